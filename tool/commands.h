@@ -1,0 +1,8 @@
+#pragma once
+// The subcommands of annotrix-tool. Each returns the process exit code.
+#include <string>
+#include <vector>
+
+int RunPerftCommand(const std::vector<std::string>& args);  // perft FEN DEPTH [--divide]
+int RunIndexCommand(const std::vector<std::string>& args);  // index FILE
+int RunFensCommand(const std::vector<std::string>& args);   // fens FILE [GAME]

@@ -1,0 +1,38 @@
+// annotrix-tool: the program's core from the command line, for checks and scripts.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tool/commands.h"
+
+namespace {
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(
+        "usage: annotrix-tool perft FEN DEPTH [--divide]\n"
+        "       annotrix-tool index FILE\n"
+        "       annotrix-tool fens FILE [GAME]\n",
+        to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "perft") return RunPerftCommand(args);
+    if (command == "index") return RunIndexCommand(args);
+    if (command == "fens") return RunFensCommand(args);
+    if (command == "--help" || command == "-h") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "annotrix-tool: unknown command '%s'\n", command.c_str());
+    PrintUsage(stderr);
+    return 2;
+}
