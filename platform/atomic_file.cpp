@@ -1,0 +1,90 @@
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+FileWriteResult Failure(const std::string& what, const std::string& path, int err) {
+    return {false, what + " " + path + ": " + std::strerror(err)};
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Writes every byte, retrying short writes and interrupted calls.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Mode for the replacement: the old file's permission bits, or what a plain create would give.
+mode_t ReplacementMode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return {false, "Cannot write a file without a name."};
+
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        return Failure("Cannot write", path, EISDIR);
+    }
+
+    std::string tempPath = path + ".XXXXXX";
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) return Failure("Cannot create a temporary file for", path, errno);
+
+    auto abandon = [&](const std::string& what, int err) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return Failure(what, path, err);
+    };
+
+    if (::fchmod(fd, ReplacementMode(path)) != 0) return abandon("Cannot set the mode of", errno);
+    if (!WriteAll(fd, bytes)) return abandon("Cannot write", errno);
+    if (::fsync(fd) != 0) return abandon("Cannot flush", errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tempPath.c_str());
+        return Failure("Cannot write", path, err);
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tempPath.c_str());
+        return Failure("Cannot replace", path, err);
+    }
+
+    // Make the rename itself durable. The new file is already complete, so a directory that
+    // cannot be flushed (some file systems refuse) does not make the write a failure.
+    const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// Replacing a file the user owns without ever leaving it half written: the new bytes go to a
+// temporary file in the same directory, are flushed to disk, and the temporary file is then
+// renamed over the target. Until the rename the old file is untouched; after it the new one is
+// complete. Every failure comes back as a message naming the file and the reason.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FileWriteResult {
+    bool ok = true;
+    std::string message;  // empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+// Writes `bytes` to `path`, replacing any existing file atomically. An existing file keeps its
+// permission bits; a new one gets 0666 less the umask. On failure the target is unchanged and
+// no temporary file is left behind.
+FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace platform
