@@ -1,0 +1,47 @@
+#pragma once
+// Read-only byte access to a file at explicit positions (pread), for the PGN file.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Size and modification time of a file, to tell later whether it changed.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+class ByteFile {
+public:
+    ByteFile() = default;
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+    ByteFile(ByteFile&& other) noexcept;
+    ByteFile& operator=(ByteFile&& other) noexcept;
+
+    // Opens an existing regular file for reading. A missing file, a directory or a file
+    // without read permission fails with a message naming the file and the reason.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+    // Current size and modification time (false on a stat failure).
+    bool Stamp(FileStamp& out) const;
+    std::int64_t Size() const;
+
+    // Reads up to `size` bytes at 0-based `offset`; fewer only at the end of the file.
+    // Returns the count read, or -1 on a read error (message in LastError()).
+    std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
+
+    const std::string& LastError() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    mutable std::string error_;
+};
+
+}  // namespace platform

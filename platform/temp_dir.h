@@ -1,0 +1,32 @@
+#pragma once
+// The private directory of one run for the temporary files (position stores, game index,
+// diagnostics dump): made with mode 0700 under $TMPDIR (or /tmp), removed with everything
+// in it when the object goes away, so two copies of the program never share their files.
+#include <string>
+
+namespace platform {
+
+class TempDir {
+public:
+    TempDir() = default;
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    TempDir(TempDir&& other) noexcept;
+    TempDir& operator=(TempDir&& other) noexcept;
+
+    // Makes a fresh directory; on failure returns false with the reason in `error`.
+    bool Create(std::string& error);
+    // Removes the directory and its contents now (also done by the destructor).
+    void Remove();
+
+    bool IsCreated() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    // Full name of a file inside the directory.
+    std::string FilePath(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace platform
