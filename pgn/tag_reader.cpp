@@ -1,0 +1,110 @@
+#include "pgn/tag_reader.h"
+
+#include <cctype>
+
+namespace pgn {
+namespace {
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The quoted value from just after its opening quote: \" and \\ stand for " and \, and the
+// first unescaped quote ends it. Without a closing quote the value runs to the line's last
+// character, which is left out (normally the "]").
+std::string QuotedValue(std::string_view rest) {
+    std::string value;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        char ch = rest[i];
+        if (ch == '"') return value;
+        if (ch == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
+            value += rest[++i];
+            continue;
+        }
+        value += ch;
+    }
+    if (!rest.empty()) {
+        // No closing quote: drop the last character of the line, as an unquoted value does.
+        // An escape pair at the very end counts as that character.
+        bool endsInEscape = rest.size() >= 2 && rest[rest.size() - 2] == '\\' &&
+                            (rest.back() == '"' || rest.back() == '\\');
+        if (!endsInEscape && !value.empty()) value.pop_back();
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<TagPair> ReadTagLine(std::string_view line) {
+    if (!line.empty() && line.front() == '%') return std::nullopt;
+    std::size_t bracket = line.find('[');
+    std::size_t nameStart = bracket == std::string_view::npos ? 0 : bracket + 1;
+    std::size_t quote = line.find('"');
+
+    std::size_t nameEnd;
+    std::size_t valueStart;
+    bool quoted = quote != std::string_view::npos;
+    if (quoted) {
+        if (quote < nameStart) return std::nullopt;
+        nameEnd = quote;
+        valueStart = quote + 1;
+    } else {
+        std::size_t blank = line.find(' ', nameStart + 1);
+        if (blank == std::string_view::npos || nameStart >= line.size()) return std::nullopt;
+        nameEnd = blank;
+        valueStart = blank + 1;
+    }
+
+    std::string_view name = Trim(line.substr(nameStart, nameEnd - nameStart));
+    std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos) name = Trim(name.substr(0, colon));
+    if (name.empty()) return std::nullopt;
+
+    TagPair tag;
+    for (char ch : name) tag.Name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::string_view rest = line.substr(valueStart);
+    if (quoted) {
+        tag.Value = std::string(Trim(QuotedValue(rest)));
+    } else {
+        if (!rest.empty()) rest.remove_suffix(1);
+        tag.Value = std::string(Trim(rest));
+    }
+    return tag;
+}
+
+ResultOption ResultOptionOf(std::string_view value) {
+    if (value == "1-0") return ResultOption::WhiteWins;
+    if (value == "0-1") return ResultOption::BlackWins;
+    if (value == "1/2-1/2") return ResultOption::Draw;
+    return ResultOption::NoResult;
+}
+
+void ApplyTagLine(GameHeader& header, std::string_view line) {
+    std::optional<TagPair> tag = ReadTagLine(line);
+    if (!tag) return;
+    const std::string& name = tag->Name;
+    std::string& value = tag->Value;
+    if (name == "EVENT") header.Event = std::move(value);
+    else if (name == "SITE") header.Site = std::move(value);
+    else if (name == "DATE") header.Date = std::move(value);
+    else if (name == "ROUND") header.Round = std::move(value);
+    else if (name == "WHITE") header.White = std::move(value);
+    else if (name == "BLACK") header.Black = std::move(value);
+    else if (name == "ECO") header.ECO = std::move(value);
+    else if (name == "WHITEELO") header.WhiteELO = std::move(value);
+    else if (name == "BLACKELO") header.BlackELO = std::move(value);
+    else if (name == "RESULT") {
+        header.Result = ResultOptionOf(value);
+        header.ResultValue = std::move(value);
+    } else if (name == "SETUP") {
+        if (value == "1") header.SetupGame = true;
+    } else if (name == "FEN") {
+        header.StartFen = std::move(value);
+    }
+}
+
+}  // namespace pgn
