@@ -1,0 +1,40 @@
+#include "core/app_state.h"
+
+namespace core {
+
+void SetFileLocations(AppState& state, const FileLocations& where) {
+    state.ConfigFilePath = where.ConfigFilePath;
+    state.ConfigSeedPath = where.ConfigSeedPath;
+    state.ReadmePath = where.ReadmePath;
+    state.PlyStorePath = where.PlyStorePath;
+    state.AnalysisStorePath = where.AnalysisStorePath;
+    state.GameIndexPath = where.GameIndexPath;
+    state.DiagnosticsDumpPath = where.DiagnosticsDumpPath;
+}
+
+Settings SettingsOf(const AppState& state, const std::vector<std::string>& exportFiles) {
+    Settings s;
+    s.DefaultPlayer = state.DefaultPlayer;
+    s.PgnSourceFile = state.PgnSourceFile;
+    s.PgnDirectory = state.PgnDirectory;
+    s.WhitePieceColor = state.WhitePieceColor;
+    s.BlackPieceColor = state.BlackPieceColor;
+    s.WhiteSquareColor = state.WhiteSquareColor;
+    s.BlackSquareColor = state.BlackSquareColor;
+    s.FigurineMode = state.FigurineMode;
+    s.ExportFiles = exportFiles;
+    return s;
+}
+
+void TakeSettings(AppState& state, const Settings& s) {
+    state.DefaultPlayer = s.DefaultPlayer;
+    state.PgnSourceFile = s.PgnSourceFile;
+    state.PgnDirectory = s.PgnDirectory;
+    state.WhitePieceColor = s.WhitePieceColor;
+    state.BlackPieceColor = s.BlackPieceColor;
+    state.WhiteSquareColor = s.WhiteSquareColor;
+    state.BlackSquareColor = s.BlackSquareColor;
+    state.FigurineMode = s.FigurineMode;
+}
+
+}  // namespace core

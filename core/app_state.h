@@ -1,0 +1,87 @@
+#pragma once
+// The program-wide state that every window works on, under the names the rest of the program
+// uses for it. `main` owns one AppState and hands it to the windows. Controls are not kept
+// here: what lives in a control (the recent-export list of the Export window, for one) is
+// passed to and from the window that owns it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/configuration.h"
+#include "core/figurines.h"
+#include "core/file_locations.h"
+#include "pgn/game_index.h"
+#include "platform/byte_file.h"
+#include "platform/record_file.h"
+#include "position/position_record.h"
+
+namespace core {
+
+struct AppState {
+    // Buffer 1 the current position, 2 the work position, 3 the search position.
+    position::PositionBuffers PositionBuffers;
+
+    // Full paths of the settings file and of the three working files.
+    std::string ConfigFilePath;
+    std::string PlyStorePath;
+    std::string AnalysisStorePath;
+    std::string GameIndexPath;
+    // Where else the program's files are: a settings file to start from on the first run,
+    // the readme, and the diagnostics dump of the game index.
+    std::string ConfigSeedPath;
+    std::string ReadmePath;
+    std::string DiagnosticsDumpPath;
+
+    // Settings kept in do-zeza.ini.
+    std::string PgnSourceFile;  // the PGN file being viewed
+    std::string PgnDirectory;   // directory last used in the file dialog
+    std::string DefaultPlayer;  // the user's own player name
+    int WhitePieceColor = 0;
+    int BlackPieceColor = 0;
+    int WhiteSquareColor = 0;
+    int BlackSquareColor = 0;
+    int FigurineMode = 0;  // 1 figurine pieces, 0 letter pieces
+
+    // What the board shows for King, Queen, Rook, Bishop, Knight, Pawn; empty until the main
+    // window has chosen a display mode.
+    PieceDisplayTable PieceDisplay;
+
+    platform::RecordFile PlyStoreFile;       // do-zeza.tmp, open for the whole run
+    platform::ByteFile PgnFile;              // the PGN file, when one is open
+    platform::RecordFile GameIndexFile;      // ch-pgn.tmp, while a PGN file is open
+    platform::RecordFile AnalysisStoreFile;  // ch-ana.tmp, while analysing
+
+    // Index record of the game being indexed or last loaded.
+    pgn::GameIndexRecord CurrentGameRecord;
+
+    int LastPly = 0;       // last position held in the position store (1 = start position only)
+    int CurrentPly = 0;    // position shown, 1..LastPly
+    int ChosenPly = 0;     // ply last chosen with the move scroll bar
+    int PlySelection = 0;  // ply shown when another game is loaded; 0 = ChosenPly
+
+    bool PgnMode = false;       // browsing the games of the open PGN file
+    bool AnalysisMode = false;  // an analysis line is played from a PGN position
+    int AnalysisReturnPly = 0;  // PGN ply to return to when analysis ends
+    bool PgnTextEdited = false; // the movetext box was changed by the user since loading
+    bool SetupGame = false;     // the game starts from a set-up position
+    std::string StartFen;       // FEN of that set-up position
+    int PgnLineEnding = 0;      // line-ending kind of the open PGN file (pgn::PgnLineEnding)
+    bool CriteriaActive = false;     // an export or Find Next search is running
+    bool SideToMoveInCheck = false;
+
+    bool PieceSelected = false;  // a piece is picked up on the board ...
+    int SelectedSquare = 0;      // ... from this square
+    std::string SetupPieceGlyph; // piece chosen in the setup palette
+    int SetupPieceColour = 0;
+};
+
+// Puts the chosen file locations into the state.
+void SetFileLocations(AppState& state, const FileLocations& where);
+
+// The settings part of the state, with the recent-export list that the Export window holds.
+Settings SettingsOf(const AppState& state, const std::vector<std::string>& exportFiles);
+
+// Takes read settings into the state (the export list stays with the caller, in `settings`).
+void TakeSettings(AppState& state, const Settings& settings);
+
+}  // namespace core

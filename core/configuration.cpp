@@ -1,0 +1,201 @@
+#include "core/configuration.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/file_locations.h"
+#include "platform/atomic_file.h"
+
+namespace core {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string UpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The number at the start of the text ("12", "-1", "3.6 pieces"), rounded to the nearest
+// integer; nothing when the text does not start with a number or the number is too large.
+std::optional<int> LeadingNumber(std::string_view s) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    double value = 0;
+    int digits = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) value = value * 10 + (s[i] - '0');
+    if (i < s.size() && s[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits, scale /= 10) {
+            value += (s[i] - '0') * scale;
+        }
+    }
+    if (digits == 0 || value > 1e9) return std::nullopt;
+    const long rounded = std::lround(negative ? -value : value);
+    return static_cast<int>(rounded);
+}
+
+// A slot number made of digits only, 1..9.
+std::optional<int> SlotNumber(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    int n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+        if (n > kExportFileSlots) return std::nullopt;
+    }
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
+// Splits text into lines at CR LF, LF or CR.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Reads the whole file; on failure returns the reason.
+std::string ReadWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "Cannot read " + path + ": " + std::strerror(errno);
+    bytes.clear();
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return "Cannot read " + path + ": " + std::strerror(err);
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return {};
+}
+
+// Only a file that is plainly not there counts as missing; one that cannot be looked at is
+// read, so the reason is reported and the file is never overwritten with defaults.
+bool Missing(const std::string& path) {
+    struct stat st {};
+    return path.empty() || (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
+}
+
+}  // namespace
+
+Settings ParseConfiguration(std::string_view text) {
+    Settings s;
+    std::map<int, std::string> slots;  // slot number -> file, so any order rebuilds 1..9
+
+    for (std::string_view line : Lines(text)) {
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string key = UpperAscii(Trim(line.substr(0, eq)));
+        const std::string_view value = Trim(line.substr(eq + 1));
+
+        if (key.compare(0, 10, "EXPORTFILE") == 0) {
+            if (auto slot = SlotNumber(std::string_view(key).substr(10))) slots[*slot] = std::string(value);
+            continue;
+        }
+        if (key == "DEFAULTPLAYER") {
+            s.DefaultPlayer = value;
+        } else if (key == "PGNSOURCEFILE") {
+            s.PgnSourceFile = value;
+        } else if (key == "PGNDIR") {
+            s.PgnDirectory = value;
+        } else if (key == "FIGURINE") {
+            if (auto n = LeadingNumber(value)) s.FigurineMode = *n;
+        } else {
+            int* colour = key == "WHITEPIECECOLOR"    ? &s.WhitePieceColor
+                          : key == "BLACKPIECECOLOR"  ? &s.BlackPieceColor
+                          : key == "WHITESQUARECOLOR" ? &s.WhiteSquareColor
+                          : key == "BLACKSQUARECOLOR" ? &s.BlackSquareColor
+                                                      : nullptr;
+            if (!colour) continue;
+            if (auto n = LeadingNumber(value); n && *n >= 0 && *n <= 15) *colour = *n;
+        }
+    }
+
+    for (auto& [slot, file] : slots) s.ExportFiles.push_back(std::move(file));
+    return s;
+}
+
+void ApplyColourRule(Settings& s) {
+    if (s.WhitePieceColor + s.BlackPieceColor + s.WhiteSquareColor + s.BlackSquareColor != 0) return;
+    s.WhitePieceColor = 12;
+    s.BlackPieceColor = 0;
+    s.WhiteSquareColor = 15;
+    s.BlackSquareColor = 11;
+}
+
+std::string ConfigurationText(const Settings& s) {
+    std::string out;
+    auto line = [&out](std::string_view key, std::string_view value) {
+        out.append(key).append("=").append(value).append("\r\n");
+    };
+    line("DEFAULTPLAYER", s.DefaultPlayer.empty() ? kDefaultPlayerName : s.DefaultPlayer);
+    line("PGNSOURCEFILE", s.PgnSourceFile);
+    line("PGNDIR", s.PgnDirectory);
+    line("WHITEPIECECOLOR", std::to_string(s.WhitePieceColor));
+    line("BLACKPIECECOLOR", std::to_string(s.BlackPieceColor));
+    line("WHITESQUARECOLOR", std::to_string(s.WhiteSquareColor));
+    line("BLACKSQUARECOLOR", std::to_string(s.BlackSquareColor));
+    line("FIGURINE", std::to_string(s.FigurineMode));
+    for (size_t i = 0; i < s.ExportFiles.size(); ++i) {
+        line("EXPORTFILE" + std::to_string(i + 1), s.ExportFiles[i]);
+    }
+    return out;
+}
+
+ConfigurationReadResult ReadConfiguration(const std::string& path, const std::string& seedPath) {
+    ConfigurationReadResult result;
+    std::string bytes;
+    if (!Missing(path)) {
+        result.message = ReadWholeFile(path, bytes);
+        if (result.message.empty()) result.settings = ParseConfiguration(bytes);
+    } else {
+        if (!Missing(seedPath) && ReadWholeFile(seedPath, bytes).empty()) {
+            result.settings = ParseConfiguration(bytes);
+        }
+        result.message = WriteConfiguration(result.settings, path);
+        result.created = result.message.empty();
+    }
+    ApplyColourRule(result.settings);
+    return result;
+}
+
+std::string WriteConfiguration(Settings& settings, const std::string& path) {
+    if (settings.DefaultPlayer.empty()) settings.DefaultPlayer = kDefaultPlayerName;
+    const auto slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (std::string why = MakeDirectories(path.substr(0, slash)); !why.empty()) return why;
+    }
+    const auto r = platform::ReplaceFileAtomically(path, ConfigurationText(settings));
+    return r.ok ? std::string() : r.message;
+}
+
+}  // namespace core

@@ -1,0 +1,50 @@
+#pragma once
+// Where the program's files live. The settings file and the readme are looked for beside the
+// executable; when there is no settings file there, or that directory cannot be written, the
+// settings live in $XDG_CONFIG_HOME/annotrix (default ~/.config/annotrix). The working files
+// keep their fixed names inside the private directory made for this run.
+#include <string>
+
+namespace core {
+
+inline constexpr const char* kConfigFileName = "do-zeza.ini";
+inline constexpr const char* kReadmeFileName = "readme.txt";
+inline constexpr const char* kPlyStoreFileName = "do-zeza.tmp";
+inline constexpr const char* kAnalysisStoreFileName = "ch-ana.tmp";
+inline constexpr const char* kGameIndexFileName = "ch-pgn.tmp";
+inline constexpr const char* kDiagnosticsDumpFileName = "TempData.Tmp";
+
+// What the choice of the settings file depends on, gathered by the caller.
+struct LocationFacts {
+    std::string programDirectory;
+    bool programDirectoryHasConfig = false;
+    bool programDirectoryWritable = false;
+    bool programDirectoryHasReadme = false;
+    std::string xdgConfigHome;  // $XDG_CONFIG_HOME, empty when unset
+    std::string home;           // $HOME or the account's home directory
+};
+
+struct FileLocations {
+    bool ok = false;
+    std::string message;            // why no place for the settings was found, when !ok
+    std::string ConfigFilePath;     // read at start-up, written at exit
+    std::string ConfigSeedPath;     // a settings file to start from when ConfigFilePath is
+                                    // missing (the program directory's own, if unwritable)
+    std::string ReadmePath;
+    std::string PlyStorePath;
+    std::string AnalysisStorePath;
+    std::string GameIndexPath;
+    std::string DiagnosticsDumpPath;
+};
+
+// Chooses every path from the facts and the run's private directory.
+FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string& privateDirectory);
+
+// Gathers the facts for `programDirectory` from the file system and the environment.
+LocationFacts GatherLocationFacts(const std::string& programDirectory);
+
+// Creates `directory` and any missing parents (new ones with mode 0700). Returns an empty
+// text on success, else the reason.
+std::string MakeDirectories(const std::string& directory);
+
+}  // namespace core
