@@ -1,0 +1,218 @@
+#include "pgn/game_index.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pgn {
+
+namespace {
+
+void PutLittleEndian(std::uint8_t* out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint64_t GetLittleEndian(const std::uint8_t* in, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+    return value;
+}
+
+// Collects encoded records and writes them to the index file in large pieces.
+class IndexWriter {
+public:
+    explicit IndexWriter(platform::RecordFile& index) : index_(index) {
+        pending_.reserve(kBatch * kGameIndexRecordSize);
+    }
+    bool Append(const GameIndexRecord& record) {
+        pending_.resize(pending_.size() + kGameIndexRecordSize);
+        EncodeGameIndexRecord(record, std::span<std::uint8_t, kGameIndexRecordSize>(
+                                          pending_.data() + pending_.size() - kGameIndexRecordSize,
+                                          kGameIndexRecordSize));
+        if (pending_.size() >= kBatch * kGameIndexRecordSize) return Flush();
+        return true;
+    }
+    bool Flush() {
+        if (pending_.empty()) return true;
+        if (!index_.WriteRange(nextRecord_, pending_)) return false;
+        nextRecord_ += static_cast<std::int64_t>(pending_.size() / kGameIndexRecordSize);
+        pending_.clear();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBatch = 4096;
+    platform::RecordFile& index_;
+    std::vector<std::uint8_t> pending_;
+    std::int64_t nextRecord_ = 1;
+};
+
+}  // namespace
+
+void EncodeGameIndexRecord(const GameIndexRecord& record,
+                           std::span<std::uint8_t, kGameIndexRecordSize> out) {
+    PutLittleEndian(out.data(), static_cast<std::uint32_t>(record.GameNumber), 4);
+    PutLittleEndian(out.data() + 4, static_cast<std::uint64_t>(record.FirstByte), 8);
+    PutLittleEndian(out.data() + 12, static_cast<std::uint32_t>(record.LineCount), 4);
+}
+
+GameIndexRecord DecodeGameIndexRecord(std::span<const std::uint8_t, kGameIndexRecordSize> in) {
+    GameIndexRecord record;
+    record.GameNumber = static_cast<std::int32_t>(GetLittleEndian(in.data(), 4));
+    record.FirstByte = static_cast<std::int64_t>(GetLittleEndian(in.data() + 4, 8));
+    record.LineCount = static_cast<std::int32_t>(GetLittleEndian(in.data() + 12, 4));
+    return record;
+}
+
+bool ReadGameIndexRecord(const platform::RecordFile& index, std::int64_t number,
+                         GameIndexRecord& record, std::string& error) {
+    std::uint8_t bytes[kGameIndexRecordSize];
+    if (!index.Read(number, bytes)) {
+        error = index.LastError();
+        return false;
+    }
+    record = DecodeGameIndexRecord(bytes);
+    return true;
+}
+
+IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile,
+                         const std::string& indexPath, platform::RecordFile& index,
+                         const IndexOptions& options) {
+    IndexResult result;
+    result.lineEnding = options.previousLineEnding;
+    if (!index.Open(indexPath, kGameIndexRecordSize, true)) {
+        result.message = index.LastError();
+        return result;
+    }
+    if (!pgnFile.Open(pgnPath) || !pgnFile.Stamp(result.stamp)) {
+        result.message = pgnFile.LastError();
+        return result;
+    }
+
+    char probe[kLineEndingProbeBytes];
+    std::int64_t probed = pgnFile.ReadAt(0, probe, sizeof probe);
+    if (probed < 0) {
+        result.message = pgnFile.LastError();
+        return result;
+    }
+    result.lineEnding = DetectLineEnding(std::string_view(probe, probed),
+                                         options.previousLineEnding);
+
+    PgnLineReader reader(pgnFile, result.lineEnding, 1, options.bufferSize);
+    IndexWriter writer(index);
+    GameIndexRecord& game = result.currentGameRecord;
+    game = GameIndexRecord{0, 1, 0};
+    int state = 0;  // 0 between games, 1 in the header block, 2 in the movetext block
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastReport = Clock::now();
+    std::int64_t bytesSeen = 0;
+    std::int64_t gamesWritten = 0;
+    auto fail = [&](const std::string& message) {
+        result.message = message;
+        result.gameCount = 0;
+        index.Truncate(0);
+        return result;
+    };
+
+    PgnLine line{};
+    do {
+        if (!reader.ReadPgnLine(line)) return fail(reader.Error());
+        bool blank = IsBlankLine(line.text);
+        switch (state) {
+            case 0:
+                if (!blank) {
+                    if (game.GameNumber == std::numeric_limits<std::int32_t>::max()) {
+                        return fail(pgnPath + ": too many games to index");
+                    }
+                    game.GameNumber += 1;
+                    game.FirstByte = line.firstByte;
+                    game.LineCount = 1;
+                    state = 1;
+                }
+                break;
+            case 1:
+            case 2:
+                if (state == 2 && blank) {
+                    if (!writer.Append(game)) return fail(index.LastError());
+                    gamesWritten = game.GameNumber;
+                    state = 0;
+                    break;
+                }
+                if (game.LineCount == std::numeric_limits<std::int32_t>::max()) {
+                    return fail(pgnPath + ": game " + std::to_string(game.GameNumber) +
+                                " has too many lines to index");
+                }
+                game.LineCount += 1;
+                if (blank) state = 2;
+                break;
+        }
+        // Between two fills of the reader's buffer, report progress now and then.
+        if (options.progress && reader.BytesRead() != bytesSeen) {
+            bytesSeen = reader.BytesRead();
+            Clock::time_point now = Clock::now();
+            if (now - lastReport >= options.progressInterval) {
+                lastReport = now;
+                if (!options.progress(IndexProgress{gamesWritten, bytesSeen, reader.EndByte()})) {
+                    result.stopped = true;
+                    break;
+                }
+            }
+        }
+    } while (!line.last);
+
+    // The last game need not be followed by a blank line. A stopped indexing drops the game
+    // it was in the middle of.
+    if (!result.stopped && state != 0) {
+        if (!writer.Append(game)) return fail(index.LastError());
+        gamesWritten = game.GameNumber;
+    }
+    if (!writer.Flush()) return fail(index.LastError());
+    if (result.stopped) {
+        index.Truncate(gamesWritten);
+        result.message = "Indexing stopped after " + std::to_string(gamesWritten) +
+                         (gamesWritten == 1 ? " game" : " games");
+    }
+    result.gameCount = gamesWritten;
+    result.ok = true;
+    return result;
+}
+
+bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
+                   const GameIndexRecord& record, std::vector<std::string>& lines,
+                   std::string& error) {
+    lines.clear();
+    auto changed = [&] {
+        error = pgnFile.Path() + ": the file has changed since it was indexed (game " +
+                std::to_string(record.GameNumber) + " is no longer where it was)";
+        lines.clear();
+        return false;
+    };
+    std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
+    if (firstByte < 1 || record.LineCount < 1) return changed();
+    // Small games are the rule; a modest buffer keeps loading one game cheap.
+    PgnLineReader reader(pgnFile, ending, firstByte, 64 * 1024);
+    if (firstByte > reader.EndByte()) return changed();
+    PgnLine line{};
+    for (std::int32_t i = 0; i < record.LineCount; ++i) {
+        if (i > 0 && line.last) return changed();
+        if (!reader.ReadPgnLine(line)) {
+            error = reader.Error();
+            lines.clear();
+            return false;
+        }
+        // The indexer starts a game only on a non-blank line.
+        if (i == 0 && IsBlankLine(line.text)) return changed();
+        lines.emplace_back(line.text);
+    }
+    return true;
+}
+
+std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
+                                       const platform::FileStamp& indexed) {
+    platform::FileStamp now;
+    if (!pgnFile.Stamp(now)) return pgnFile.LastError();
+    if (now == indexed) return {};
+    return pgnFile.Path() + ": the file has changed since it was indexed";
+}
+
+}  // namespace pgn

@@ -1,0 +1,93 @@
+#pragma once
+// The game index: one pass over a PGN file that records where each game starts and how many
+// lines it has, so any game is later reached with one seek.
+//
+// The scan knows nothing of PGN syntax. A game is a block of non-blank lines (its header), one
+// blank line, and a second block (its movetext); the blank line after the movetext ends the
+// game. So a blank line inside a movetext ends the game there, and a second blank line after a
+// header ends the game with an empty movetext. Blank lines between games are skipped.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pgn/line_reader.h"
+#include "platform/byte_file.h"
+#include "platform/record_file.h"
+
+namespace pgn {
+
+// One record of the index file; record k describes game k.
+struct GameIndexRecord {
+    std::int32_t GameNumber = 0;  // 1-based ordinal of the game, equal to its record number
+    std::int64_t FirstByte = 1;   // 1-based position of the first character of its first line
+    std::int32_t LineCount = 0;   // header lines, the blank line after them, movetext lines
+    bool operator==(const GameIndexRecord&) const = default;
+};
+
+// On disk: GameNumber (4 bytes), FirstByte (8), LineCount (4), little-endian, no gaps.
+constexpr int kGameIndexRecordSize = 16;
+static_assert(sizeof(std::int32_t) + sizeof(std::int64_t) + sizeof(std::int32_t) ==
+                  kGameIndexRecordSize,
+              "the index record is three fields without gaps");
+
+void EncodeGameIndexRecord(const GameIndexRecord& record,
+                           std::span<std::uint8_t, kGameIndexRecordSize> out);
+GameIndexRecord DecodeGameIndexRecord(std::span<const std::uint8_t, kGameIndexRecordSize> in);
+
+// Reads record `number` (1-based) of an open index file.
+bool ReadGameIndexRecord(const platform::RecordFile& index, std::int64_t number,
+                         GameIndexRecord& record, std::string& error);
+
+struct IndexProgress {
+    std::int64_t gamesFound = 0;
+    std::int64_t bytesRead = 0;
+    std::int64_t totalBytes = 0;
+};
+// Called while indexing; returning false stops it (the games found so far stay indexed).
+using IndexProgressFn = std::function<bool(const IndexProgress&)>;
+
+struct IndexOptions {
+    PgnLineEnding previousLineEnding = kLineEndingNone;  // kept when none can be detected
+    IndexProgressFn progress;                            // may be empty
+    std::chrono::milliseconds progressInterval{100};     // least time between two calls
+    std::size_t bufferSize = PgnLineReader::kDefaultBufferSize;
+};
+
+struct IndexResult {
+    bool ok = false;        // false: nothing usable, `message` says why
+    std::string message;    // the failure, or how far a stopped indexing got
+    bool stopped = false;   // the progress callback asked to stop
+    std::int64_t gameCount = 0;
+    PgnLineEnding lineEnding = kLineEndingNone;
+    platform::FileStamp stamp;         // the PGN file's size and time when indexed
+    GameIndexRecord currentGameRecord;  // the record built last (GameNumber = games found)
+};
+
+// Opens `pgnPath` into `pgnFile` (closing what it held), detects its line-end convention,
+// and writes one record per game into a fresh index file `indexPath`, left open in `index`.
+IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile,
+                         const std::string& indexPath, platform::RecordFile& index,
+                         const IndexOptions& options = {});
+
+// Reads the `LineCount` lines of the game described by `record` (without line ends).
+// Fails, instead of returning other text, when the file no longer holds them.
+bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
+                   const GameIndexRecord& record, std::vector<std::string>& lines,
+                   std::string& error);
+
+// Empty when the file still has the size and time it had when indexed; otherwise a message.
+std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
+                                       const platform::FileStamp& indexed);
+
+// One line of the index dump: each number as its sign position (blank or "-"), its digits and
+// a trailing blank, the three directly after each other, then CR LF.
+std::string GameIndexDumpLine(const GameIndexRecord& record);
+
+// Writes every record of the index as text to `dumpPath` (created or emptied).
+// Returns an empty string, or the failure naming the file.
+std::string DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath);
+
+}  // namespace pgn

@@ -1,0 +1,60 @@
+// The Diagnostics dump of the game index as text.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pgn/game_index.h"
+
+namespace pgn {
+
+namespace {
+
+void AppendDumpNumber(std::string& out, std::int64_t value) {
+    out += value < 0 ? '-' : ' ';
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    out += std::to_string(magnitude);
+    out += ' ';
+}
+
+}  // namespace
+
+std::string GameIndexDumpLine(const GameIndexRecord& record) {
+    std::string line;
+    AppendDumpNumber(line, record.GameNumber);
+    AppendDumpNumber(line, record.FirstByte);
+    AppendDumpNumber(line, record.LineCount);
+    line += "\r\n";
+    return line;
+}
+
+std::string DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath) {
+    std::FILE* out = std::fopen(dumpPath.c_str(), "wb");
+    if (out == nullptr) return dumpPath + ": " + std::strerror(errno);
+    std::string failure;
+    const std::int64_t count = index.RecordCount();
+    constexpr std::int64_t kChunk = 4096;
+    std::vector<std::uint8_t> bytes;
+    std::string text;
+    for (std::int64_t first = 1; first <= count && failure.empty(); first += kChunk) {
+        std::int64_t n = std::min(kChunk, count - first + 1);
+        bytes.resize(static_cast<std::size_t>(n) * kGameIndexRecordSize);
+        if (!index.ReadRange(first, n, bytes)) {
+            failure = index.LastError();
+            break;
+        }
+        text.clear();
+        for (std::int64_t i = 0; i < n; ++i) {
+            text += GameIndexDumpLine(DecodeGameIndexRecord(
+                std::span<const std::uint8_t, kGameIndexRecordSize>(
+                    bytes.data() + i * kGameIndexRecordSize, kGameIndexRecordSize)));
+        }
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+            failure = dumpPath + ": " + std::strerror(errno);
+        }
+    }
+    if (std::fclose(out) != 0 && failure.empty()) failure = dumpPath + ": " + std::strerror(errno);
+    return failure;
+}
+
+}  // namespace pgn
