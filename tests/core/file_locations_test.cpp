@@ -1,0 +1,93 @@
+#include "core/file_locations.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ChooseFileLocations, SettingsBesideTheProgramOrInTheUserConfigDirectory) {
+    struct Case {
+        const char* name;
+        core::LocationFacts facts;
+        const char* config;
+        const char* seed;
+        const char* readme;
+    };
+    const Case cases[] = {
+        {"ini beside a writable program", {"/opt/anno", true, true, true, "/x", "/home/u"},
+         "/opt/anno/do-zeza.ini", "", "/opt/anno/readme.txt"},
+        {"no ini beside the program: XDG directory", {"/opt/anno", false, true, true, "/x/cfg", "/home/u"},
+         "/x/cfg/annotrix/do-zeza.ini", "", "/opt/anno/readme.txt"},
+        {"ini beside a read-only program seeds the XDG file", {"/opt/anno", true, false, false, "", "/home/u"},
+         "/home/u/.config/annotrix/do-zeza.ini", "/opt/anno/do-zeza.ini", "/home/u/.config/annotrix/readme.txt"},
+        {"relative XDG_CONFIG_HOME is ignored", {"/opt/anno", false, true, true, "cfg", "/home/u"},
+         "/home/u/.config/annotrix/do-zeza.ini", "", "/opt/anno/readme.txt"},
+        {"program in the root directory", {"/", true, true, false, "", "/root"},
+         "/do-zeza.ini", "", "/readme.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto where = core::ChooseFileLocations(c.facts, "/tmp/annotrix-abc");
+        ASSERT_TRUE(where.ok) << c.name << ": " << where.message;
+        EXPECT_EQ(where.ConfigFilePath, c.config) << c.name;
+        EXPECT_EQ(where.ConfigSeedPath, c.seed) << c.name;
+        EXPECT_EQ(where.ReadmePath, c.readme) << c.name;
+    }
+}
+
+TEST(ChooseFileLocations, WorkingFilesKeepTheirNamesInThePrivateDirectory) {
+    const auto where = core::ChooseFileLocations({"/opt/anno", true, true, true, "", "/home/u"}, "/tmp/run-1");
+    EXPECT_EQ(where.PlyStorePath, "/tmp/run-1/do-zeza.tmp");
+    EXPECT_EQ(where.AnalysisStorePath, "/tmp/run-1/ch-ana.tmp");
+    EXPECT_EQ(where.GameIndexPath, "/tmp/run-1/ch-pgn.tmp");
+    EXPECT_EQ(where.DiagnosticsDumpPath, "/tmp/run-1/TempData.Tmp");
+}
+
+TEST(ChooseFileLocations, NoPlaceAtAllIsReported) {
+    const auto where = core::ChooseFileLocations({"/opt/anno", false, false, false, "", ""}, "/tmp/run");
+    EXPECT_FALSE(where.ok);
+    EXPECT_NE(where.message.find("do-zeza.ini"), std::string::npos);
+}
+
+class LocationsOnDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "locations-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(LocationsOnDiskTest, GathersWhatIsBesideTheProgram) {
+    auto facts = core::GatherLocationFacts(dir.string());
+    EXPECT_FALSE(facts.programDirectoryHasConfig);
+    EXPECT_FALSE(facts.programDirectoryHasReadme);
+    EXPECT_TRUE(facts.programDirectoryWritable);
+    std::ofstream(dir / "do-zeza.ini") << "FIGURINE=1\r\n";
+    std::ofstream(dir / "readme.txt") << "help";
+    facts = core::GatherLocationFacts(dir.string());
+    EXPECT_TRUE(facts.programDirectoryHasConfig);
+    EXPECT_TRUE(facts.programDirectoryHasReadme);
+}
+
+TEST_F(LocationsOnDiskTest, MakeDirectoriesCreatesPrivateParents) {
+    const auto deep = dir / "a" / "b" / "c";
+    ASSERT_EQ(core::MakeDirectories(deep.string()), "");
+    EXPECT_TRUE(fs::is_directory(deep));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(core::MakeDirectories(deep.string()), "");  // already there
+
+    std::ofstream(dir / "file") << "x";
+    const std::string why = core::MakeDirectories((dir / "file" / "sub").string());
+    EXPECT_NE(why.find((dir / "file").string()), std::string::npos) << why;
+}
+
+}  // namespace
