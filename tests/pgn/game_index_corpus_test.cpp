@@ -1,0 +1,121 @@
+// Every corpus file indexed and read back, checked against a plain whole-file splitter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pgn/game_index.h"
+#include "pgn_test_files.h"
+
+namespace {
+
+struct ReferenceGame {
+    pgn::GameIndexRecord record;
+    std::vector<std::string> lines;
+};
+
+// Splits the whole file at every line end of the detected convention and groups the lines
+// into games by blank lines: header block, one blank, movetext block, ending blank.
+std::vector<ReferenceGame> ReferenceIndex(const std::string& bytes) {
+    pgn::PgnLineEnding ending = pgn::DetectLineEnding(
+        std::string_view(bytes).substr(0, pgn::kLineEndingProbeBytes), pgn::kLineEndingNone);
+    std::string sep(pgn::LineEndText(ending));
+    std::vector<std::pair<std::string, std::int64_t>> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = bytes.find(sep, start);
+        if (at == std::string::npos) break;
+        lines.emplace_back(bytes.substr(start, at - start), start + 1);
+        start = at + sep.size();
+    }
+    std::string rest = bytes.substr(start);
+    if (!rest.empty() && rest.back() == 26) rest.pop_back();
+    lines.emplace_back(rest, start + 1);
+
+    std::vector<ReferenceGame> games;
+    int state = 0;
+    for (const auto& [text, pos] : lines) {
+        bool blank = text.find_first_not_of(' ') == std::string::npos;
+        if (state == 0) {
+            if (blank) continue;
+            games.push_back({{static_cast<std::int32_t>(games.size() + 1), pos, 1}, {text}});
+            state = 1;
+        } else if (state == 2 && blank) {
+            state = 0;
+        } else {
+            games.back().record.LineCount += 1;
+            games.back().lines.push_back(text);
+            if (blank) state = 2;
+        }
+    }
+    return games;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
+        if (e.path().extension() == ".pgn") files.push_back(e.path().string());
+    }
+    ASSERT_GT(files.size(), 20u);
+    pgn_test::ScratchDir dir;
+    for (const std::string& path : files) {
+        std::vector<ReferenceGame> expected = ReferenceIndex(ReadWhole(path));
+        // The small buffer makes the long single-line game grow it many times.
+        for (std::size_t bufferSize : {std::size_t{1000}, pgn::PgnLineReader::kDefaultBufferSize}) {
+            platform::ByteFile pgnFile;
+            platform::RecordFile index;
+            pgn::IndexOptions options;
+            options.bufferSize = bufferSize;
+            auto r = pgn::IndexPgnFile(path, pgnFile, dir.PathOf("ch-pgn.tmp"), index, options);
+            ASSERT_TRUE(r.ok) << path << ": " << r.message;
+            ASSERT_EQ(r.gameCount, static_cast<std::int64_t>(expected.size())) << path;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                pgn::GameIndexRecord got;
+                std::string error;
+                ASSERT_TRUE(pgn::ReadGameIndexRecord(index, i + 1, got, error)) << error;
+                ASSERT_EQ(got, expected[i].record) << path << " game " << i + 1;
+                std::vector<std::string> lines;
+                ASSERT_TRUE(pgn::ReadGameLines(pgnFile, r.lineEnding, got, lines, error)) << error;
+                ASSERT_EQ(lines, expected[i].lines) << path << " game " << i + 1;
+            }
+        }
+    }
+}
+
+TEST(GameIndexCorpusTest, SameGamesWithCrAndLfGiveTheSameLines) {
+    const std::string base = std::string(ANNOTRIX_CORPUS) + "/pgn/";
+    pgn_test::ScratchDir dir;
+    std::vector<std::vector<std::string>> gamesByFile[2];
+    std::vector<std::int32_t> lineCounts[2];
+    const std::string names[2] = {"kasparov-deep-blue-1997.pgn", "kasparov-deep-blue-1997-cr.pgn"};
+    for (int f = 0; f < 2; ++f) {
+        platform::ByteFile pgnFile;
+        platform::RecordFile index;
+        auto r = pgn::IndexPgnFile(base + names[f], pgnFile, dir.PathOf("i.tmp"), index);
+        ASSERT_TRUE(r.ok) << r.message;
+        for (std::int64_t n = 1; n <= r.gameCount; ++n) {
+            pgn::GameIndexRecord rec;
+            std::string error;
+            ASSERT_TRUE(pgn::ReadGameIndexRecord(index, n, rec, error));
+            std::vector<std::string> lines;
+            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, r.lineEnding, rec, lines, error));
+            gamesByFile[f].push_back(lines);
+            lineCounts[f].push_back(rec.LineCount);
+        }
+    }
+    EXPECT_EQ(gamesByFile[0].size(), 6u);
+    EXPECT_EQ(gamesByFile[0], gamesByFile[1]);
+    EXPECT_EQ(lineCounts[0], lineCounts[1]);
+}
+
+}  // namespace
