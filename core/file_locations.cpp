@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/program_dir.h"
+
 namespace core {
 namespace {
 
@@ -76,6 +78,23 @@ LocationFacts GatherLocationFacts(const std::string& programDirectory) {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.xdgConfigHome = xdg;
     facts.home = HomeDirectory();
     return facts;
+}
+
+FileLocations FindFileLocations(platform::TempDir& privateDirectory) {
+    FileLocations where;
+    const auto program = platform::ProgramLocation();
+    if (!program.ok) {
+        where.message = program.message;
+        return where;
+    }
+    if (!privateDirectory.IsCreated()) {
+        std::string why;
+        if (!privateDirectory.Create(why)) {
+            where.message = why;
+            return where;
+        }
+    }
+    return ChooseFileLocations(GatherLocationFacts(program.directory), privateDirectory.Path());
 }
 
 std::string MakeDirectories(const std::string& directory) {

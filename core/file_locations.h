@@ -5,6 +5,8 @@
 // keep their fixed names inside the private directory made for this run.
 #include <string>
 
+#include "platform/temp_dir.h"
+
 namespace core {
 
 inline constexpr const char* kConfigFileName = "do-zeza.ini";
@@ -42,6 +44,11 @@ FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string&
 
 // Gathers the facts for `programDirectory` from the file system and the environment.
 LocationFacts GatherLocationFacts(const std::string& programDirectory);
+
+// The whole lookup at start-up: finds the program's directory, makes the run's private
+// directory in `privateDirectory` (unless already made) and chooses every path. On failure
+// `ok` is false and `message` says why.
+FileLocations FindFileLocations(platform::TempDir& privateDirectory);
 
 // Creates `directory` and any missing parents (new ones with mode 0700). Returns an empty
 // text on success, else the reason.

@@ -91,3 +91,17 @@ TEST_F(LocationsOnDiskTest, MakeDirectoriesCreatesPrivateParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindFileLocations, UsesTheRunsPrivateDirectory) {
+    platform::TempDir privateDir;
+    const auto where = core::FindFileLocations(privateDir);
+    ASSERT_TRUE(where.ok) << where.message;
+    ASSERT_TRUE(privateDir.IsCreated());
+    EXPECT_EQ(where.PlyStorePath, privateDir.Path() + "/do-zeza.tmp");
+    EXPECT_EQ(fs::path(where.ConfigFilePath).filename(), "do-zeza.ini");
+    EXPECT_TRUE(fs::path(where.ConfigFilePath).is_absolute());
+}
+
+}  // namespace
