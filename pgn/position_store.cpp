@@ -1,0 +1,57 @@
+#include "pgn/position_store.h"
+
+namespace pgn {
+
+using position::kPositionRecordSize;
+using position::PositionBytes;
+using position::PositionRecord;
+
+bool FilePositionStore::Open(const std::string& path) {
+    error_.clear();
+    return file_.Open(path, static_cast<int>(kPositionRecordSize), true);
+}
+
+bool FilePositionStore::WritePly(std::int64_t ply, const PositionRecord& record) {
+    error_.clear();
+    PositionBytes bytes = position::EncodePositionRecord(record);
+    return file_.Write(ply, bytes);
+}
+
+bool FilePositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const {
+    error_.clear();
+    PositionBytes bytes{};
+    if (!file_.Read(ply, bytes)) return false;
+    record = position::DecodePositionRecord(bytes);
+    return true;
+}
+
+const std::string& FilePositionStore::LastError() const {
+    return error_.empty() ? file_.LastError() : error_;
+}
+
+bool MemoryPositionStore::WritePly(std::int64_t ply, const PositionRecord& record) {
+    if (ply < 1) {
+        error_ = "position " + std::to_string(ply) + " is not a record number";
+        return false;
+    }
+    std::size_t index = static_cast<std::size_t>(ply - 1);
+    if (index >= records_.size()) {
+        records_.resize(index + 1);
+        written_.resize(index + 1, false);
+    }
+    records_[index] = position::EncodePositionRecord(record);
+    written_[index] = true;
+    return true;
+}
+
+bool MemoryPositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const {
+    if (ply < 1 || static_cast<std::size_t>(ply) > records_.size() ||
+        !written_[static_cast<std::size_t>(ply - 1)]) {
+        error_ = "position " + std::to_string(ply) + " is not in the store";
+        return false;
+    }
+    record = position::DecodePositionRecord(records_[static_cast<std::size_t>(ply - 1)]);
+    return true;
+}
+
+}  // namespace pgn

@@ -1,0 +1,286 @@
+#include "pgn/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "pgn/position_store.h"
+#include "position/position_record.h"
+
+namespace pgn {
+namespace {
+
+using position::PositionBuffers;
+using position::PositionRecord;
+
+// A position from piece placements such as "Ke1" (White, upper case) or "ke8" (Black).
+PositionRecord Board(std::initializer_list<const char*> pieces, char sideToMove = 'W') {
+    PositionRecord p;
+    for (auto& sq : p.Squares) sq = {' ', 0};
+    p.SideToMove = sideToMove;
+    p.CastlingRights = {0, 0, 0, 0};
+    for (const char* piece : pieces) {
+        char letter = piece[0];
+        bool white = letter >= 'A' && letter <= 'Z';
+        char upper = white ? letter : static_cast<char>(letter - 'a' + 'A');
+        int square = position::SquareFromName(piece + 1).square;
+        p.Squares[square] = {upper, static_cast<std::int16_t>(white ? 1 : 0)};
+        if (upper == 'K') p.KingSquares[white ? 0 : 1] = static_cast<std::int16_t>(square);
+    }
+    return p;
+}
+
+PositionRecord Initial() {
+    PositionRecord p;
+    position::WriteInitialPosition(p);
+    return p;
+}
+
+struct Replayed {
+    ReplayOutcome outcome;
+    std::vector<std::string> moves;  // LastMove of records 2..LastPly
+    PositionRecord last;              // record LastPly
+    PositionBuffers buffers;
+};
+
+Replayed Replay(std::string_view text, const PositionRecord& start = Initial(),
+                ReplayVisitor* visitor = nullptr) {
+    Replayed r;
+    r.buffers[1] = start;
+    r.buffers[2] = start;
+    MemoryPositionStore store;
+    r.outcome = ReplayMovetext(text, r.buffers, store, visitor);
+    for (int ply = 1; ply <= r.outcome.LastPly; ++ply) {
+        PositionRecord p;
+        EXPECT_TRUE(store.ReadPly(ply, p)) << ply;
+        if (ply > 1) r.moves.push_back(position::LastMoveText(p));
+        if (ply == r.outcome.LastPly) r.last = p;
+    }
+    return r;
+}
+
+std::string Join(const std::vector<std::string>& moves) {
+    std::string s;
+    for (const std::string& m : moves) s += (s.empty() ? "" : " ") + m;
+    return s;
+}
+
+TEST(Replay, MainLineIsReplayed) {
+    struct Case {
+        const char* text;
+        const char* moves;
+    };
+    const Case cases[] = {
+        {"1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\r\n", "e4 e5 Nf3 Nc6 Bb5 a6"},
+        {"1.e4 1... e5 2.Nf3", "e4 e5 Nf3"},
+        {"1. e4+ e5 2. Qh5!? Nc6 3. Bc4 $1 Nf6?? 4. Qxf7# 1-0", "e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7"},
+        {"1. e4 e5 2. Nf3 Nf6 3. Be2 Be7 4. 0-0 OO 5. d3", "e4 e5 Nf3 Nf6 Be2 Be7 0-0 OO d3"},
+        {"1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O-O 000", "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 O-O-O 000"},
+        {"1. e4 d5 2. exd5 Qxd5 3. Nc3", "e4 d5 exd5 Qxd5 Nc3"},
+        // Long algebraic names the origin square, and is played from it.
+        {"1. d2-d4 Ng8-f6", "d2-d4 Ng8-f6"},
+        // Results other than 0-1 are read past; 0-1 ends the text.
+        {"1. e4 e5 1/2-1/2 2. Nf3 *", "e4 e5 Nf3"},
+        {"1. e4 e5 0-1 2. Qxf7", "e4 e5"},
+        // Variations to any depth, ";" comments, escape lines and NAGs leave the main line.
+        {"1. e4 (1. d4 d5 (1... Nf6 2. c4 (2. Nf3)) 2. c4) 1... e5 (1... c5 {a) b}) 2. Nf3",
+         "e4 e5 Nf3"},
+        {"1. e4 ; 1... c5 {not a comment\r\n1... e5 2. Nf3", "e4 e5 Nf3"},
+        {"1. e4 e5\r\n%2. a4 {x}\r\n2. Nf3 $14 Nc6 $0", "e4 e5 Nf3 Nc6"},
+        // The first eight characters of a token are its stored move text.
+        {"1. Nf3 Nf6 2. Ng1f3x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Replayed r = Replay(c.text);
+        if (std::string(c.moves).empty()) continue;
+        EXPECT_TRUE(r.outcome.ok) << (r.outcome.messages.empty() ? "" : r.outcome.messages.back());
+        EXPECT_EQ(Join(r.moves), c.moves);
+        EXPECT_EQ(r.outcome.LastPly, static_cast<int>(r.moves.size()) + 1);
+        EXPECT_EQ(r.buffers[1], r.last);   // buffers 1 and 2 hold the last position
+        EXPECT_EQ(r.buffers[2], r.last);
+    }
+}
+
+TEST(Replay, CastlingMovesKingAndRook) {
+    Replayed r = Replay("1. e4 e5 2. Nf3 Nf6 3. Be2 Be7 4. O-O O-O");
+    ASSERT_TRUE(r.outcome.ok);
+    EXPECT_EQ(r.last.Squares[position::kG1].Piece, 'K');
+    EXPECT_EQ(r.last.Squares[position::kF1].Piece, 'R');
+    EXPECT_EQ(r.last.Squares[position::kG8].Piece, 'K');
+    EXPECT_EQ(r.last.KingSquares[0], position::kG1);
+    EXPECT_EQ(r.last.KingSquares[1], position::kG8);
+}
+
+TEST(Replay, FirstCandidateInSquareOrder) {
+    // Knights on b1 (57) and f3 (45) both reach d2: the f3 knight comes first in square order.
+    Replayed free = Replay("Nd2", Board({"Ke1", "Nb1", "Nf3", "ka8"}));
+    ASSERT_TRUE(free.outcome.ok);
+    EXPECT_EQ(free.last.Squares[45].Piece, ' ');
+    EXPECT_EQ(free.last.Squares[57].Piece, 'N');
+    // Pinned against its king by the h5 bishop, the f3 knight cannot go; the b1 knight goes and
+    // the stored move still reads Nd2.
+    Replayed pinned = Replay("Nd2", Board({"Kd1", "Nb1", "Ne2", "bb5", "ka8"}));
+    ASSERT_TRUE(pinned.outcome.ok);
+    EXPECT_EQ(pinned.last.Squares[57].Piece, ' ');
+    EXPECT_EQ(Join(pinned.moves), "Nd2");
+    // Origin file and rank both given.
+    Replayed q = Replay("Qh4e1", Board({"Kh1", "Qh4", "Qe4", "ka8"}));
+    ASSERT_TRUE(q.outcome.ok);
+    EXPECT_EQ(q.last.Squares[position::SquareFromName("h4").square].Piece, ' ');
+    EXPECT_EQ(q.last.Squares[position::SquareFromName("e4").square].Piece, 'Q');
+}
+
+TEST(Replay, Promotion) {
+    const PositionRecord start = Board({"Ke1", "Pe7", "ka1"});
+    const int e8 = position::SquareFromName("e8").square;
+    struct Case {
+        const char* text;
+        char piece;  // 0: the move is a game-score error
+    };
+    const Case cases[] = {
+        {"e8=Q", 'Q'}, {"e8Q", 'Q'}, {"e8=N+", 'N'}, {"e8R", 'R'}, {"e8=B", 'B'},
+        // No piece, a piece that cannot be promoted to, or "=" with nothing after it: an error,
+        // never a pawn or a king on the last rank.
+        {"e8", 0}, {"e8=K", 0}, {"e8=P", 0}, {"e8= ", 0}, {"e8=x", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Replayed r = Replay(c.text, start);
+        if (c.piece == 0) {
+            EXPECT_FALSE(r.outcome.ok);
+            EXPECT_EQ(r.outcome.LastPly, 1);
+            ASSERT_FALSE(r.outcome.messages.empty());
+            EXPECT_EQ(r.outcome.messages.back().rfind("Error in game score near ", 0), 0u);
+        } else {
+            ASSERT_TRUE(r.outcome.ok);
+            EXPECT_EQ(r.last.Squares[e8].Piece, c.piece);
+            EXPECT_EQ(r.last.Squares[e8].Colour, 1);
+        }
+    }
+    // A piece letter on a move that does not promote would change the piece's kind.
+    Replayed wrong = Replay("1. e4Q", Initial());
+    EXPECT_FALSE(wrong.outcome.ok);
+    EXPECT_EQ(wrong.outcome.LastPly, 1);
+}
+
+TEST(Replay, ErrorsStopWithTheTextNearThem) {
+    struct Case {
+        const char* text;
+        int lastPly;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        // Near the start the text is shown from its first character.
+        {"1. Ke2 e5\r\n", 1, {"Error in game score near 1. Ke2 e5\r\n"}},
+        // Otherwise from 10 characters before the separator after the bad token, 20 of them.
+        {"1. e4 e5 2. Nf3 Nc6 3. Qxh7 a6 4. d4 d5", 5,
+         {"Error in game score near c6 3. Qxh7 a6 4. d4 "}},
+        // A target that is no square: the square's message, then the game-score message.
+        {"1. e4 d5 2. e5 f5 3. exf6 e.p. Nf6", 6,
+         {"Error designating rank of square", "Error in game score near  3. exf6 e.p. Nf6"}},
+        {"1. Nx3", 1, {"Error designating file of square", "Error in game score near 1. Nx3"}},
+        // Coordinate moves name no piece: g1f3 is a pawn move from g1.
+        {"g1f3 c7c5 e2e4", 1, {"Error in game score near g1f3 c7c5 e2e4"}},
+        // Castling that is not allowed.
+        {"1. O-O", 1, {"Error in game score near 1. O-O"}},
+        // Lower-case castling is no castling.
+        {"1. e4 e5 2. Nf3 Nf6 3. Be2 Be7 4. o-o", 7,
+         {"Error designating rank of square", "Error in game score near  Be7 4. o-o"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Replayed r = Replay(c.text);
+        EXPECT_FALSE(r.outcome.ok);
+        EXPECT_EQ(r.outcome.LastPly, c.lastPly);
+        EXPECT_EQ(r.outcome.messages, c.messages);
+        EXPECT_EQ(r.buffers[1], r.last);   // the game can be stepped up to the last good position
+        EXPECT_EQ(r.buffers[2], r.last);
+    }
+}
+
+TEST(Replay, CommentIndex) {
+    struct Case {
+        const char* text;
+        std::vector<CommentIndexEntry> comments;
+    };
+    const Case cases[] = {
+        {"e4 {Best by test} e5", {{2, 4}}},
+        {"e4{x}e5{y}", {{2, 3}, {3, 8}}},          // a comment straight after a move belongs to it
+        {"{Start} 1. e4 {a} {b} e5", {{1, 1}, {2, 15}, {2, 19}}},
+        {"1. e4 (1. d4 {in a variation}) e5 ; {no}\r\n{yes}", {{3, 43}}},
+        {"1. e4 e5 1-0 {after the result}", {{3, 14}}},
+        {"1. e4 e5 0-1 {after 0-1}", {}},
+        {"1. e4 {open", {{2, 7}}},
+        {"1. Ke2 {never reached}", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Replay(c.text).outcome.Comments, c.comments);
+    }
+}
+
+TEST(Replay, CheckOfTheSideToMove) {
+    EXPECT_TRUE(Replay("1. e4 f5 2. Qh5").outcome.SideToMoveInCheck);
+    EXPECT_FALSE(Replay("1. e4 f5 2. Qh5 g6").outcome.SideToMoveInCheck);
+    EXPECT_TRUE(Replay("", Board({"Ke1", "ke8", "re5"})).outcome.SideToMoveInCheck);
+}
+
+// Writes down what a publishing pass would see.
+class Log : public ReplayVisitor {
+public:
+    std::vector<std::string> events;
+    void OnStart(const PositionRecord&) override { events.push_back("start"); }
+    void OnMovePlayed(const PositionRecord& p, int ply) override {
+        events.push_back(std::to_string(ply) + ":" + position::LastMoveText(p));
+    }
+    void OnCommentOpened(std::string_view pending, const PositionRecord&) override {
+        events.push_back("moves[" + std::string(pending) + "]");
+    }
+    void OnCommentText(std::string_view text) override { events.push_back("comment[" + std::string(text) + "]"); }
+    void OnFinished(std::string_view pending, const PositionRecord&) override {
+        events.push_back("end[" + std::string(pending) + "]");
+    }
+};
+
+TEST(Replay, VisitorSeesMovesAndComments) {
+    Log log;
+    Replay("1. e4 {best} e5 2. Nf3 {a}{b} Nc6 1-0\r\n", Initial(), &log);
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              "start", "2:e4", "moves[1. e4 ]", "comment[best]", "3:e5", "4:Nf3",
+                              "moves[e5 2. Nf3 ]", "comment[a]", "moves[]", "comment[b]", "5:Nc6",
+                              "end[Nc6 1-0\r\n]"}));
+    Log stopped;
+    Replay("1. e4 e5 0-1 2. Nf3", Initial(), &stopped);
+    EXPECT_EQ(stopped.events.back(), "end[1. e4 e5 0-1]");
+    Log failed;
+    Replay("1. e4 Ke7", Initial(), &failed);
+    EXPECT_EQ(failed.events.back(), "2:e4");  // no end after an error
+}
+
+class FailingStore : public PositionStore {
+public:
+    int writesAllowed = 0;
+    bool WritePly(std::int64_t, const PositionRecord&) override { return writesAllowed-- > 0; }
+    bool ReadPly(std::int64_t, PositionRecord&) const override { return false; }
+    const std::string& LastError() const override { return error; }
+    std::string error = "disk full";
+};
+
+TEST(Replay, StoreFailureStopsTheReplay) {
+    PositionBuffers buffers;
+    position::WriteInitialPosition(buffers[1]);
+    buffers[2] = buffers[1];
+    FailingStore store;
+    store.writesAllowed = 2;
+    ReplayOutcome outcome = ReplayMovetext("1. e4 e5 2. Nf3", buffers, store);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.LastPly, 2);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_NE(outcome.messages[0].find("disk full"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pgn
