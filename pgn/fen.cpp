@@ -1,0 +1,141 @@
+#include "pgn/fen.h"
+
+#include <cctype>
+#include <cmath>
+#include <optional>
+
+namespace pgn {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// The numeric value of a counter field: leading blanks skipped, an optional sign, digits and
+// an optional fraction, rounded half to even; text without a number reads as 0. Nothing when
+// the value does not fit a signed 16-bit integer.
+std::optional<std::int16_t> CounterValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    double value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        value = value * 10 + (text[i++] - '0');
+        if (value > 1e6) return std::nullopt;
+    }
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+            value += (text[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    if (negative) value = -value;
+    double rounded = std::nearbyint(value);  // the default rounding mode: half to even
+    if (rounded < -32768 || rounded > 32767) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace
+
+FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& before) {
+    FenReadResult result;
+    result.position = before;
+    position::PositionRecord& p = result.position;
+    auto fail = [&] {
+        result.ok = false;
+        result.message = std::string(kFenErrorMessage);
+        return result;
+    };
+
+    const std::size_t firstBlank = fen.find(' ');
+    if (firstBlank == npos || firstBlank + 1 >= fen.size()) return fail();
+    const std::string_view placement = fen.substr(0, firstBlank);
+    const char side = static_cast<char>(std::toupper(static_cast<unsigned char>(fen[firstBlank + 1])));
+
+    const std::size_t castlingStart = firstBlank + 3;
+    if (castlingStart > fen.size()) return fail();
+    const std::size_t castlingEnd = fen.find(' ', castlingStart);
+    if (castlingEnd == npos) return fail();
+    const std::string_view castling = fen.substr(castlingStart, castlingEnd - castlingStart);
+
+    const std::size_t epEnd = fen.find(' ', castlingEnd + 1);
+    if (epEnd == npos) return fail();
+    const std::string_view ep = fen.substr(castlingEnd + 1, epEnd - castlingEnd - 1);
+
+    std::string_view counters = fen.substr(epEnd + 1);
+    while (!counters.empty() && counters.front() == ' ') counters.remove_prefix(1);
+    const std::size_t counterBlank = counters.find(' ');
+    if (counterBlank == npos) return fail();
+    auto halfmove = CounterValue(counters.substr(0, counterBlank));
+    auto fullmove = CounterValue(counters.substr(counterBlank + 1));
+    if (!halfmove || !fullmove) return fail();
+
+    p.SideToMove = side;
+    const char rightLetters[4] = {'K', 'Q', 'k', 'q'};
+    for (int i = 0; i < 4; ++i)
+        p.CastlingRights[i] = castling.find(rightLetters[i]) != npos ? -1 : 0;
+    p.EnPassantSquare = {ep.size() > 0 ? ep[0] : ' ', ep.size() > 1 ? ep[1] : ' '};
+    p.HalfmoveClock = *halfmove;
+    p.FullmoveNumber = *fullmove;
+
+    int s = 0;
+    for (char c : placement) {
+        if (c == '/') continue;
+        if (c >= '1' && c <= '8') {
+            int run = c - '0';
+            if (s + run > 64) return fail();
+            for (int k = 0; k < run; ++k) p.Squares[s++].Piece = ' ';
+            continue;
+        }
+        char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!position::IsPieceLetter(upper)) return fail();
+        if (s > 63) return fail();
+        p.Squares[s].Piece = upper;
+        p.Squares[s].Colour = upper == c ? position::kWhite : position::kBlack;
+        if (c == 'K') p.KingSquares[0] = static_cast<std::int16_t>(s), ++result.whiteKings;
+        if (c == 'k') p.KingSquares[1] = static_cast<std::int16_t>(s), ++result.blackKings;
+        ++s;
+    }
+    result.squaresDescribed = s;
+    result.ok = true;
+    return result;
+}
+
+std::string PositionToFen(const position::PositionRecord& record, int full) {
+    std::string fen;
+    int empty = 0;
+    for (int s = 0; s < 64; ++s) {
+        const position::SquareEntry& e = record.Squares[s];
+        if (position::IsPieceLetter(e.Piece)) {
+            if (empty > 0) fen += static_cast<char>('0' + empty), empty = 0;
+            fen += e.Colour == position::kWhite
+                       ? e.Piece
+                       : static_cast<char>(std::tolower(static_cast<unsigned char>(e.Piece)));
+        } else {
+            ++empty;
+        }
+        if (s % 8 == 7) {
+            if (empty > 0) fen += static_cast<char>('0' + empty), empty = 0;
+            if (s != 63) fen += '/';
+        }
+    }
+    if (full != 1) return fen;
+    fen += ' ';
+    fen += static_cast<char>(std::tolower(static_cast<unsigned char>(record.SideToMove)));
+    fen += ' ';
+    std::string rights;
+    const char rightLetters[4] = {'K', 'Q', 'k', 'q'};
+    for (int i = 0; i < 4; ++i)
+        if (record.CastlingRights[i] == -1) rights += rightLetters[i];
+    fen += rights.empty() ? "-" : rights;
+    fen += ' ';
+    fen += position::EnPassantText(record);
+    fen += ' ';
+    fen += std::to_string(record.HalfmoveClock);
+    fen += ' ';
+    fen += std::to_string(record.FullmoveNumber);
+    return fen;
+}
+
+}  // namespace pgn

@@ -1,0 +1,31 @@
+#pragma once
+// FEN text both ways: reading a FEN into a position record, and writing a position as FEN.
+#include <string>
+#include <string_view>
+
+#include "position/position_record.h"
+
+namespace pgn {
+
+inline constexpr std::string_view kFenErrorMessage = "The FEN description in this game is erroneous";
+
+struct FenReadResult {
+    bool ok = false;
+    std::string message;                // kFenErrorMessage when !ok
+    position::PositionRecord position;  // the position read (on failure, as far as it got)
+    int squaresDescribed = 0;           // how many squares the placement field covered
+    int whiteKings = 0;                 // how many "K" and "k" the placement held
+    int blackKings = 0;
+};
+
+// Reads a FEN text: placement, side to move, castling, en-passant square, halfmove clock and
+// fullmove number, separated by single blanks. The result starts from `before`, so squares a
+// short placement does not reach, and the colour of squares it empties, keep their contents.
+// Fails when a field separator is missing, the placement runs past h1, holds a character that
+// is not a piece letter, a digit 1..8 or "/", or a counter does not fit 16 bits.
+FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& before);
+
+// The FEN of a position: all six fields when full is 1, otherwise only the placement.
+std::string PositionToFen(const position::PositionRecord& record, int full);
+
+}  // namespace pgn

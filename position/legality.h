@@ -1,0 +1,191 @@
+#pragma once
+// The two primitive rule tests every move rests on.
+//
+// TestMove decides whether the piece on `from` may go to `to` by the movement rules and
+// classifies the move (its MoveCode); it ignores whose turn it is and whether the mover's own
+// king is left attacked. IsSquareAttacked decides whether a square is attacked by the side
+// opposite to `defendingColour`.
+//
+// Both are defined here, inline, because every generated candidate passes through them.
+#include "position/position_record.h"
+#include "position/square_tables.h"
+
+namespace position {
+
+// MoveCode values.
+constexpr int kIllegal = 0;
+constexpr int kOrdinaryMove = -1;
+constexpr int kWhiteCastlesKingSide = 1;
+constexpr int kWhiteCastlesQueenSide = 2;
+constexpr int kBlackCastlesKingSide = 3;
+constexpr int kBlackCastlesQueenSide = 4;
+// 16..23 Black double step (skipped square), 40..47 White double step (skipped square),
+// 24..31 White en passant (square of the taken pawn), 32..39 Black en passant (likewise).
+constexpr bool IsCastlingCode(int code) { return code >= 1 && code <= 4; }
+constexpr bool IsDoubleStepCode(int code) {
+    return (code >= 16 && code <= 23) || (code >= 40 && code <= 47);
+}
+constexpr bool IsEnPassantCode(int code) { return code >= 24 && code <= 39; }
+
+namespace detail {
+
+inline bool HoldsPiece(const SquareEntry& e) { return IsPieceLetter(e.Piece); }
+
+inline bool HoldsColour(const SquareEntry& e, int colour) {
+    return HoldsPiece(e) && e.Colour == colour;
+}
+
+// Squares strictly between from and to along d must be empty; the to-square must be empty or
+// hold a piece of the other colour.
+inline bool WalkClear(const PositionRecord& p, int from, int to, int d, int colour) {
+    for (int s = from + d; s != to; s += d) {
+        if (HoldsPiece(p.Squares[s])) return false;
+    }
+    const SquareEntry& target = p.Squares[to];
+    return !HoldsPiece(target) || target.Colour == 1 - colour;
+}
+
+inline bool EnPassantMatches(const PositionRecord& p, int to) {
+    return p.EnPassantSquare[0] == tables::kSquareNames[to][0] &&
+           p.EnPassantSquare[1] == tables::kSquareNames[to][1];
+}
+
+inline int TestPawn(const PositionRecord& p, int from, int to, int colour) {
+    const int d = colour == kWhite ? -1 : 1;
+    const int file = from % 8;
+    const int diff = to - from;
+    if (diff == 8 * d) return HoldsPiece(p.Squares[to]) ? kIllegal : kOrdinaryMove;
+    if (diff == 16 * d) {
+        bool onHomeRow = colour == kWhite ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
+        if (onHomeRow && !HoldsPiece(p.Squares[from + 8 * d]) && !HoldsPiece(p.Squares[to]))
+            return (from + to) / 2;
+        return kIllegal;
+    }
+    bool diagonal = false;
+    if (diff == 9 * d) diagonal = colour == kWhite ? file != 0 : file != 7;
+    else if (diff == 7 * d) diagonal = colour == kWhite ? file != 7 : file != 0;
+    if (!diagonal) return kIllegal;
+    if (HoldsColour(p.Squares[to], 1 - colour)) return kOrdinaryMove;
+    if (EnPassantMatches(p, to)) return to - 8 * d;
+    return kIllegal;
+}
+
+inline int TestCastling(const PositionRecord& p, int from, int to, int colour);
+
+}  // namespace detail
+
+bool IsSquareAttacked(const PositionRecord& p, int sq, int defendingColour);
+
+// Buffer-numbered form: IsSquareAttacked(buffers, 1 or 2, square, colour).
+inline bool IsSquareAttacked(const PositionBuffers& buffers, int buffer, int sq,
+                             int defendingColour) {
+    return IsSquareAttacked(buffers[buffer], sq, defendingColour);
+}
+
+inline int TestMove(const PositionRecord& p, int from, int to) {
+    if (from < 0 || from > 63 || to < 0 || to > 63 || from == to) return kIllegal;
+    const SquareEntry& mover = p.Squares[from];
+    const int colour = mover.Colour;
+    int result = kIllegal;
+    switch (mover.Piece) {
+        case 'P': result = detail::TestPawn(p, from, to, colour); break;
+        case 'N':
+            if (!(tables::kPairs.steps[from][to] & tables::kKnightStep)) return kIllegal;
+            break;
+        case 'B': {
+            int d = tables::kPairs.bishop[from][to];
+            if (d == 0 || !detail::WalkClear(p, from, to, d, colour)) return kIllegal;
+            break;
+        }
+        case 'R': {
+            int d = tables::kPairs.rook[from][to];
+            if (d == 0 || !detail::WalkClear(p, from, to, d, colour)) return kIllegal;
+            break;
+        }
+        case 'Q': {
+            int d = tables::kPairs.queen[from][to];
+            if (d == 0 || !detail::WalkClear(p, from, to, d, colour)) return kIllegal;
+            break;
+        }
+        case 'K':
+            if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) {
+                result = detail::TestCastling(p, from, to, colour);
+                if (result == kIllegal) return kIllegal;
+            }
+            break;
+        default: return kIllegal;
+    }
+    if (mover.Piece == 'P' && result == kIllegal) return kIllegal;
+    if (detail::HoldsColour(p.Squares[to], colour)) return kIllegal;
+    return result == kIllegal ? kOrdinaryMove : result;
+}
+
+inline int TestMove(const PositionBuffers& buffers, int from, int to) {
+    return TestMove(buffers[1], from, to);
+}
+
+namespace detail {
+
+inline int TestCastling(const PositionRecord& p, int from, int to, int colour) {
+    auto empty = [&](int s) { return !HoldsPiece(p.Squares[s]); };
+    int code = kIllegal, crossed = 0, right = 0;
+    if (from == kE1 && to == kG1 && colour == kWhite) {
+        if (!empty(kF1) || !empty(kG1)) return kIllegal;
+        code = kWhiteCastlesKingSide, crossed = kF1, right = 0;
+    } else if (from == kE1 && to == kC1 && colour == kWhite) {
+        if (!empty(57) || !empty(kC1) || !empty(kD1)) return kIllegal;
+        code = kWhiteCastlesQueenSide, crossed = kD1, right = 1;
+    } else if (from == kE8 && to == kG8 && colour == kBlack) {
+        if (!empty(kF8) || !empty(kG8)) return kIllegal;
+        code = kBlackCastlesKingSide, crossed = kF8, right = 2;
+    } else if (from == kE8 && to == kC8 && colour == kBlack) {
+        if (!empty(1) || !empty(kC8) || !empty(kD8)) return kIllegal;
+        code = kBlackCastlesQueenSide, crossed = kD8, right = 3;
+    } else {
+        return kIllegal;
+    }
+    if (p.CastlingRights[right] != -1) return kIllegal;
+    if (IsSquareAttacked(p, from, colour)) return kIllegal;
+    if (IsSquareAttacked(p, crossed, colour)) return kIllegal;
+    return code;
+}
+
+// A ray of squares outward from the attacked square: true when the first piece met is an
+// attacker of one of the two given kinds.
+inline bool RayHits(const PositionRecord& p, const tables::Ray& ray, int attacker, char kindA,
+                    char kindB) {
+    for (std::uint8_t s : ray) {
+        const SquareEntry& e = p.Squares[s];
+        if (!HoldsPiece(e)) continue;
+        return e.Colour == attacker && (e.Piece == kindA || e.Piece == kindB);
+    }
+    return false;
+}
+
+}  // namespace detail
+
+inline bool IsSquareAttacked(const PositionRecord& p, int sq, int defendingColour) {
+    if (sq < 0 || sq > 63) return false;
+    const int attacker = 1 - defendingColour;
+    const auto& a = tables::kAttacks;
+    const auto& pawnsFrom = attacker == kWhite ? a.whitePawnFrom[sq] : a.blackPawnFrom[sq];
+    for (std::uint8_t s : pawnsFrom) {
+        const SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'P' && e.Colour == attacker) return true;
+    }
+    for (std::uint8_t s : a.knightFrom[sq]) {
+        const SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'N' && e.Colour == attacker) return true;
+    }
+    for (const tables::Ray& ray : a.diagonalRays[sq])
+        if (detail::RayHits(p, ray, attacker, 'B', 'Q')) return true;
+    for (const tables::Ray& ray : a.straightRays[sq])
+        if (detail::RayHits(p, ray, attacker, 'R', 'Q')) return true;
+    for (std::uint8_t s : a.kingFrom[sq]) {
+        const SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'K' && e.Colour == attacker) return true;
+    }
+    return false;
+}
+
+}  // namespace position

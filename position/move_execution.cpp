@@ -1,0 +1,47 @@
+#include "position/move_execution.h"
+
+#include <cctype>
+
+namespace position {
+
+int TryMove(PositionBuffers& buffers, int from, int to) {
+    int code = TestMove(buffers[1], from, to);
+    if (code == kIllegal) return kIllegal;
+    ApplyMove(buffers[1], buffers[2], from, to, code);
+    if (!KingSafeAfterMove(buffers[2])) {
+        CopyPosition(buffers, kCopyCurrentToWork);
+        return kIllegal;
+    }
+    return code;
+}
+
+int FindPromotionSquare(const PositionBuffers& buffers) {
+    int first = buffers[1].SideToMove == 'W' ? 0 : 56;
+    for (int s = first; s < first + 8; ++s)
+        if (buffers[2].Squares[s].Piece == 'P') return s;
+    return -1;
+}
+
+PromotionAnswer ReadPromotionAnswer(std::string_view answer) {
+    if (answer.empty()) return {' ', std::string(kMustSelectPieceMessage)};
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(answer.front())));
+    if (c == 'Q' || c == 'R' || c == 'B' || c == 'N') return {c, {}};
+    return {' ', std::string(kMustSelectQRBNMessage)};
+}
+
+bool PromotePawn(PositionBuffers& buffers, const AskAnswer& ask, const ShowMessage& tell) {
+    int square = FindPromotionSquare(buffers);
+    if (square < 0) return false;
+    for (;;) {
+        std::optional<std::string> answer = ask(kPromotePrompt);
+        if (!answer) return false;
+        PromotionAnswer read = ReadPromotionAnswer(*answer);
+        if (read.accepted()) {
+            buffers[2].Squares[square].Piece = read.piece;
+            return true;
+        }
+        tell(read.message);
+    }
+}
+
+}  // namespace position

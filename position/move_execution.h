@@ -1,0 +1,120 @@
+#pragma once
+// Making a move in the work position and the test that completes the legality decision.
+//
+// The trial-move protocol: code = TestMove(current, from, to); if nonzero, ApplyMove makes
+// the move in the work position (which equals the current one beforehand); if
+// KingSafeAfterMove is false the work position is restored from the current one, otherwise
+// the caller finishes it (promotion piece, LastMove) and accepts it with CopyPosition(1).
+//
+// ApplyMove and KingSafeAfterMove are inline because every candidate move passes through them.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "position/legality.h"
+
+namespace position {
+
+// Makes the move in `work`. `current` is the position before the move (read for the side
+// that is moving); `work` must equal it on entry.
+inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int from, int to,
+                      int code) {
+    if (from < 0 || from > 63 || to < 0 || to > 63) return;
+    const SquareEntry mover = work.Squares[from];
+    if (work.Squares[to].Piece != ' ') work.HalfmoveClock = -1;
+
+    if (code == kOrdinaryMove || IsDoubleStepCode(code) || IsEnPassantCode(code)) {
+        work.Squares[to] = mover;
+        work.Squares[from].Piece = ' ';
+        if (IsEnPassantCode(code)) work.Squares[code].Piece = ' ';
+    } else if (IsCastlingCode(code)) {
+        struct Castling { int kingFrom, rookTo, kingTo, rookFrom; };
+        static constexpr Castling kCastlings[4] = {
+            {kE1, kF1, kG1, kH1}, {kE1, kD1, kC1, kA1}, {kE8, kF8, kG8, kH8}, {kE8, kD8, kC8, kA8}};
+        const Castling& c = kCastlings[code - 1];
+        const std::int16_t colour = code <= 2 ? kWhite : kBlack;
+        work.Squares[c.kingFrom] = SquareEntry{' ', colour};
+        work.Squares[c.rookTo] = SquareEntry{'R', colour};
+        work.Squares[c.kingTo] = SquareEntry{'K', colour};
+        work.Squares[c.rookFrom] = SquareEntry{' ', colour};
+    }
+
+    if (work.SideToMove == 'B') {
+        work.SideToMove = 'W';
+        work.FullmoveNumber = static_cast<std::int16_t>(work.FullmoveNumber + 1);
+    } else {
+        work.SideToMove = 'B';
+    }
+
+    if (mover.Piece != 'P') {
+        work.EnPassantSquare = {'-', ' '};
+    } else {
+        if (from - to == 16 || to - from == 16) work.EnPassantSquare = tables::kSquareNames[(from + to) / 2];
+        else work.EnPassantSquare = {'-', ' '};
+        work.HalfmoveClock = -1;
+    }
+
+    if (mover.Piece == 'K') {
+        if (current.SideToMove == 'W') {
+            work.KingSquares[0] = static_cast<std::int16_t>(to);
+            work.CastlingRights[0] = work.CastlingRights[1] = 0;
+        } else {
+            work.KingSquares[1] = static_cast<std::int16_t>(to);
+            work.CastlingRights[2] = work.CastlingRights[3] = 0;
+        }
+    }
+
+    if (from == kH1 || to == kH1) work.CastlingRights[0] = 0;
+    if (from == kA1 || to == kA1) work.CastlingRights[1] = 0;
+    if (from == kH8 || to == kH8) work.CastlingRights[2] = 0;
+    if (from == kA8 || to == kA8) work.CastlingRights[3] = 0;
+
+    work.HalfmoveClock = static_cast<std::int16_t>(work.HalfmoveClock + 1);
+}
+
+inline void ApplyMove(PositionBuffers& buffers, int from, int to, int code) {
+    ApplyMove(buffers[1], buffers[2], from, to, code);
+}
+
+// After ApplyMove: is the king of the side that has just moved safe in the work position?
+inline bool KingSafeAfterMove(const PositionRecord& work) {
+    if (work.SideToMove == 'B') return !IsSquareAttacked(work, work.KingSquares[0], kWhite);
+    return !IsSquareAttacked(work, work.KingSquares[1], kBlack);
+}
+
+inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeAfterMove(buffers[2]); }
+
+// Steps 1 to 3 of the trial-move protocol on buffers 1 and 2. Returns the MoveCode when the
+// move is legal (buffer 2 then holds the position after it, waiting to be finished and
+// accepted), or 0 when it is not (buffer 2 equals buffer 1 again).
+int TryMove(PositionBuffers& buffers, int from, int to);
+
+// Promotion. After an accepted move of the side to move in buffer 1, the first square of the
+// far rank (squares 0..7 after a White move, 56..63 after a Black one) holding a pawn in
+// buffer 2, or -1 when there is none.
+int FindPromotionSquare(const PositionBuffers& buffers);
+
+inline constexpr std::string_view kPromotePrompt = "Promote Pawn to: Q, R, B or N:";
+inline constexpr std::string_view kMustSelectPieceMessage = "You must select a piece!";
+inline constexpr std::string_view kMustSelectQRBNMessage = "You must select a Q R B or N!";
+
+// One answer to the promotion prompt: the chosen piece letter, or the message to show before
+// asking again.
+struct PromotionAnswer {
+    char piece = ' ';        // 'Q', 'R', 'B' or 'N' when accepted
+    std::string message;     // set when refused
+    bool accepted() const { return piece != ' '; }
+};
+PromotionAnswer ReadPromotionAnswer(std::string_view answer);
+
+// Asks for the promotion piece until one of the four is chosen and writes it into buffer 2.
+// `ask` shows the prompt and returns the answer (empty when cancelled), or nothing when no
+// answer can come any more (the program is closing); `tell` shows a refusal message.
+// Returns true when a piece was written, false when there was no pawn to promote or no
+// answer could be had (buffer 2 is then unchanged).
+using AskAnswer = std::function<std::optional<std::string>(std::string_view prompt)>;
+using ShowMessage = std::function<void(std::string_view message)>;
+bool PromotePawn(PositionBuffers& buffers, const AskAnswer& ask, const ShowMessage& tell);
+
+}  // namespace position

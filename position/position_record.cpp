@@ -1,0 +1,143 @@
+#include "position/position_record.h"
+
+#include <algorithm>
+
+namespace position {
+
+namespace {
+
+void PutInt16(std::span<std::uint8_t, kPositionRecordSize> out, std::size_t at, std::int16_t v) {
+    auto u = static_cast<std::uint16_t>(v);
+    out[at] = static_cast<std::uint8_t>(u & 0xFF);
+    out[at + 1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+std::int16_t GetInt16(std::span<const std::uint8_t, kPositionRecordSize> in, std::size_t at) {
+    auto u = static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
+    return static_cast<std::int16_t>(u);
+}
+
+}  // namespace
+
+void EncodePositionRecord(const PositionRecord& record,
+                          std::span<std::uint8_t, kPositionRecordSize> out) {
+    using namespace record_layout;
+    for (int k = 0; k < 64; ++k) {
+        std::size_t at = kSquares + kSquareEntrySize * k;
+        out[at] = static_cast<std::uint8_t>(record.Squares[k].Piece);
+        PutInt16(out, at + 1, record.Squares[k].Colour);
+    }
+    out[kSideToMove] = static_cast<std::uint8_t>(record.SideToMove);
+    out[kEnPassantSquare] = static_cast<std::uint8_t>(record.EnPassantSquare[0]);
+    out[kEnPassantSquare + 1] = static_cast<std::uint8_t>(record.EnPassantSquare[1]);
+    for (int i = 0; i < 4; ++i) PutInt16(out, kCastlingRights + 2 * i, record.CastlingRights[i]);
+    PutInt16(out, kHalfmoveClock, record.HalfmoveClock);
+    PutInt16(out, kFullmoveNumber, record.FullmoveNumber);
+    PutInt16(out, kKingSquares, record.KingSquares[0]);
+    PutInt16(out, kKingSquares + 2, record.KingSquares[1]);
+    for (int i = 0; i < 8; ++i) out[kLastMove + i] = static_cast<std::uint8_t>(record.LastMove[i]);
+}
+
+PositionBytes EncodePositionRecord(const PositionRecord& record) {
+    PositionBytes bytes{};
+    EncodePositionRecord(record, std::span<std::uint8_t, kPositionRecordSize>(bytes));
+    return bytes;
+}
+
+PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecordSize> in) {
+    using namespace record_layout;
+    PositionRecord record;
+    for (int k = 0; k < 64; ++k) {
+        std::size_t at = kSquares + kSquareEntrySize * k;
+        record.Squares[k].Piece = static_cast<char>(in[at]);
+        record.Squares[k].Colour = GetInt16(in, at + 1);
+    }
+    record.SideToMove = static_cast<char>(in[kSideToMove]);
+    record.EnPassantSquare[0] = static_cast<char>(in[kEnPassantSquare]);
+    record.EnPassantSquare[1] = static_cast<char>(in[kEnPassantSquare + 1]);
+    for (int i = 0; i < 4; ++i) record.CastlingRights[i] = GetInt16(in, kCastlingRights + 2 * i);
+    record.HalfmoveClock = GetInt16(in, kHalfmoveClock);
+    record.FullmoveNumber = GetInt16(in, kFullmoveNumber);
+    record.KingSquares[0] = GetInt16(in, kKingSquares);
+    record.KingSquares[1] = GetInt16(in, kKingSquares + 2);
+    for (int i = 0; i < 8; ++i) record.LastMove[i] = static_cast<char>(in[kLastMove + i]);
+    return record;
+}
+
+void CopyPosition(PositionBuffers& buffers, int code) {
+    switch (code) {
+        case kCopyCurrentToWork: buffers[2] = buffers[1]; break;
+        case kCopyWorkToCurrent: buffers[1] = buffers[2]; break;
+        case kCopyCurrentToSearch: buffers[3] = buffers[1]; break;
+        default: break;
+    }
+}
+
+void WriteInitialPosition(PositionRecord& record) {
+    record.SideToMove = 'W';
+    record.CastlingRights = {-1, -1, -1, -1};
+    record.EnPassantSquare = {'-', ' '};
+    record.HalfmoveClock = 0;
+    record.FullmoveNumber = 1;
+    for (int s = 0; s < 16; ++s) record.Squares[s].Colour = kBlack;
+    for (int s = 48; s < 64; ++s) record.Squares[s].Colour = kWhite;
+    for (int s = 8; s < 16; ++s) record.Squares[s].Piece = 'P';
+    for (int s = 48; s < 56; ++s) record.Squares[s].Piece = 'P';
+    for (int s = 16; s < 48; ++s) record.Squares[s].Piece = ' ';
+    constexpr char kBackRank[8] = {'R', 'N', 'B', 'Q', 'K', 'B', 'N', 'R'};
+    for (int f = 0; f < 8; ++f) {
+        record.Squares[f].Piece = kBackRank[f];
+        record.Squares[56 + f].Piece = kBackRank[f];
+    }
+    record.KingSquares = {kE1, kE8};
+    record.LastMove.fill(' ');
+}
+
+std::string SquareName(int square) {
+    if (square < 0 || square > 63) return "??";
+    std::string name(2, ' ');
+    name[0] = static_cast<char>('a' + square % 8);
+    name[1] = static_cast<char>('0' + (8 - square / 8));
+    return name;
+}
+
+SquareLookup SquareFromName(std::string_view text) {
+    int rank = 0;
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') rank = text.back() - '0';
+    if (rank < 1 || rank > 8) return {kNoSquare, std::string(kRankErrorMessage)};
+    int file = static_cast<unsigned char>(text.front()) - 'a';
+    if (file < 0 || file > 7) return {kNoSquare, std::string(kFileErrorMessage)};
+    return {(8 - rank) * 8 + file, {}};
+}
+
+std::string PieceGlyph(char pieceLetter, const PieceDisplayTable& pieceDisplay) {
+    switch (pieceLetter) {
+        case 'K': return pieceDisplay[0];
+        case 'Q': return pieceDisplay[1];
+        case 'R': return pieceDisplay[2];
+        case 'B': return pieceDisplay[3];
+        case 'N': return pieceDisplay[4];
+        case 'P': return pieceDisplay[5];
+        default: return " ";
+    }
+}
+
+std::string LastMoveText(const PositionRecord& record) {
+    std::string text(record.LastMove.begin(), record.LastMove.end());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+void SetLastMove(PositionRecord& record, std::string_view san) {
+    record.LastMove.fill(' ');
+    std::copy_n(san.begin(), std::min<std::size_t>(san.size(), record.LastMove.size()),
+                record.LastMove.begin());
+}
+
+std::string EnPassantText(const PositionRecord& record) {
+    std::string text(record.EnPassantSquare.begin(), record.EnPassantSquare.end());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace position

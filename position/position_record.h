@@ -1,0 +1,135 @@
+#pragma once
+// One chess position as a fixed 219-byte record, the three in-memory position buffers, and
+// the conversions between square numbers, square names and piece display strings.
+//
+// Squares are numbered 0..63 row by row from Black's side: 0 = a8, 7 = h8, 56 = a1, 63 = h1.
+// The file is index % 8 (0 = a), the row index / 8 (0 = rank 8). White is colour 1, Black 0.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace position {
+
+constexpr int kWhite = 1;
+constexpr int kBlack = 0;
+
+// Square numbers used by castling and the castling rights.
+constexpr int kA8 = 0, kC8 = 2, kD8 = 3, kE8 = 4, kF8 = 5, kG8 = 6, kH8 = 7;
+constexpr int kA1 = 56, kC1 = 58, kD1 = 59, kE1 = 60, kF1 = 61, kG1 = 62, kH1 = 63;
+
+// Returned by square resolution when a text does not name a square.
+constexpr int kNoSquare = -99;
+
+struct SquareEntry {
+    char Piece = ' ';            // 'P','N','B','R','Q','K' or ' ' (always upper case)
+    std::int16_t Colour = 0;     // 1 White, 0 Black; meaningless on an empty square
+    bool operator==(const SquareEntry&) const = default;
+};
+
+// The in-memory form of a position. Its bytes on disk are produced only by
+// EncodePositionRecord, never by copying this struct.
+struct PositionRecord {
+    std::array<SquareEntry, 64> Squares{};
+    char SideToMove = 'W';                          // 'W' or 'B'
+    std::array<char, 2> EnPassantSquare{'-', ' '};  // e.g. "e3", or "- " when none
+    // [0] White O-O, [1] White O-O-O, [2] Black O-O, [3] Black O-O-O; -1 kept, 0 lost.
+    std::array<std::int16_t, 4> CastlingRights{};
+    std::int16_t HalfmoveClock = 0;
+    std::int16_t FullmoveNumber = 1;
+    std::array<std::int16_t, 2> KingSquares{kE1, kE8};  // [0] White king, [1] Black king
+    std::array<char, 8> LastMove{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // SAN, blank-padded
+
+    bool operator==(const PositionRecord&) const = default;
+};
+
+// Byte layout of the record in the position stores: signed 16-bit little-endian integers,
+// blank-padded text, no gaps.
+namespace record_layout {
+constexpr std::size_t kSquares = 0;          // 64 entries of 3 bytes: Piece, Colour
+constexpr std::size_t kSquareEntrySize = 3;
+constexpr std::size_t kSideToMove = 192;
+constexpr std::size_t kEnPassantSquare = 193;
+constexpr std::size_t kCastlingRights = 195;
+constexpr std::size_t kHalfmoveClock = 203;
+constexpr std::size_t kFullmoveNumber = 205;
+constexpr std::size_t kKingSquares = 207;
+constexpr std::size_t kLastMove = 211;
+constexpr std::size_t kEnd = kLastMove + 8;
+}  // namespace record_layout
+
+constexpr std::size_t kPositionRecordSize = 219;
+static_assert(record_layout::kSquares + 64 * record_layout::kSquareEntrySize ==
+                  record_layout::kSideToMove,
+              "square entries must end where SideToMove starts");
+static_assert(record_layout::kEnd == kPositionRecordSize, "the position record is 219 bytes");
+
+using PositionBytes = std::array<std::uint8_t, kPositionRecordSize>;
+
+void EncodePositionRecord(const PositionRecord& record, std::span<std::uint8_t, kPositionRecordSize> out);
+PositionBytes EncodePositionRecord(const PositionRecord& record);
+PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecordSize> bytes);
+
+// The three position buffers, numbered as the program refers to them:
+// 1 the current position, 2 the work position for trial moves, 3 the search position.
+struct PositionBuffers {
+    std::array<PositionRecord, 3> records{};
+
+    PositionRecord& operator[](int number) { return records[number - 1]; }
+    const PositionRecord& operator[](int number) const { return records[number - 1]; }
+    PositionRecord& Current() { return records[0]; }
+    PositionRecord& Work() { return records[1]; }
+    PositionRecord& Search() { return records[2]; }
+    const PositionRecord& Current() const { return records[0]; }
+    const PositionRecord& Work() const { return records[1]; }
+    const PositionRecord& Search() const { return records[2]; }
+};
+
+// Copy codes: -1 buffer 1 onto buffer 2 (also undoes a trial move), 1 buffer 2 onto buffer 1
+// (accepts it), 3 buffer 1 onto buffer 3. Any other code changes nothing.
+constexpr int kCopyCurrentToWork = -1;
+constexpr int kCopyWorkToCurrent = 1;
+constexpr int kCopyCurrentToSearch = 3;
+void CopyPosition(PositionBuffers& buffers, int code);
+
+// The standard starting position, written into buffers 1 and 2. (The legal-move listing
+// that follows it is run by the caller through SetInitialPositionAndList in legal_moves.h.)
+void WriteInitialPosition(PositionRecord& record);
+
+// "a8" .. "h1". Any number outside 0..63 gives "??".
+std::string SquareName(int square);
+
+// The square a text names, reading only its first character (file a..h, lower case) and its
+// last (rank 1..8). On failure square is kNoSquare and message holds the text to show.
+struct SquareLookup {
+    int square = kNoSquare;
+    std::string message;
+    bool ok() const { return square != kNoSquare; }
+};
+SquareLookup SquareFromName(std::string_view text);
+
+inline constexpr std::string_view kRankErrorMessage = "Error designating rank of square";
+inline constexpr std::string_view kFileErrorMessage = "Error designating file of square";
+
+// What the board shows for each piece kind, in the order King, Queen, Rook, Bishop, Knight,
+// Pawn: either the letters themselves or the figurine glyphs.
+using PieceDisplayTable = std::array<std::string, 6>;
+
+// The display string of a piece letter; any other letter (the blank included) gives " ".
+std::string PieceGlyph(char pieceLetter, const PieceDisplayTable& pieceDisplay);
+
+// True when the letter is one of the six piece letters.
+constexpr bool IsPieceLetter(char c) {
+    return c == 'P' || c == 'N' || c == 'B' || c == 'R' || c == 'Q' || c == 'K';
+}
+
+// The record's LastMove as text without its padding, and the setter that pads it.
+std::string LastMoveText(const PositionRecord& record);
+void SetLastMove(PositionRecord& record, std::string_view san);
+
+// The EnPassantSquare field as text without its padding ("e3" or "-").
+std::string EnPassantText(const PositionRecord& record);
+
+}  // namespace position
