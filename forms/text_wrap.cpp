@@ -1,0 +1,123 @@
+#include "forms/text_wrap.h"
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+bool IsContinuation(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return b >= lo && b <= hi;
+}
+
+bool IsBlank(std::string_view text, std::size_t pos) { return text[pos] == ' '; }
+
+}  // namespace
+
+int CellLength(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    const auto at = [&](std::size_t i) -> unsigned char {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    };
+    const unsigned char b = at(pos);
+    if (b < 0x80) return 1;
+    // Second-byte ranges exclude overlong forms, surrogates and values past U+10FFFF.
+    if (b >= 0xC2 && b <= 0xDF) return IsContinuation(at(pos + 1)) ? 2 : 1;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char hi = b == 0xED ? 0x9F : 0xBF;
+        return IsContinuation(at(pos + 1), lo, hi) && IsContinuation(at(pos + 2)) ? 3 : 1;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const unsigned char lo = b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char hi = b == 0xF4 ? 0x8F : 0xBF;
+        return IsContinuation(at(pos + 1), lo, hi) && IsContinuation(at(pos + 2)) &&
+                       IsContinuation(at(pos + 3))
+                   ? 4
+                   : 1;
+    }
+    return 1;
+}
+
+int LineBreakLength(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    if (text[pos] == '\r') return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+    return text[pos] == '\n' ? 1 : 0;
+}
+
+int CellCount(std::string_view text, std::size_t from, std::size_t to) {
+    int cells = 0;
+    for (std::size_t p = from; p < to; p += CellLength(text, p)) ++cells;
+    return cells;
+}
+
+std::vector<TextRow> LayoutText(std::string_view text, int width, bool wrap) {
+    width = std::max(width, 1);
+    std::vector<TextRow> rows;
+    std::size_t lineStart = 0;
+    while (true) {
+        std::size_t lineEnd = lineStart;
+        while (lineEnd < text.size() && LineBreakLength(text, lineEnd) == 0) ++lineEnd;
+
+        std::size_t rowStart = lineStart;
+        while (wrap) {
+            // Walk to the first cell that no longer fits, noting the last blank on the way.
+            std::size_t p = rowStart;
+            std::size_t afterBlank = 0;  // position after the last blank that fits
+            int cells = 0;
+            while (p < lineEnd && cells < width) {
+                const int n = CellLength(text, p);
+                if (IsBlank(text, p)) afterBlank = p + 1;
+                p += n;
+                ++cells;
+            }
+            if (p >= lineEnd) break;
+            std::size_t rowEnd;
+            if (IsBlank(text, p)) {
+                rowEnd = p;  // the word ends exactly at the edge: blanks hang off the row
+                while (rowEnd < lineEnd && IsBlank(text, rowEnd)) ++rowEnd;
+            } else if (afterBlank > rowStart) {
+                rowEnd = afterBlank;
+                while (rowEnd < lineEnd && IsBlank(text, rowEnd)) ++rowEnd;
+            } else {
+                rowEnd = p;  // one word wider than the box: break it hard
+            }
+            if (rowEnd >= lineEnd) break;  // only blanks were left: they stay on this row
+            rows.push_back({rowStart, rowEnd, true});
+            rowStart = rowEnd;
+        }
+        rows.push_back({rowStart, lineEnd, false});
+
+        const int br = LineBreakLength(text, lineEnd);
+        if (br == 0) break;
+        lineStart = lineEnd + br;
+    }
+    return rows;
+}
+
+RowCol CaretRowCol(std::string_view text, const std::vector<TextRow>& rows, std::size_t pos) {
+    if (rows.empty()) return {};
+    // The last row starting at or before pos; a wrapped row's end belongs to the next row.
+    auto it = std::upper_bound(rows.begin(), rows.end(), pos,
+                               [](std::size_t p, const TextRow& r) { return p < r.start; });
+    const int row = it == rows.begin() ? 0 : static_cast<int>(it - rows.begin()) - 1;
+    const TextRow& r = rows[row];
+    return {row, CellCount(text, r.start, std::min(std::max(pos, r.start), r.end))};
+}
+
+std::size_t CaretPosAt(std::string_view text, const std::vector<TextRow>& rows, int row,
+                       int col) {
+    if (rows.empty()) return 0;
+    row = std::clamp(row, 0, static_cast<int>(rows.size()) - 1);
+    const TextRow& r = rows[row];
+    std::size_t p = r.start;
+    std::size_t prev = r.start;
+    for (int c = 0; c < col && p < r.end; ++c) {
+        prev = p;
+        p += CellLength(text, p);
+    }
+    if (r.softEnd && p >= r.end && r.end > r.start) return prev;
+    return std::min(p, r.end);
+}
+
+}  // namespace forms
