@@ -6,6 +6,15 @@ using position::kPositionRecordSize;
 using position::PositionBytes;
 using position::PositionRecord;
 
+bool PositionStore::ReadPlies(std::int64_t first, std::int64_t count,
+                              std::vector<PositionRecord>& records) const {
+    records.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (!ReadPly(first + i, records[static_cast<std::size_t>(i)])) return false;
+    }
+    return true;
+}
+
 bool FilePositionStore::Open(const std::string& path) {
     error_.clear();
     return file_.Open(path, static_cast<int>(kPositionRecordSize), true);
@@ -22,6 +31,24 @@ bool FilePositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const 
     PositionBytes bytes{};
     if (!file_.Read(ply, bytes)) return false;
     record = position::DecodePositionRecord(bytes);
+    return true;
+}
+
+bool FilePositionStore::ReadPlies(std::int64_t first, std::int64_t count,
+                                  std::vector<PositionRecord>& records) const {
+    error_.clear();
+    if (count <= 0) {
+        records.clear();
+        return true;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kPositionRecordSize);
+    if (!file_.ReadRange(first, count, bytes)) return false;
+    records.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::span<const std::uint8_t, kPositionRecordSize> one(bytes.data() + i * kPositionRecordSize,
+                                                               kPositionRecordSize);
+        records[i] = position::DecodePositionRecord(one);
+    }
     return true;
 }
 

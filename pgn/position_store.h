@@ -18,6 +18,9 @@ public:
     virtual bool WritePly(std::int64_t ply, const position::PositionRecord& record) = 0;
     // Reads position `ply`; false when it was never written or the read failed.
     virtual bool ReadPly(std::int64_t ply, position::PositionRecord& record) const = 0;
+    // Reads positions first..first + count - 1 into `records` (resized to count).
+    virtual bool ReadPlies(std::int64_t first, std::int64_t count,
+                           std::vector<position::PositionRecord>& records) const;
     virtual const std::string& LastError() const = 0;
 };
 
@@ -32,6 +35,9 @@ public:
 
     bool WritePly(std::int64_t ply, const position::PositionRecord& record) override;
     bool ReadPly(std::int64_t ply, position::PositionRecord& record) const override;
+    // One read for the whole range.
+    bool ReadPlies(std::int64_t first, std::int64_t count,
+                   std::vector<position::PositionRecord>& records) const override;
     const std::string& LastError() const override;
 
 private:

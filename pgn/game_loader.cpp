@@ -1,0 +1,76 @@
+#include "pgn/game_loader.h"
+
+#include "pgn/fen.h"
+
+namespace pgn {
+
+using position::PositionBuffers;
+using position::PositionRecord;
+
+PositionRecord EmptyBoard() {
+    PositionRecord p;
+    for (position::SquareEntry& sq : p.Squares) sq = {' ', 0};
+    p.CastlingRights = {0, 0, 0, 0};
+    return p;
+}
+
+LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, PositionBuffers& buffers,
+                             PositionStore& store, ReplayVisitor* visitor) {
+    LoadedGame game;
+    game.ok = true;
+    GameText text = SplitGameLines(lines);
+    game.header = std::move(text.header);
+    game.movetext = std::move(text.movetext);
+
+    if (game.header.SetupGame) {
+        FenReadResult fen = ReadFen(game.header.StartFen, EmptyBoard());
+        // Rules need a full board with one king of each colour to work on.
+        bool whole = fen.squaresDescribed == 64 && fen.whiteKings == 1 && fen.blackKings == 1;
+        if (!fen.ok || !whole) {
+            // The moves cannot be replayed from a position that could not be read. Board,
+            // buffers and store agree on one empty position, so nothing half-read is shown.
+            game.fenError = true;
+            game.messages.push_back(fen.message.empty() ? std::string(kFenErrorMessage) : fen.message);
+            buffers[1] = EmptyBoard();
+            position::CopyPosition(buffers, position::kCopyCurrentToWork);
+            game.replay.LastPly = 1;
+            if (!store.WritePly(1, buffers[1])) {
+                game.replay.ok = false;
+                game.messages.push_back("The position store could not be written: " + store.LastError());
+            }
+            return game;
+        }
+        buffers[1] = fen.position;
+    } else {
+        position::WriteInitialPosition(buffers[1]);
+    }
+    position::CopyPosition(buffers, position::kCopyCurrentToWork);
+
+    game.replay = ReplayMovetext(game.movetext, buffers, store, visitor);
+    game.messages = game.replay.messages;
+    return game;
+}
+
+LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
+                    const platform::RecordFile& index, std::int64_t gameNumber,
+                    PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor) {
+    LoadedGame failed;
+    GameIndexRecord record;
+    std::string error;
+    if (!ReadGameIndexRecord(index, gameNumber, record, error)) {
+        failed.messages.push_back(error);
+        return failed;
+    }
+    std::vector<std::string> lines;
+    if (!ReadGameLines(pgnFile, ending, record, lines, error)) {
+        failed.record = record;
+        failed.messages.push_back(error);
+        return failed;
+    }
+    LoadedGame game = LoadGameFromLines(lines, buffers, store, visitor);
+    game.record = record;
+    game.gameCaption = "Game " + std::to_string(record.GameNumber);
+    return game;
+}
+
+}  // namespace pgn

@@ -1,0 +1,52 @@
+#pragma once
+// Loading one game of the open PGN file: its index record, its lines, the header fields,
+// the start position (the standard one, or the FEN tag's when the Setup tag says so), the
+// movetext for the moves box, and the replay of that movetext into the position store.
+// Nothing here touches a window: the caller shows the fields and the messages.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pgn/game_index.h"
+#include "pgn/game_text.h"
+#include "pgn/line_reader.h"
+#include "pgn/position_store.h"
+#include "pgn/replay.h"
+#include "pgn/tag_reader.h"
+#include "platform/byte_file.h"
+#include "platform/record_file.h"
+#include "position/position_record.h"
+
+namespace pgn {
+
+struct LoadedGame {
+    // False when the game's lines could not be read (bad number, read error, the file changed
+    // since it was indexed): `messages` says why and buffers and store are as they were.
+    bool ok = false;
+    GameIndexRecord record;   // becomes CurrentGameRecord
+    GameHeader header;        // the header fields, SetupGame and StartFen
+    std::string movetext;     // for txtPGNMoves: each movetext line followed by CR LF
+    std::string gameCaption;  // for lblPGNGame: "Game " and the game number
+    // The FEN tag could not be read: its message is in `messages`, the moves were not
+    // replayed, and the store holds one position, an empty board, also in buffers 1 and 2.
+    bool fenError = false;
+    ReplayOutcome replay;     // LastPly, the comment index, SideToMoveInCheck
+    // What to show, in order: a read failure, the FEN message, or the replay's messages.
+    std::vector<std::string> messages;
+};
+
+// Sets buffers 1 and 2 to the game's start position and replays its movetext into the store.
+// Used by LoadGame, and by every other reader of a game's lines.
+LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, position::PositionBuffers& buffers,
+                             PositionStore& store, ReplayVisitor* visitor = nullptr);
+
+// Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`.
+LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
+                    const platform::RecordFile& index, std::int64_t gameNumber,
+                    position::PositionBuffers& buffers, PositionStore& store,
+                    ReplayVisitor* visitor = nullptr);
+
+// The board shown after a FEN that cannot be read: no pieces, White to move, no rights.
+position::PositionRecord EmptyBoard();
+
+}  // namespace pgn
