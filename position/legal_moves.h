@@ -8,37 +8,50 @@
 
 namespace position {
 
-// The candidate to-squares of the piece on square s, in listing order (empty for a blank).
-inline const tables::CandidateList* CandidatesFor(const SquareEntry& e, int s) {
-    static constexpr tables::CandidateList kNone{};
-    const auto& c = tables::kCandidates;
-    switch (e.Piece) {
-        case 'P': return &(e.Colour == kWhite ? c.whitePawn[s] : c.blackPawn[s]);
-        case 'N': return &c.knight[s];
-        case 'B': return &c.bishop[s];
-        case 'R': return &c.rook[s];
-        case 'Q': return &c.queen[s];
-        case 'K': return &(e.Colour == kWhite ? c.whiteKing[s] : c.blackKing[s]);
-        default: return &kNone;
+namespace detail {
+
+template <char Piece, typename Visit>
+[[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current, PositionRecord& work,
+                                                 int s, int colour,
+                                                 const tables::CandidateList& candidates,
+                                                 Visit& visit) {
+    for (std::uint8_t t : candidates) {
+        int code = TestMoveOf<Piece>(current, s, t, colour);
+        if (code == kIllegal) continue;
+        ApplyMove(current, work, s, t, code);
+        if (KingSafeAfterMove(work)) visit(s, static_cast<int>(t), code, work);
+        work = current;
     }
 }
 
-// Runs every candidate move of the side to move in `current` through the trial protocol,
-// using `work` (equal to `current` on entry and on return) as the work position. For each
-// legal move calls visit(from, to, code, work) with the move made in `work`; the visitor may
-// read `work` and may change it, since it is restored from `current` afterwards.
+}  // namespace detail
+
+// Runs every candidate move of the side to move in `current` through the trial protocol
+// (TestMove, ApplyMove, KingSafeAfterMove, restore), using `work` (equal to `current` on
+// entry and on return) as the work position: squares 0..63 in order, each piece's candidates
+// in listing order. For each legal move calls visit(from, to, code, work) with the move made
+// in `work`; the visitor may read and change `work`, which is restored afterwards.
 template <typename Visit>
 inline void ForEachLegalMove(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
     const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const auto& c = tables::kCandidates;
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = current.Squares[s];
         if (e.Colour != side) continue;
-        for (std::uint8_t t : *CandidatesFor(e, s)) {
-            int code = TestMove(current, s, t);
-            if (code == kIllegal) continue;
-            ApplyMove(current, work, s, t, code);
-            if (KingSafeAfterMove(work)) visit(s, static_cast<int>(t), code, work);
-            work = current;
+        switch (e.Piece) {
+            case 'P':
+                detail::TryCandidates<'P'>(current, work, s, side,
+                                           side == kWhite ? c.whitePawn[s] : c.blackPawn[s], visit);
+                break;
+            case 'N': detail::TryCandidates<'N'>(current, work, s, side, c.knight[s], visit); break;
+            case 'B': detail::TryCandidates<'B'>(current, work, s, side, c.bishop[s], visit); break;
+            case 'R': detail::TryCandidates<'R'>(current, work, s, side, c.rook[s], visit); break;
+            case 'Q': detail::TryCandidates<'Q'>(current, work, s, side, c.queen[s], visit); break;
+            case 'K':
+                detail::TryCandidates<'K'>(current, work, s, side,
+                                           side == kWhite ? c.whiteKing[s] : c.blackKing[s], visit);
+                break;
+            default: break;
         }
     }
 }

@@ -82,42 +82,52 @@ inline bool IsSquareAttacked(const PositionBuffers& buffers, int buffer, int sq,
     return IsSquareAttacked(buffers[buffer], sq, defendingColour);
 }
 
-inline int TestMove(const PositionRecord& p, int from, int to) {
+namespace detail {
+
+// TestMove for a mover already known to be `Piece` (with `colour`), on squares known to be
+// on the board and different. The legal-move enumeration calls this form directly, having
+// looked at the piece once for all its candidates.
+template <char Piece>
+[[gnu::always_inline]] inline int TestMoveOf(const PositionRecord& p, int from, int to, int colour) {
+    int result = kIllegal;
+    if constexpr (Piece == 'P') {
+        result = TestPawn(p, from, to, colour);
+        if (result == kIllegal) return kIllegal;
+    } else if constexpr (Piece == 'N') {
+        if (!(tables::kPairs.steps[from][to] & tables::kKnightStep)) return kIllegal;
+    } else if constexpr (Piece == 'B' || Piece == 'R' || Piece == 'Q') {
+        int d = Piece == 'B'   ? tables::kPairs.bishop[from][to]
+                : Piece == 'R' ? tables::kPairs.rook[from][to]
+                               : tables::kPairs.queen[from][to];
+        if (d == 0 || !WalkClear(p, from, to, d, colour)) return kIllegal;
+    } else if constexpr (Piece == 'K') {
+        if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) {
+            result = TestCastling(p, from, to, colour);
+            if (result == kIllegal) return kIllegal;
+        }
+    } else {
+        return kIllegal;
+    }
+    // Whatever passed its piece's rule still fails on a square of the mover's own colour.
+    if (HoldsColour(p.Squares[to], colour)) return kIllegal;
+    return result == kIllegal ? kOrdinaryMove : result;
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline int TestMove(const PositionRecord& p, int from, int to) {
     if (from < 0 || from > 63 || to < 0 || to > 63 || from == to) return kIllegal;
     const SquareEntry& mover = p.Squares[from];
     const int colour = mover.Colour;
-    int result = kIllegal;
     switch (mover.Piece) {
-        case 'P': result = detail::TestPawn(p, from, to, colour); break;
-        case 'N':
-            if (!(tables::kPairs.steps[from][to] & tables::kKnightStep)) return kIllegal;
-            break;
-        case 'B': {
-            int d = tables::kPairs.bishop[from][to];
-            if (d == 0 || !detail::WalkClear(p, from, to, d, colour)) return kIllegal;
-            break;
-        }
-        case 'R': {
-            int d = tables::kPairs.rook[from][to];
-            if (d == 0 || !detail::WalkClear(p, from, to, d, colour)) return kIllegal;
-            break;
-        }
-        case 'Q': {
-            int d = tables::kPairs.queen[from][to];
-            if (d == 0 || !detail::WalkClear(p, from, to, d, colour)) return kIllegal;
-            break;
-        }
-        case 'K':
-            if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) {
-                result = detail::TestCastling(p, from, to, colour);
-                if (result == kIllegal) return kIllegal;
-            }
-            break;
+        case 'P': return detail::TestMoveOf<'P'>(p, from, to, colour);
+        case 'N': return detail::TestMoveOf<'N'>(p, from, to, colour);
+        case 'B': return detail::TestMoveOf<'B'>(p, from, to, colour);
+        case 'R': return detail::TestMoveOf<'R'>(p, from, to, colour);
+        case 'Q': return detail::TestMoveOf<'Q'>(p, from, to, colour);
+        case 'K': return detail::TestMoveOf<'K'>(p, from, to, colour);
         default: return kIllegal;
     }
-    if (mover.Piece == 'P' && result == kIllegal) return kIllegal;
-    if (detail::HoldsColour(p.Squares[to], colour)) return kIllegal;
-    return result == kIllegal ? kOrdinaryMove : result;
 }
 
 inline int TestMove(const PositionBuffers& buffers, int from, int to) {
@@ -164,7 +174,7 @@ inline bool RayHits(const PositionRecord& p, const tables::Ray& ray, int attacke
 
 }  // namespace detail
 
-inline bool IsSquareAttacked(const PositionRecord& p, int sq, int defendingColour) {
+[[gnu::always_inline]] inline bool IsSquareAttacked(const PositionRecord& p, int sq, int defendingColour) {
     if (sq < 0 || sq > 63) return false;
     const int attacker = 1 - defendingColour;
     const auto& a = tables::kAttacks;
