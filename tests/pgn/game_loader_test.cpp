@@ -1,0 +1,254 @@
+#include "pgn/game_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pgn/fen.h"
+#include "pgn/game_index.h"
+#include "pgn/position_store.h"
+#include "platform/temp_dir.h"
+
+namespace pgn {
+namespace {
+
+using position::PositionBuffers;
+using position::PositionRecord;
+
+const std::string kCorpus = std::string(ANNOTRIX_CORPUS) + "/pgn/";
+const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+std::string Fen(const PositionRecord& p) { return PositionToFen(p, 1); }
+
+// A PGN file indexed as the program does, with a position store beside it.
+struct Opened {
+    platform::TempDir dir;
+    platform::ByteFile pgnFile;
+    platform::RecordFile index;
+    IndexResult indexed;
+    FilePositionStore store;
+    PositionBuffers buffers;
+
+    explicit Opened(const std::string& path) {
+        std::string error;
+        EXPECT_TRUE(dir.Create(error)) << error;
+        indexed = IndexPgnFile(path, pgnFile, dir.FilePath("ch-pgn.tmp"), index);
+        EXPECT_TRUE(indexed.ok) << indexed.message;
+        EXPECT_TRUE(store.Open(dir.FilePath("do-zeza.tmp")));
+    }
+    LoadedGame Load(std::int64_t n) {
+        return LoadGame(pgnFile, indexed.lineEnding, index, n, buffers, store);
+    }
+    std::vector<std::string> Fens(const LoadedGame& game) {
+        std::vector<PositionRecord> records;
+        EXPECT_TRUE(store.ReadPlies(1, game.replay.LastPly, records));
+        std::vector<std::string> fens;
+        for (const PositionRecord& r : records) fens.push_back(Fen(r));
+        return fens;
+    }
+};
+
+struct FromLines {
+    PositionBuffers buffers;
+    MemoryPositionStore store;
+    LoadedGame game;
+    explicit FromLines(const std::vector<std::string>& lines) {
+        game = LoadGameFromLines(lines, buffers, store);
+    }
+    std::string StoredFen(int ply) {
+        PositionRecord p;
+        EXPECT_TRUE(store.ReadPly(ply, p));
+        return Fen(p);
+    }
+};
+
+TEST(GameLoader, HeaderAndMovetextFromTheLines) {
+    FromLines r({"[Event \"Wch\"]", "[White \"Nepo\"]", "[Result \"1/2-1/2\"]", "", "1. e4 e5",
+                 "2. Nf3 {a comment}  ", "   ", "3. Bb5 not read"});
+    ASSERT_TRUE(r.game.ok);
+    EXPECT_EQ(r.game.header.Event, "Wch");
+    EXPECT_EQ(r.game.header.White, "Nepo");
+    EXPECT_EQ(r.game.header.Result, ResultOption::Draw);
+    // Each movetext line is followed by CR LF; a line of spaces ends the movetext.
+    EXPECT_EQ(r.game.movetext, "1. e4 e5\r\n2. Nf3 {a comment}  \r\n");
+    EXPECT_EQ(r.game.replay.LastPly, 4);
+    EXPECT_EQ(r.game.replay.Comments, (std::vector<CommentIndexEntry>{{4, 18}}));
+    EXPECT_TRUE(r.game.messages.empty());
+    EXPECT_FALSE(r.game.header.SetupGame);
+    EXPECT_EQ(r.StoredFen(1), kStartFen);
+}
+
+TEST(GameLoader, StartPositionFromTheFenTag) {
+    const std::string fen = "rnbqkbnr/pp2pppp/2p5/3p4/3PP3/5P2/PPP3PP/RNBQKBNR b KQkq - 0 3";
+    FromLines setup({"[FEN \"" + fen + "\"]", "[SetUp \"1\"]", "", "3... dxe4 4. fxe4 *"});
+    ASSERT_TRUE(setup.game.messages.empty()) << setup.game.messages[0];
+    EXPECT_TRUE(setup.game.header.SetupGame);
+    EXPECT_EQ(setup.game.header.StartFen, fen);
+    EXPECT_EQ(setup.game.replay.LastPly, 3);
+    EXPECT_EQ(setup.StoredFen(1), fen);
+    EXPECT_EQ(setup.StoredFen(3), "rnbqkbnr/pp2pppp/2p5/8/3PP3/8/PPP3PP/RNBQKBNR b KQkq - 0 4");
+
+    // Without SetUp "1" the FEN is kept but the game starts from the standard position.
+    FromLines ignored({"[FEN \"" + fen + "\"]", "[SetUp \"0\"]", "", "1. e4 *"});
+    EXPECT_FALSE(ignored.game.header.SetupGame);
+    EXPECT_EQ(ignored.game.header.StartFen, fen);
+    EXPECT_EQ(ignored.StoredFen(1), kStartFen);
+}
+
+TEST(GameLoader, ErroneousFenLeavesOneEmptyPosition) {
+    const char* const fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",  // four fields
+        "8/8/8/8/8/8/8/8 w - - 0 1",                           // no kings
+        "k7/8/8/8/8/8/8/KK6 w - - 0 1",                        // two White kings
+        "k7/8/8/8/8/8/8/K6 w - - 0 1",                         // a rank one square short
+        "",                                                    // SetUp without a FEN
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        std::vector<std::string> lines = {"[SetUp \"1\"]", "", "1. e4 {c} e5 *"};
+        if (*fen) lines.insert(lines.begin(), std::string("[FEN \"") + fen + "\"]");
+        FromLines r(lines);
+        EXPECT_TRUE(r.game.ok);  // header and movetext are still shown
+        EXPECT_TRUE(r.game.fenError);
+        EXPECT_EQ(r.game.messages, std::vector<std::string>{"The FEN description in this game is erroneous"});
+        EXPECT_EQ(r.game.movetext, "1. e4 {c} e5 *\r\n");
+        // Board, buffers and store agree: one empty position, no moves, no comments.
+        EXPECT_EQ(r.game.replay.LastPly, 1);
+        EXPECT_TRUE(r.game.replay.Comments.empty());
+        EXPECT_EQ(r.StoredFen(1), "8/8/8/8/8/8/8/8 w - - 0 1");
+        EXPECT_EQ(r.buffers[1], EmptyBoard());
+        EXPECT_EQ(r.buffers[2], EmptyBoard());
+    }
+}
+
+TEST(GameLoader, CorpusGamesKeepTheirMainLine) {
+    struct Case {
+        const char* file;
+        int lastPly;  // of game 1
+    };
+    const Case cases[] = {
+        {"calgames_05.pgn", 51},               // variations, NAGs, comments
+        {"4ncl_96-97_06.pgn", 40},
+        {"notnil-0005-lichess-study.pgn", 42},
+        {"break_pgn_0_8_1_a.pgn", 53},         // comments over several lines, "%" inside one
+        {"stockfish-learning.pgn", 155},
+        {"nepomniachtchi-liren-game1-truncated.pgn", 55},  // cut off after 27... b5
+        {"FIDE_longest_possible_game.pgn", 11791},
+        {"FIDE_longest_possible_game-oneline.pgn", 11791},  // one movetext line of 81,719 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Opened f(kCorpus + c.file);
+        LoadedGame game = f.Load(1);
+        ASSERT_TRUE(game.ok);
+        EXPECT_TRUE(game.messages.empty()) << game.messages[0];
+        EXPECT_EQ(game.replay.LastPly, c.lastPly);
+        EXPECT_EQ(game.gameCaption, "Game 1");
+    }
+}
+
+TEST(GameLoader, EscapeLinesChangeNothing) {
+    Opened plain(kCorpus + "molinari-bordais-1979.pgn");
+    Opened escaped(kCorpus + "percent-escape.pgn");
+    LoadedGame a = plain.Load(1);
+    LoadedGame b = escaped.Load(1);
+    ASSERT_TRUE(a.messages.empty());
+    ASSERT_TRUE(b.messages.empty()) << b.messages[0];
+    EXPECT_EQ(b.replay.LastPly, 11);
+    EXPECT_EQ(plain.Fens(a), escaped.Fens(b));
+    EXPECT_EQ(b.header.Event, "cr");  // the "%" line before the tags is no tag
+    EXPECT_EQ(Fen(escaped.buffers[1]), "r1bqkb1r/pp1ppppp/5n2/2p5/2P1P3/2Nn2P1/PP1PNP1P/R1BQKB1R w KQkq - 1 6");
+    EXPECT_TRUE(b.replay.SideToMoveInCheck);  // Nd3#
+}
+
+TEST(GameLoader, LineEndsDoNotMatter) {
+    Opened lf(kCorpus + "kasparov-deep-blue-1997.pgn");
+    Opened cr(kCorpus + "kasparov-deep-blue-1997-cr.pgn");
+    ASSERT_EQ(lf.indexed.gameCount, 6);
+    ASSERT_EQ(cr.indexed.gameCount, 6);
+    for (int n = 1; n <= 6; ++n) {
+        LoadedGame a = lf.Load(n);
+        LoadedGame b = cr.Load(n);
+        EXPECT_EQ(a.movetext, b.movetext);
+        EXPECT_EQ(lf.Fens(a), cr.Fens(b)) << n;
+        // Whatever the file's line ends, the movetext's lines end in CR LF.
+        std::size_t lines = 0;
+        for (std::size_t at = a.movetext.find("\r\n"); at != std::string::npos; at = a.movetext.find("\r\n", at + 2)) ++lines;
+        EXPECT_GT(lines, 0u);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(b.movetext.begin(), b.movetext.end(), '\r')), lines);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(b.movetext.begin(), b.movetext.end(), '\n')), lines);
+    }
+}
+
+TEST(GameLoader, CoordinateMovesAreRejected) {
+    Opened f(kCorpus + "uci-moves.pgn");
+    LoadedGame game = f.Load(1);
+    ASSERT_TRUE(game.ok);
+    EXPECT_EQ(game.messages, std::vector<std::string>{"Error in game score near g1f3 c7c5 e2e4 d7d6 "});
+    EXPECT_EQ(game.replay.LastPly, 1);
+}
+
+TEST(GameLoader, UnreadableGamesChangeNothing) {
+    platform::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(dir.Create(error));
+    std::string path = dir.FilePath("two.pgn");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Event \"a\"]\n\n1. e4 e5 *\n\n[Event \"b\"]\n\n1. d4 d5 *\n";
+    }
+    Opened f(path);
+    ASSERT_EQ(f.indexed.gameCount, 2);
+    LoadedGame first = f.Load(1);
+    ASSERT_TRUE(first.ok);
+    PositionBuffers before = f.buffers;
+
+    LoadedGame missing = f.Load(3);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.messages.empty());
+
+    std::filesystem::resize_file(path, 30);  // the file shrank under the program
+    LoadedGame shrunk = f.Load(2);
+    EXPECT_FALSE(shrunk.ok);
+    ASSERT_FALSE(shrunk.messages.empty());
+    EXPECT_NE(shrunk.messages[0].find("changed"), std::string::npos) << shrunk.messages[0];
+    EXPECT_EQ(f.buffers[1], before[1]);
+    EXPECT_EQ(f.buffers[2], before[2]);
+    EXPECT_EQ(f.Fens(first).back(), Fen(before[1]));
+}
+
+// Every game of a large tournament file replays to its end, and every stored position reads
+// back from its own FEN to the same FEN.
+TEST(GameLoader, SlowWholeCorpusReplays) {
+    std::int64_t games = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        if (entry.path().extension() != ".pgn") continue;
+        std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        Opened f(entry.path().string());
+        for (std::int64_t n = 1; n <= f.indexed.gameCount; ++n) {
+            LoadedGame game = f.Load(n);
+            ASSERT_TRUE(game.ok) << n;
+            if (name == "twic0920.pgn" || name == "Carlsen.pgn") {
+                EXPECT_TRUE(game.messages.empty()) << "game " << n << ": " << game.messages[0];
+            }
+            for (const std::string& fen : f.Fens(game)) {
+                FenReadResult back = ReadFen(fen, EmptyBoard());
+                ASSERT_TRUE(back.ok) << fen;
+                ASSERT_EQ(Fen(back.position), fen);
+            }
+            ++games;
+        }
+        if (name == "twic0920.pgn") {
+            EXPECT_EQ(f.indexed.gameCount, 2245);
+        }
+    }
+    EXPECT_GT(games, 4000);
+}
+
+}  // namespace
+}  // namespace pgn
