@@ -32,13 +32,15 @@ GameEnd CheckGameEnd(PositionBuffers& buffers) {
         end.sideToMoveInCheck = IsSquareAttacked(current, current.KingSquares[1], kBlack);
     end.legalMoves = ListLegalMoves(buffers);
     const bool none = end.legalMoves.count == 0;
+    std::string_view suffix = " ", message;
     if (end.sideToMoveInCheck) {
-        end.suffix = none ? "# " : "+ ";
-        end.message = none ? kMateMessage : kCheckMessage;
-    } else {
-        end.suffix = " ";
-        if (none) end.message = kStalemateMessage;
+        suffix = none ? "# " : "+ ";
+        message = none ? kMateMessage : kCheckMessage;
+    } else if (none) {
+        message = kStalemateMessage;
     }
+    end.suffix = std::string(suffix);
+    end.message = std::string(message);
     return end;
 }
 

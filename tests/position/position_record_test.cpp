@@ -1,0 +1,186 @@
+#include "position/position_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/record_file.h"
+#include "position/legal_moves.h"
+
+namespace position {
+namespace {
+
+PositionRecord StartPosition() {
+    PositionRecord p;
+    WriteInitialPosition(p);
+    return p;
+}
+
+TEST(PositionRecordBytes, FieldsLandAtTheirOffsetsLittleEndian) {
+    PositionRecord p = StartPosition();
+    p.SideToMove = 'B';
+    p.EnPassantSquare = {'e', '3'};
+    p.CastlingRights = {-1, 0, -1, 0};
+    p.HalfmoveClock = 0x1234;
+    p.FullmoveNumber = 300;
+    p.KingSquares = {62, 4};
+    SetLastMove(p, "exd8=Q");
+    PositionBytes b = EncodePositionRecord(p);
+
+    EXPECT_EQ(b[0], 'R');            // a8
+    EXPECT_EQ(b[1], 0);              // its colour, low byte
+    EXPECT_EQ(b[2], 0);
+    EXPECT_EQ(b[3 * 60], 'K');       // e1
+    EXPECT_EQ(b[3 * 60 + 1], 1);
+    EXPECT_EQ(b[3 * 60 + 2], 0);
+    EXPECT_EQ(b[3 * 36], ' ');       // e4 empty
+    EXPECT_EQ(b[192], 'B');
+    EXPECT_EQ(b[193], 'e');
+    EXPECT_EQ(b[194], '3');
+    EXPECT_EQ(b[195], 0xFF);         // -1
+    EXPECT_EQ(b[196], 0xFF);
+    EXPECT_EQ(b[197], 0);
+    EXPECT_EQ(b[198], 0);
+    EXPECT_EQ(b[203], 0x34);
+    EXPECT_EQ(b[204], 0x12);
+    EXPECT_EQ(b[205], 300 & 0xFF);
+    EXPECT_EQ(b[206], 300 >> 8);
+    EXPECT_EQ(b[207], 62);
+    EXPECT_EQ(b[209], 4);
+    EXPECT_EQ(std::string(b.begin() + 211, b.end()), "exd8=Q  ");
+}
+
+TEST(PositionRecordBytes, DecodeInvertsEncodeEvenForOddColoursOfEmptySquares) {
+    PositionRecord p = StartPosition();
+    p.Squares[30].Colour = 7;        // meaningless on an empty square, but must survive
+    p.Squares[31].Colour = -2;
+    p.HalfmoveClock = -1;
+    PositionBytes bytes = EncodePositionRecord(p);
+    PositionRecord back = DecodePositionRecord(bytes);
+    EXPECT_EQ(back, p);
+    EXPECT_EQ(EncodePositionRecord(back), bytes);
+}
+
+TEST(PositionRecordBytes, RecordsWrittenToAStoreReadBackByteIdentical) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("annotrix-position-store-" + std::to_string(getpid()) + ".tmp");
+    platform::RecordFile store;
+    ASSERT_TRUE(store.Open(path.string(), kPositionRecordSize, true)) << store.LastError();
+    PositionBuffers buffers;
+    SetInitialPosition(buffers);
+    PositionRecord first = buffers[1];
+    PositionRecord second = first;
+    second.Squares[36] = second.Squares[52];
+    second.Squares[52].Piece = ' ';
+    second.SideToMove = 'B';
+    second.EnPassantSquare = {'e', '3'};
+    SetLastMove(second, "e4");
+    PositionBytes a = EncodePositionRecord(first), b = EncodePositionRecord(second);
+    ASSERT_TRUE(store.Write(1, a));
+    ASSERT_TRUE(store.Write(2, b));
+    EXPECT_EQ(store.RecordCount(), 2);
+    PositionBytes readA{}, readB{};
+    ASSERT_TRUE(store.Read(2, readB));
+    ASSERT_TRUE(store.Read(1, readA));
+    EXPECT_EQ(readA, a);
+    EXPECT_EQ(readB, b);
+    EXPECT_EQ(DecodePositionRecord(readB), second);
+    store.Close();
+    std::filesystem::remove(path);
+}
+
+TEST(PositionBuffersTest, SetInitialPositionFillsBuffersOneAndTwoAlike) {
+    PositionBuffers buffers;
+    buffers[2].Squares[20].Colour = 1;  // leftovers that must not make the buffers differ
+    LegalMoveList list = SetInitialPosition(buffers);
+    const PositionRecord& p = buffers[1];
+    EXPECT_EQ(buffers[1], buffers[2]);
+    EXPECT_EQ(p.SideToMove, 'W');
+    EXPECT_EQ(p.CastlingRights, (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(EnPassantText(p), "-");
+    EXPECT_EQ(p.EnPassantSquare[1], ' ');
+    EXPECT_EQ(p.HalfmoveClock, 0);
+    EXPECT_EQ(p.FullmoveNumber, 1);
+    EXPECT_EQ(p.KingSquares, (std::array<std::int16_t, 2>{60, 4}));
+    const std::string back = "RNBQKBNR";
+    for (int f = 0; f < 8; ++f) {
+        EXPECT_EQ(p.Squares[f].Piece, back[f]);
+        EXPECT_EQ(p.Squares[f].Colour, kBlack);
+        EXPECT_EQ(p.Squares[56 + f].Piece, back[f]);
+        EXPECT_EQ(p.Squares[56 + f].Colour, kWhite);
+        EXPECT_EQ(p.Squares[8 + f].Piece, 'P');
+        EXPECT_EQ(p.Squares[48 + f].Piece, 'P');
+    }
+    for (int s = 16; s < 48; ++s) EXPECT_EQ(p.Squares[s].Piece, ' ');
+    EXPECT_EQ(list.count, 20);
+}
+
+TEST(PositionBuffersTest, CopyPositionCodes) {
+    PositionBuffers buffers;
+    SetInitialPosition(buffers);
+    PositionRecord start = buffers[1];
+    buffers[2].Squares[36] = {'P', 1};
+    buffers[2].SideToMove = 'B';
+    SetLastMove(buffers[2], "e4");
+
+    CopyPosition(buffers, 2);                       // not a copy code: nothing changes
+    CopyPosition(buffers, 0);
+    EXPECT_EQ(buffers[1], start);
+    EXPECT_NE(buffers[2], start);
+
+    CopyPosition(buffers, -1);                      // undo: every field of buffer 2 restored
+    EXPECT_EQ(buffers[2], start);
+
+    buffers[2].SideToMove = 'B';
+    CopyPosition(buffers, 1);                       // accept
+    EXPECT_EQ(buffers[1].SideToMove, 'B');
+    EXPECT_EQ(buffers[1], buffers[2]);
+
+    CopyPosition(buffers, 3);                       // search copy
+    EXPECT_EQ(buffers[3], buffers[1]);
+}
+
+TEST(SquareNames, NameOfEverySquareAndBack) {
+    struct Case { int square; const char* name; };
+    for (Case c : {Case{0, "a8"}, {7, "h8"}, {56, "a1"}, {63, "h1"}, {36, "e4"}, {60, "e1"}}) {
+        EXPECT_EQ(SquareName(c.square), c.name);
+    }
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(SquareFromName(SquareName(s)).square, s);
+}
+
+TEST(SquareNames, SquareFromNameMessages) {
+    struct Case { std::string_view text; int square; std::string_view message; };
+    const Case cases[] = {
+        {"e4", 36, ""},
+        {"h1", 63, ""},
+        {"a8", 0, ""},
+        {"e44", 36, ""},                // only the first and last characters count
+        {"E4", kNoSquare, kFileErrorMessage},
+        {"i4", kNoSquare, kFileErrorMessage},
+        {"e9", kNoSquare, kRankErrorMessage},
+        {"e0", kNoSquare, kRankErrorMessage},
+        {"e", kNoSquare, kRankErrorMessage},
+        {"", kNoSquare, kRankErrorMessage},
+        {"z9", kNoSquare, kRankErrorMessage},  // the rank is tested first
+    };
+    for (const Case& c : cases) {
+        SquareLookup r = SquareFromName(c.text);
+        EXPECT_EQ(r.square, c.square) << c.text;
+        EXPECT_EQ(r.message, c.message) << c.text;
+    }
+}
+
+TEST(PieceGlyphTest, UsesTheDisplayTableInKingToPawnOrder) {
+    const PieceDisplayTable letters{"K", "Q", "R", "B", "N", "P"};
+    const PieceDisplayTable figurines{"\xE6", "\xE7", "\xE8", "\xE9", "\xEA", "\xEB"};
+    const std::string kinds = "KQRBNP";
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(PieceGlyph(kinds[k], letters), letters[k]);
+        EXPECT_EQ(PieceGlyph(kinds[k], figurines), figurines[k]);
+    }
+    for (char other : {' ', 'k', 'X', '\0'}) EXPECT_EQ(PieceGlyph(other, figurines), " ");
+}
+
+}  // namespace
+}  // namespace position
