@@ -284,3 +284,69 @@ TEST(Replay, StoreFailureStopsTheReplay) {
 
 }  // namespace
 }  // namespace pgn
+
+namespace pgn {
+namespace {
+
+TEST(Replay, CommentPositionsPastShortIntegers) {
+    // Knights out and back: 8 half-moves per round, no capture, no pawn move.
+    std::string text;
+    for (int round = 0; round < 1500; ++round) text += "Nf3 Nf6 Ng1 Ng8 Nc3 Nc6 Nb1 Nb8 ";
+    ASSERT_GT(text.size(), 40000u);
+    std::size_t brace = text.size() + 1;
+    text += "{far away} e4\r\n";
+    Replayed r = Replay(text);
+    ASSERT_TRUE(r.outcome.ok);
+    EXPECT_EQ(r.outcome.LastPly, 1500 * 8 + 2);
+    EXPECT_EQ(r.outcome.Comments, (std::vector<CommentIndexEntry>{{1500 * 8 + 1, brace}}));
+    EXPECT_EQ(r.last.FullmoveNumber, 1 + 1500 * 4);
+}
+
+// A real game with random junk between its moves: variations, comments, escape lines, NAGs,
+// stray brackets, odd bytes. Whatever the replay makes of it, it stops cleanly, stores exactly
+// LastPly positions, and leaves the last of them in both buffers.
+TEST(Replay, ArbitraryTextNeverCorruptsTheStore) {
+    const char* const moves[] = {"1.", "e4", "e5", "2.", "Nf3", "Nc6", "3.", "Bb5", "a6", "4.",
+                                 "Ba4", "Nf6", "5.", "O-O", "Be7", "6.", "Re1", "b5", "7.", "Bb3",
+                                 "d6", "8.", "c3", "O-O", "9.", "h3", "Nb8", "10.", "d4", "Nbd7"};
+    const char* const junk[] = {"(", ")", "{", "}", ";", "\r\n", "\r\n%", "$", "$1", "0-1",
+                                "1-0", "  ", "e8=Q", "=", "x", "-", "\xff", "\t", "*", "(1... d5)",
+                                "{x}", "!?", "+", "#", "Kf7", "\n"};
+    unsigned seed = 12345;
+    int played = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (const char* move : moves) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 4 == 0) {
+                seed = seed * 1103515245u + 12345u;
+                text += junk[(seed >> 16) % (sizeof(junk) / sizeof(junk[0]))];
+            }
+            text += move;
+            text += ' ';
+        }
+        SCOPED_TRACE(text);
+        PositionBuffers buffers;
+        position::WriteInitialPosition(buffers[1]);
+        buffers[2] = buffers[1];
+        MemoryPositionStore store;
+        ReplayOutcome outcome = ReplayMovetext(text, buffers, store);
+        PositionRecord last;
+        ASSERT_TRUE(store.ReadPly(outcome.LastPly, last));
+        PositionRecord beyond;
+        EXPECT_FALSE(store.ReadPly(outcome.LastPly + 1, beyond));
+        if (outcome.LastPly > 2) ++played;
+        EXPECT_EQ(buffers[1], last);
+        EXPECT_EQ(buffers[2], last);
+        for (const CommentIndexEntry& c : outcome.Comments) {
+            ASSERT_LE(c.BracePos, text.size());
+            EXPECT_EQ(text[c.BracePos - 1], '{');
+            EXPECT_LE(c.AfterPly, outcome.LastPly);
+        }
+        EXPECT_EQ(outcome.ok, outcome.messages.empty());
+    }
+    EXPECT_GT(played, 20);  // the texts do reach moves, not only errors at the first token
+}
+
+}  // namespace
+}  // namespace pgn
