@@ -1,5 +1,6 @@
 #include "pgn/position_store.h"
 
+
 namespace pgn {
 
 using position::kPositionRecordSize;
@@ -16,18 +17,42 @@ bool PositionStore::ReadPlies(std::int64_t first, std::int64_t count,
 }
 
 bool FilePositionStore::Open(const std::string& path) {
-    error_.clear();
+    held_.clear();
+    heldFirst_ = 0;
+    unsavedFrom_ = std::numeric_limits<std::int64_t>::max();
     return file_.Open(path, static_cast<int>(kPositionRecordSize), true);
 }
 
+void FilePositionStore::Close() {
+    Flush();
+    file_.Close();
+}
+
+bool FilePositionStore::FlushHeld() const {
+    if (held_.empty()) return true;
+    bool ok = file_.WriteRange(heldFirst_, held_);
+    if (!ok) unsavedFrom_ = heldFirst_;
+    held_.clear();
+    return ok;
+}
+
+bool FilePositionStore::Flush() { return FlushHeld(); }
+
 bool FilePositionStore::WritePly(std::int64_t ply, const PositionRecord& record) {
-    error_.clear();
+    std::int64_t heldCount = static_cast<std::int64_t>(held_.size() / kPositionRecordSize);
+    if (!held_.empty() && ply != heldFirst_ + heldCount) {
+        if (!FlushHeld()) return false;
+        heldCount = 0;
+    }
+    if (held_.empty()) heldFirst_ = ply;
     PositionBytes bytes = position::EncodePositionRecord(record);
-    return file_.Write(ply, bytes);
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
+    if (heldCount + 1 >= kHeldRecords) return FlushHeld();
+    return true;
 }
 
 bool FilePositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const {
-    error_.clear();
+    if (!FlushHeld()) return false;
     PositionBytes bytes{};
     if (!file_.Read(ply, bytes)) return false;
     record = position::DecodePositionRecord(bytes);
@@ -36,7 +61,7 @@ bool FilePositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const 
 
 bool FilePositionStore::ReadPlies(std::int64_t first, std::int64_t count,
                                   std::vector<PositionRecord>& records) const {
-    error_.clear();
+    if (!FlushHeld()) return false;
     if (count <= 0) {
         records.clear();
         return true;
@@ -50,10 +75,6 @@ bool FilePositionStore::ReadPlies(std::int64_t first, std::int64_t count,
         records[i] = position::DecodePositionRecord(one);
     }
     return true;
-}
-
-const std::string& FilePositionStore::LastError() const {
-    return error_.empty() ? file_.LastError() : error_;
 }
 
 bool MemoryPositionStore::WritePly(std::int64_t ply, const PositionRecord& record) {

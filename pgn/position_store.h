@@ -3,6 +3,7 @@
 // position after the k-th half-move), each record the 219 bytes of a PositionRecord.
 // The program keeps two of them on disk (the game's plies and the analysis line).
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,13 @@ namespace pgn {
 class PositionStore {
 public:
     virtual ~PositionStore() = default;
-    // Writes position `ply` (1-based). False on failure, reason in LastError().
+    // Writes position `ply` (1-based). A store may hold writes back and write them together;
+    // reads always see them. False on failure, reason in LastError().
     virtual bool WritePly(std::int64_t ply, const position::PositionRecord& record) = 0;
+    // Writes whatever is held back. False on failure.
+    virtual bool Flush() { return true; }
+    // After the latest failed write or flush: the first position that may be missing.
+    virtual std::int64_t UnsavedFrom() const { return std::numeric_limits<std::int64_t>::max(); }
     // Reads position `ply`; false when it was never written or the read failed.
     virtual bool ReadPly(std::int64_t ply, position::PositionRecord& record) const = 0;
     // Reads positions first..first + count - 1 into `records` (resized to count).
@@ -24,25 +30,34 @@ public:
     virtual const std::string& LastError() const = 0;
 };
 
-// The store as a file of fixed-size records.
+// The store as a file of fixed-size records. A run of consecutive writes (a replay) is held
+// back and written in large pieces; any read, a write out of sequence and Flush write it.
 class FilePositionStore : public PositionStore {
 public:
+    ~FilePositionStore() override { Flush(); }
     // Opens (creating or emptying) the store file.
     bool Open(const std::string& path);
-    void Close() { file_.Close(); }
+    void Close();
     bool IsOpen() const { return file_.IsOpen(); }
     const std::string& Path() const { return file_.Path(); }
 
     bool WritePly(std::int64_t ply, const position::PositionRecord& record) override;
+    bool Flush() override;
+    std::int64_t UnsavedFrom() const override { return unsavedFrom_; }
     bool ReadPly(std::int64_t ply, position::PositionRecord& record) const override;
-    // One read for the whole range.
     bool ReadPlies(std::int64_t first, std::int64_t count,
                    std::vector<position::PositionRecord>& records) const override;
-    const std::string& LastError() const override;
+    const std::string& LastError() const override { return file_.LastError(); }
 
 private:
-    platform::RecordFile file_;
-    mutable std::string error_;
+    static constexpr std::int64_t kHeldRecords = 512;
+    bool FlushHeld() const;
+
+    mutable platform::RecordFile file_;  // written from reads too, to write out held records
+    // Consecutive records waiting to be written, the first of them numbered heldFirst_.
+    mutable std::vector<std::uint8_t> held_;
+    mutable std::int64_t heldFirst_ = 0;
+    mutable std::int64_t unsavedFrom_ = std::numeric_limits<std::int64_t>::max();
 };
 
 // The same store held in memory, as encoded bytes, for tests and throwaway replays.

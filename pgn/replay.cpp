@@ -1,5 +1,7 @@
 #include "pgn/replay.h"
 
+#include <algorithm>
+
 #include "pgn/move_token.h"
 #include "pgn/movetext_reader.h"
 #include "position/legality.h"
@@ -36,7 +38,10 @@ public:
         }
         outcome_.SideToMoveInCheck = InCheck(buffers_.Current());
         if (visitor_) visitor_->OnStart(buffers_.Current());
-        if (ReadMovetext(text_, *this) && visitor_) {
+        bool reachedEnd = ReadMovetext(text_, *this);
+        if (!store_.Flush()) {
+            StoreFailed();
+        } else if (reachedEnd && visitor_) {
             visitor_->OnFinished(Pending(text_.size() + 1), buffers_.Current());
         }
         return std::move(outcome_);
@@ -134,9 +139,19 @@ private:
         return false;
     }
 
+    // Positions the store may have lost are no longer part of the game.
     void StoreFailed() {
+        std::int64_t saved = store_.UnsavedFrom() - 1;
+        if (saved < outcome_.LastPly) outcome_.LastPly = static_cast<int>(std::max<std::int64_t>(saved, 0));
         outcome_.ok = false;
-        outcome_.messages.push_back("The position store could not be written: " + store_.LastError());
+        std::string reason = store_.LastError();
+        // The buffers are to hold the last stored position, as after any other stop.
+        PositionRecord last;
+        if (outcome_.LastPly >= 1 && store_.ReadPly(outcome_.LastPly, last)) {
+            buffers_.Current() = last;
+            position::CopyPosition(buffers_, position::kCopyCurrentToWork);
+        }
+        outcome_.messages.push_back("The position store could not be written: " + reason);
     }
 
     std::string_view text_;

@@ -55,7 +55,9 @@ public:
 inline constexpr std::string_view kGameScoreErrorPrefix = "Error in game score near ";
 
 struct ReplayOutcome {
-    int LastPly = 1;                           // records 1..LastPly hold the game's positions
+    // Records 1..LastPly hold the game's positions. After a store failure it counts only the
+    // positions known to be stored (0 when not even the start position could be written).
+    int LastPly = 1;
     std::vector<CommentIndexEntry> Comments;   // CommentCount is Comments.size()
     bool SideToMoveInCheck = false;            // in the last position stored
     bool ok = true;                            // false: the replay stopped on an error

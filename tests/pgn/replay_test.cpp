@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pgn/position_store.h"
+#include "platform/temp_dir.h"
 #include "position/position_record.h"
 
 namespace pgn {
@@ -260,12 +261,17 @@ TEST(Replay, VisitorSeesMovesAndComments) {
     EXPECT_EQ(failed.events.back(), "2:e4");  // no end after an error
 }
 
+// Lets a number of writes through, then fails every write.
 class FailingStore : public PositionStore {
 public:
     int writesAllowed = 0;
-    bool WritePly(std::int64_t, const PositionRecord&) override { return writesAllowed-- > 0; }
-    bool ReadPly(std::int64_t, PositionRecord&) const override { return false; }
+    bool WritePly(std::int64_t ply, const PositionRecord& record) override {
+        if (writesAllowed-- <= 0) return false;
+        return kept.WritePly(ply, record);
+    }
+    bool ReadPly(std::int64_t ply, PositionRecord& record) const override { return kept.ReadPly(ply, record); }
     const std::string& LastError() const override { return error; }
+    MemoryPositionStore kept;
     std::string error = "disk full";
 };
 
@@ -280,6 +286,51 @@ TEST(Replay, StoreFailureStopsTheReplay) {
     EXPECT_EQ(outcome.LastPly, 2);
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_NE(outcome.messages[0].find("disk full"), std::string::npos);
+    PositionRecord last;
+    ASSERT_TRUE(store.ReadPly(2, last));
+    EXPECT_EQ(buffers[1], last);  // the buffers hold the last stored position, not e5
+    EXPECT_EQ(buffers[2], last);
+}
+
+TEST(Replay, FileStoreHoldsWritesBackButReadsSeeThem) {
+    platform::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(dir.Create(error)) << error;
+    FilePositionStore store;
+    ASSERT_TRUE(store.Open(dir.FilePath("do-zeza.tmp")));
+    std::string text;
+    for (int round = 0; round < 300; ++round) text += "Nf3 Nf6 Ng1 Ng8 ";  // 1200 half-moves
+    PositionBuffers buffers;
+    position::WriteInitialPosition(buffers[1]);
+    buffers[2] = buffers[1];
+    ReplayOutcome outcome = ReplayMovetext(text, buffers, store);
+    ASSERT_TRUE(outcome.ok);
+    ASSERT_EQ(outcome.LastPly, 1201);
+    std::vector<PositionRecord> all;
+    ASSERT_TRUE(store.ReadPlies(1, 1201, all));
+    EXPECT_EQ(all.back(), buffers[1]);
+    EXPECT_EQ(position::LastMoveText(all[600]), "Ng8");
+    // A single write after the run (as move entry makes) is read back at once.
+    PositionRecord p = all[3];
+    position::SetLastMove(p, "Qxf7");
+    ASSERT_TRUE(store.WritePly(1202, p));
+    PositionRecord back;
+    ASSERT_TRUE(store.ReadPly(1202, back));
+    EXPECT_EQ(back, p);
+    EXPECT_EQ(position::EncodePositionRecord(back), position::EncodePositionRecord(p));
+}
+
+TEST(Replay, FullDiskIsReported) {
+    FilePositionStore store;
+    if (!store.Open("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    PositionBuffers buffers;
+    position::WriteInitialPosition(buffers[1]);
+    buffers[2] = buffers[1];
+    ReplayOutcome outcome = ReplayMovetext("1. e4 e5", buffers, store);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.LastPly, 0);  // nothing is known to be stored
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_NE(outcome.messages[0].find("/dev/full"), std::string::npos) << outcome.messages[0];
 }
 
 }  // namespace
