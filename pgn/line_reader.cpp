@@ -24,6 +24,9 @@ PgnLineReader::PgnLineReader(const platform::ByteFile& file, PgnLineEnding endin
                              std::int64_t firstByte, std::size_t bufferSize)
     : file_(file),
       lineEnd_(LineEndText(ending)),
+      lineEndFirst_(lineEnd_[0]),
+      lineEndSecond_(lineEnd_.size() > 1 ? lineEnd_[1] : '\0'),
+      lineEndLength_(lineEnd_.size()),
       buffer_(std::max<std::size_t>(bufferSize, 2)),
       bufferStart_(std::max<std::int64_t>(firstByte, 1) - 1),
       fileEnd_(file.Size()) {
@@ -37,12 +40,12 @@ PgnLineReader::PgnLineReader(const platform::ByteFile& file, PgnLineEnding endin
 bool PgnLineReader::FindLineEnd(std::size_t& found) {
     const char* base = buffer_.data();
     std::size_t from = scan_ + searched_;
-    const char first = lineEnd_[0];
+    const char first = lineEndFirst_;
     while (from < filled_) {
         const void* hit = std::memchr(base + from, first, filled_ - from);
         if (hit == nullptr) break;
         std::size_t at = static_cast<const char*>(hit) - base;
-        if (lineEnd_.size() == 1) {
+        if (lineEndLength_ == 1) {
             found = at;
             return true;
         }
@@ -80,17 +83,20 @@ bool PgnLineReader::Refill() {
                                     buffer_.data() + filled_, want);
     if (got < 0) {
         error_ = file_.LastError();
+        stopped_ = true;
         return false;
     }
     if (static_cast<std::size_t>(got) < want) {
         error_ = file_.Path() + ": the file has become shorter while it was being read";
+        stopped_ = true;
         return false;
     }
     filled_ += want;
     return true;
 }
 
-bool PgnLineReader::ReadPgnLine(PgnLine& line) {
+bool PgnLineReader::ReadPgnLineSlow(PgnLine& line) {
+    maskPos_ = kNoMask;  // the slow path may move the buffered bytes
     if (!error_.empty()) return false;
     if (done_) {
         line = PgnLine{std::string_view(), fileEnd_ + 1, true};
@@ -102,7 +108,7 @@ bool PgnLineReader::ReadPgnLine(PgnLine& line) {
             line.text = std::string_view(buffer_.data() + scan_, found - scan_);
             line.firstByte = NextByte();
             line.last = false;
-            scan_ = found + lineEnd_.size();
+            scan_ = found + lineEndLength_;
             searched_ = 0;
             return true;
         }
@@ -116,6 +122,7 @@ bool PgnLineReader::ReadPgnLine(PgnLine& line) {
             scan_ = filled_;
             searched_ = 0;
             done_ = true;
+            stopped_ = true;
             return true;
         }
         if (!Refill()) return false;

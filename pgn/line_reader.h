@@ -8,6 +8,10 @@
 // ends with a line end, and from which a trailing DOS end-of-file mark (character 26) is
 // dropped. An empty file yields one empty last line.
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +64,41 @@ public:
     // Reads the next line. Returns false on a read error or when the file turned out shorter
     // than it was when the reading began (message in Error()). After the last line, further
     // calls return an empty last line again.
-    bool ReadPgnLine(PgnLine& line);
+    bool ReadPgnLine(PgnLine& line) {
+        // Fast path: the next line end lies in the bytes already buffered. The buffer is
+        // scanned 64 bytes at a time into a bit mask of candidate line-end bytes, which is
+        // much cheaper per line than a search call for the short lines of a PGN file.
+        if (!stopped_) {
+            const char* base = buffer_.data();
+            if (maskPos_ == kNoMask && scan_ + kMaskBlock <= filled_) {
+                maskPos_ = scan_;
+                mask_ = MaskOf(base + maskPos_);
+            }
+            while (maskPos_ != kNoMask) {
+                while (mask_ != 0) {
+                    std::size_t found = maskPos_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
+                    mask_ &= mask_ - 1;
+                    if (lineEndLength_ == 2) {
+                        if (found + 1 >= filled_) break;  // its second byte is not read yet
+                        if (base[found + 1] != lineEndSecond_) continue;
+                    }
+                    line.text = std::string_view(base + scan_, found - scan_);
+                    line.firstByte = NextByte();
+                    line.last = false;
+                    scan_ = found + lineEndLength_;
+                    searched_ = 0;
+                    return true;
+                }
+                if (maskPos_ + 2 * kMaskBlock > filled_) {
+                    maskPos_ = kNoMask;
+                    break;
+                }
+                maskPos_ += kMaskBlock;
+                mask_ = MaskOf(base + maskPos_);
+            }
+        }
+        return ReadPgnLineSlow(line);
+    }
 
     // 1-based position of the first byte not yet returned as part of a line.
     std::int64_t NextByte() const { return bufferStart_ + static_cast<std::int64_t>(scan_) + 1; }
@@ -70,11 +108,19 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    static constexpr std::size_t kMaskBlock = 64;
+    static constexpr std::size_t kNoMask = static_cast<std::size_t>(-1);
+    // Bit i set when p[i] is the first byte of the line end, for the 64 bytes at p.
+    std::uint64_t MaskOf(const char* p) const;
+    bool ReadPgnLineSlow(PgnLine& line);
     bool FindLineEnd(std::size_t& found);
     bool Refill();
 
     const platform::ByteFile& file_;
     std::string lineEnd_;
+    char lineEndFirst_;
+    char lineEndSecond_;
+    std::size_t lineEndLength_;
     std::vector<char> buffer_;
     std::int64_t bufferStart_;   // 0-based file offset of buffer_[0]
     std::int64_t fileEnd_;       // file size when the reading began
@@ -82,7 +128,29 @@ private:
     std::size_t scan_ = 0;       // first byte of buffer_ not yet returned
     std::size_t searched_ = 0;   // bytes from scan_ on already known to hold no line end
     bool done_ = false;
+    bool stopped_ = false;       // done_ or a failure: the fast path must not run
+    std::size_t maskPos_ = kNoMask;  // buffer offset of the block mask_ describes
+    std::uint64_t mask_ = 0;         // line-end candidates of that block not yet consumed
     std::string error_;
 };
+
+inline std::uint64_t PgnLineReader::MaskOf(const char* p) const {
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8(lineEndFirst_);
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
+        mask |= static_cast<std::uint64_t>(bits) << (16 * i);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kMaskBlock; ++i) {
+        if (p[i] == lineEndFirst_) mask |= std::uint64_t{1} << i;
+    }
+    return mask;
+#endif
+}
 
 }  // namespace pgn

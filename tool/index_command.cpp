@@ -1,5 +1,6 @@
 // annotrix-tool index FILE: indexes a PGN file as the program does and prints one line per
 // game, "number<TAB>first byte<TAB>line count", then "games<TAB>N".
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,22 +11,21 @@
 
 namespace {
 
-// Appends a number in decimal.
-void AppendNumber(std::string& out, std::int64_t value) {
+// Writes a non-negative number in decimal at `out`; returns the end of what it wrote.
+char* PutNumber(char* out, std::int64_t value) {
     char digits[24];
     int n = 0;
-    std::uint64_t v = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                : static_cast<std::uint64_t>(value);
-    if (value < 0) out += '-';
+    std::uint64_t v = value < 0 ? 0 : static_cast<std::uint64_t>(value);
     do {
         digits[n++] = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    while (n > 0) out += digits[--n];
+    while (n > 0) *out++ = digits[--n];
+    return out;
 }
 
-bool WriteOut(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+bool WriteOut(const char* data, std::size_t size) {
+    return std::fwrite(data, 1, size, stdout) == size;
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ int RunIndexCommand(const std::vector<std::string>& args) {
 
     constexpr std::int64_t kChunk = 8192;
     std::vector<std::uint8_t> bytes;
-    std::string text;
+    // Three numbers of at most 20 digits, two tabs and a line end per game.
+    std::vector<char> text(static_cast<std::size_t>(kChunk) * 64);
     for (std::int64_t first = 1; first <= result.gameCount; first += kChunk) {
         std::int64_t n = std::min(kChunk, result.gameCount - first + 1);
         bytes.resize(static_cast<std::size_t>(n) * pgn::kGameIndexRecordSize);
@@ -60,27 +61,30 @@ int RunIndexCommand(const std::vector<std::string>& args) {
             std::fprintf(stderr, "annotrix-tool: %s\n", index.LastError().c_str());
             return 1;
         }
-        text.clear();
+        char* out = text.data();
         for (std::int64_t i = 0; i < n; ++i) {
             pgn::GameIndexRecord r = pgn::DecodeGameIndexRecord(
                 std::span<const std::uint8_t, pgn::kGameIndexRecordSize>(
                     bytes.data() + i * pgn::kGameIndexRecordSize, pgn::kGameIndexRecordSize));
-            AppendNumber(text, r.GameNumber);
-            text += '\t';
-            AppendNumber(text, r.FirstByte);
-            text += '\t';
-            AppendNumber(text, r.LineCount);
-            text += '\n';
+            out = PutNumber(out, r.GameNumber);
+            *out++ = '\t';
+            out = PutNumber(out, r.FirstByte);
+            *out++ = '\t';
+            out = PutNumber(out, r.LineCount);
+            *out++ = '\n';
         }
-        if (!WriteOut(text)) {
+        if (!WriteOut(text.data(), static_cast<std::size_t>(out - text.data()))) {
             std::perror("annotrix-tool: writing the index");
             return 1;
         }
     }
-    text = "games\t";
-    AppendNumber(text, result.gameCount);
-    text += '\n';
-    if (!WriteOut(text) || std::fflush(stdout) != 0) {
+    char* out = text.data();
+    static const char kGames[] = "games\t";
+    out = std::copy(kGames, kGames + 6, out);
+    out = PutNumber(out, result.gameCount);
+    *out++ = '\n';
+    if (!WriteOut(text.data(), static_cast<std::size_t>(out - text.data())) ||
+        std::fflush(stdout) != 0) {
         std::perror("annotrix-tool: writing the index");
         return 1;
     }
