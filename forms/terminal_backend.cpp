@@ -1,0 +1,343 @@
+#include "forms/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "forms/display_text.h"
+#include "forms/terminal_signals.h"
+
+namespace forms {
+namespace {
+
+// Switch mouse reporting on: button presses, releases and motion while a button is held
+// (1002), reported with SGR coordinates (1006). Terminals without SGR fall back to X10 reports.
+constexpr const char* kMouseOn = "\x1B[?1002h\x1B[?1006h";
+constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1002l";
+
+// The PC's colour order (blue before red) in curses colour numbers.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+termios gOriginal{};              // the terminal's modes as found
+TerminalBackend* gActive = nullptr;  // the backend exit() must restore
+bool gAtExitRegistered = false;
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Brightness order of the 16 colours, to choose reverse video on a terminal without colours.
+int Lightness(int c) {
+    if (c == 0) return 0;
+    if (c == 8) return 1;
+    if (c < 8) return c == 7 ? 3 : 2;
+    return c == 15 ? 5 : 4;
+}
+
+// ncursesw writes UTF-8 only under a UTF-8 character type; take the user's, else C.UTF-8.
+void UseUtf8CharacterType() {
+    setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+    if (setlocale(LC_CTYPE, "C.UTF-8") == nullptr) setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+std::string Capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    return s;
+}
+
+void SetRawModes(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return;
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+void RestoreAtExit() {
+    if (gActive != nullptr) gActive->Restore();
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() : TerminalBackend(Options{}) {}
+
+TerminalBackend::TerminalBackend(const Options& options) : options_(options) {
+    if (!isatty(options_.inFd)) throw std::runtime_error("annotrix: the input is not a terminal");
+    if (tcgetattr(options_.inFd, &gOriginal) != 0) {
+        throw std::runtime_error("annotrix: cannot read the terminal's settings");
+    }
+    unsigned char erase = gOriginal.c_cc[VERASE];
+    if (erase == 0 || erase == _POSIX_VDISABLE) erase = 127;
+    decoder_ = InputDecoder(erase);
+    UseUtf8CharacterType();
+    if (options_.handleSignals) terminal_signals::Install(options_.inFd, options_.outFd, gOriginal);
+
+    const char* term = options_.term;
+    if (term == nullptr || *term == '\0') term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') term = "xterm";
+    FILE* out = fdopen(dup(options_.outFd), "w");
+    FILE* in = fdopen(dup(options_.inFd), "r");
+    SCREEN* screen = (out && in) ? newterm(term, out, in) : nullptr;
+    if (screen == nullptr) {
+        if (out) std::fclose(out);
+        if (in) std::fclose(in);
+        if (options_.handleSignals) terminal_signals::Uninstall();
+        tcsetattr(options_.inFd, TCSANOW, &gOriginal);
+        throw std::runtime_error(std::string("annotrix: unknown terminal type \"") + term + "\"");
+    }
+    screenHandle_ = screen;
+    outFile_ = out;
+    inFile_ = in;
+    set_term(screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    if (has_colors() && start_color() == OK) {
+        colors_ = COLORS >= 16 ? 16 : 8;
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: light grey on black
+    }
+    terminal_signals::SetRestoreBytes(std::string(kMouseOff) + Capability("sgr0") +
+                                      Capability("cnorm") + Capability("rmcup"));
+    if (!gAtExitRegistered) {
+        std::atexit(RestoreAtExit);
+        gAtExitRegistered = true;
+    }
+    gActive = this;
+    Start();
+}
+
+TerminalBackend::~TerminalBackend() {
+    Restore();
+    if (gActive == this) gActive = nullptr;
+}
+
+void TerminalBackend::Start() {
+    SetRawModes(options_.inFd);
+    def_prog_mode();
+    active_ = true;
+    CheckSize();
+    Repaint(true);
+    WriteRaw(kMouseOn);
+}
+
+void TerminalBackend::Restore() {
+    if (!active_) return;
+    active_ = false;
+    WriteRaw(kMouseOff);
+    curs_set(1);
+    endwin();
+    delscreen(static_cast<SCREEN*>(screenHandle_));
+    screenHandle_ = nullptr;
+    std::fclose(static_cast<FILE*>(outFile_));
+    std::fclose(static_cast<FILE*>(inFile_));
+    tcsetattr(options_.inFd, TCSANOW, &gOriginal);
+    if (options_.handleSignals) terminal_signals::Uninstall();
+}
+
+void TerminalBackend::Suspend() {
+    WriteRaw(kMouseOff);
+    curs_set(1);
+    endwin();
+    tcsetattr(options_.inFd, TCSANOW, &gOriginal);
+    if (options_.handleSignals) {
+        terminal_signals::StopSelf();
+    } else {
+        raise(SIGTSTP);
+    }
+    Resume();
+}
+
+void TerminalBackend::Resume() {
+    reset_prog_mode();
+    SetRawModes(options_.inFd);
+    clearok(curscr, TRUE);
+    CheckSize();
+    Repaint(true);
+    WriteRaw(kMouseOn);
+}
+
+void TerminalBackend::CheckSize() {
+    winsize ws{};
+    int rows = LINES, cols = COLS;
+    if (ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    }
+    if (rows != LINES || cols != COLS) resizeterm(rows, cols);
+    rows_ = rows;
+    cols_ = cols;
+    tooSmall_ = rows < kScreenHeight || cols < kScreenWidth;
+}
+
+void TerminalBackend::WriteRaw(const std::string& bytes) const {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = write(options_.outFd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal is gone; nothing more to do
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void TerminalBackend::Present(const Screen& screen) {
+    wanted_ = screen;
+    if (active_) Repaint(false);
+}
+
+void TerminalBackend::Repaint(bool everything) {
+    if (tooSmall_) {
+        erase();
+        attrset(A_NORMAL);
+        mvaddnstr(0, 0, kTooSmallMessage, cols_);
+        curs_set(0);
+        refresh();
+        shownValid_ = false;
+        return;
+    }
+    if (everything || !shownValid_) {
+        erase();
+        everything = true;
+    }
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const Cell& cell = wanted_.At(x, y);
+            if (everything || !(cell == shown_.At(x, y))) DrawCell(x, y, cell);
+        }
+    }
+    if (Screen::Inside(cursorX_, cursorY_)) {
+        curs_set(1);
+        move(cursorY_, cursorX_);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+    shown_ = wanted_;
+    shownValid_ = true;
+}
+
+short TerminalBackend::PairFor(int fg, int bg) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
+    short& pair = pairOf_[fg & 15][bg & 15];
+    if (pair == 0) {
+        if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: default colours
+        init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg));
+        pair = nextPair_++;
+    }
+    return pair;
+}
+
+int TerminalBackend::AttributesFor(int fg, int bg, short& pair) {
+    fg &= 15;
+    bg &= 15;
+    pair = 0;
+    if (colors_ == 0) {
+        const bool reverse = Lightness(bg) > Lightness(fg);
+        const int text = reverse ? bg : fg;
+        return (reverse ? A_REVERSE : 0) | (text >= 8 ? A_BOLD : 0);
+    }
+    if (colors_ >= 16) {
+        pair = PairFor(kCursesColour[fg & 7] + (fg & 8), kCursesColour[bg & 7] + (bg & 8));
+        return A_NORMAL;
+    }
+    pair = PairFor(kCursesColour[fg & 7], kCursesColour[bg & 7]);
+    return fg >= 8 ? A_BOLD : A_NORMAL;
+}
+
+void TerminalBackend::DrawCell(int x, int y, const Cell& cell) {
+    short pair = 0;
+    const attr_t attributes = AttributesFor(cell.fg, cell.bg, pair);
+    wchar_t text[2] = {static_cast<wchar_t>(TerminalSafe(cell.ch)), L'\0'};
+    cchar_t c;
+    setcchar(&c, text, attributes, pair, nullptr);
+    mvadd_wch(y, x, &c);  // the bottom-right cell reports an error but is drawn
+}
+
+void TerminalBackend::Bell() {
+    if (active_) beep();
+}
+
+void TerminalBackend::SetCursor(int x, int y) {
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+Event TerminalBackend::NextEvent(int timeoutMs) {
+    const std::int64_t start = NowMs();
+    for (;;) {
+        if (!active_) return Event{Event::Kind::Quit};
+        const unsigned pending = options_.handleSignals ? terminal_signals::TakePending() : 0;
+        if (pending & terminal_signals::kSuspend) {
+            Suspend();
+            return Event{Event::Kind::Resize};
+        }
+        if (pending & terminal_signals::kResize) {
+            CheckSize();
+            Repaint(true);
+            return Event{Event::Kind::Resize};
+        }
+        if (pending & terminal_signals::kQuit) return Event{Event::Kind::Quit};
+
+        Event e;
+        while (decoder_.Pop(e)) {
+            if (e.kind == Event::Kind::Key && e.key == U'z' && e.ctrl && !e.alt && !e.shift) {
+                Suspend();
+                return Event{Event::Kind::Resize};
+            }
+            if (tooSmall_ && e.kind == Event::Kind::Mouse) continue;
+            return e;
+        }
+
+        const std::int64_t now = NowMs();
+        const int expiry = decoder_.MsUntilExpiry(now);
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const std::int64_t left = start + timeoutMs - now;
+            if (left <= 0 && expiry != 0) return Event{};
+            wait = static_cast<int>(left > 0 ? left : 0);
+        }
+        if (expiry >= 0 && (wait < 0 || expiry < wait)) wait = expiry;
+
+        pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+        const nfds_t count = fds[1].fd >= 0 && options_.handleSignals ? 2 : 1;
+        const int ready = poll(fds, count, wait);
+        if (ready < 0 && errno != EINTR) return Event{Event::Kind::Quit};
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[4096];
+            const ssize_t n = read(options_.inFd, buf, sizeof buf);
+            if (n > 0) {
+                decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), NowMs());
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                return Event{Event::Kind::Quit};  // the terminal has gone away
+            }
+        }
+        decoder_.Expire(NowMs());
+    }
+}
+
+}  // namespace forms
