@@ -9,6 +9,7 @@
 //     Painter::Text/Cells/Caption, which apply the display rule. Draw the focused look when
 //     HasFocus() is true, a dimmed look when !EffectiveEnabled().
 //   - AcceptsFocus(): true for controls that take the keyboard (buttons, boxes, lists).
+//   - InTabOrder(): whether Tab stops here (default: the TabStop property).
 //   - HandleKey(const Event&): keys while you have the focus; return true when used. Keys you
 //     do not use go on to Tab order, the Default/Cancel buttons and access keys.
 //   - HandleMouse(const Event&, x, y): every mouse action on you, in your coordinates. The
@@ -123,6 +124,8 @@ public:
     // ---- hooks for control writers (see the top of this file) ----
     virtual void Draw(Painter&) const {}
     virtual bool AcceptsFocus() const { return false; }
+    // Whether Tab stops here (option buttons: only the chosen one of a group).
+    virtual bool InTabOrder() const { return TabStop(); }
     virtual bool HandleKey(const Event&) { return false; }
     virtual void HandleMouse(const Event&, int /*x*/, int /*y*/) {}
     virtual bool Caret(int& /*x*/, int& /*y*/) const { return false; }

@@ -102,11 +102,7 @@ void CollectTabOrder(const Container& c, bool all, std::vector<Control*>& out) {
     std::stable_sort(kids.begin(), kids.end(),
                      [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
     for (Control* k : kids) {
-        if (all || (k->TabStop() && k->CanTakeFocus())) {
-            // An option button is a tab stop only when it is the chosen one of its group, or
-            // when its group has none chosen.
-            out.push_back(k);
-        }
+        if (all || (k->InTabOrder() && k->CanTakeFocus())) out.push_back(k);
         if (const Container* sub = k->AsContainer()) {
             if (all || (sub->EffectiveVisible() && sub->EffectiveEnabled()))
                 CollectTabOrder(*sub, all, out);
@@ -125,16 +121,23 @@ std::vector<Control*> Form::TabOrder(bool all) const {
 void Form::FocusNext(bool backwards) {
     std::vector<Control*> order = TabOrder();
     if (order.empty()) return;
-    auto it = std::find(order.begin(), order.end(), focused_);
-    Control* next;
-    if (it == order.end()) {
-        next = backwards ? order.back() : order.front();
-    } else {
-        std::size_t i = static_cast<std::size_t>(it - order.begin());
-        std::size_t n = order.size();
-        next = order[backwards ? (i + n - 1) % n : (i + 1) % n];
+    // Walk the full order from the focused control, so that a focused control Tab would not
+    // stop at (an unchosen option button) still has its place.
+    std::vector<Control*> all = TabOrder(true);
+    auto it = std::find(all.begin(), all.end(), focused_);
+    if (it == all.end()) {
+        MoveFocus(backwards ? order.back() : order.front());
+        return;
     }
-    MoveFocus(next);
+    std::size_t n = all.size();
+    std::size_t i = static_cast<std::size_t>(it - all.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        Control* c = all[backwards ? (i + n - step) % n : (i + step) % n];
+        if (std::find(order.begin(), order.end(), c) != order.end()) {
+            MoveFocus(c);
+            return;
+        }
+    }
 }
 
 void Form::MoveFocus(Control* c) {
