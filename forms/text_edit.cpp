@@ -39,6 +39,7 @@ const std::vector<TextRow>& TextEdit::Rows() const {
 
 void TextEdit::SetText(std::string_view text) {
     text_.assign(text);
+    ++revision_;
     rowsValid_ = false;
     caret_ = anchor_ = 0;
     desiredCol_ = -1;
@@ -80,6 +81,7 @@ void TextEdit::SelectAll() {
 
 void TextEdit::Replace(std::size_t from, std::size_t to, std::string_view with) {
     text_.replace(from, to - from, with);
+    ++revision_;
     rowsValid_ = false;
     caret_ = anchor_ = Snap(from + with.size());
     desiredCol_ = -1;

@@ -37,6 +37,8 @@ public:
     bool Locked() const { return locked_; }
 
     const std::string& Text() const { return text_; }
+    // Grows by one with every change of the text (lets views cache what they derive from it).
+    unsigned Revision() const { return revision_; }
     // Replaces the whole text; the caret goes to the start and nothing is selected.
     void SetText(std::string_view text);
 
@@ -88,6 +90,7 @@ private:
     int width_ = 80;
     bool wrap_ = true;
     int pageRows_ = 1;
+    unsigned revision_ = 0;
     mutable std::vector<TextRow> rows_;
     mutable bool rowsValid_ = false;
 };
