@@ -1,0 +1,240 @@
+#include "forms/text_box.h"
+
+#include <algorithm>
+
+#include "forms/display_text.h"
+#include "forms/look.h"
+
+namespace forms {
+
+namespace {
+
+constexpr std::uint8_t kSelectionFg = 15, kSelectionBg = 1;
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+TextBox::TextBox(std::string name, bool multiLine) : Control(std::move(name)) {
+    edit_.SetMultiLine(multiLine);
+    SetBackColor(15);
+    SetForeColor(0);
+}
+
+void TextBox::SetText(std::string text) {
+    if (text == edit_.Text()) return;
+    edit_.SetText(text);
+    topRow_ = 0;
+    leftCol_ = 0;
+    RaiseChange();
+}
+
+void TextBox::SetSelStart(int v) {
+    edit_.SetSelStart(v);
+    KeepCaretVisible();
+}
+
+void TextBox::SetSelLength(int v) {
+    edit_.SetSelLength(v);
+    KeepCaretVisible();
+}
+
+void TextBox::SetSelText(std::string text) {
+    const bool changes = edit_.SelText() != text;
+    edit_.SetSelText(text);
+    KeepCaretVisible();
+    if (changes) RaiseChange();
+}
+
+void TextBox::Sync() const {
+    const bool wrap = !(scrollBars_ & kScrollHorizontal);
+    edit_.SetLayout(TextWidth(), wrap, TextHeight());
+    const int rows = static_cast<int>(edit_.Rows().size());
+    topRow_ = std::clamp(topRow_, 0, std::max(rows - TextHeight(), 0));
+    if (wrap && MultiLine()) leftCol_ = 0;
+    leftCol_ = std::max(leftCol_, 0);
+}
+
+int TextBox::RowCount() const {
+    Sync();
+    return static_cast<int>(edit_.Rows().size());
+}
+
+void TextBox::SetTopRow(int row) {
+    topRow_ = row;
+    Sync();
+}
+
+int TextBox::LongestRow() const {
+    Sync();
+    if (longestRevision_ != edit_.Revision() || longestWidth_ != TextWidth()) {
+        int longest = 0;
+        for (const TextRow& r : edit_.Rows())
+            longest = std::max(longest, CellCount(edit_.Text(), r.start, r.end));
+        longestRow_ = longest;
+        longestRevision_ = edit_.Revision();
+        longestWidth_ = TextWidth();
+    }
+    return longestRow_;
+}
+
+void TextBox::KeepCaretVisible() {
+    Sync();
+    const RowCol rc = edit_.CaretRowCol();
+    const int h = TextHeight();
+    if (rc.row < topRow_) topRow_ = rc.row;
+    if (rc.row >= topRow_ + h) topRow_ = rc.row - h + 1;
+    const bool wrap = MultiLine() && !(scrollBars_ & kScrollHorizontal);
+    if (!wrap) {
+        const int w = TextWidth();
+        if (rc.col < leftCol_) leftCol_ = std::max(rc.col - w / 4, 0);
+        if (rc.col >= leftCol_ + w) leftCol_ = rc.col - w + 1;
+    }
+    Sync();
+}
+
+ScrollModel TextBox::VBarModel() const {
+    ScrollModel m;
+    m.min = 0;
+    m.max = std::max(RowCount() - TextHeight(), 0);
+    m.value = topRow_;
+    m.largeChange = std::max(TextHeight() - 1, 1);
+    return m;
+}
+
+ScrollModel TextBox::HBarModel() const {
+    ScrollModel m;
+    m.min = 0;
+    m.max = std::max(LongestRow() - TextWidth() + 1, 0);
+    m.value = leftCol_;
+    m.largeChange = std::max(TextWidth() - 1, 1);
+    return m;
+}
+
+void TextBox::Draw(Painter& p) const {
+    Sync();
+    const std::uint8_t fg = static_cast<std::uint8_t>(EffectiveEnabled() ? ForeColor()
+                                                                          : look::kDisabledFg);
+    const std::uint8_t bg = static_cast<std::uint8_t>(BackColor());
+    const int w = TextWidth();
+    const int h = TextHeight();
+    p.Fill(0, 0, Width(), Height(), U' ', fg, bg);
+
+    const std::string& text = edit_.Text();
+    const auto& rows = edit_.Rows();
+    const std::size_t selFrom = static_cast<std::size_t>(edit_.SelStart());
+    const std::size_t selTo = selFrom + static_cast<std::size_t>(edit_.SelLength());
+    for (int y = 0; y < h && topRow_ + y < static_cast<int>(rows.size()); ++y) {
+        const TextRow& r = rows[topRow_ + y];
+        // Skip the cells scrolled off to the left.
+        std::size_t pos = r.start;
+        for (int c = 0; c < leftCol_ && pos < r.end; ++c) pos += CellLength(text, pos);
+        std::size_t last = pos;
+        for (int c = 0; c < w && last < r.end; ++c) last += CellLength(text, last);
+        const std::u32string shown = DisplayCodePoints(std::string_view(text).substr(pos, last - pos));
+        const bool oneEach = static_cast<int>(shown.size()) == CellCount(text, pos, last);
+        int x = 0;
+        std::size_t k = 0;
+        while (pos < last) {
+            const int n = CellLength(text, pos);
+            const bool selected = pos >= selFrom && pos < selTo;
+            const std::uint8_t cfg = selected ? kSelectionFg : fg;
+            const std::uint8_t cbg = selected ? kSelectionBg : bg;
+            if (oneEach)
+                p.Put(x, y, shown[k++], cfg, cbg);
+            else
+                p.Text(x, y, std::string_view(text).substr(pos, n), cfg, cbg, 1);
+            pos += n;
+            ++x;
+        }
+        // A selected line break shows as one selected blank after the row's text.
+        if (!r.softEnd && r.end < text.size() && r.end >= selFrom && r.end < selTo && x < w &&
+            pos == r.end)
+            p.Put(x, y, U' ', kSelectionFg, kSelectionBg);
+    }
+    if (HasVBar()) DrawScrollBar(p, Width() - 1, 0, h, false, VBarModel(), false);
+    if (HasHBar()) DrawScrollBar(p, 0, Height() - 1, w, true, HBarModel(), false);
+}
+
+bool TextBox::Caret(int& x, int& y) const {
+    Sync();
+    const RowCol rc = edit_.CaretRowCol();
+    y = rc.row - topRow_;
+    x = std::min(rc.col - leftCol_, TextWidth() - 1);
+    return y >= 0 && y < TextHeight() && x >= 0;
+}
+
+bool TextBox::HandleKey(const Event& e) {
+    Sync();
+    const EditResult r = edit_.HandleKey(e);
+    if (r == EditResult::Ignored) return false;
+    KeepCaretVisible();
+    if (r == EditResult::Changed) RaiseChange();
+    return true;
+}
+
+std::size_t TextBox::PosAtCell(int x, int y) const {
+    Sync();
+    return edit_.PosAt(topRow_ + y, leftCol_ + std::max(x, 0));
+}
+
+void TextBox::HandleMouse(const Event& e, int x, int y) {
+    Sync();
+    const int w = TextWidth();
+    const int h = TextHeight();
+    switch (e.action) {
+        case MouseAction::WheelUp:
+        case MouseAction::WheelDown:
+            topRow_ += e.action == MouseAction::WheelUp ? -3 : 3;
+            Sync();
+            return;
+        case MouseAction::Press:
+        case MouseAction::DoubleClick:
+            if (e.button != kLeftButton) return;
+            if (HasVBar() && x == Width() - 1 && y < h) {
+                capture_ = Capture::VBar;
+                topRow_ = barMouse_.Apply(VBarModel(), e.action, y, h);
+                Sync();
+                return;
+            }
+            if (HasHBar() && y == Height() - 1) {
+                capture_ = Capture::HBar;
+                if (x < w) leftCol_ = barMouse_.Apply(HBarModel(), e.action, x, w);
+                Sync();
+                return;
+            }
+            capture_ = Capture::Text;
+            if (e.action == MouseAction::DoubleClick) {
+                // Select the word under the pointer.
+                const std::string& text = edit_.Text();
+                std::size_t from = PosAtCell(x, y), to = from;
+                while (from > 0 && !IsBlankByte(text[from - 1])) --from;
+                while (to < text.size() && !IsBlankByte(text[to])) ++to;
+                edit_.MoveCaret(from, false);
+                edit_.MoveCaret(to, true);
+            } else {
+                edit_.MoveCaret(PosAtCell(x, y), e.shift);
+            }
+            KeepCaretVisible();
+            return;
+        case MouseAction::Drag:
+        case MouseAction::Release:
+            if (capture_ == Capture::VBar) {
+                topRow_ = barMouse_.Apply(VBarModel(), e.action, y, h);
+            } else if (capture_ == Capture::HBar) {
+                leftCol_ = barMouse_.Apply(HBarModel(), e.action, x, w);
+            } else if (capture_ == Capture::Text) {
+                // Dragging past an edge scrolls that way.
+                if (y < 0) topRow_ = std::max(topRow_ - 1, 0);
+                if (y >= h) ++topRow_;
+                Sync();
+                edit_.MoveCaret(PosAtCell(x, std::clamp(y, 0, h - 1)), true);
+                KeepCaretVisible();
+            }
+            Sync();
+            if (e.action == MouseAction::Release) capture_ = Capture::None;
+            return;
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,154 @@
+// TextBox on the headless backend: Change by typing and by code, wrapped rows on screen, the
+// caret as the terminal cursor, mouse selection, the vertical scroll bar and single-line
+// scrolling.
+#include "forms/text_box.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/headless_backend.h"
+
+namespace forms {
+namespace {
+
+struct TextBoxTest : ::testing::Test {
+    HeadlessBackend backend;
+    Application app{backend};
+    Form form{"frmMain", "Main"};
+    // Rows 2..6 of the screen, columns 0..10; column 10 holds the scroll bar.
+    TextBox moves{"txtMoves", /*multiLine=*/true};
+    TextBox event{"txtEvent"};
+    int changes = 0;
+
+    void SetUp() override {
+        moves.SetGeometry(1, 0, 5, 11);
+        moves.SetScrollBars(kScrollVertical);
+        event.SetGeometry(10, 0, 1, 6);
+        form.Add(moves);
+        form.Add(event);
+        form.Show();
+        moves.SetFocus();
+        moves.Change = [this] { ++changes; };
+    }
+    void Key(char32_t k, bool shift = false, bool ctrl = false) {
+        app.Dispatch(Event::KeyPress(k, shift, ctrl));
+    }
+    void Type(std::string_view s) {
+        for (unsigned char c : s) Key(c);
+    }
+    void Mouse(MouseAction a, int x, int y) { app.Dispatch(Event::Mouse(a, x, y)); }
+    std::string Shown(int row, int width = 10) {
+        app.Render();
+        std::u32string cells;
+        for (int x = 0; x < width; ++x) cells += backend.CellAt(x, row).ch;
+        std::string out;
+        for (char32_t c : cells) out += EncodeUtf8(c);
+        return out;
+    }
+};
+
+TEST_F(TextBoxTest, ChangeByTypingAndByCodeOnlyWhenTheTextDiffers) {
+    Type("e4");
+    EXPECT_EQ(moves.Text(), "e4");
+    EXPECT_EQ(changes, 2);
+    Key(kKeyLeft);  // moving the caret is no change
+    Key(kKeyLeft, /*shift=*/false, /*ctrl=*/true);
+    Key('c', false, /*ctrl=*/true);  // a menu shortcut, not text
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(moves.Text(), "e4");
+
+    changes = 0;
+    moves.SetText("e4");
+    EXPECT_EQ(changes, 0);
+    moves.SetText("d4");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(moves.SelStart(), 0);
+    moves.SetSelStart(2);
+    moves.SetSelText(" d5");
+    EXPECT_EQ(moves.Text(), "d4 d5");
+    EXPECT_EQ(changes, 2);
+    moves.SetSelStart(0);
+    moves.SetSelLength(2);
+    moves.SetSelText("d4");  // the same text again: no change
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TextBoxTest, WrapsAtBlanksAndShowsTheCaret) {
+    moves.SetText("1. e4 e5 2. Nf3 Nc6\r\n3. Bb5");
+    EXPECT_EQ(Shown(2), "1. e4 e5  ");
+    EXPECT_EQ(Shown(3), "2. Nf3 Nc6");
+    EXPECT_EQ(Shown(4), "3. Bb5    ");
+    EXPECT_EQ(backend.CellAt(10, 2).ch, U'▲');
+    EXPECT_EQ(backend.CursorX(), 0);
+    EXPECT_EQ(backend.CursorY(), 2);
+    Key(kKeyDown);
+    Key(kKeyEnd);
+    app.Render();
+    EXPECT_EQ(moves.SelStart(), 19);  // end of "Nc6", before the CR LF
+    EXPECT_EQ(backend.CursorX(), 9);  // the caret stays inside the box at the row's end
+    EXPECT_EQ(backend.CursorY(), 3);
+}
+
+TEST_F(TextBoxTest, MouseClickDragAndDoubleClickSelect) {
+    moves.SetText("1. e4 e5 2. Nf3 Nc6");
+    Mouse(MouseAction::Press, 3, 2);  // before "e4"
+    Mouse(MouseAction::Release, 3, 2);
+    EXPECT_EQ(moves.SelStart(), 3);
+    EXPECT_EQ(moves.SelLength(), 0);
+    Mouse(MouseAction::Press, 3, 2);
+    Mouse(MouseAction::Drag, 4, 3);  // to "2. N|f3" on the second row
+    Mouse(MouseAction::Release, 4, 3);
+    EXPECT_EQ(moves.SelText(), "e4 e5 2. N");
+    app.Render();
+    EXPECT_EQ(backend.CellAt(3, 2).bg, 1);  // selected cells are highlighted
+    EXPECT_EQ(backend.CellAt(2, 2).bg, 15);
+    Mouse(MouseAction::DoubleClick, 5, 3);  // inside "Nf3"
+    EXPECT_EQ(moves.SelText(), "Nf3");
+
+    // With the text coloured like the box (moves hidden) a selection still shows.
+    moves.SetForeColor(15);
+    app.Render();
+    EXPECT_NE(backend.CellAt(4, 3).fg, backend.CellAt(4, 3).bg);
+}
+
+TEST_F(TextBoxTest, VerticalScrollBarArrowsTrackThumbAndWheel) {
+    std::string text;
+    for (int i = 1; i <= 20; ++i) text += (i > 1 ? "\r\n" : "") + std::to_string(i) + ".";
+    moves.SetText(text);  // 20 rows, 5 shown: TopRow 0..15
+    Mouse(MouseAction::Press, 10, 6);  // down arrow
+    Mouse(MouseAction::Release, 10, 6);
+    EXPECT_EQ(moves.TopRow(), 1);
+    EXPECT_EQ(Shown(2, 3), "2. ");
+    Mouse(MouseAction::Press, 10, 5);  // track below the thumb: a page
+    Mouse(MouseAction::Release, 10, 5);
+    EXPECT_EQ(moves.TopRow(), 5);
+    Mouse(MouseAction::WheelUp, 4, 4);
+    EXPECT_EQ(moves.TopRow(), 2);
+    moves.SetTopRow(0);
+    Mouse(MouseAction::Press, 10, 3);  // the thumb
+    Mouse(MouseAction::Drag, 10, 40);  // far below: the last page
+    Mouse(MouseAction::Release, 10, 40);
+    EXPECT_EQ(moves.TopRow(), 15);
+    EXPECT_EQ(Shown(6, 3), "20.");
+    // The caret (still on the first row) is scrolled out of view: no cursor shown.
+    EXPECT_EQ(backend.CursorX(), -1);
+    Key(kKeyDown);  // a key brings the caret back into view
+    EXPECT_EQ(moves.TopRow(), 1);
+}
+
+TEST_F(TextBoxTest, SingleLineBoxScrollsSidewaysAndLeavesEnterToTheForm) {
+    event.SetFocus();
+    for (unsigned char c : std::string_view("Hastings 1895")) app.Dispatch(Event::KeyPress(c));
+    EXPECT_EQ(event.Text(), "Hastings 1895");
+    app.Render();
+    EXPECT_EQ(Shown(11, 6), " 1895 ");  // the end of the text, caret on the last cell
+    EXPECT_EQ(backend.CursorX(), 5);
+    EXPECT_EQ(backend.CursorY(), 11);
+    EXPECT_FALSE(event.HandleKey(Event::KeyPress(kKeyEnter)));
+    Key(kKeyHome);
+    EXPECT_EQ(Shown(11, 6), "Hastin");
+}
+
+}  // namespace
+}  // namespace forms
