@@ -20,7 +20,7 @@ template <char Piece, typename Visit>
         if (code == kIllegal) continue;
         ApplyMove(current, work, s, t, code);
         if (KingSafeAfterMove(work)) visit(s, static_cast<int>(t), code, work);
-        work = current;
+        RestoreAfterTrial(current, work, s, t, code);
     }
 }
 
@@ -30,7 +30,8 @@ template <char Piece, typename Visit>
 // (TestMove, ApplyMove, KingSafeAfterMove, restore), using `work` (equal to `current` on
 // entry and on return) as the work position: squares 0..63 in order, each piece's candidates
 // in listing order. For each legal move calls visit(from, to, code, work) with the move made
-// in `work`; the visitor may read and change `work`, which is restored afterwards.
+// in `work`; the visitor may read `work` and change its to-square, which is restored
+// afterwards together with everything the move changed.
 template <typename Visit>
 inline void ForEachLegalMove(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
     const int side = current.SideToMove == 'W' ? kWhite : kBlack;

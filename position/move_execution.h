@@ -85,6 +85,29 @@ inline bool KingSafeAfterMove(const PositionRecord& work) {
 
 inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeAfterMove(buffers[2]); }
 
+// Undoes ApplyMove(current, work, from, to, code), and any change made afterwards to the
+// to-square, by copying back from `current` exactly the squares and fields ApplyMove
+// writes. The result equals CopyPosition(-1); the move enumeration uses it because it is
+// much cheaper than copying the whole record after every candidate.
+inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& work, int from,
+                              int to, int code) {
+    work.Squares[from] = current.Squares[from];
+    work.Squares[to] = current.Squares[to];
+    if (IsEnPassantCode(code)) {
+        work.Squares[code] = current.Squares[code];
+    } else if (IsCastlingCode(code)) {
+        const int base = code <= 2 ? kA1 : kA8;
+        for (int f : {0, 2, 3, 4, 5, 6, 7}) work.Squares[base + f] = current.Squares[base + f];
+    }
+    work.SideToMove = current.SideToMove;
+    work.EnPassantSquare = current.EnPassantSquare;
+    work.CastlingRights = current.CastlingRights;
+    work.HalfmoveClock = current.HalfmoveClock;
+    work.FullmoveNumber = current.FullmoveNumber;
+    work.KingSquares = current.KingSquares;
+    work.LastMove = current.LastMove;
+}
+
 // Steps 1 to 3 of the trial-move protocol on buffers 1 and 2. Returns the MoveCode when the
 // move is legal (buffer 2 then holds the position after it, waiting to be finished and
 // accepted), or 0 when it is not (buffer 2 equals buffer 1 again).

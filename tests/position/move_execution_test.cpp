@@ -207,3 +207,35 @@ TEST(Promotion, BlackLooksAtTheFirstRankAndGivesUpWhenNoAnswerCanCome) {
 
 }  // namespace
 }  // namespace position
+
+namespace position {
+namespace {
+
+TEST(TrialProtocol, RestoreAfterTrialEqualsAWholeRecordCopy) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/Pp2P3/2N2Q1p/1PPBBPPP/R3K2R b KQkq a3 0 1",
+        "1n1nk3/P1P5/8/8/8/8/8/4K3 w - - 0 1",
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",
+    };
+    for (const char* fen : fens) {
+        PositionBuffers b = testing::BuffersFromFen(fen);
+        b[1].Squares[20].Colour = 1;  // odd leftovers must be restored too
+        b[2] = b[1];
+        int tried = 0;
+        for (int from = 0; from < 64; ++from)
+            for (int to = 0; to < 64; ++to) {
+                int code = TestMove(b, from, to);
+                if (code == 0) continue;
+                ApplyMove(b, from, to, code);
+                b[2].Squares[to].Piece = 'Q';  // as a promotion would
+                RestoreAfterTrial(b[1], b[2], from, to, code);
+                ASSERT_EQ(b[2], b[1]) << fen << " " << from << "-" << to;
+                ++tried;
+            }
+        EXPECT_GT(tried, 10) << fen;
+    }
+}
+
+}  // namespace
+}  // namespace position
