@@ -154,6 +154,9 @@ void TerminalBackend::Restore() {
     screenHandle_ = nullptr;
     std::fclose(static_cast<FILE*>(outFile_));
     std::fclose(static_cast<FILE*>(inFile_));
+    // Input the program has not read (the rest of a click, keys typed ahead) was meant for it,
+    // not for the shell that gets the terminal back.
+    tcflush(options_.inFd, TCIFLUSH);
     tcsetattr(options_.inFd, TCSANOW, &gOriginal);
     if (options_.handleSignals) terminal_signals::Uninstall();
 }
