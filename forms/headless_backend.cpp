@@ -84,6 +84,13 @@ Event HeadlessBackend::NextEvent(int timeoutMs) {
 }
 
 std::optional<BoxAnswer> HeadlessBackend::TakeBoxAnswer() {
+    // The release of the click that opened the box comes before its answer; a release means
+    // nothing to a box that has just opened.
+    while (!script_.empty()) {
+        const Event* e = std::get_if<Event>(&script_.front());
+        if (!e || e->kind != Event::Kind::Mouse || e->action != MouseAction::Release) break;
+        script_.pop_front();
+    }
     if (script_.empty()) return std::nullopt;
     if (BoxAnswer* a = std::get_if<BoxAnswer>(&script_.front())) {
         BoxAnswer out = *a;

@@ -35,7 +35,8 @@ public:
     // form while it is open).
     void PushAction(std::function<void()> action);
     // Answers for the next message box (result) or input box (text; "" = cancelled). An answer
-    // is taken only when a box opens while it is the next item of the script.
+    // is taken only when a box opens while it is the next item of the script (mouse releases
+    // before it are passed over).
     void PushBoxAnswer(int result);
     void PushInputAnswer(std::string text);
 
