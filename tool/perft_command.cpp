@@ -12,6 +12,22 @@ namespace {
 
 constexpr int kDepthLimit = 12;
 
+// Eight ranks of eight squares each, separated by "/". The program's reader counts squares
+// straight through the separators; a command-line check is stricter about the layout.
+bool RanksAreWellFormed(const std::string& fen) {
+    std::string placement = fen.substr(0, fen.find(' '));
+    int ranks = 1, squares = 0;
+    for (char c : placement) {
+        if (c == '/') {
+            if (squares != 8) return false;
+            ++ranks, squares = 0;
+        } else {
+            squares += (c >= '1' && c <= '8') ? c - '0' : 1;
+        }
+    }
+    return ranks == 8 && squares == 8;
+}
+
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "annotrix-tool perft: %s\n", message.c_str());
     return 2;
@@ -40,9 +56,9 @@ int RunPerftCommand(const std::vector<std::string>& args) {
     position::PositionRecord empty;
     pgn::FenReadResult fen = pgn::ReadFen(positional[0], empty);
     if (!fen.ok) return Refuse("malformed FEN '" + positional[0] + "'");
-    if (fen.squaresDescribed != 64)
-        return Refuse("the FEN placement describes " + std::to_string(fen.squaresDescribed) +
-                      " squares, not 64");
+    if (fen.squaresDescribed != 64 || !RanksAreWellFormed(positional[0]))
+        return Refuse("the FEN placement must describe 8 ranks of 8 squares, in '" +
+                      positional[0] + "'");
     const position::PositionRecord& start = fen.position;
     if (start.SideToMove != 'W' && start.SideToMove != 'B')
         return Refuse("the side to move must be w or b");
