@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +74,27 @@ TEST_F(FileListsTest, PatternsFilterTheFilesAndRaisePatternChangeOnlyOnChange) {
     EXPECT_EQ(Listed(), (Names{"a.pgn", "B.PGN"}));
     EXPECT_EQ(log, (Names{"path " + root + "/Games", "pattern *.pgn", "pattern *.txt;*.PGN",
                           "pattern ?.pgn"}));
+}
+
+// A PatternChange handler that rewrites the pattern in capitals (as the file dialog does)
+// ends after one round, and typing the pattern again in small letters re-applies it.
+TEST_F(FileListsTest, PatternChangeHandlerMayRewriteThePattern) {
+    ASSERT_TRUE(files.SetPath(root + "/Games"));
+    int rounds = 0;
+    files.PatternChange = [&] {
+        ++rounds;
+        std::string upper = files.Pattern();
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        files.SetPattern(upper);
+    };
+    files.SetPattern("*.pgn");
+    EXPECT_EQ(files.Pattern(), "*.PGN");
+    EXPECT_EQ(rounds, 2);  // "*.pgn", then "*.PGN"; the same text again raises nothing
+    rounds = 0;
+    EXPECT_TRUE(files.SetFileName("*.pgn"));
+    EXPECT_EQ(files.Pattern(), "*.PGN");
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(Listed(), (Names{"a.pgn", "B.PGN"}));
 }
 
 TEST_F(FileListsTest, FileNameTakesAPatternADirectoryOrAListedFile) {
