@@ -126,7 +126,6 @@ bool Application::Gone(const Control* c) const {
 }
 
 void Application::DrawDesktop() {
-    screen_.Clear(look::kDesktopFg, look::kDesktopBg);
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
             screen_.Put(x, y, look::kDesktopChar, look::kDesktopFg, look::kDesktopBg);
