@@ -168,7 +168,7 @@ void ComboBox::Draw(Painter& p) const {
 }
 
 bool ComboBox::Caret(int& x, int& y) const {
-    const_cast<TextEdit&>(edit_).SetLayout(TextWidth(), false, 1);
+    edit_.SetLayout(TextWidth(), false, 1);
     x = edit_.CaretRowCol().col - leftCol_;
     y = 0;
     return x >= 0 && x < TextWidth();

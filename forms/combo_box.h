@@ -53,7 +53,7 @@ private:
     int TextWidth() const { return std::max(Width() - 1, 1); }
     void KeepCaretVisible();
 
-    TextEdit edit_{false};
+    mutable TextEdit edit_{false};  // mutable: the caret query lays the text out
     std::vector<std::string> items_;
     int listIndex_ = -1;
     int leftCol_ = 0;
