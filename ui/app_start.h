@@ -1,0 +1,30 @@
+#pragma once
+// The program from start to end: the command line, the file locations, the position store,
+// the settings, then the main window and the event loop. The display is asked for only once
+// everything before the window has worked, so a failure there is reported on standard error
+// with the terminal never touched; tests hand in a headless backend.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace forms {
+class Backend;
+}
+
+namespace ui {
+
+// Called once, when the main window is about to be shown; returns the display to use.
+// It may throw std::runtime_error with a message for the user (no terminal, say).
+using BackendSource = std::function<forms::Backend&()>;
+
+// Exit status when the program cannot start (no place for its files, no position store, no
+// display).
+inline constexpr int kStartFailureStatus = 1;
+
+// arguments[0] is the program's name, the rest the command line. Usage and version texts go
+// to `out`, start-up failures to `err`. Returns the program's exit status.
+int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& backend,
+                std::ostream& out, std::ostream& err);
+
+}  // namespace ui

@@ -1,0 +1,188 @@
+#pragma once
+// The main window `Annotrix`: the board of 64 square labels, the message line, the header,
+// moves, PGN viewer, annotation and setup frames, and the whole menu tree. The window is laid
+// out for entry mode or PGN mode by WindowModeSwitch. Handlers read controls, call the core,
+// write controls and show boxes; the shared state lives in the AppState the window is given.
+//
+// The source is split by job: main_window_layout.cpp builds the controls, main_window_menu.cpp
+// the menu tree and its bindings, main_window_commands.cpp the commands of this window,
+// main_window_board.cpp the board and the piece display, main_window_later.cpp the handlers
+// whose commands are still to come.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "forms/command_button.h"
+#include "forms/control_array.h"
+#include "forms/form.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/menu.h"
+#include "forms/option_button.h"
+#include "forms/scroll_bar.h"
+#include "forms/text_box.h"
+
+namespace forms {
+class Application;
+}
+
+namespace ui {
+
+// Shown in the About box after the product name.
+inline constexpr const char* kReleaseDate = "2024-06-01";
+inline constexpr const char* kAuthorLine = "Written by the Annotrix developers";
+inline constexpr const char* kContactLine = "Contact: through the project's issue tracker";
+
+// The text of the About box: product, version and release date; author; contact.
+std::string AboutText();
+
+// cmdHeadRd's arithmetic: the number at the start of the text (0 when none), rounded to the
+// nearest integer, plus one, as decimal text.
+std::string NextRoundText(const std::string& roundText);
+
+class MainWindow {
+public:
+    // `exportFiles` is the recent-export list that is written to the settings file; it stays
+    // with the caller until the Export window holds it.
+    MainWindow(core::AppState& state, std::vector<std::string>& exportFiles);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Shows the window modeless; its Load handler runs on the first call.
+    void Show();
+
+    // Lays the window out for the mode PgnMode says.
+    void WindowModeSwitch();
+
+    // The piece display: rewrites the board and the setup palette from PieceDisplay.
+    void ApplyPieceDisplay();
+    // Paints the 64 squares and the move label from position buffer 1.
+    void PaintBoard();
+
+    // Opens a PGN file named on the command line. The indexing, game loading and display of
+    // the first game are not wired to the window yet: for now only PgnSourceFile is set.
+    void OpenCommandLineFile(const std::string& path);
+
+    // Closes every file of the run and deletes the temporary files that exist (program end).
+    void CloseRunFiles();
+
+    // Raised by Exit after the configuration is written and the files are closed; the owner
+    // ends the event loop there. When not set, Exit quits the current application.
+    std::function<void()> EndProgram;
+
+    // ---- handlers of this window ----
+    void OnLoad();
+    void OnNewGame();
+    void OnExit();
+    void OnAbout();
+    void OnColors();
+    void OnViewTextPieces();
+    void OnViewFigurinePieces();
+    void OnHideMoves();
+    void OnHideAnnotations();
+    void OnHeadRound();
+    void OnHeadDefaultWhite();
+    void OnHeadDefaultBlack();
+    void OnCancelMove();
+    void OnPgnMovesChange();
+    void SelectAllText(forms::TextBox& box);
+    // Starting Position of the setup frame (also run by New Game).
+    void OnStartPosition();
+
+    // ---- handlers whose commands come later (each does nothing yet) ----
+    void OnFileOpen();
+    void OnFileRevise();
+    void OnFileExport();
+    void OnPublishGame();
+    void OnPublishAll();
+    void OnSetupMode();
+    void OnAnalyze();
+    void OnResume();
+    void OnLegalMoves();
+    void OnSetPlyToDisplay();
+    void OnFindGame();
+    void OnFindNext();
+    void OnReadme();
+    void OnDiagnostics();
+    void OnGameChange();
+    void OnMoveChange();
+    void OnMovesBegin();
+    void OnMovesPrevious();
+    void OnMovesNext();
+    void OnMovesLast();
+    void OnSquareMouseDown(int index, int button, int shift, int x, int y);
+    void OnClearBoard();
+    void OnResumeFromSetup();
+    void OnPieceMouseDown(int index, int button, int shift, int x, int y);
+    void OnClearSquareMouseDown(int button, int shift, int x, int y);
+
+    // ---- the window and its controls, under their own names ----
+    forms::Form Annotrix;
+
+    // Header frame (first in tab order).
+    forms::Frame fraHead;
+    forms::Label Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11;
+    forms::TextBox txtEvent, txtSite, txtDate, txtRound;
+    forms::CommandButton cmdHeadRd;
+    forms::TextBox txtWhite;
+    forms::CommandButton cmdHeadDefWh;
+    forms::TextBox txtBlack;
+    forms::CommandButton cmdHeadDefBl;
+    forms::OptionButton opt10, opt01, opt12, optNoResult;
+    forms::TextBox txtECO, txtWhiteELO, txtBlackELO;
+
+    // Moves frame (entry mode).
+    forms::Frame fraMoves;
+    forms::CommandButton cmdMovesBeg, cmdMovesPrev, cmdMovesNext, cmdMovesLast;
+    forms::Label lblCancelMove, lblMovesLastMove;
+    forms::TextBox txtMoves;
+
+    // PGN viewer (PGN mode).
+    forms::Frame fraPGNControls;
+    forms::HScrollBar hscPGNGame, hscPGNMove;
+    forms::Label lblPGNGame, lblPGNMove;
+    forms::Frame fraPGNMoves;
+    forms::TextBox txtPGNMoves;
+
+    // Annotation of the current move.
+    forms::Frame fraAnnot;
+    forms::TextBox txtAnnot;
+
+    // Setup frame.
+    forms::Frame fraSetup;
+    forms::CommandButton cmdClearBoard, cmdStartPos;
+    forms::ControlArray<forms::Label> lblPiece{"lblPiece"};
+    forms::Label lblClearSquare;
+    forms::OptionButton optW2Move, optB2Move;
+    forms::CheckBox chkWKKSide, chkWKQSide, chkBKKSide, chkBKQSide, chkEnPassant;
+    forms::TextBox txtEnPassant;
+    forms::Label Label1;
+    forms::TextBox txtMoveNo;
+    forms::CommandButton cmdResume;
+
+    // Board and message line.
+    forms::ControlArray<forms::Label> lblSquare{"lblSquare"};
+    forms::Label lblMsg;
+
+    // Menus.
+    forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
+        mnuFPubAll, mnuFSep2, mnuFExit;
+    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume;
+    forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
+        mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;
+    forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
+    forms::MenuItem mnuExit;
+
+private:
+    void BuildLayout();
+    void BuildMenus();
+    void BindControls();
+    // The eight menu items shown only in PGN mode.
+    std::vector<forms::MenuItem*> PgnModeItems();
+
+    core::AppState& state_;
+    std::vector<std::string>& exportFiles_;
+};
+
+}  // namespace ui

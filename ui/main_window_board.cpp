@@ -1,0 +1,70 @@
+// The board: painting the 64 squares and the move label from the current position, and the
+// two piece display modes (letters or figurines) chosen from the View menu.
+#include <string>
+
+#include "core/figurines.h"
+#include "position/position_record.h"
+#include "ui/main_window.h"
+#include "ui/window_visibility.h"
+
+namespace ui {
+
+void MainWindow::PaintBoard() {
+    const position::PositionRecord& current = state_.PositionBuffers[1];
+    for (int s = 0; s < 64; ++s) {
+        const position::SquareEntry& entry = current.Squares[s];
+        forms::Label& square = lblSquare[s];
+        square.SetForeColor(entry.Colour == position::kWhite ? state_.WhitePieceColor
+                                                             : state_.BlackPieceColor);
+        square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
+    }
+
+    std::string label;
+    if (state_.CurrentPly == 1) {
+        label = current.SideToMove == 'W' ? "White moves" : "Black moves";
+    } else if (current.SideToMove == 'W') {
+        // Black made the last move.
+        label = std::to_string(current.FullmoveNumber - 1) + "... " + position::LastMoveText(current);
+    } else {
+        label = std::to_string(current.FullmoveNumber) + ". " + position::LastMoveText(current);
+    }
+    if (VisibleInWindow(lblPGNMove))
+        lblPGNMove.SetCaption(label);
+    else if (VisibleInWindow(lblMovesLastMove))
+        lblMovesLastMove.SetCaption(label);
+}
+
+void MainWindow::ApplyPieceDisplay() {
+    for (int i = 0; i < 64; ++i) {
+        forms::Label& square = lblSquare[i];
+        if (!square.Caption().empty())
+            square.SetCaption(core::RewritePieceCaption(square.Caption(), state_.PieceDisplay));
+    }
+    const auto palette = core::PaletteCaptions(state_.PieceDisplay);
+    for (int i = 0; i < 2 * core::kPieceKinds; ++i) lblPiece[i].SetCaption(palette[i]);
+}
+
+namespace {
+
+void TakeChoice(core::AppState& state, const core::PieceDisplayChoice& choice,
+                forms::MenuItem& mnuVFigures, forms::MenuItem& mnuVText) {
+    state.PieceDisplay = choice.PieceDisplay;
+    mnuVFigures.SetChecked(choice.figuresChecked);
+    mnuVText.SetChecked(choice.textChecked);
+    state.FigurineMode = choice.FigurineMode;
+}
+
+}  // namespace
+
+void MainWindow::OnViewTextPieces() {
+    TakeChoice(state_, core::ChooseTextPieces(), mnuVFigures, mnuVText);
+    ApplyPieceDisplay();
+}
+
+void MainWindow::OnViewFigurinePieces() {
+    // The item toggles: chosen again, it returns to letters.
+    TakeChoice(state_, core::ChooseFigurinePieces(mnuVFigures.Checked()), mnuVFigures, mnuVText);
+    ApplyPieceDisplay();
+}
+
+}  // namespace ui

@@ -1,0 +1,213 @@
+// The main window's own commands: Load, the mode switch, New Game, Exit, About, the header
+// buttons, Hide Moves, Hide Annotations, Cancel Move, select-all and the movetext's Change.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "core/configuration.h"
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "position/legal_moves.h"
+#include "ui/main_window.h"
+#include "ui/window_visibility.h"
+
+#ifndef ANNOTRIX_VERSION
+#define ANNOTRIX_VERSION "0.0.0"
+#endif
+
+namespace ui {
+namespace {
+
+constexpr int kMovesVisibleFore = 0;
+constexpr int kMovesHiddenFore = 15;  // the text boxes' BackColor: the moves vanish in place
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string AboutText() {
+    return std::string("Annotrix ") + ANNOTRIX_VERSION + " " + kReleaseDate + "\r\n" +
+           kAuthorLine + "\r\n" + kContactLine;
+}
+
+std::string NextRoundText(const std::string& roundText) {
+    // The number at the start of the text: optional blanks, a sign, digits, a fraction.
+    std::size_t i = 0;
+    while (i < roundText.size() && (roundText[i] == ' ' || roundText[i] == '\t')) ++i;
+    std::string number;
+    if (i < roundText.size() && (roundText[i] == '-' || roundText[i] == '+')) number += roundText[i++];
+    bool digits = false;
+    while (i < roundText.size() && roundText[i] >= '0' && roundText[i] <= '9') {
+        number += roundText[i++];
+        digits = true;
+    }
+    if (i < roundText.size() && roundText[i] == '.') {
+        number += roundText[i++];
+        while (i < roundText.size() && roundText[i] >= '0' && roundText[i] <= '9') {
+            number += roundText[i++];
+            digits = true;
+        }
+    }
+    double value = digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+    // A round number far beyond any real round is held where the arithmetic stays exact.
+    constexpr double kLimit = 1e15;
+    if (!(value < kLimit)) value = kLimit;
+    if (!(value > -kLimit)) value = -kLimit;
+    const long long next = std::llround(value) + 1;
+    return std::to_string(next);
+}
+
+void MainWindow::Show() { Annotrix.Show(); }
+
+void MainWindow::WindowModeSwitch() {
+    const bool pgn = state_.PgnMode;
+    if (pgn) {
+        fraMoves.SetVisible(false);
+        fraSetup.SetVisible(false);
+        fraPGNMoves.SetVisible(true);
+        fraPGNControls.SetVisible(true);
+    } else {
+        fraMoves.SetVisible(true);
+        fraSetup.SetVisible(false);
+        fraPGNMoves.SetVisible(false);
+        fraPGNControls.SetVisible(false);
+    }
+    for (forms::MenuItem* item : PgnModeItems()) item->SetVisible(pgn);
+    if (pgn) hscPGNGame.SetFocus();
+}
+
+void MainWindow::OnLoad() {
+    for (int i = 0; i < 64; ++i) {
+        const bool light = (i % 2) == ((i / 8) % 2);
+        lblSquare[i].SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
+    }
+    fraMoves.SetGeometry(10, 0, 14, 80);
+    fraHead.SetLeft(26);
+    fraHead.SetWidth(52);
+    fraPGNMoves.SetGeometry(12, 0, 12, 80);
+    fraSetup.SetVisible(false);
+    fraSetup.SetWidth(37);
+    fraAnnot.SetVisible(false);
+    fraAnnot.SetGeometry(0, 25, 12, 53);
+    if (state_.FigurineMode == 1)
+        OnViewFigurinePieces();
+    else
+        OnViewTextPieces();
+    OnNewGame();
+    mnuEAnalyze.SetEnabled(false);
+    mnuEResume.SetEnabled(false);
+}
+
+void MainWindow::OnNewGame() {
+    state_.PgnMode = false;
+    state_.AnalysisMode = false;
+    WindowModeSwitch();
+    // The position numbers first, so that the board's move label reads the new game's start.
+    state_.LastPly = 1;
+    state_.CurrentPly = 1;
+    state_.ChosenPly = 1;
+    OnStartPosition();
+    txtMoves.SetText("");
+    lblMsg.SetCaption("");
+    optNoResult.SetValue(true);
+    state_.SetupGame = false;
+    if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
+    // Record 1 of the position store is the start position; later records are no longer read.
+    const auto bytes = position::EncodePositionRecord(state_.PositionBuffers[1]);
+    if (!state_.PlyStoreFile.Write(1, bytes)) {
+        forms::MsgBox(state_.PlyStoreFile.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+    }
+    state_.PgnFile.Close();
+    state_.GameIndexFile.Close();
+    mnuEAnalyze.SetEnabled(false);
+    mnuEResume.SetEnabled(false);
+}
+
+void MainWindow::OnStartPosition() {
+    position::SetInitialPosition(state_.PositionBuffers);
+    PaintBoard();
+    optW2Move.SetValue(true);
+    chkWKKSide.SetValue(1);
+    chkWKQSide.SetValue(1);
+    chkBKKSide.SetValue(1);
+    chkBKQSide.SetValue(1);
+    chkEnPassant.SetValue(0);
+}
+
+void MainWindow::CloseRunFiles() {
+    state_.PlyStoreFile.Close();
+    state_.PgnFile.Close();
+    state_.GameIndexFile.Close();
+    state_.AnalysisStoreFile.Close();
+    for (const std::string* path :
+         {&state_.PlyStorePath, &state_.GameIndexPath, &state_.AnalysisStorePath}) {
+        if (FileExists(*path)) std::remove(path->c_str());
+    }
+}
+
+void MainWindow::OnExit() {
+    core::Settings settings = core::SettingsOf(state_, exportFiles_);
+    const std::string failure = core::WriteConfiguration(settings, state_.ConfigFilePath);
+    state_.DefaultPlayer = settings.DefaultPlayer;
+    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+    CloseRunFiles();
+    if (EndProgram) {
+        EndProgram();
+    } else if (forms::Application* app = forms::Application::Current()) {
+        app->Quit();
+    }
+}
+
+void MainWindow::OnAbout() { forms::MsgBox(AboutText(), forms::kMbOkOnly); }
+
+void MainWindow::OnHideMoves() {
+    const bool hide = !mnuVHideMoves.Checked();
+    mnuVHideMoves.SetChecked(hide);
+    const int fore = hide ? kMovesHiddenFore : kMovesVisibleFore;
+    txtMoves.SetForeColor(fore);
+    txtPGNMoves.SetForeColor(fore);
+    Annotrix.Refresh();
+}
+
+void MainWindow::OnHideAnnotations() {
+    if (mnuVHideAnnot.Checked()) {
+        // The annotation comes back at the next change of the shown position.
+        mnuVHideAnnot.SetChecked(false);
+        return;
+    }
+    mnuVHideAnnot.SetChecked(true);
+    if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
+}
+
+void MainWindow::OnHeadRound() { txtRound.SetText(NextRoundText(txtRound.Text())); }
+
+void MainWindow::OnHeadDefaultWhite() { txtWhite.SetText(state_.DefaultPlayer); }
+
+void MainWindow::OnHeadDefaultBlack() { txtBlack.SetText(state_.DefaultPlayer); }
+
+void MainWindow::SelectAllText(forms::TextBox& box) {
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(box.Text().size()));
+}
+
+void MainWindow::OnCancelMove() {
+    lblMsg.SetCaption("");
+    state_.PieceSelected = false;
+    if (forms::Application* app = forms::Application::Current()) app->SetMousePointer(0);
+}
+
+void MainWindow::OnPgnMovesChange() { state_.PgnTextEdited = true; }
+
+void MainWindow::OpenCommandLineFile(const std::string& path) {
+    // Indexing the file, loading game 1 and showing its first position join here once the
+    // PGN viewer is wired to the window; until then the name is only remembered.
+    state_.PgnSourceFile = path;
+}
+
+}  // namespace ui

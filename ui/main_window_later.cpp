@@ -1,0 +1,50 @@
+// Handlers of the main window whose commands are built later. Each is bound to its menu
+// item, button, scroll bar or label already, so every command reaches its handler; none of
+// them changes anything yet.
+#include "ui/main_window.h"
+
+namespace ui {
+
+// Edit > Colors: will show the Colors window modally.
+void MainWindow::OnColors() {}
+
+// File menu.
+void MainWindow::OnFileOpen() {}
+void MainWindow::OnFileRevise() {}
+void MainWindow::OnFileExport() {}
+void MainWindow::OnPublishGame() {}
+void MainWindow::OnPublishAll() {}
+
+// Edit menu.
+void MainWindow::OnSetupMode() {}
+void MainWindow::OnAnalyze() {}
+void MainWindow::OnResume() {}
+
+// View menu.
+void MainWindow::OnLegalMoves() {}
+void MainWindow::OnSetPlyToDisplay() {}
+void MainWindow::OnFindGame() {}
+void MainWindow::OnFindNext() {}
+
+// Help menu.
+void MainWindow::OnReadme() {}
+void MainWindow::OnDiagnostics() {}
+
+// PGN viewer scroll bars and the step buttons of the moves frame.
+void MainWindow::OnGameChange() {}
+void MainWindow::OnMoveChange() {}
+void MainWindow::OnMovesBegin() {}
+void MainWindow::OnMovesPrevious() {}
+void MainWindow::OnMovesNext() {}
+void MainWindow::OnMovesLast() {}
+
+// Move entry on the board.
+void MainWindow::OnSquareMouseDown(int, int, int, int, int) {}
+
+// Setup frame.
+void MainWindow::OnClearBoard() {}
+void MainWindow::OnResumeFromSetup() {}
+void MainWindow::OnPieceMouseDown(int, int, int, int, int) {}
+void MainWindow::OnClearSquareMouseDown(int, int, int, int) {}
+
+}  // namespace ui

@@ -1,0 +1,234 @@
+// The main window's controls: names, captions, colours and design-time geometry. The Load
+// handler later sets the frame geometry and the board colours from the settings.
+#include <string>
+
+#include "forms/application.h"
+#include "ui/main_window.h"
+
+namespace ui {
+namespace {
+
+// Character 17 and 16 of the PC character set: the left- and right-pointing triangles.
+const std::string kLeftTriangle(1, '\x11');
+const std::string kRightTriangle(1, '\x10');
+
+constexpr int kTextBoxBack = 15;
+constexpr int kTextBoxFore = 0;
+constexpr int kWindowBack = 7;
+constexpr int kMessageFore = 14;
+
+void PlaceLabel(forms::Container& in, forms::Label& l, const char* caption, int top, int left,
+                int height, int width) {
+    l.SetCaption(caption);
+    l.SetGeometry(top, left, height, width);
+    l.SetBackColor(kWindowBack);
+    l.SetForeColor(0);
+    in.Add(l);
+}
+
+void PlaceTextBox(forms::Container& in, forms::TextBox& t, int top, int left, int height,
+                  int width) {
+    t.SetGeometry(top, left, height, width);
+    t.SetBackColor(kTextBoxBack);
+    t.SetForeColor(kTextBoxFore);
+    in.Add(t);
+}
+
+void PlaceButton(forms::Container& in, forms::CommandButton& b, const std::string& caption,
+                 int top, int left, int height, int width) {
+    b.SetCaption(caption);
+    b.SetGeometry(top, left, height, width);
+    in.Add(b);
+}
+
+void PlaceFrame(forms::Container& in, forms::Frame& f, const char* caption, int top, int left,
+                int height, int width) {
+    f.SetCaption(caption);
+    f.SetGeometry(top, left, height, width);
+    f.SetBackColor(kWindowBack);
+    f.SetForeColor(0);
+    in.Add(f);
+}
+
+template <class Choice>
+void PlaceChoice(forms::Container& in, Choice& c, const char* caption, int top, int left,
+                 int height, int width, int back = kWindowBack) {
+    c.SetCaption(caption);
+    c.SetGeometry(top, left, height, width);
+    c.SetBackColor(back);
+    c.SetForeColor(0);
+    in.Add(c);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFiles)
+    : Annotrix("Annotrix", "Annotrix"),
+      fraHead("fraHead"),
+      Label2("Label2"), Label3("Label3"), Label4("Label4"), Label5("Label5"), Label6("Label6"),
+      Label7("Label7"), Label8("Label8"), Label9("Label9"), Label10("Label10"),
+      Label11("Label11"),
+      txtEvent("txtEvent"), txtSite("txtSite"), txtDate("txtDate"), txtRound("txtRound"),
+      cmdHeadRd("cmdHeadRd"),
+      txtWhite("txtWhite"),
+      cmdHeadDefWh("cmdHeadDefWh"),
+      txtBlack("txtBlack"),
+      cmdHeadDefBl("cmdHeadDefBl"),
+      opt10("opt10"), opt01("opt01"), opt12("opt12"), optNoResult("optNoResult"),
+      txtECO("txtECO"), txtWhiteELO("txtWhiteELO"), txtBlackELO("txtBlackELO"),
+      fraMoves("fraMoves"),
+      cmdMovesBeg("cmdMovesBeg"), cmdMovesPrev("cmdMovesPrev"), cmdMovesNext("cmdMovesNext"),
+      cmdMovesLast("cmdMovesLast"),
+      lblCancelMove("lblCancelMove"), lblMovesLastMove("lblMovesLastMove"),
+      txtMoves("txtMoves", true),
+      fraPGNControls("fraPGNControls"),
+      hscPGNGame("hscPGNGame"), hscPGNMove("hscPGNMove"),
+      lblPGNGame("lblPGNGame"), lblPGNMove("lblPGNMove"),
+      fraPGNMoves("fraPGNMoves"),
+      txtPGNMoves("txtPGNMoves", true),
+      fraAnnot("fraAnnot"),
+      txtAnnot("txtAnnot", true),
+      fraSetup("fraSetup"),
+      cmdClearBoard("cmdClearBoard"), cmdStartPos("cmdStartPos"),
+      lblClearSquare("lblClearSquare"),
+      optW2Move("optW2Move"), optB2Move("optB2Move"),
+      chkWKKSide("chkWKKSide"), chkWKQSide("chkWKQSide"), chkBKKSide("chkBKKSide"),
+      chkBKQSide("chkBKQSide"), chkEnPassant("chkEnPassant"),
+      txtEnPassant("txtEnPassant"),
+      Label1("Label1"),
+      txtMoveNo("txtMoveNo"),
+      cmdResume("cmdResume"),
+      lblMsg("lblMsg"),
+      mnuFile("mnuFile"), mnuFNew("mnuFNew"), mnuFOpen("mnuFOpen"), mnuFRevise("mnuFRevise"),
+      mnuFSep1("mnuFSep1"), mnuFExport("mnuFExport"), mnuFPubGame("mnuFPubGame"),
+      mnuFPubAll("mnuFPubAll"), mnuFSep2("mnuFSep2"), mnuFExit("mnuFExit"),
+      mnuEdit("mnuEdit"), mnuESetup("mnuESetup"), mnuEColors("mnuEColors"),
+      mnuESep1("mnuESep1"), mnuEAnalyze("mnuEAnalyze"), mnuEResume("mnuEResume"),
+      mnuView("mnuView"), mnuVText("mnuVText"), mnuVFigures("mnuVFigures"),
+      mnuVSep1("mnuVSep1"), mnuVLegal("mnuVLegal"), mnuVSep2("mnuVSep2"),
+      mnuVTryPly("mnuVTryPly"), mnuVHideMoves("mnuVHideMoves"),
+      mnuVHideAnnot("mnuVHideAnnot"), mnuVSep3("mnuVSep3"), mnuVFind("mnuVFind"),
+      mnuVFindNext("mnuVFindNext"),
+      mnuHelp("mnuHelp"), mnuHReadme("mnuHReadme"), mnuHAbout("mnuHAbout"),
+      mnuHDiag("mnuHDiag"),
+      mnuExit("mnuExit"),
+      state_(state),
+      exportFiles_(exportFiles) {
+    BuildLayout();
+    BuildMenus();
+    BindControls();
+}
+
+void MainWindow::BuildLayout() {
+    Annotrix.SetGeometry(0, 0, 25, 80);
+    Annotrix.SetBackColor(kWindowBack);
+
+    // The board: square i at row i div 8, three cells per file, caption centred. Element 0
+    // exists from the start; the other 63 are made from it.
+    forms::Label& first = lblSquare[0];
+    first.SetGeometry(0, 0, 1, 3);
+    first.SetAlignment(2);
+    first.SetUseMnemonic(false);
+    Annotrix.Add(first);
+    for (int i = 1; i < 64; ++i) {
+        forms::Label& sq = lblSquare.Load(i);
+        sq.SetGeometry(i / 8, (i % 8) * 3, 1, 3);
+        sq.SetVisible(true);
+    }
+
+    // The message line lies under the PGN viewer controls, which are added later and so are
+    // drawn on top of it where the two meet.
+    lblMsg.SetGeometry(8, 0, 1, 24);
+    lblMsg.SetBackColor(kWindowBack);
+    lblMsg.SetForeColor(kMessageFore);
+    lblMsg.SetUseMnemonic(false);
+    Annotrix.Add(lblMsg);
+
+    // Header information.
+    PlaceFrame(Annotrix, fraHead, "Header Information", 0, 26, 10, 52);
+    PlaceLabel(fraHead, Label2, "Event", 0, 0, 1, 6);
+    PlaceTextBox(fraHead, txtEvent, 0, 6, 1, 42);
+    PlaceLabel(fraHead, Label3, "Site", 1, 0, 1, 6);
+    PlaceTextBox(fraHead, txtSite, 1, 6, 1, 42);
+    PlaceLabel(fraHead, Label4, "Date", 2, 0, 1, 6);
+    PlaceTextBox(fraHead, txtDate, 2, 6, 1, 13);
+    PlaceLabel(fraHead, Label5, "Round", 2, 21, 1, 8);
+    PlaceTextBox(fraHead, txtRound, 2, 29, 1, 5);
+    PlaceButton(fraHead, cmdHeadRd, kLeftTriangle + "- Increment", 2, 34, 1, 14);
+    PlaceLabel(fraHead, Label6, "White", 3, 0, 1, 6);
+    PlaceTextBox(fraHead, txtWhite, 3, 6, 1, 35);
+    PlaceButton(fraHead, cmdHeadDefWh, kLeftTriangle + "Def.", 3, 41, 1, 7);
+    PlaceLabel(fraHead, Label7, "Black", 4, 0, 1, 6);
+    PlaceTextBox(fraHead, txtBlack, 4, 6, 1, 35);
+    PlaceButton(fraHead, cmdHeadDefBl, kLeftTriangle + "Def.", 4, 41, 1, 7);
+    PlaceLabel(fraHead, Label8, "Result", 5, 0, 1, 6);
+    PlaceChoice(fraHead, opt10, "1-0", 5, 6, 1, 8, kTextBoxBack);
+    PlaceChoice(fraHead, opt01, "0-1", 5, 16, 1, 8, kTextBoxBack);
+    PlaceChoice(fraHead, opt12, "1/2", 5, 26, 1, 8, kTextBoxBack);
+    PlaceChoice(fraHead, optNoResult, "*", 5, 36, 1, 7, kTextBoxBack);
+    PlaceLabel(fraHead, Label9, "ECO", 6, 0, 1, 6);
+    PlaceTextBox(fraHead, txtECO, 6, 6, 1, 37);
+    PlaceLabel(fraHead, Label10, "Wh.ELO", 7, 0, 1, 6);
+    PlaceTextBox(fraHead, txtWhiteELO, 7, 6, 1, 8);
+    PlaceLabel(fraHead, Label11, "Bl.ELO", 7, 16, 1, 6);
+    PlaceTextBox(fraHead, txtBlackELO, 7, 22, 1, 8);
+
+    // Moves typed by hand.
+    PlaceFrame(Annotrix, fraMoves, "Moves", 10, 0, 14, 80);
+    PlaceButton(fraMoves, cmdMovesBeg, kLeftTriangle + kLeftTriangle, 0, 0, 1, 4);
+    PlaceButton(fraMoves, cmdMovesPrev, kLeftTriangle, 0, 5, 1, 3);
+    PlaceButton(fraMoves, cmdMovesNext, kRightTriangle, 0, 9, 1, 3);
+    PlaceButton(fraMoves, cmdMovesLast, kRightTriangle + kRightTriangle, 0, 13, 1, 4);
+    PlaceLabel(fraMoves, lblCancelMove, "Cancel Move", 0, 22, 1, 12);
+    PlaceLabel(fraMoves, lblMovesLastMove, "", 0, 43, 1, 15);
+    PlaceTextBox(fraMoves, txtMoves, 1, 0, 11, 78);
+    txtMoves.SetScrollBars(forms::kScrollVertical);
+
+    // PGN viewer controls and the PGN game's movetext.
+    PlaceFrame(Annotrix, fraPGNControls, "&PGN Viewer Controls", 8, 0, 4, 26);
+    hscPGNGame.SetGeometry(0, 0, 1, 13);
+    fraPGNControls.Add(hscPGNGame);
+    hscPGNMove.SetGeometry(1, 0, 1, 13);
+    fraPGNControls.Add(hscPGNMove);
+    PlaceLabel(fraPGNControls, lblPGNGame, "Game 99999", 0, 13, 1, 13);
+    PlaceLabel(fraPGNControls, lblPGNMove, "Start", 1, 13, 1, 13);
+    PlaceFrame(Annotrix, fraPGNMoves, "PGN Game Moves", 12, 0, 12, 80);
+    PlaceTextBox(fraPGNMoves, txtPGNMoves, 0, 0, 10, 78);
+    txtPGNMoves.SetScrollBars(forms::kScrollBoth);
+    txtPGNMoves.SetTag("PGNGameMoves");
+
+    // Setup controls; the frame covers the header while setup mode is on.
+    PlaceFrame(Annotrix, fraSetup, "Setup Position", 0, 26, 18, 37);
+    PlaceButton(fraSetup, cmdClearBoard, "Clear Entire &Board", 0, 0, 1, 20);
+    PlaceButton(fraSetup, cmdStartPos, "&Starting Position", 1, 0, 1, 19);
+    forms::Label& piece0 = lblPiece[0];
+    PlaceLabel(fraSetup, piece0, "WK", 3, 0, 1, 2);
+    piece0.SetUseMnemonic(false);
+    for (int i = 1; i < 12; ++i) {
+        forms::Label& p = lblPiece.Load(i);
+        const int k = i / 2;
+        p.SetGeometry(3 + i % 2, 4 * k, 1, 2);
+        p.SetVisible(true);
+    }
+    PlaceLabel(fraSetup, lblClearSquare, "Clear Square", 5, 0, 1, 12);
+    PlaceChoice(fraSetup, optW2Move, "White to move", 6, 0, 1, 17);
+    PlaceChoice(fraSetup, optB2Move, "Black to move", 7, 0, 1, 17);
+    PlaceChoice(fraSetup, chkWKKSide, "White can castle king's side", 8, 0, 1, 32);
+    PlaceChoice(fraSetup, chkWKQSide, "White can castle queen's side", 9, 0, 1, 33);
+    PlaceChoice(fraSetup, chkBKKSide, "Black can castle king's side", 10, 0, 1, 32);
+    PlaceChoice(fraSetup, chkBKQSide, "Black can castle queen's side", 11, 0, 1, 33);
+    PlaceChoice(fraSetup, chkEnPassant, "En Passant possible on:", 12, 0, 1, 28);
+    PlaceTextBox(fraSetup, txtEnPassant, 12, 28, 1, 5);
+    PlaceLabel(fraSetup, Label1, "Move Number:", 13, 0, 1, 13);
+    PlaceTextBox(fraSetup, txtMoveNo, 13, 13, 1, 5);
+    txtMoveNo.SetText("1");
+    PlaceButton(fraSetup, cmdResume, "Exit Setup and &Resume", 15, 0, 1, 23);
+
+    // The annotation pops up over the header, so it is added last and drawn on top.
+    PlaceFrame(Annotrix, fraAnnot, "Annotation", 0, 25, 12, 53);
+    PlaceTextBox(fraAnnot, txtAnnot, 0, 0, 10, 51);
+    txtAnnot.SetScrollBars(forms::kScrollVertical);
+    txtAnnot.SetTabStop(false);
+}
+
+}  // namespace ui
