@@ -1,0 +1,95 @@
+#include "pgn/revision_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pgn {
+
+int PosixRevisionIo::Stat(const std::string& path, FileInfo& info) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    info.device = static_cast<std::uint64_t>(st.st_dev);
+    info.inode = static_cast<std::uint64_t>(st.st_ino);
+    info.size = st.st_size;
+    info.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    info.mode = static_cast<unsigned>(st.st_mode & 07777);
+    info.regular = S_ISREG(st.st_mode);
+    return 0;
+}
+
+int PosixRevisionIo::CreateNew(const std::string& path, unsigned mode, int& handle) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    // The permission bits follow the file being replaced; a file system that keeps none
+    // (or refuses the change) still gets the file.
+    (void)::fchmod(fd, static_cast<mode_t>(mode & 07777));
+    handle = fd;
+    return 0;
+}
+
+int PosixRevisionIo::Write(int handle, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(handle, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+int PosixRevisionIo::Sync(int handle) {
+    while (::fsync(handle) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+int PosixRevisionIo::Close(int handle) {
+    // A failed close may still have released the descriptor: never retry it.
+    return ::close(handle) == 0 ? 0 : errno;
+}
+
+int PosixRevisionIo::Link(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixRevisionIo::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixRevisionIo::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixRevisionIo::SyncDirectory(const std::string& directory) {
+    int fd;
+    do {
+        fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    int err = 0;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return err;
+}
+
+RevisionIo& SystemRevisionIo() {
+    static PosixRevisionIo io;
+    return io;
+}
+
+}  // namespace pgn

@@ -1,0 +1,530 @@
+#include "pgn/file_revision.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pgn/game_index.h"
+#include "pgn/game_text.h"
+#include "pgn/pgn_writer.h"
+#include "pgn_test_files.h"
+
+namespace {
+
+using pgn::GameHeader;
+using pgn::GameIndexRecord;
+using pgn::RevisionRequest;
+using pgn::RevisionResult;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string CorpusFile(const std::string& name) {
+    return ReadAll(std::string(ANNOTRIX_CORPUS) + "/pgn/" + name);
+}
+
+// A PGN file as the window holds it: open, indexed.
+struct OpenPgn {
+    std::string path;
+    platform::ByteFile file;
+    platform::RecordFile index;
+    pgn::IndexResult indexed;
+    std::vector<GameIndexRecord> records;
+};
+
+void IndexInto(OpenPgn& pgnFile, const std::string& indexPath, pgn::IndexOptions options = {}) {
+    pgnFile.indexed = pgn::IndexPgnFile(pgnFile.path, pgnFile.file, indexPath, pgnFile.index, options);
+    ASSERT_TRUE(pgnFile.indexed.ok) << pgnFile.indexed.message;
+    pgnFile.records.clear();
+    std::string error;
+    for (std::int64_t n = 1; n <= pgnFile.indexed.gameCount; ++n) {
+        GameIndexRecord r;
+        ASSERT_TRUE(pgn::ReadGameIndexRecord(pgnFile.index, n, r, error)) << error;
+        pgnFile.records.push_back(r);
+    }
+}
+
+// The bytes of a file cut at the first byte of each game: piece 0 is what comes before the
+// first game, piece k game k with the blank lines after it.
+std::vector<std::string> GamePieces(const std::string& bytes, const std::vector<GameIndexRecord>& records) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (const GameIndexRecord& r : records) {
+        const auto at = static_cast<std::size_t>(r.FirstByte - 1);
+        pieces.push_back(bytes.substr(from, at - from));
+        from = at;
+    }
+    pieces.push_back(bytes.substr(from));
+    return pieces;
+}
+
+GameHeader NewHeader() {
+    GameHeader h;
+    h.Event = "Revised \"Event\"";
+    h.Site = "Here";
+    h.Date = "2025.01.02";
+    h.Round = "7";
+    h.White = "White, W";
+    h.Black = "Black, B";
+    h.Result = pgn::ResultOption::WhiteWins;
+    h.ECO = "C20";
+    return h;
+}
+
+// The moves box: lines split by CR LF, one of them long enough to be cut.
+const std::string kNewMoves =
+    "1. e4 {opening} e5 2. Qh5 Nc6\r\n"
+    "3. Bc4 Nf6 4. Qxf7# 1-0 and a long tail of words that must be cut somewhere past the "
+    "sixty-third character of the line";
+
+RevisionRequest MakeRequest(const OpenPgn& p, std::int64_t game) {
+    RevisionRequest r;
+    r.pgnPath = p.path;
+    r.pgnFile = &p.file;
+    r.index = &p.index;
+    r.lineEnding = p.indexed.lineEnding;
+    r.indexedStamp = p.indexed.stamp;
+    r.gameCount = p.indexed.gameCount;
+    r.gameNumber = game;
+    r.header = NewHeader();
+    r.movetext = kNewMoves;
+    return r;
+}
+
+// Every line end of `text` is `lineEnd` and nothing else.
+bool OnlyLineEnd(const std::string& text, std::string_view lineEnd) {
+    std::size_t cr = 0, lf = 0, crlf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') ++cr;
+        if (text[i] == '\n') ++lf;
+        if (text.compare(i, 2, "\r\n") == 0) ++crlf;
+    }
+    if (lineEnd == "\r\n") return cr == crlf && lf == crlf && crlf > 0;
+    if (lineEnd == "\r") return lf == 0 && cr > 0;
+    return cr == 0 && lf > 0;
+}
+
+// Revises game `game` of `bytes` and checks the result from the outside: every other game,
+// and whatever stands before the first, is unchanged byte for byte; the revised game reads
+// back as written and uses only the file's own line end; the backup is gone at the end.
+void ReviseAndCheck(const std::string& bytes, std::int64_t game, const std::string& label) {
+    SCOPED_TRACE(label + ", game " + std::to_string(game));
+    pgn_test::ScratchDir dir;
+    OpenPgn before;
+    before.path = dir.Write("games.pgn", bytes);
+    IndexInto(before, dir.PathOf("ch-pgn.tmp"));
+    const std::int64_t games = before.indexed.gameCount;
+    ASSERT_GE(games, game);
+
+    RevisionResult result = pgn::RevisePgnFile(MakeRequest(before, game));
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.warning.empty()) << result.warning;
+    EXPECT_FALSE(Exists(result.names.tempPath));
+    EXPECT_EQ(ReadAll(result.names.backupPath), bytes);  // kept until the new file is indexed
+
+    OpenPgn after;
+    after.path = before.path;
+    IndexInto(after, dir.PathOf("ch-pgn2.tmp"));
+    EXPECT_EQ(pgn::FinishRevision(result.names), "");
+    EXPECT_FALSE(Exists(result.names.backupPath));
+
+    const std::string revised = ReadAll(after.path);
+    EXPECT_EQ(static_cast<std::int64_t>(revised.size()), result.newSize);
+    ASSERT_EQ(after.indexed.gameCount, games);
+    EXPECT_EQ(after.indexed.lineEnding, before.indexed.lineEnding);
+    const auto oldPieces = GamePieces(bytes, before.records);
+    const auto newPieces = GamePieces(revised, after.records);
+    ASSERT_EQ(oldPieces.size(), newPieces.size());
+    for (std::size_t k = 0; k < oldPieces.size(); ++k) {
+        if (static_cast<std::int64_t>(k) == game) continue;
+        EXPECT_TRUE(oldPieces[k] == newPieces[k]) << "piece " << k << " changed";
+    }
+    const std::string& piece = newPieces[static_cast<std::size_t>(game)];
+    EXPECT_TRUE(OnlyLineEnd(piece, pgn::LineEndText(before.indexed.lineEnding)));
+
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(pgn::ReadGameLines(after.file, after.indexed.lineEnding,
+                                   after.records[static_cast<std::size_t>(game - 1)], lines, error))
+        << error;
+    const pgn::GameText text = pgn::SplitGameLines(lines);
+    EXPECT_EQ(text.header.Event, "Revised \"Event\"");
+    EXPECT_EQ(text.header.ECO, "C20");
+    EXPECT_EQ(text.header.Result, pgn::ResultOption::WhiteWins);
+    EXPECT_EQ(text.movetext, pgn::WrapMovetext(kNewMoves, "\r\n"));
+}
+
+// Five games with indentation, tabs, runs of blank lines and trailing blanks, which a copy
+// must keep.
+const std::string kFiveGames =
+    "\n"
+    "[Event \"One\"]\n[White \"A\"]\n\n1. e4 e5 *\n\n\n\n"
+    "  [Event \"Two\"]\n\t[White \"B\"]   \n\n   1. d4 d5\n\t2. c4 *\n  \n"
+    "[Event \"Three\"]\n\n1. c4 *\n\n"
+    "[Event \"Four\"]\n[Black \"D\"]\n\n1. Nf3 {a comment}\n  Nf6 *\n\n"
+    "[Event \"Five\"]\n\n1. g3 *\n";
+
+TEST(RevisePgnFileTest, OtherGamesStayByteForByteInEveryLineEnd) {
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        const std::string file = pgn_test::WithLineEnds(kFiveGames, lineEnd);
+        const std::string name = lineEnd[0] == '\n' ? "LF" : lineEnd[1] ? "CR LF" : "CR";
+        for (int game : {1, 3, 5}) ReviseAndCheck(file, game, name);
+        // Without a final line end, and with a DOS end-of-file mark after the last game.
+        const std::string noEnd = file.substr(0, file.size() - std::strlen(lineEnd));
+        for (int game : {4, 5}) ReviseAndCheck(noEnd, game, name + " without final line end");
+        ReviseAndCheck(file + "\x1a", 4, name + " with end-of-file mark");
+    }
+}
+
+TEST(RevisePgnFileTest, CorpusFilesKeepEveryOtherGame) {
+    struct Case {
+        const char* file;
+        std::vector<std::int64_t> games;  // 0 stands for the last game
+    };
+    const Case cases[] = {
+        {"Carlsen.pgn", {1, 3, 1000, 0}},                     // CR LF
+        {"twic0920.pgn", {1, 3, 0}},                           // LF
+        {"kasparov-deep-blue-1997-cr.pgn", {1, 3, 0}},         // CR alone
+        {"FIDE_longest_possible_game.pgn", {1}},               // CR LF, no final line end
+        {"uzchesscup-tags-only.pgn", {2, 0}},                  // headers only, no final line end
+        {"utf8-bom.pgn", {1, 0}},                              // byte-order mark before game 1
+        {"chessbase-empty-line.pgn", {1, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = CorpusFile(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        std::int64_t games = 0;
+        {
+            pgn_test::ScratchDir dir;
+            OpenPgn p;
+            p.path = dir.Write("count.pgn", bytes);
+            IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+            games = p.indexed.gameCount;
+        }
+        for (std::int64_t g : c.games) ReviseAndCheck(bytes, g == 0 ? games : g, c.file);
+    }
+}
+
+TEST(RevisePgnFileTest, ByteOrderMarkStaysAtTheStart) {
+    pgn_test::ScratchDir dir;
+    OpenPgn p;
+    p.path = dir.Write("bom.pgn", "\xEF\xBB\xBF[Event \"x\"]\n\n1. e4 *\n");
+    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+    RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 1));
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(ReadAll(p.path).rfind("\xEF\xBB\xBF[Event \"Revised \\\"Event\\\"\"]\n", 0), 0u);
+}
+
+TEST(RevisePgnFileTest, GamesAfterAStoppedIndexingAreKept) {
+    pgn_test::ScratchDir dir;
+    std::string bytes;
+    for (int i = 1; i <= 40; ++i) {
+        bytes += "[Event \"G" + std::to_string(i) + "\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n";
+    }
+    OpenPgn p;
+    p.path = dir.Write("stopped.pgn", bytes);
+    pgn::IndexOptions options;
+    options.bufferSize = 64;
+    options.progressInterval = std::chrono::milliseconds(0);
+    int calls = 0;
+    options.progress = [&](const pgn::IndexProgress&) { return ++calls < 10; };
+    IndexInto(p, dir.PathOf("ch-pgn.tmp"), options);
+    ASSERT_TRUE(p.indexed.stopped);
+    ASSERT_GT(p.indexed.gameCount, 0);
+    ASSERT_LT(p.indexed.gameCount, 40);
+
+    RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, p.indexed.gameCount));
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string revised = ReadAll(p.path);
+    const std::size_t nextGame =
+        bytes.find("[Event \"G" + std::to_string(p.indexed.gameCount + 1) + "\"]");
+    ASSERT_NE(nextGame, std::string::npos);
+    // Everything not indexed yet is still there, unchanged, at the end.
+    const std::string rest = bytes.substr(nextGame);
+    EXPECT_EQ(revised.substr(revised.size() - rest.size()), rest);
+}
+
+TEST(RevisePgnFileTest, ChangedFileIsRefusedAndLeftAlone) {
+    pgn_test::ScratchDir dir;
+    const std::string bytes = pgn_test::WithLineEnds(kFiveGames, "\r\n");
+    OpenPgn p;
+    p.path = dir.Write("games.pgn", bytes);
+    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+    // Another program appends a game after the indexing.
+    const std::string grown = bytes + "[Event \"Six\"]\r\n\r\n1. b3 *\r\n";
+    dir.Write("games.pgn", grown);
+    RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 3));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(p.path), std::string::npos);
+    EXPECT_NE(r.message.find("changed since it was indexed"), std::string::npos) << r.message;
+    EXPECT_EQ(ReadAll(p.path), grown);
+    EXPECT_FALSE(Exists(r.names.tempPath));
+    EXPECT_FALSE(Exists(r.names.backupPath));
+
+    // The same size but another modification time is refused as well.
+    OpenPgn q;
+    q.path = dir.Write("same.pgn", bytes);
+    IndexInto(q, dir.PathOf("ch-pgn2.tmp"));
+    struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, q.path.c_str(), times, 0), 0);
+    EXPECT_FALSE(pgn::RevisePgnFile(MakeRequest(q, 1)).ok);
+    EXPECT_EQ(ReadAll(q.path), bytes);
+}
+
+TEST(RevisePgnFileTest, FileNamedLikeItsOwnTemporaryOrBackupIsRefused) {
+    pgn_test::ScratchDir dir;
+    for (const char* name : {"games.TMP", "games.BAK"}) {
+        OpenPgn p;
+        p.path = dir.Write(name, kFiveGames);
+        IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+        RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(ReadAll(p.path), kFiveGames) << name;
+    }
+    // A second name of the PGN file under its temporary name is not removed either.
+    OpenPgn p;
+    p.path = dir.Write("linked.pgn", kFiveGames);
+    ASSERT_EQ(::link(p.path.c_str(), dir.PathOf("linked.BAK").c_str()), 0);
+    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+    EXPECT_FALSE(pgn::RevisePgnFile(MakeRequest(p, 2)).ok);
+    EXPECT_EQ(ReadAll(p.path), kFiveGames);
+}
+
+TEST(RevisePgnFileTest, OlderBackupIsReplacedAndModeKept) {
+    pgn_test::ScratchDir dir;
+    OpenPgn p;
+    p.path = dir.Write("games.pgn", kFiveGames);
+    ASSERT_EQ(::chmod(p.path.c_str(), 0640), 0);
+    dir.Write("games.BAK", "an older backup");
+    dir.Write("games.TMP", "a left-over temporary file");
+    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+    RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(ReadAll(r.names.backupPath), kFiveGames);
+    EXPECT_FALSE(Exists(r.names.tempPath));
+    struct stat st {};
+    ASSERT_EQ(::stat(p.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(RevisionFileNamesTest, ExtensionOfTheFileNameIsReplaced) {
+    struct Case {
+        const char* pgn;
+        const char* temp;
+        const char* backup;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"/pgn/GAMES.PGN", "/pgn/GAMES.TMP", "/pgn/GAMES.BAK", "/pgn"},
+        {"games", "games.TMP", "games.BAK", "."},
+        {"dir.v2/games", "dir.v2/games.TMP", "dir.v2/games.BAK", "dir.v2"},
+        {"a/b.c.pgn", "a/b.c.TMP", "a/b.c.BAK", "a"},
+        {"/top.pgn", "/top.TMP", "/top.BAK", "/"},
+    };
+    for (const Case& c : cases) {
+        const pgn::RevisionNames n = pgn::RevisionFileNames(c.pgn);
+        EXPECT_EQ(n.tempPath, c.temp);
+        EXPECT_EQ(n.backupPath, c.backup);
+        EXPECT_EQ(n.directory, c.directory);
+    }
+}
+
+// The real operations, with one step made to fail (a write that fails half-way with a full
+// disk, any other step with an I/O error), or with every step from one on doing nothing, as
+// when the program is killed there.
+class FaultyIo final : public pgn::RevisionIo {
+public:
+    enum class Mode { Fail, Crash };
+    FaultyIo(int failAt, Mode mode, bool linkUnsupported)
+        : failAt_(failAt), mode_(mode), linkUnsupported_(linkUnsupported) {}
+    ~FaultyIo() override {
+        for (int fd : open_) ::close(fd);
+    }
+
+    int Stat(const std::string& path, pgn::FileInfo& info) override {
+        if (int e = Step("stat", EIO)) return e;
+        return real_.Stat(path, info);
+    }
+    int CreateNew(const std::string& path, unsigned mode, int& handle) override {
+        if (int e = Step("create", EACCES)) return e;
+        int e = real_.CreateNew(path, mode, handle);
+        if (e == 0) open_.insert(handle);
+        return e;
+    }
+    int Write(int handle, std::string_view bytes) override {
+        const bool failing = mode_ == Mode::Fail && calls_ == failAt_;
+        if (int e = Step("write", ENOSPC)) {
+            if (failing) real_.Write(handle, bytes.substr(0, bytes.size() / 2));  // short write
+            return e;
+        }
+        return real_.Write(handle, bytes);
+    }
+    int Sync(int handle) override {
+        if (int e = Step("sync", EIO)) return e;
+        return real_.Sync(handle);
+    }
+    int Close(int handle) override {
+        if (int e = Step("close", EIO)) {
+            // A failed close still releases the descriptor, except when the program died.
+            if (mode_ == Mode::Fail) CloseReal(handle);
+            return e;
+        }
+        return CloseReal(handle);
+    }
+    int Link(const std::string& from, const std::string& to) override {
+        if (int e = Step("link", EIO)) return e;
+        if (linkUnsupported_) return EPERM;
+        return real_.Link(from, to);
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        if (int e = Step("rename", EACCES)) return e;
+        return real_.Rename(from, to);
+    }
+    int Remove(const std::string& path) override {
+        if (int e = Step("remove", EIO)) return e;
+        return real_.Remove(path);
+    }
+    int SyncDirectory(const std::string& directory) override {
+        if (int e = Step("syncdir", EIO)) return e;
+        return real_.SyncDirectory(directory);
+    }
+
+    int Calls() const { return calls_; }
+    const std::string& FailedStep() const { return failedStep_; }
+    int FailedErrno() const { return failedErrno_; }
+
+private:
+    int Step(const char* name, int err) {
+        const int n = calls_++;
+        const bool hit = mode_ == Mode::Crash ? (failAt_ >= 0 && n >= failAt_) : n == failAt_;
+        if (!hit) return 0;
+        if (n == failAt_) {
+            failedStep_ = name;
+            failedErrno_ = err;
+        }
+        return err;
+    }
+    int CloseReal(int handle) {
+        open_.erase(handle);
+        return real_.Close(handle);
+    }
+
+    pgn::PosixRevisionIo real_;
+    int failAt_;
+    Mode mode_;
+    bool linkUnsupported_;
+    int calls_ = 0;
+    std::string failedStep_;
+    int failedErrno_ = 0;
+    std::set<int> open_;
+};
+
+struct FaultRun {
+    RevisionResult result;
+    std::string pgnBytes;
+    std::string backupBytes;
+    bool backupExists = false;
+    bool tempExists = false;
+};
+
+// Writes `bytes` afresh, indexes it and revises game 3 through `io`.
+FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, pgn::RevisionIo& io) {
+    OpenPgn p;
+    p.path = dir.Write("games.pgn", bytes);
+    ::unlink(dir.PathOf("games.BAK").c_str());
+    ::unlink(dir.PathOf("games.TMP").c_str());
+    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+    RevisionRequest request = MakeRequest(p, 3);
+    request.copyChunkSize = 16;  // several writes for each copied piece
+    FaultRun run;
+    run.result = pgn::RevisePgnFile(request, io);
+    run.pgnBytes = ReadAll(p.path);
+    run.backupExists = Exists(run.result.names.backupPath);
+    run.backupBytes = ReadAll(run.result.names.backupPath);
+    run.tempExists = Exists(run.result.names.tempPath);
+    return run;
+}
+
+TEST(RevisePgnFileTest, EveryFailingStepIsReportedAndLosesNothing) {
+    pgn_test::ScratchDir dir;
+    const std::string bytes = pgn_test::WithLineEnds(kFiveGames, "\r\n");
+    for (bool linkUnsupported : {false, true}) {
+        SCOPED_TRACE(linkUnsupported ? "backup by copy" : "backup by second name");
+        FaultyIo clean(-1, FaultyIo::Mode::Fail, linkUnsupported);
+        const FaultRun good = ReviseWith(dir, bytes, clean);
+        ASSERT_TRUE(good.result.ok) << good.result.message;
+        ASSERT_EQ(good.backupBytes, bytes);
+        const std::string revised = good.pgnBytes;
+        ASSERT_NE(revised, bytes);
+
+        std::set<std::string> failedSteps;
+        for (int step = 0; step < clean.Calls(); ++step) {
+            FaultyIo io(step, FaultyIo::Mode::Fail, linkUnsupported);
+            const FaultRun run = ReviseWith(dir, bytes, io);
+            SCOPED_TRACE("step " + std::to_string(step) + " (" + io.FailedStep() + ")");
+            failedSteps.insert(io.FailedStep());
+            EXPECT_FALSE(run.tempExists);
+            if (run.result.ok) {
+                // Only looking for a stale temporary or backup file, or flushing the directory,
+                // may fail without failing the revision; the flush is still reported.
+                EXPECT_TRUE(io.FailedStep() == "stat" || io.FailedStep() == "syncdir");
+                if (io.FailedStep() == "syncdir") {
+                    EXPECT_FALSE(run.result.warning.empty());
+                }
+                EXPECT_EQ(run.pgnBytes, revised);
+                EXPECT_EQ(run.backupBytes, bytes);
+                continue;
+            }
+            EXPECT_EQ(run.pgnBytes, bytes);
+            EXPECT_FALSE(run.backupExists);
+            EXPECT_NE(run.result.message.find(run.result.names.pgnPath), std::string::npos)
+                << run.result.message;
+            EXPECT_NE(run.result.message.find(std::strerror(io.FailedErrno())), std::string::npos)
+                << run.result.message;
+        }
+        for (const char* step : {"create", "write", "sync", "close", "rename", "remove"}) {
+            EXPECT_TRUE(failedSteps.count(step)) << step;
+        }
+        if (!linkUnsupported) {
+            EXPECT_TRUE(failedSteps.count("link"));
+        }
+    }
+}
+
+TEST(RevisePgnFileTest, KilledAtAnyStepTheOldGamesAreUnderOneOfTheNames) {
+    pgn_test::ScratchDir dir;
+    const std::string bytes = pgn_test::WithLineEnds(kFiveGames, "\n");
+    for (bool linkUnsupported : {false, true}) {
+        SCOPED_TRACE(linkUnsupported ? "backup by copy" : "backup by second name");
+        FaultyIo clean(-1, FaultyIo::Mode::Crash, linkUnsupported);
+        const std::string revised = ReviseWith(dir, bytes, clean).pgnBytes;
+        ASSERT_NE(revised, bytes);
+        for (int step = 0; step <= clean.Calls(); ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(step));
+            FaultyIo io(step, FaultyIo::Mode::Crash, linkUnsupported);
+            const FaultRun run = ReviseWith(dir, bytes, io);
+            // The PGN name holds a complete file, old or new; if new, the backup holds the old.
+            if (run.pgnBytes == bytes) continue;
+            EXPECT_EQ(run.pgnBytes, revised);
+            EXPECT_EQ(run.backupBytes, bytes);
+        }
+    }
+}
+
+}  // namespace
