@@ -1,0 +1,285 @@
+// The main window's own commands, driven as a user would (menu shortcuts, clicks, focus) on a
+// headless backend: New Game, Hide Moves, Hide Annotations, the header buttons, select-all,
+// Cancel Move, the movetext's Change, About and Exit.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "forms/message_box.h"
+#include "main_window_fixture.h"
+#include "position/legal_moves.h"
+
+namespace ui::testing {
+namespace {
+
+using CommandsTest = MainWindowFixture;
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(CommandsTest, LoadStartsANewGameInEntryMode) {
+    Open();
+    EXPECT_FALSE(state.PgnMode);
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(state.ChosenPly, 1);
+    EXPECT_TRUE(window->optNoResult.Value());
+    EXPECT_TRUE(window->optW2Move.Value());
+    EXPECT_EQ(window->chkWKKSide.Value() + window->chkWKQSide.Value() +
+                  window->chkBKKSide.Value() + window->chkBKQSide.Value(), 4);
+    EXPECT_EQ(window->chkEnPassant.Value(), 0);
+    EXPECT_TRUE(window->txtMoves.HasFocus());
+    EXPECT_EQ(window->lblMovesLastMove.Caption(), "White moves");
+    // Record 1 of the store holds the starting position.
+    position::PositionBuffers expected;
+    position::SetInitialPosition(expected);
+    position::PositionRecord stored;
+    std::vector<std::uint8_t> bytes(position::kPositionRecordSize);
+    ASSERT_TRUE(state.PlyStoreFile.Read(1, bytes));
+    EXPECT_EQ(position::DecodePositionRecord(std::span<const std::uint8_t, 219>(bytes.data(), 219)),
+              expected[1]);
+}
+
+TEST_F(CommandsTest, NewGameFromPgnModeReturnsToEntryModeAndKeepsTheHeader) {
+    const std::string pgnPath = dir.FilePath("games.pgn");
+    std::ofstream(pgnPath) << "[Event \"x\"]\n\n1. e4 *\n";
+    Open();
+    // As if a PGN file were being browsed, a game moved on and a result chosen.
+    ASSERT_TRUE(state.PgnFile.Open(pgnPath));
+    ASSERT_TRUE(state.GameIndexFile.Open(state.GameIndexPath, 8, true));
+    state.PgnMode = true;
+    window->WindowModeSwitch();
+    window->mnuEAnalyze.SetEnabled(true);
+    window->txtEvent.SetText("Club Championship");
+    window->txtWhite.SetText("Someone, A.");
+    window->opt10.SetValue(true);
+    window->lblMsg.SetCaption("Mate!");
+    state.LastPly = state.CurrentPly = state.ChosenPly = 7;
+    state.SetupGame = true;
+    window->txtMoves.SetText("1. e4 e5");
+
+    backend.PushCtrl('n');
+    Play();
+
+    EXPECT_FALSE(state.PgnMode);
+    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_FALSE(window->fraPGNMoves.Visible());
+    EXPECT_FALSE(window->fraPGNControls.Visible());
+    EXPECT_FALSE(window->mnuFRevise.Visible());
+    EXPECT_FALSE(window->mnuEAnalyze.Enabled());
+    EXPECT_FALSE(state.PgnFile.IsOpen());
+    EXPECT_FALSE(state.GameIndexFile.IsOpen());
+    EXPECT_EQ(window->txtEvent.Text(), "Club Championship");
+    EXPECT_EQ(window->txtWhite.Text(), "Someone, A.");
+    EXPECT_TRUE(window->optNoResult.Value());
+    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_FALSE(state.SetupGame);
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(state.ChosenPly, 1);
+    EXPECT_TRUE(window->txtMoves.HasFocus());
+    EXPECT_EQ(Row(1).substr(0, 24), " R  N  B  Q  K  B  N  R ");
+}
+
+TEST_F(CommandsTest, NewGameEndsAnAnalysis) {
+    Open();
+    state.AnalysisMode = true;
+    window->OnNewGame();
+    EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_FALSE(state.PgnMode);
+}
+
+TEST_F(CommandsTest, HideMovesColoursTheMovesLikeTheirBoxAndBack) {
+    Open();
+    window->txtMoves.SetText("1. e4 e5");
+    window->txtPGNMoves.SetText("1. d4 d5");
+    const auto viewMenuClick = [&] { window->mnuVHideMoves.RaiseClick(); app.Render(); };
+
+    viewMenuClick();
+    EXPECT_TRUE(window->mnuVHideMoves.Checked());
+    EXPECT_EQ(window->txtMoves.ForeColor(), 15);
+    EXPECT_EQ(window->txtPGNMoves.ForeColor(), 15);
+    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5");  // still there, only invisible
+    const forms::Cell& e4 = backend.CellAt(4, 13);   // "e" of "1. e4" in the moves box
+    EXPECT_EQ(e4.ch, U'e');
+    EXPECT_EQ(e4.fg, e4.bg);
+
+    viewMenuClick();
+    EXPECT_FALSE(window->mnuVHideMoves.Checked());
+    EXPECT_EQ(window->txtMoves.ForeColor(), 0);
+    EXPECT_EQ(window->txtPGNMoves.ForeColor(), 0);
+    EXPECT_NE(backend.CellAt(4, 13).fg, backend.CellAt(4, 13).bg);
+}
+
+TEST_F(CommandsTest, HideAnnotationsHidesAShownCommentAndUncheckingShowsNothing) {
+    Open();
+    window->txtAnnot.SetText("A fine move.");
+    window->fraAnnot.SetVisible(true);
+    window->mnuVHideAnnot.RaiseClick();
+    EXPECT_TRUE(window->mnuVHideAnnot.Checked());
+    EXPECT_FALSE(window->fraAnnot.Visible());
+
+    window->mnuVHideAnnot.RaiseClick();
+    EXPECT_FALSE(window->mnuVHideAnnot.Checked());
+    EXPECT_FALSE(window->fraAnnot.Visible());  // comes back only when the position changes
+
+    // Checked while no comment is shown: nothing to hide, only the check mark.
+    window->mnuVHideAnnot.RaiseClick();
+    EXPECT_TRUE(window->mnuVHideAnnot.Checked());
+    EXPECT_FALSE(window->fraAnnot.Visible());
+}
+
+TEST(NextRoundText, TakesTheLeadingNumberRoundsAndAddsOne) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const std::vector<Case> cases = {
+        {"", "1"},      {"12", "13"},  {"2.6", "4"},  {"2.4", "3"},  {"3b", "4"},
+        {" 5", "6"},    {"abc", "1"},  {"-3", "-2"}, {".", "1"},    {"7.", "8"},
+        {"99999999999999999999", "1000000000000001"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NextRoundText(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST_F(CommandsTest, RoundAndDefaultPlayerButtonsFillTheirBoxes) {
+    Open();
+    window->txtRound.SetText("2.6");
+    backend.PushClickOn(window->cmdHeadRd, 2);
+    backend.PushClickOn(window->cmdHeadDefWh, 2);
+    Play();
+    EXPECT_EQ(window->txtRound.Text(), "4");
+    EXPECT_EQ(window->txtWhite.Text(), "Zanderkoff, Quill");
+    EXPECT_EQ(window->txtBlack.Text(), "");
+    backend.PushClickOn(window->cmdHeadDefBl, 2);
+    backend.PushClickOn(window->cmdHeadRd, 2);
+    Play();
+    EXPECT_EQ(window->txtBlack.Text(), "Zanderkoff, Quill");
+    EXPECT_EQ(window->txtRound.Text(), "5");
+}
+
+TEST_F(CommandsTest, HeaderBoxesSelectTheirWholeTextOnFocusExceptDateAndRound) {
+    Open();
+    struct Case {
+        forms::TextBox* box;
+        bool selectsAll;
+    };
+    const std::vector<Case> cases = {
+        {&window->txtEvent, true},    {&window->txtSite, true},     {&window->txtWhite, true},
+        {&window->txtBlack, true},    {&window->txtECO, true},      {&window->txtWhiteELO, true},
+        {&window->txtBlackELO, true}, {&window->txtDate, false},    {&window->txtRound, false},
+    };
+    for (const auto& c : cases) {
+        c.box->SetText("some text");
+        window->txtMoves.SetFocus();
+        c.box->SetFocus();
+        ASSERT_TRUE(c.box->HasFocus()) << c.box->Name();
+        EXPECT_EQ(c.box->SelStart(), 0) << c.box->Name();
+        EXPECT_EQ(c.box->SelLength(), c.selectsAll ? 9 : 0) << c.box->Name();
+    }
+    // Tab from the Event box to the Site box selects the Site text too.
+    window->txtEvent.SetFocus();
+    backend.PushKey(forms::kKeyTab);
+    Play();
+    EXPECT_TRUE(window->txtSite.HasFocus());
+    EXPECT_EQ(window->txtSite.SelText(), "some text");
+
+    // The move number of the setup frame does the same once the frame shows.
+    window->fraSetup.SetVisible(true);
+    window->txtMoveNo.SetText("23");
+    window->txtMoveNo.SetFocus();
+    EXPECT_EQ(window->txtMoveNo.SelText(), "23");
+}
+
+TEST_F(CommandsTest, CancelMoveDropsAPickedUpPiece) {
+    Open();
+    window->lblMsg.SetCaption("Illegal move");
+    state.PieceSelected = true;
+    app.SetMousePointer(10);
+    backend.PushClickOn(window->lblCancelMove, 1);
+    Play();
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_FALSE(state.PieceSelected);
+    EXPECT_EQ(app.MousePointer(), 0);
+    EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
+}
+
+TEST_F(CommandsTest, EditingThePgnMovetextMarksItEdited) {
+    Open();
+    state.PgnMode = true;
+    window->WindowModeSwitch();
+    window->txtPGNMoves.SetFocus();
+    state.PgnTextEdited = false;
+    backend.PushText("1. e4");
+    Play();
+    EXPECT_TRUE(state.PgnTextEdited);
+}
+
+TEST_F(CommandsTest, AboutShowsProductVersionAuthorAndContact) {
+    Open();
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->mnuHAbout.RaiseClick();
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    const forms::BoxRecord& box = backend.Boxes()[0];
+    EXPECT_EQ(box.kind, forms::kMbOkOnly);
+    EXPECT_EQ(box.text, AboutText());
+    EXPECT_EQ(box.text.rfind(std::string("Annotrix ") + ANNOTRIX_VERSION + " ", 0), 0u);
+    EXPECT_EQ(std::count(box.text.begin(), box.text.end(), '\n'), 2);
+    EXPECT_NE(box.text.find("\r\n" + std::string(kAuthorLine) + "\r\n" + kContactLine),
+              std::string::npos);
+}
+
+TEST_F(CommandsTest, ExitWritesTheSettingsDeletesTheWorkingFilesAndQuits) {
+    state.DefaultPlayer = "";
+    state.PgnDirectory = "/home/games";
+    exportFiles = {"/tmp/a.txt", "/tmp/b.pgn"};
+    Open();
+    ASSERT_TRUE(state.GameIndexFile.Open(state.GameIndexPath, 8, true));
+    backend.PushCtrl('v');  // figurines, stored as FIGURINE=1
+    backend.PushCtrl('x');
+    Play();
+    EXPECT_TRUE(app.Quitting());
+    EXPECT_EQ(ReadFile(state.ConfigFilePath),
+              "DEFAULTPLAYER=Zanderkoff, Quill\r\n"
+              "PGNSOURCEFILE=\r\n"
+              "PGNDIR=/home/games\r\n"
+              "WHITEPIECECOLOR=12\r\n"
+              "BLACKPIECECOLOR=0\r\n"
+              "WHITESQUARECOLOR=15\r\n"
+              "BLACKSQUARECOLOR=11\r\n"
+              "FIGURINE=1\r\n"
+              "EXPORTFILE1=/tmp/a.txt\r\n"
+              "EXPORTFILE2=/tmp/b.pgn\r\n");
+    EXPECT_FALSE(Exists(state.PlyStorePath));
+    EXPECT_FALSE(Exists(state.GameIndexPath));
+    EXPECT_FALSE(state.PlyStoreFile.IsOpen());
+}
+
+TEST_F(CommandsTest, ExitFromTheMenuBarItemAndAFailedWriteIsReported) {
+    // The settings cannot be written where a directory stands in the file's place.
+    state.ConfigFilePath = dir.FilePath("blocked");
+    ASSERT_EQ(::mkdir(state.ConfigFilePath.c_str(), 0700), 0);
+    Open();
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->mnuExit.RaiseClick();
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].title, "Annotrix");
+    EXPECT_FALSE(backend.Boxes()[0].text.empty());
+    EXPECT_TRUE(app.Quitting());
+    EXPECT_FALSE(Exists(state.PlyStorePath));
+}
+
+}  // namespace
+}  // namespace ui::testing
