@@ -54,8 +54,8 @@ int InputDescriptor(std::string_view input) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(const char* program, char* const* argv, int inputFd, int nullFd,
-                            long maxFd) {
+[[noreturn]] void ExecChild(const char* program, char* const* argv, int inputFd, int outputFd,
+                            int nullFd, long maxFd) {
     ::setsid();
     auto moveTo = [](int from, int to) {
         if (from == to) {
@@ -64,7 +64,7 @@ int InputDescriptor(std::string_view input) {
         }
         return ::dup2(from, to) == to;
     };
-    if (!moveTo(inputFd, 0) || !moveTo(nullFd, 1) || !moveTo(nullFd, 2)) ::_exit(127);
+    if (!moveTo(inputFd, 0) || !moveTo(outputFd, 1) || !moveTo(nullFd, 2)) ::_exit(127);
     if (::close_range(3, ~0U, 0) != 0) {
         for (long fd = 3; fd < maxFd; ++fd) ::close(static_cast<int>(fd));
     }
@@ -153,7 +153,7 @@ std::optional<ClipboardTool> ChooseClipboardTool(const ClipboardEnvironment& env
 ClipboardPlan PlanClipboard(const ClipboardEnvironment& env) {
     ClipboardPlan plan;
     plan.desktopSession = DesktopSessionPresent(env);
-    plan.osc52Possible = Osc52Possible(env);
+    plan.osc52Possible = Osc52Possible(env) && TmuxTakesOsc52(env);
     plan.tool = ChooseClipboardTool(env);
     if (plan.tool) plan.route = ClipboardRoute::Tool;
     else if (plan.osc52Possible) plan.route = ClipboardRoute::Osc52;
@@ -197,14 +197,19 @@ bool WriteOsc52(std::string_view text, const TerminalSink& sink) {
     return sink && sink(Osc52Sequence(text));
 }
 
-bool RunWithInput(const std::string& program, const std::vector<std::string>& arguments,
-                  std::string_view input, std::chrono::milliseconds timeout) {
+namespace {
+
+// Runs the child and waits for it; with `output`, its standard output is collected.
+bool RunChild(const std::string& program, const std::vector<std::string>& arguments,
+              std::string_view input, std::string* output, std::chrono::milliseconds timeout) {
     if (program.empty() || program.front() != '/') return false;
     int inputFd = InputDescriptor(input);
     if (inputFd < 0) return false;
     int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (nullFd < 0) {
-        ::close(inputFd);
+    int outputFd = output ? InputDescriptor({}) : nullFd;
+    if (nullFd < 0 || outputFd < 0) {
+        for (int fd : {inputFd, nullFd, output ? outputFd : -1})
+            if (fd >= 0) ::close(fd);
         return false;
     }
     // Everything the child needs is prepared before the fork.
@@ -219,28 +224,67 @@ bool RunWithInput(const std::string& program, const std::vector<std::string>& ar
     if (maxFd <= 0) maxFd = 1024;
 
     pid_t pid = ::fork();
-    if (pid == 0) ExecChild(program.c_str(), argv.data(), inputFd, nullFd, maxFd);
+    if (pid == 0) ExecChild(program.c_str(), argv.data(), inputFd, outputFd, nullFd, maxFd);
     ::close(inputFd);
     ::close(nullFd);
-    if (pid < 0) return false;
+    auto finish = [&](bool ok) {
+        if (output) {
+            output->clear();
+            char buffer[4096];
+            ssize_t n;
+            off_t offset = 0;
+            while (ok && (n = ::pread(outputFd, buffer, sizeof buffer, offset)) > 0) {
+                output->append(buffer, static_cast<std::size_t>(n));
+                offset += n;
+            }
+            ::close(outputFd);
+        }
+        return ok;
+    };
+    if (pid < 0) return finish(false);
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (true) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (r < 0 && errno != EINTR) return false;
+        if (r == pid) return finish(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (r < 0 && errno != EINTR) return finish(false);
         if (std::chrono::steady_clock::now() >= deadline) {
             // The child leads its own process group: take down whatever it started as well.
             ::kill(-pid, SIGKILL);
             ::kill(pid, SIGKILL);
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            return false;
+            return finish(false);
         }
         struct timespec pause {0, 1'000'000};  // 1 ms
         ::nanosleep(&pause, nullptr);
     }
+}
+
+}  // namespace
+
+bool RunWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                  std::string_view input, std::chrono::milliseconds timeout) {
+    return RunChild(program, arguments, input, nullptr, timeout);
+}
+
+bool RunForOutput(const std::string& program, const std::vector<std::string>& arguments,
+                  std::string& output, std::chrono::milliseconds timeout) {
+    return RunChild(program, arguments, {}, &output, timeout);
+}
+
+bool TmuxTakesOsc52(const ClipboardEnvironment& env) {
+    if (env.tmux.empty()) return true;
+    std::string tmux = FindExecutable("tmux", env.path);
+    std::string value;
+    if (tmux.empty() ||
+        !RunForOutput(tmux, {"show-options", "-sv", "set-clipboard"}, value, std::chrono::seconds(2)))
+        return true;  // cannot tell: let the sequence go
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
+        value.pop_back();
+    // "external" lets tmux itself set the outer clipboard but drops the sequences of programs.
+    return value != "off" && value != "external";
 }
 
 SystemClipboard::SystemClipboard(ClipboardEnvironment env, TerminalSink osc52Sink,

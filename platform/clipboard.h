@@ -63,6 +63,11 @@ bool Osc52Possible(const ClipboardEnvironment& env);
 // relative entries are skipped, so nothing is ever run from the current directory.
 std::string FindExecutable(std::string_view name, std::string_view pathVariable);
 
+// Inside tmux ($TMUX set), whether tmux takes a program's OSC 52 sequence: its server option
+// set-clipboard must be "on" ("external", the default, and "off" drop it). Asks the tmux found
+// on PATH; true outside tmux and whenever the answer cannot be had.
+bool TmuxTakesOsc52(const ClipboardEnvironment& env);
+
 // A desktop copy tool and the arguments that make it set or empty the clipboard.
 struct ClipboardTool {
     std::string name;                       // "wl-copy", "xclip" or "xsel"
@@ -84,7 +89,8 @@ struct ClipboardPlan {
     bool osc52Possible = false;
 };
 
-// The route a transfer takes: the desktop tool when there is one, else OSC 52 when possible.
+// The route a transfer takes: the desktop tool when there is one, else OSC 52 when possible
+// (a terminal that takes it and, inside tmux, set-clipboard on).
 ClipboardPlan PlanClipboard(const ClipboardEnvironment& env);
 
 // Standard base64 (RFC 4648) with "=" padding and no line breaks.
@@ -107,6 +113,10 @@ bool WriteOsc52(std::string_view text, const TerminalSink& sink);
 // then is killed and the run fails.
 bool RunWithInput(const std::string& program, const std::vector<std::string>& arguments,
                   std::string_view input, std::chrono::milliseconds timeout);
+
+// Runs `program` like RunWithInput with empty input and collects its standard output.
+bool RunForOutput(const std::string& program, const std::vector<std::string>& arguments,
+                  std::string& output, std::chrono::milliseconds timeout);
 
 // The system's clipboard over the routes above. The route is planned by SessionPresent from
 // the environment given at construction, so each transfer sees the tools installed now.

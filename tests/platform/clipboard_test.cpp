@@ -351,3 +351,47 @@ TEST(SystemClipboardTest, NoRouteNeverOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside tmux the sequence only arrives with set-clipboard on; the answer comes from the tmux
+// found on PATH (here a script printing the value).
+TEST(ClipboardTmuxTest, SetClipboardDecidesWhetherOsc52IsPossible) {
+    struct Case {
+        const char* tmuxVariable;
+        const char* script;  // nullptr: no tmux on PATH
+        bool takes;
+    };
+    const Case cases[] = {
+        {"/tmp/tmux-0/default,1,0", "echo on", true},
+        {"/tmp/tmux-0/default,1,0", "echo external", false},
+        {"/tmp/tmux-0/default,1,0", "echo off", false},
+        {"/tmp/tmux-0/default,1,0", "echo 'unknown option'; exit 1", true},  // cannot tell
+        {"/tmp/tmux-0/default,1,0", nullptr, true},
+        {"", "echo off", true},  // not inside tmux: not asked
+    };
+    for (const Case& c : cases) {
+        ScratchDir d;
+        if (c.script) d.Executable("bin/tmux", std::string("#!/bin/sh\n") + c.script + "\n");
+        ClipboardEnvironment env;
+        env.tmux = c.tmuxVariable;
+        env.term = "tmux-256color";
+        env.terminalAvailable = true;
+        env.path = (d.Path() / "bin").string();
+        std::string label = std::string(c.tmuxVariable) + " " + (c.script ? c.script : "-");
+        EXPECT_EQ(platform::TmuxTakesOsc52(env), c.takes) << label;
+        platform::ClipboardPlan plan = platform::PlanClipboard(env);
+        EXPECT_EQ(plan.route, c.takes ? ClipboardRoute::Osc52 : ClipboardRoute::None) << label;
+    }
+}
+
+TEST(ClipboardTmuxTest, RunForOutputCollectsStandardOutput) {
+    ScratchDir d;
+    d.Executable("say", "#!/bin/sh\necho \"$2\" \"$1\"\necho err >&2\n");
+    std::string out;
+    EXPECT_TRUE(platform::RunForOutput((d.Path() / "say").string(), {"a", "b c"}, out, 5s));
+    EXPECT_EQ(out, "b c a\n");
+    EXPECT_FALSE(platform::RunForOutput("/bin/false", {}, out, 5s));
+}
+
+}  // namespace
