@@ -1,0 +1,166 @@
+// The whole start-up on a headless display: usage and version without a display, failures
+// before the window reported on the error stream with the display never asked for, the first
+// run creating the settings file, Exit writing it, and the run's private directory removed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "forms/headless_backend.h"
+#include "platform/temp_dir.h"
+#include "ui/app_start.h"
+
+namespace ui {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int EntriesIn(const std::string& directory) {
+    int n = 0;
+    if (DIR* d = ::opendir(directory.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+        ::closedir(d);
+    }
+    return n;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct AppStartTest : ::testing::Test {
+    platform::TempDir home;
+    std::optional<ScopedEnv> xdg, tmp;
+    forms::HeadlessBackend backend;
+    int displayRequests = 0;
+    std::ostringstream out, err;
+
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(home.Create(why)) << why;
+        ASSERT_EQ(::mkdir(home.FilePath("config").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(home.FilePath("tmp").c_str(), 0700), 0);
+        xdg.emplace("XDG_CONFIG_HOME", home.FilePath("config"));
+        tmp.emplace("TMPDIR", home.FilePath("tmp"));
+    }
+    void TearDown() override {
+        tmp.reset();
+        xdg.reset();
+    }
+
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "/usr/local/bin/annotrix");
+        return RunAnnotrix(args, [this]() -> forms::Backend& {
+            ++displayRequests;
+            return backend;
+        }, out, err);
+    }
+    std::string ConfigPath() { return home.FilePath("config") + "/annotrix/do-zeza.ini"; }
+};
+
+TEST_F(AppStartTest, HelpAndVersionPrintWithoutTakingTheDisplay) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(out.str().rfind("Usage: annotrix [FILE.pgn]\n", 0), 0u);
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_NE(out.str().find(std::string("Annotrix ") + ANNOTRIX_VERSION + "\n"), std::string::npos);
+    EXPECT_EQ(displayRequests, 0);
+    EXPECT_EQ(EntriesIn(home.FilePath("config")), 0);  // nothing written
+}
+
+TEST_F(AppStartTest, NoPlaceForTheWorkingFilesFailsBeforeTheDisplay) {
+    tmp.emplace("TMPDIR", home.FilePath("missing/deeper"));
+    EXPECT_EQ(Run({}), kStartFailureStatus);
+    EXPECT_EQ(err.str().rfind("annotrix: ", 0), 0u);
+    EXPECT_GT(err.str().size(), std::string("annotrix: \n").size());
+    EXPECT_EQ(displayRequests, 0);
+}
+
+TEST_F(AppStartTest, ADisplayThatCannotStartIsReported) {
+    std::vector<std::string> args = {"annotrix"};
+    const int status = RunAnnotrix(args, []() -> forms::Backend& {
+        throw std::runtime_error("not a terminal");
+    }, out, err);
+    EXPECT_EQ(status, kStartFailureStatus);
+    EXPECT_EQ(err.str(), "annotrix: not a terminal\n");
+    EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);
+}
+
+TEST_F(AppStartTest, FirstRunCreatesTheSettingsAndExitWritesThemBack) {
+    std::vector<std::string> rowsAtStart;
+    backend.PushAction([&] {
+        for (int y = 0; y < 9; ++y) rowsAtStart.push_back(backend.Row(y));
+    });
+    backend.PushCtrl('v');
+    backend.PushCtrl('x');
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(displayRequests, 1);
+    EXPECT_EQ(err.str(), "");
+    ASSERT_EQ(rowsAtStart.size(), 9u);
+    EXPECT_EQ(rowsAtStart[1].substr(0, 24), " R  N  B  Q  K  B  N  R ");
+    EXPECT_EQ(rowsAtStart[8].substr(0, 24), " R  N  B  Q  K  B  N  R ");
+    // Standard colours in memory; the file keeps what the first run wrote until Exit.
+    EXPECT_EQ(backend.CellAt(1, 8).fg, 12);
+    EXPECT_EQ(ReadFile(ConfigPath()),
+              "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\n"
+              "WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
+              "BLACKSQUARECOLOR=11\r\nFIGURINE=1\r\n");
+    EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);  // the private directory is gone
+}
+
+TEST_F(AppStartTest, StoredSettingsAreUsedAndAFileOnTheCommandLineIsRemembered) {
+    ASSERT_EQ(::mkdir((home.FilePath("config") + "/annotrix").c_str(), 0700), 0);
+    std::ofstream(ConfigPath()) << "figurine=1\r\nWHITEPIECECOLOR=4\r\nEXPORTFILE2=/b\r\n"
+                                   "EXPORTFILE1=/a\r\n";
+    const std::string pgn = home.FilePath("my games.pgn");
+    std::ofstream(pgn) << "[Event \"x\"]\n\n1. e4 *\n";
+    char32_t squareA1 = 0;
+    int squareA1Colour = -1;
+    backend.PushAction([&] {
+        squareA1 = backend.CellAt(1, 8).ch;
+        squareA1Colour = backend.CellAt(1, 8).fg;
+    });
+    backend.PushCtrl('x');
+    EXPECT_EQ(Run({"  " + pgn}), 0);
+    EXPECT_EQ(squareA1, U'♜');
+    EXPECT_EQ(squareA1Colour, 4);  // only one colour set: the standard colours do not apply
+    EXPECT_EQ(ReadFile(ConfigPath()),
+              "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=" + pgn + "\r\nPGNDIR=\r\n"
+              "WHITEPIECECOLOR=4\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=0\r\n"
+              "BLACKSQUARECOLOR=0\r\nFIGURINE=1\r\nEXPORTFILE1=/a\r\nEXPORTFILE2=/b\r\n");
+}
+
+TEST_F(AppStartTest, AnEndWithoutExitLeavesTheSettingsAloneButRemovesTheWorkingFiles) {
+    backend.PushCtrl('v');
+    // The script runs dry: the headless display reports Quit, as a hang-up would.
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_NE(ReadFile(ConfigPath()).find("FIGURINE=0\r\n"), std::string::npos);
+    EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);
+}
+
+}  // namespace
+}  // namespace ui
