@@ -395,3 +395,36 @@ TEST(ClipboardTmuxTest, RunForOutputCollectsStandardOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipboardEnvironmentTest, ReadsTheProcessEnvironment) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* n : {"WAYLAND_DISPLAY", "DISPLAY", "TMUX", "TERM", "PATH"}) {
+        const char* v = std::getenv(n);
+        saved.push_back({n, v ? v : "", v != nullptr});
+    }
+    ::setenv("WAYLAND_DISPLAY", "wayland-1", 1);
+    ::setenv("DISPLAY", ":7", 1);
+    ::setenv("TMUX", "/tmp/t,2,3", 1);
+    ::setenv("TERM", "xterm-kitty", 1);
+    ::setenv("PATH", "/x:/y", 1);
+    ClipboardEnvironment env = platform::CurrentClipboardEnvironment();
+    for (const Saved& s : saved) {
+        if (s.set) ::setenv(s.name, s.value.c_str(), 1);
+        else ::unsetenv(s.name);
+    }
+    EXPECT_EQ(env.waylandDisplay, "wayland-1");
+    EXPECT_EQ(env.display, ":7");
+    EXPECT_EQ(env.tmux, "/tmp/t,2,3");
+    EXPECT_EQ(env.term, "xterm-kitty");
+    EXPECT_EQ(env.path, "/x:/y");
+    EXPECT_TRUE(platform::DesktopSessionPresent(env));
+}
+
+}  // namespace
