@@ -1,0 +1,54 @@
+#pragma once
+// The file a multiple export appends to, behind a small interface so that a failing disk can
+// be stood in for in tests. Every operation reports failure with a reason.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace exporting {
+
+class AppendOutput {
+public:
+    virtual ~AppendOutput() = default;
+    // The length of the file now.
+    virtual std::int64_t Size() const = 0;
+    // Writes all of `bytes` at the end of the file. False on failure: then an unknown part of
+    // them may have reached the file.
+    virtual bool Append(std::string_view bytes) = 0;
+    // Makes what was appended durable (fsync).
+    virtual bool Sync() = 0;
+    // Cuts the file back to `size` bytes.
+    virtual bool TruncateTo(std::int64_t size) = 0;
+    // The reason of the last failure, e.g. "No space left on device".
+    virtual const std::string& LastError() const = 0;
+};
+
+// A regular file opened for appending, created (0666 less the umask) when absent.
+class AppendFile : public AppendOutput {
+public:
+    AppendFile() = default;
+    ~AppendFile() override;
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    // False when the file cannot be opened for writing (reason in LastError()); a directory or
+    // other non-regular file is refused, since it could not be cut back after a failure.
+    bool Open(const std::string& path);
+    // Closes the file; false when closing reported a write failure.
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    std::int64_t Size() const override { return size_; }
+    bool Append(std::string_view bytes) override;
+    bool Sync() override;
+    bool TruncateTo(std::int64_t size) override;
+    const std::string& LastError() const override { return error_; }
+
+private:
+    bool Fail(int err);
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+    std::string error_;
+};
+
+}  // namespace exporting

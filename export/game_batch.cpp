@@ -1,0 +1,136 @@
+#include "export/game_batch.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "pgn/game_text.h"
+
+namespace exporting {
+
+namespace {
+
+constexpr std::int64_t kRecordBlock = 4096;
+// A gap between two games of at most this many bytes is read through rather than sought.
+constexpr std::int64_t kReadThroughGap = 64 * 1024;
+
+}  // namespace
+
+IndexedGameReader::IndexedGameReader(const platform::ByteFile& pgnFile, pgn::PgnLineEnding ending,
+                                     const platform::RecordFile& index, std::int64_t firstGame)
+    : pgnFile_(pgnFile), ending_(ending), index_(index), gameCount_(index.RecordCount()),
+      next_(std::max<std::int64_t>(firstGame, 1)) {}
+
+bool IndexedGameReader::ReadRecord(std::int64_t number, pgn::GameIndexRecord& record,
+                                   std::string& error) {
+    if (number < blockFirst_ || number >= blockFirst_ + static_cast<std::int64_t>(block_.size())) {
+        std::int64_t count = std::min(kRecordBlock, gameCount_ - number + 1);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * pgn::kGameIndexRecordSize);
+        if (!index_.ReadRange(number, count, bytes)) {
+            error = index_.LastError();
+            block_.clear();
+            return false;
+        }
+        block_.resize(static_cast<std::size_t>(count));
+        for (std::int64_t i = 0; i < count; ++i) {
+            std::span<const std::uint8_t, pgn::kGameIndexRecordSize> one(
+                bytes.data() + i * pgn::kGameIndexRecordSize, pgn::kGameIndexRecordSize);
+            block_[static_cast<std::size_t>(i)] = pgn::DecodeGameIndexRecord(one);
+        }
+        blockFirst_ = number;
+    }
+    record = block_[static_cast<std::size_t>(number - blockFirst_)];
+    return true;
+}
+
+bool IndexedGameReader::MoveTo(std::int64_t firstByte, std::string& error) {
+    if (reader_ && !lastLineRead_) {
+        std::int64_t at = reader_->NextByte();
+        if (at <= firstByte && firstByte - at <= kReadThroughGap) {
+            // Read on through the blank lines between the two games.
+            pgn::PgnLine line{};
+            while (reader_->NextByte() < firstByte) {
+                if (!reader_->ReadPgnLine(line)) {
+                    error = reader_->Error();
+                    return false;
+                }
+                if (line.last) break;
+            }
+            if (reader_->NextByte() == firstByte && !line.last) return true;
+        }
+    }
+    reader_ = std::make_unique<pgn::PgnLineReader>(pgnFile_, ending_, firstByte);
+    lastLineRead_ = false;
+    return true;
+}
+
+bool IndexedGameReader::Next(pgn::GameIndexRecord& record, std::vector<std::string>& lines,
+                             std::string& error) {
+    error.clear();
+    lines.clear();
+    if (next_ > gameCount_) return false;
+    if (!ReadRecord(next_, record, error)) return false;
+    auto changed = [&] {
+        error = pgnFile_.Path() + ": the file has changed since it was indexed (game " +
+                std::to_string(record.GameNumber) + " is no longer where it was)";
+        lines.clear();
+        reader_.reset();
+        return false;
+    };
+    const std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
+    if (firstByte < 1 || record.LineCount < 1) return changed();
+    if (!MoveTo(firstByte, error)) return false;
+    if (firstByte > reader_->EndByte()) return changed();
+    pgn::PgnLine line{};
+    for (std::int32_t i = 0; i < record.LineCount; ++i) {
+        if (i > 0 && line.last) return changed();
+        if (!reader_->ReadPgnLine(line)) {
+            error = reader_->Error();
+            lines.clear();
+            reader_.reset();
+            return false;
+        }
+        // The indexer starts a game only on a non-blank line.
+        if (i == 0 && pgn::IsBlankLine(line.text)) return changed();
+        lines.emplace_back(line.text);
+    }
+    lastLineRead_ = line.last;
+    ++next_;
+    return true;
+}
+
+void GameTester::Test(const std::vector<std::string>& lines, TestedGame& out) {
+    out.replayed = CriteriaNeedReplay(criteria_);
+    if (out.replayed) {
+        std::optional<SearchPositionCheck> check;
+        if (criteria_.PositionOn) check.emplace(criteria_.SearchPosition);
+        out.game = pgn::LoadGameFromLines(lines, buffers_, store_, check ? &*check : nullptr);
+        out.scoreError = out.game.fenError || !out.game.replay.ok;
+        GameFacts facts = FactsOf(out.game.header, out.game.movetext);
+        facts.LastPly = out.game.replay.LastPly;
+        facts.PositionFound = check && check->Found();
+        out.matches = GameMatchesCriteria(criteria_, facts);
+    } else {
+        pgn::GameText text = pgn::SplitGameLines(lines);
+        out.game = pgn::LoadedGame{};
+        out.game.ok = true;
+        out.game.header = std::move(text.header);
+        out.game.movetext = std::move(text.movetext);
+        out.scoreError = false;
+        out.matches = GameMatchesCriteria(criteria_, FactsOf(out.game.header, out.game.movetext));
+    }
+}
+
+std::string ScoreErrorSummary(std::int64_t count, const std::vector<std::int64_t>& firstGames) {
+    if (count <= 0) return {};
+    std::string text = count == 1 ? "1 game had an error in its game score: game "
+                                  : std::to_string(count) + " games had errors in their game scores: games ";
+    for (std::size_t i = 0; i < firstGames.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(firstGames[i]);
+    }
+    text += count > static_cast<std::int64_t>(firstGames.size()) ? ", ..." : ".";
+    return text;
+}
+
+}  // namespace exporting

@@ -1,0 +1,95 @@
+#pragma once
+// What every batch over the games of a file shares (multiple export, Find Next): reading the
+// indexed games in order through one line reader, loading and testing each one against the
+// criteria without a window, and the closing note about games whose score had errors.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/game_matcher.h"
+#include "export/selection_criteria.h"
+#include "pgn/game_index.h"
+#include "pgn/game_loader.h"
+#include "pgn/line_reader.h"
+#include "pgn/position_store.h"
+#include "platform/byte_file.h"
+#include "platform/record_file.h"
+
+namespace exporting {
+
+// Reads the games of an indexed PGN file one after the other, from a given game on. Games
+// that follow each other in the file are read on by one line reader, so a batch costs one
+// pass over the file; the index records are read in blocks.
+class IndexedGameReader {
+public:
+    IndexedGameReader(const platform::ByteFile& pgnFile, pgn::PgnLineEnding ending,
+                      const platform::RecordFile& index, std::int64_t firstGame = 1);
+
+    // Number of games in the index.
+    std::int64_t GameCount() const { return gameCount_; }
+    // The number of the game the next call reads.
+    std::int64_t NextGame() const { return next_; }
+
+    // Reads the next game's lines (without line ends) and its index record. False after the
+    // last game (error empty) or on a failure (error set: a read error, or the file no longer
+    // holds the game where the index says, as when it changed since it was indexed).
+    bool Next(pgn::GameIndexRecord& record, std::vector<std::string>& lines, std::string& error);
+
+private:
+    bool ReadRecord(std::int64_t number, pgn::GameIndexRecord& record, std::string& error);
+    bool MoveTo(std::int64_t firstByte, std::string& error);
+
+    const platform::ByteFile& pgnFile_;
+    pgn::PgnLineEnding ending_;
+    const platform::RecordFile& index_;
+    std::int64_t gameCount_ = 0;
+    std::int64_t next_ = 1;
+    std::vector<pgn::GameIndexRecord> block_;  // index records blockFirst_.. read together
+    std::int64_t blockFirst_ = 0;
+    std::unique_ptr<pgn::PgnLineReader> reader_;
+    bool lastLineRead_ = false;  // the reader has returned the file's last line
+};
+
+// A position store that keeps nothing: a batch tests each game on the way and needs none of
+// its positions afterwards.
+class DiscardPositionStore : public pgn::PositionStore {
+public:
+    bool WritePly(std::int64_t, const position::PositionRecord&) override { return true; }
+    bool ReadPly(std::int64_t, position::PositionRecord&) const override { return false; }
+    const std::string& LastError() const override { return error_; }
+
+private:
+    std::string error_;
+};
+
+// One game as a batch saw it.
+struct TestedGame {
+    pgn::LoadedGame game;     // header and movetext; replay outcome when it was replayed
+    bool replayed = false;    // false when no criterion needed the positions
+    bool scoreError = false;  // the FEN could not be read or a move could not be played
+    bool matches = false;
+};
+
+// Loads games from their lines and tests them against one set of criteria. The moves are
+// replayed only when the length or the position criterion is on; a game whose score has an
+// error is tested on the positions that could be replayed.
+class GameTester {
+public:
+    explicit GameTester(const SelectionCriteria& criteria) : criteria_(criteria) {}
+    void Test(const std::vector<std::string>& lines, TestedGame& out);
+
+private:
+    const SelectionCriteria& criteria_;
+    position::PositionBuffers buffers_;
+    DiscardPositionStore store_;
+};
+
+// The closing message of a batch in which games had score errors: how many, and the first few
+// by number (empty when there were none).
+std::string ScoreErrorSummary(std::int64_t count, const std::vector<std::int64_t>& firstGames);
+
+// How many game numbers a batch keeps for ScoreErrorSummary.
+inline constexpr std::size_t kErrorGamesNamed = 5;
+
+}  // namespace exporting

@@ -1,0 +1,176 @@
+#include "export/multiple_export.h"
+
+#include "export/game_batch.h"
+#include "export/pgn_record_text.h"
+
+namespace exporting {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Gathers whole records and writes them in pieces, keeping track of how many games and bytes
+// are known to be in the file.
+class RecordWriter {
+public:
+    RecordWriter(AppendOutput& output, std::size_t pieceSize)
+        : output_(output), pieceSize_(pieceSize), goodSize_(output.Size()) {}
+
+    bool Add(const std::string& record) {
+        held_ += record;
+        ++heldGames_;
+        return held_.size() >= pieceSize_ ? Write() : true;
+    }
+
+    // Writes what is held. On failure the file is cut back to its last whole record.
+    bool Write() {
+        if (held_.empty()) return true;
+        if (!output_.Append(held_)) {
+            failure_ = output_.LastError();
+            CutBack();
+            return false;
+        }
+        goodSize_ = output_.Size();
+        written_ += heldGames_;
+        held_.clear();
+        heldGames_ = 0;
+        return true;
+    }
+
+    // Writes what is held and makes the file durable.
+    bool Finish() {
+        if (!Write()) return false;
+        if (!output_.Sync()) {
+            failure_ = output_.LastError();
+            return false;
+        }
+        return true;
+    }
+
+    std::int64_t Written() const { return written_; }
+    const std::string& Failure() const { return failure_; }
+    const std::string& CutBackFailure() const { return cutBackFailure_; }
+
+private:
+    void CutBack() {
+        held_.clear();
+        heldGames_ = 0;
+        if (!output_.TruncateTo(goodSize_)) cutBackFailure_ = output_.LastError();
+    }
+
+    AppendOutput& output_;
+    std::size_t pieceSize_;
+    std::int64_t goodSize_;  // the file ends on a whole record at this length
+    std::string held_;
+    std::int64_t heldGames_ = 0;
+    std::int64_t written_ = 0;
+    std::string failure_;
+    std::string cutBackFailure_;
+};
+
+std::string GamesWritten(std::int64_t n) {
+    return n == 1 ? "1 game was written." : std::to_string(n) + " games were written.";
+}
+
+}  // namespace
+
+std::string NotAValidFileMessage(const std::string& fileName) {
+    return fileName + " is not a valid file";
+}
+
+std::string ExportFileName(const std::string& typed) {
+    std::size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    std::size_t last = typed.find_last_not_of(' ');
+    return typed.substr(first, last - first + 1);
+}
+
+MultipleExportResult ExportMultiple(const std::string& exportFile, const SelectionCriteria& criteria,
+                                    const platform::ByteFile& pgnFile, pgn::PgnLineEnding fileEnding,
+                                    const platform::RecordFile& index,
+                                    const MultipleExportOptions& options) {
+    const std::string name = ExportFileName(exportFile);
+    AppendFile file;
+    if (name.empty() || !file.Open(name)) {
+        MultipleExportResult result;
+        result.message = NotAValidFileMessage(name);
+        return result;
+    }
+    MultipleExportResult result =
+        ExportMultipleTo(file, name, criteria, pgnFile, fileEnding, index, options);
+    if (!file.Close() && result.ok) {
+        result.ok = false;
+        result.message = "Export to " + name + " failed: " + file.LastError() + ". " +
+                         GamesWritten(result.exported);
+    }
+    return result;
+}
+
+MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& fileName,
+                                      const SelectionCriteria& criteria,
+                                      const platform::ByteFile& pgnFile, pgn::PgnLineEnding fileEnding,
+                                      const platform::RecordFile& index,
+                                      const MultipleExportOptions& options) {
+    MultipleExportResult result;
+    result.opened = true;
+    IndexedGameReader games(pgnFile, fileEnding, index);
+    GameTester tester(criteria);
+    RecordWriter writer(output, options.pieceSize);
+    TestedGame tested;
+    pgn::GameIndexRecord record;
+    std::vector<std::string> lines;
+    std::string readError;
+    std::int64_t matched = 0;
+    bool writeFailed = false;
+    Clock::time_point lastReport = Clock::now();
+
+    while (games.Next(record, lines, readError)) {
+        result.lastGame = record.GameNumber;
+        tester.Test(lines, tested);
+        if (tested.scoreError) {
+            if (result.scoreErrorGames.size() < kErrorGamesNamed) {
+                result.scoreErrorGames.push_back(record.GameNumber);
+            }
+            ++result.scoreErrors;
+        }
+        if (options.progress) {
+            Clock::time_point now = Clock::now();
+            if (options.progressInterval.count() <= 0 || now - lastReport >= options.progressInterval) {
+                lastReport = now;
+                if (!options.progress({record.GameNumber, games.GameCount(), matched})) {
+                    result.cancelled = true;
+                    break;
+                }
+            }
+        }
+        if (!tested.matches) continue;
+        ++matched;
+        if (!writer.Add(MultipleExportRecord(tested.game.header, tested.game.movetext, fileEnding,
+                                             options.analysisMode))) {
+            writeFailed = true;
+            break;
+        }
+    }
+
+    if (!writeFailed && !writer.Finish()) writeFailed = true;
+    result.exported = writer.Written();
+    result.scoreErrorSummary = ScoreErrorSummary(result.scoreErrors, result.scoreErrorGames);
+    if (writeFailed) {
+        result.message = "Export to " + fileName + " failed: " + writer.Failure() + ". " +
+                         GamesWritten(result.exported);
+        if (!writer.CutBackFailure().empty()) {
+            result.message += " The file could not be cut back to its last whole game: " +
+                              writer.CutBackFailure() + ".";
+        }
+        return result;
+    }
+    if (!readError.empty()) {
+        result.message = readError + ". The export to " + fileName + " stopped; " +
+                         GamesWritten(result.exported);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace exporting

@@ -1,0 +1,328 @@
+#include "export/multiple_export.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "export/game_batch.h"
+#include "export/pgn_record_text.h"
+#include "tests/export/export_test_files.h"
+
+namespace exporting {
+namespace {
+
+using export_test::IndexedFile;
+
+constexpr std::string_view kThreeGames =
+    "[Event \"Club\"]\n[Site \"Here\"]\n[Date \"1995.03.01\"]\n[Round \"1\"]\n"
+    "[White \"Morrow, J.\"]\n[Black \"Smith\"]\n[Result \"1-0\"]\n[ECO \"B33\"]\n"
+    "\n1. e4 c5 2. Nf3 Nc6 1-0\n\n"
+    "[Event \"Club\"]\n[White \"Jones\"]\n[Black \"Brown\"]\n[Result \"0-1\"]\n"
+    "\n1. d4 d5 0-1\n\n\n"
+    "[Event \"Club\"]\n[White \"Brown\"]\n[Black \"morrow\"]\n[Result \"1/2-1/2\"]\n"
+    "[WhiteElo \"2400\"]\n[Annotator \"x\"]\n"
+    "\n1. c4 {English}\ne5 1/2-1/2\n";
+
+// What games 1 and 3 become in the export file: tag lines in CR LF, the movetext lines in the
+// PGN file's own line end (LF here), two empty lines after each game.
+constexpr std::string_view kGamesOneAndThree =
+    "[Event \"Club\"]\r\n[Site \"Here\"]\r\n[Date \"1995.03.01\"]\r\n[Round \"1\"]\r\n"
+    "[White \"Morrow, J.\"]\r\n[Black \"Smith\"]\r\n[Result \"1-0\"]\r\n[ECO \"B33\"]\r\n"
+    "\r\n1. e4 c5 2. Nf3 Nc6 1-0\n\r\n\r\n"
+    "[Event \"Club\"]\r\n[Site \"\"]\r\n[Date \"\"]\r\n[Round \"\"]\r\n"
+    "[White \"Brown\"]\r\n[Black \"morrow\"]\r\n[Result \"1/2-1/2\"]\r\n[WhiteELO \"2400\"]\r\n"
+    "\r\n1. c4 {English}\ne5 1/2-1/2\n\r\n\r\n";
+
+SelectionCriteria PlayerMorr() {
+    SelectionCriteria c;
+    c.PlayerOn = true;
+    c.PlayerName = "MORR";
+    return c;
+}
+
+MultipleExportOptions EveryGame() {
+    MultipleExportOptions o;
+    o.lineEnding = pgn::kLineEndingLf;
+    o.progressInterval = std::chrono::milliseconds(0);
+    return o;
+}
+
+TEST(ExportMultiple, AppendsTheMatchingGamesByteForByte) {
+    IndexedFile f(kThreeGames);
+    const std::string out = f.Write("out.pgn", "old content\r\n");
+    std::vector<BatchProgress> seen;
+    MultipleExportOptions o = EveryGame();
+    o.progress = [&](const BatchProgress& p) { seen.push_back(p); return true; };
+
+    MultipleExportResult r = ExportMultiple("  " + out + " ", PlayerMorr(), f.pgnFile,
+                                            pgn::kLineEndingLf, f.index, o);
+    EXPECT_TRUE(r.opened);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.exported, 2);
+    EXPECT_EQ(r.lastGame, 3);
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_EQ(f.Read(out), "old content\r\n" + std::string(kGamesOneAndThree));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].gameNumber, 3);
+    EXPECT_EQ(seen[2].gameCount, 3);
+    EXPECT_EQ(seen[2].exported, 1);  // game 3 is tested after the report
+
+    // A second run appends the same records again.
+    r = ExportMultiple(out, PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    EXPECT_EQ(f.Read(out), "old content\r\n" + std::string(kGamesOneAndThree) + std::string(kGamesOneAndThree));
+}
+
+TEST(ExportMultiple, EveryGameWhenNoCriterionIsOnAndTheSameWithTheReplay) {
+    IndexedFile f(kThreeGames);
+    MultipleExportResult all = ExportMultiple(f.PathOf("all.pgn"), SelectionCriteria{}, f.pgnFile,
+                                              pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_EQ(all.exported, 3);
+    // A length criterion that every game meets needs the replay; the output is the same.
+    SelectionCriteria longEnough;
+    longEnough.PlyOn = true;
+    longEnough.PlyLow = 3;
+    MultipleExportResult replayed = ExportMultiple(f.PathOf("replayed.pgn"), longEnough, f.pgnFile,
+                                                   pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_EQ(replayed.exported, 3);
+    EXPECT_EQ(f.Read(f.PathOf("all.pgn")), f.Read(f.PathOf("replayed.pgn")));
+    // Game 2 has 3 positions, the others more.
+    SelectionCriteria shortGames;
+    shortGames.PlyOn = true;
+    shortGames.PlyHigh = 3;  // games 2 and 3 have two half-moves, game 1 four
+    EXPECT_EQ(ExportMultiple(f.PathOf("short.pgn"), shortGames, f.pgnFile, pgn::kLineEndingLf,
+                             f.index, EveryGame()).exported, 2);
+    shortGames.PlyHigh = 4;
+    shortGames.PlyLow = 4;
+    EXPECT_EQ(ExportMultiple(f.PathOf("none.pgn"), shortGames, f.pgnFile, pgn::kLineEndingLf,
+                             f.index, EveryGame()).exported, 0);
+}
+
+TEST(ExportMultiple, ExportFileThatCannotBeOpened) {
+    IndexedFile f(kThreeGames);
+    struct Case {
+        std::string name;
+    } cases[] = {{f.PathOf("")}, {f.PathOf("no/such/dir.pgn")}, {"   "}};
+    for (const Case& c : cases) {
+        MultipleExportResult r = ExportMultiple(c.name, SelectionCriteria{}, f.pgnFile,
+                                                pgn::kLineEndingLf, f.index, EveryGame());
+        EXPECT_FALSE(r.opened) << c.name;
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.lastGame, 0);  // no game was loaded
+        EXPECT_EQ(r.message, ExportFileName(c.name) + " is not a valid file");
+    }
+}
+
+TEST(ExportMultiple, TheNameKeepsItsLetterCase) {
+    IndexedFile f(kThreeGames);
+    const std::string lower = f.Write("out.pgn", "");
+    const std::string upper = f.PathOf("OUT.pgn");
+    ExportMultiple(upper, PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_EQ(f.Read(lower), "");
+    EXPECT_EQ(f.Read(upper), kGamesOneAndThree);
+}
+
+TEST(ExportMultiple, CancelStopsAfterTheGameBeingLoadedAndKeepsTheWholeGamesWritten) {
+    IndexedFile f(kThreeGames);
+    const std::string out = f.PathOf("out.pgn");
+    MultipleExportOptions o = EveryGame();
+    o.progress = [](const BatchProgress& p) { return p.gameNumber < 3; };
+    MultipleExportResult r = ExportMultiple(out, PlayerMorr(), f.pgnFile, pgn::kLineEndingLf,
+                                            f.index, o);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.exported, 1);
+    EXPECT_EQ(r.lastGame, 3);  // loaded, not tested
+    std::string first(kGamesOneAndThree.substr(0, kGamesOneAndThree.find("[Event", 1)));
+    EXPECT_EQ(f.Read(out), first);
+}
+
+// An output that accepts `capacity` bytes, then fails like a full disk; it keeps what a real
+// file would hold, part of the failed write included.
+class FullDisk : public AppendOutput {
+public:
+    FullDisk(std::string initial, std::size_t capacity) : data(std::move(initial)), capacity_(capacity) {}
+    std::int64_t Size() const override { return static_cast<std::int64_t>(data.size()); }
+    bool Append(std::string_view bytes) override {
+        std::size_t room = capacity_ > data.size() ? capacity_ - data.size() : 0;
+        data.append(bytes.substr(0, room));
+        if (bytes.size() > room) { error_ = "No space left on device"; return false; }
+        return true;
+    }
+    bool Sync() override { return !failSync || (error_ = "Input/output error", false); }
+    bool TruncateTo(std::int64_t size) override {
+        if (failTruncate) { error_ = "Operation not permitted"; return false; }
+        data.resize(static_cast<std::size_t>(size));
+        return true;
+    }
+    const std::string& LastError() const override { return error_; }
+
+    std::string data;
+    bool failSync = false;
+    bool failTruncate = false;
+
+private:
+    std::size_t capacity_;
+    std::string error_;
+};
+
+TEST(ExportMultiple, AWriteFailureCutsTheFileBackToItsLastWholeGame) {
+    IndexedFile f(kThreeGames);
+    const std::string firstRecord(kGamesOneAndThree.substr(0, kGamesOneAndThree.find("[Event", 1)));
+    MultipleExportOptions o = EveryGame();
+    o.pieceSize = 1;  // every record written on its own
+
+    // Room for the old content, game 1 and half of game 3.
+    FullDisk disk("old\r\n", 5 + firstRecord.size() + 40);
+    MultipleExportResult r = ExportMultipleTo(disk, "out.pgn", PlayerMorr(), f.pgnFile,
+                                              pgn::kLineEndingLf, f.index, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.exported, 1);
+    EXPECT_EQ(disk.data, "old\r\n" + firstRecord);
+    EXPECT_EQ(r.message, "Export to out.pgn failed: No space left on device. 1 game was written.");
+
+    // Gathering records into one piece: a failure drops the whole piece.
+    FullDisk small("old\r\n", 20);
+    r = ExportMultipleTo(small, "out.pgn", PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index,
+                         EveryGame());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.exported, 0);
+    EXPECT_EQ(small.data, "old\r\n");
+    EXPECT_EQ(r.message, "Export to out.pgn failed: No space left on device. 0 games were written.");
+
+    // When even the cut fails, the message says so.
+    FullDisk stuck("", 10);
+    stuck.failTruncate = true;
+    r = ExportMultipleTo(stuck, "out.pgn", PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("could not be cut back"), std::string::npos) << r.message;
+
+    // A failing flush to disk is not reported as done.
+    FullDisk unsynced("", 1 << 20);
+    unsynced.failSync = true;
+    r = ExportMultipleTo(unsynced, "out.pgn", PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Export to out.pgn failed: Input/output error. 2 games were written.");
+}
+
+TEST(ExportMultiple, AFullDiskDevice) {
+    struct stat st{};
+    if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+    IndexedFile f(kThreeGames);
+    // Not a regular file: it could not be cut back after a failure, so it is refused.
+    MultipleExportResult r = ExportMultiple("/dev/full", PlayerMorr(), f.pgnFile,
+                                            pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.message, "/dev/full is not a valid file");
+}
+
+TEST(ExportMultiple, ScoreErrorsDoNotStopTheBatchAndAreSummedUp) {
+    std::string text;
+    for (int g = 1; g <= 8; ++g) {
+        text += "[White \"P" + std::to_string(g) + "\"]\n\n";
+        // Games 2, 4, 5, 6, 7 and 8 have an impossible move after 1. e4 e5.
+        text += (g == 1 || g == 3) ? "1. e4 e5 2. Nf3 *\n\n" : "1. e4 e5 2. Ke3 *\n\n";
+    }
+    IndexedFile f(text);
+    SelectionCriteria c;
+    c.PlyOn = true;
+    c.PlyLow = 3;  // tested on the positions replayed: 3 for the broken games
+    MultipleExportResult r = ExportMultiple(f.PathOf("out.pgn"), c, f.pgnFile, pgn::kLineEndingLf,
+                                            f.index, EveryGame());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.exported, 8);
+    EXPECT_EQ(r.scoreErrors, 6);
+    EXPECT_EQ(r.scoreErrorGames, (std::vector<std::int64_t>{2, 4, 5, 6, 7}));
+    EXPECT_EQ(r.scoreErrorSummary, "6 games had errors in their game scores: games 2, 4, 5, 6, 7, ...");
+    EXPECT_EQ(ScoreErrorSummary(2, {4, 9}), "2 games had errors in their game scores: games 4, 9.");
+    c.PlyLow = 4;
+    r = ExportMultiple(f.PathOf("out2.pgn"), c, f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_EQ(r.exported, 2);
+    EXPECT_EQ(ScoreErrorSummary(1, {3}), "1 game had an error in its game score: game 3.");
+    EXPECT_EQ(ScoreErrorSummary(0, {}), "");
+}
+
+TEST(ExportMultiple, AFileChangedSinceItWasIndexedStopsWithAMessage) {
+    IndexedFile f(kThreeGames);
+    // Cut the file after game 1: games 2 and 3 are no longer where the index says.
+    f.Write("games.pgn", kThreeGames.substr(0, kThreeGames.find("[Event", 1)));
+    MultipleExportResult r = ExportMultiple(f.PathOf("out.pgn"), SelectionCriteria{}, f.pgnFile,
+                                            pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.exported, 1);
+    EXPECT_NE(r.message.find("has changed since it was indexed"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("1 game was written"), std::string::npos) << r.message;
+}
+
+TEST(ExportMultiple, CorpusFileByPlayerAndColourAgainstAPlainCount) {
+    IndexedFile f(export_test::CorpusFile("Carlsen.pgn"), true);
+    ASSERT_GT(f.indexed.gameCount, 100);
+    // Count the games with Carlsen as White straight from the tag lines; a Carlsen on both
+    // sides (the file has one such game) counts as Black.
+    std::string text = f.Read(f.path);
+    std::int64_t expected = 0;
+    for (std::size_t at = text.find("[Event "); at != std::string::npos;) {
+        std::size_t next = text.find("\n[Event ", at + 1);
+        std::string game = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        bool white = game.find("[White \"Carlsen") != std::string::npos;
+        bool black = game.find("[Black \"Carlsen") != std::string::npos;
+        if (white && !black) ++expected;
+        at = next == std::string::npos ? next : next + 1;
+    }
+    ASSERT_GT(expected, 10);
+    SelectionCriteria c;
+    c.PlayerOn = true;
+    c.PlayerName = "CARLSEN";
+    c.Colour = PlayerColour::WhiteOnly;
+    const std::string out = f.PathOf("carlsen.pgn");
+    MultipleExportResult r = ExportMultiple(out, c, f.pgnFile, f.indexed.lineEnding, f.index,
+                                            EveryGame());
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.exported, expected);
+    // The export reads back as the same number of games, every one with Carlsen as White.
+    IndexedFile back(out, true);
+    EXPECT_EQ(back.indexed.gameCount, expected);
+    MultipleExportResult again = ExportMultiple(f.PathOf("again.pgn"), c, back.pgnFile,
+                                                back.indexed.lineEnding, back.index, EveryGame());
+    EXPECT_EQ(again.exported, expected);
+}
+
+TEST(WrappedMovetext, KeepsLineBreaksAndCutsLongTextAtBlanks) {
+    // One line of 150 characters with a blank every 5.
+    std::string line;
+    while (line.size() < 150) line += "abcd ";
+    std::string wrapped = WrappedMovetext(line, pgn::kLineEndingLf);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = wrapped.find('\n', at)) != std::string::npos; at = nl + 1) {
+        lines.push_back(wrapped.substr(at, nl - at));
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 64u);  // cut at the first blank at or after the 64th character
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_GE(lines[i].size(), 63u);
+    EXPECT_LE(lines.back().size(), 72u);
+    EXPECT_EQ(wrapped.back(), '\n');
+    EXPECT_NE(wrapped.substr(wrapped.size() - 2), "\n\n");
+
+    // Three lines of 100 characters keep their breaks; only the line ends change.
+    std::string three = std::string(100, 'a') + "\r\n" + std::string(100, 'b') + "\r\n" + std::string(100, 'c') + "\r\n";
+    EXPECT_EQ(WrappedMovetext(three, pgn::kLineEndingCr),
+              std::string(100, 'a') + "\r" + std::string(100, 'b') + "\r" + std::string(100, 'c') + "\r");
+    EXPECT_EQ(WrappedMovetext("", pgn::kLineEndingCrLf), "\r\n");
+}
+
+TEST(TagHeaderText, OptionalTagsSetUpGamesAndEscapes) {
+    pgn::GameHeader h;
+    h.White = "A \"B\" \\C";
+    h.Result = pgn::ResultOption::Draw;
+    EXPECT_EQ(TagHeaderText(h),
+              "[Event \"\"]\r\n[Site \"\"]\r\n[Date \"\"]\r\n[Round \"\"]\r\n"
+              "[White \"A \\\"B\\\" \\\\C\"]\r\n[Black \"\"]\r\n[Result \"1/2-1/2\"]\r\n");
+    h.SetupGame = true;
+    h.StartFen = "8/8/8/8/8/8/8/K1k5 w - - 0 1";
+    h.BlackELO = "2700";
+    std::string text = TagHeaderText(h);
+    EXPECT_NE(text.find("[BlackELO \"2700\"]\r\n[Setup \"1\"]\r\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\r\n"),
+              std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace exporting
