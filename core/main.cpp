@@ -1,31 +1,25 @@
-// Annotrix: starts the terminal, shows the main form and runs the event loop until Exit.
+// Annotrix: runs the start-up sequence on the terminal and the event loop until Exit.
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "forms/application.h"
-#include "forms/form.h"
-#include "forms/menu.h"
 #include "forms/terminal_backend.h"
+#include "ui/app_start.h"
 
-int main() {
+int main(int argc, char** argv) {
     try {
-        forms::TerminalBackend backend;
-        forms::Application app(backend);
-        app.Title = "Annotrix";
-
-        forms::Form frmMain("frmMain", "Annotrix");
-        forms::MenuItem mnuFile("mnuFile", "&File");
-        forms::MenuItem mnuFExit("mnuFExit", "E&xit\tCtrl+X");
-        mnuFile.Add(mnuFExit);
-        frmMain.AddMenu(mnuFile);
-        mnuFExit.Click = [&app] { app.Quit(); };
-
-        frmMain.Show();
-        const int status = app.Run();
-        frmMain.Unload();
-        return status;
+        std::vector<std::string> arguments(argv, argv + argc);
+        // The terminal is taken over only when the window is about to be shown, and given
+        // back when this object goes away.
+        std::optional<forms::TerminalBackend> terminal;
+        return ui::RunAnnotrix(
+            arguments, [&terminal]() -> forms::Backend& { return terminal.emplace(); }, std::cout,
+            std::cerr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "annotrix: %s\n", e.what());
         return 1;
     }
 }

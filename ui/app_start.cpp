@@ -75,7 +75,10 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
     try {
         display = &backend();
     } catch (const std::exception& e) {
-        return FailStart(err, e.what());
+        // The display words its own message.
+        err << e.what() << "\n";
+        err.flush();
+        return kStartFailureStatus;
     }
 
     forms::Application app(*display);

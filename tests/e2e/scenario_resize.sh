@@ -14,5 +14,6 @@ e2e_resize 80 25
 e2e_wait_for '^  File ' "the menu bar after enlarging"
 e2e_keys F10
 e2e_wait_for 'Exit +Ctrl\+X' "the File menu"
-e2e_keys Enter
+# Exit is the last item of the File menu: Up from the first item wraps to it.
+e2e_keys Up Enter
 e2e_expect_restored

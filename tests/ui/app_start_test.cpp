@@ -106,7 +106,7 @@ TEST_F(AppStartTest, ADisplayThatCannotStartIsReported) {
         throw std::runtime_error("not a terminal");
     }, out, err);
     EXPECT_EQ(status, kStartFailureStatus);
-    EXPECT_EQ(err.str(), "annotrix: not a terminal\n");
+    EXPECT_EQ(err.str(), "not a terminal\n");
     EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);
 }
 
