@@ -118,7 +118,6 @@ TerminalBackend::TerminalBackend(const Options& options) : options_(options) {
     scrollok(stdscr, FALSE);
     if (has_colors() && start_color() == OK) {
         colors_ = COLORS >= 16 ? 16 : 8;
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: light grey on black
     }
     terminal_signals::SetRestoreBytes(std::string(kMouseOff) + Capability("sgr0") +
                                       Capability("cnorm") + Capability("rmcup"));
@@ -245,10 +244,10 @@ void TerminalBackend::Repaint(bool everything) {
 }
 
 short TerminalBackend::PairFor(int fg, int bg) {
-    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
     short& pair = pairOf_[fg & 15][bg & 15];
     if (pair == 0) {
-        if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: default colours
+        // Out of pairs (64-pair terminals with every combination on screen): default colours.
+        if (nextPair_ >= COLOR_PAIRS) return 0;
         init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg));
         pair = nextPair_++;
     }
