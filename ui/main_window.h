@@ -9,6 +9,7 @@
 // main_window_board.cpp the board and the piece display, main_window_later.cpp the handlers
 // whose commands are still to come.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class Application;
 
 namespace ui {
 
+class ColorsWindow;
+
 // Shown in the About box after the product name.
 inline constexpr const char* kReleaseDate = "2024-06-01";
 inline constexpr const char* kAuthorLine = "Written by the Annotrix developers";
@@ -46,6 +49,7 @@ public:
     // `exportFiles` is the recent-export list that is written to the settings file; it stays
     // with the caller until the Export window holds it.
     MainWindow(core::AppState& state, std::vector<std::string>& exportFiles);
+    ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -183,6 +187,8 @@ private:
 
     core::AppState& state_;
     std::vector<std::string>& exportFiles_;
+    // Made on the first Edit > Colors and kept, so a cancelled choice shows again next time.
+    std::unique_ptr<ColorsWindow> colorsWindow_;
 };
 
 }  // namespace ui

@@ -1,5 +1,5 @@
-// The main window's own commands: Load, the mode switch, New Game, Exit, About, the header
-// buttons, Hide Moves, Hide Annotations, Cancel Move, select-all and the movetext's Change.
+// The main window's own commands: Load, the mode switch, New Game, Exit, About, Colors, the
+// header buttons, Hide Moves, Hide Annotations, Cancel Move, select-all and the movetext's Change.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "position/legal_moves.h"
+#include "ui/colors_window.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
 
@@ -162,6 +163,13 @@ void MainWindow::OnExit() {
     } else if (forms::Application* app = forms::Application::Current()) {
         app->Quit();
     }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::OnColors() {
+    if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(state_, exportFiles_, &lblSquare);
+    colorsWindow_->ShowColors();
 }
 
 void MainWindow::OnAbout() { forms::MsgBox(AboutText(), forms::kMbOkOnly); }

@@ -5,9 +5,6 @@
 
 namespace ui {
 
-// Edit > Colors: will show the Colors window modally.
-void MainWindow::OnColors() {}
-
 // File menu.
 void MainWindow::OnFileOpen() {}
 void MainWindow::OnFileRevise() {}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/application.h"
+#include "ui/colors_window.h"
 #include "ui/main_window.h"
 
 namespace ui {

@@ -241,6 +241,22 @@ TEST_F(CommandsTest, AboutShowsProductVersionAuthorAndContact) {
               std::string::npos);
 }
 
+TEST_F(CommandsTest, CtrlCShowsTheColorsWindowModally) {
+    Open();
+    std::string shownCaption;
+    bool modal = false;
+    backend.PushCtrl('c');
+    backend.PushAction([&] {
+        shownCaption = app.ActiveForm()->Caption();
+        modal = app.ActiveForm()->IsModal();
+    });
+    backend.PushKey(forms::kKeyEscape);
+    Play();
+    EXPECT_EQ(shownCaption, "Colors");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(app.ActiveForm(), &window->Annotrix);
+}
+
 TEST_F(CommandsTest, ExitWritesTheSettingsDeletesTheWorkingFilesAndQuits) {
     state.DefaultPlayer = "";
     state.PgnDirectory = "/home/games";
