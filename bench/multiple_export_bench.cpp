@@ -1,0 +1,116 @@
+// Batch speed of the selection criteria over a whole PGN file: the multiple export by a player
+// name, and Find Next by the position after 20 moves of the file's last game of that length. Games per
+// second show as items_per_second. The file is ANNOTRIX_BENCH_PGN (bench/multiple_export makes
+// a 1 GiB one and times pgn-extract on it in the same run); without it, a few copies of a
+// corpus file. The file is indexed once, untimed, as the program does when it opens a file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "export/find_game.h"
+#include "export/multiple_export.h"
+#include "pgn/fen.h"
+#include "pgn/game_index.h"
+#include "pgn/game_loader.h"
+#include "pgn/position_store.h"
+#include "platform/temp_dir.h"
+
+namespace {
+
+// ANNOTRIX_CORPUS, or the corpus beside the source tree.
+std::string CorpusDir() {
+    if (const char* env = std::getenv("ANNOTRIX_CORPUS"); env != nullptr && *env != '\0') return env;
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../../shared/corpus";
+}
+
+struct BenchFile {
+    platform::TempDir dir;
+    std::string path;
+    platform::ByteFile pgnFile;
+    platform::RecordFile index;
+    pgn::IndexResult indexed;
+    position::PositionRecord reference;  // the position after 20 moves of the last game
+    bool ready = false;
+
+    BenchFile() {
+        std::string error;
+        if (!dir.Create(error)) { std::fprintf(stderr, "%s\n", error.c_str()); return; }
+        const char* given = std::getenv("ANNOTRIX_BENCH_PGN");
+        if (given != nullptr && *given != '\0') {
+            path = given;
+        } else {
+            std::ifstream in(CorpusDir() + "/pgn/Carlsen.pgn", std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            path = dir.FilePath("games.pgn");
+            std::ofstream out(path, std::ios::binary);
+            for (int i = 0; i < 10; ++i) out << text << "\n";
+        }
+        indexed = pgn::IndexPgnFile(path, pgnFile, dir.FilePath("ch-pgn.tmp"), index);
+        if (!indexed.ok || indexed.gameCount == 0) {
+            std::fprintf(stderr, "cannot index %s: %s\n", path.c_str(), indexed.message.c_str());
+            return;
+        }
+        // The last game that reaches 20 moves of each side.
+        position::PositionBuffers buffers;
+        pgn::MemoryPositionStore store;
+        for (std::int64_t g = indexed.gameCount; g >= 1; --g) {
+            pgn::LoadedGame game = pgn::LoadGame(pgnFile, indexed.lineEnding, index, g, buffers, store);
+            if (game.replay.LastPly >= 41 && store.ReadPly(41, reference)) break;
+        }
+        std::fprintf(stderr, "file %s: %lld games; position searched: %s\n", path.c_str(),
+                     static_cast<long long>(indexed.gameCount),
+                     pgn::PositionToFen(reference, 0).c_str());
+        ready = true;
+    }
+};
+
+BenchFile& File() {
+    static BenchFile file;
+    return file;
+}
+
+void BM_ExportMultipleByPlayer(benchmark::State& state) {
+    BenchFile& f = File();
+    if (!f.ready) { state.SkipWithError("no file"); return; }
+    const char* player = std::getenv("ANNOTRIX_BENCH_PLAYER");
+    exporting::SelectionCriteria criteria;
+    criteria.PlayerOn = true;
+    criteria.PlayerName = exporting::UpperCase(player != nullptr ? player : "Carlsen");
+    const std::string out = f.dir.FilePath("export.pgn");
+    std::int64_t exported = 0;
+    for (auto _ : state) {
+        std::remove(out.c_str());
+        exporting::MultipleExportResult r = exporting::ExportMultiple(
+            out, criteria, f.pgnFile, f.indexed.lineEnding, f.index, {});
+        if (!r.ok) { state.SkipWithError(r.message.c_str()); return; }
+        exported = r.exported;
+    }
+    std::remove(out.c_str());
+    state.counters["exported"] = static_cast<double>(exported);
+    state.SetItemsProcessed(state.iterations() * f.indexed.gameCount);
+}
+BENCHMARK(BM_ExportMultipleByPlayer)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FindNextByPosition(benchmark::State& state) {
+    BenchFile& f = File();
+    if (!f.ready) { state.SkipWithError("no file"); return; }
+    exporting::SelectionCriteria criteria;
+    criteria.PositionOn = true;
+    criteria.SearchPosition = f.reference;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        exporting::FindResult r = exporting::FindNextGame(criteria, f.pgnFile, f.indexed.lineEnding,
+                                                          f.index, 0);
+        found = r.found;
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.SetItemsProcessed(state.iterations() * (found > 0 ? found : f.indexed.gameCount));
+}
+BENCHMARK(BM_FindNextByPosition)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
