@@ -129,6 +129,26 @@ TEST_F(LayoutTest, MenuItemsOfPgnModeAppearOnlyInPgnMode) {
     EXPECT_NE(backend.Text().find("Publish All Games..."), std::string::npos);
 }
 
+// Every command of the menu tree reaches a handler, the hidden ones included.
+TEST_F(LayoutTest, EveryMenuCommandIsBound) {
+    Open();
+    std::vector<const forms::MenuItem*> pending(window->Annotrix.Menus().begin(),
+                                                window->Annotrix.Menus().end());
+    int commands = 0;
+    while (!pending.empty()) {
+        const forms::MenuItem* item = pending.back();
+        pending.pop_back();
+        if (item->HasItems()) {
+            EXPECT_FALSE(static_cast<bool>(item->Click)) << item->Name();
+            for (const forms::MenuItem* child : item->Items()) pending.push_back(child);
+        } else if (!item->IsSeparator()) {
+            EXPECT_TRUE(static_cast<bool>(item->Click)) << item->Name();
+            ++commands;
+        }
+    }
+    EXPECT_EQ(commands, 23);  // the 22 items of the four menus and Exit on the bar
+}
+
 TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {
     Open();
     struct Case {
