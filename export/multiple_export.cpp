@@ -74,6 +74,10 @@ std::string GamesWritten(std::int64_t n) {
 
 }  // namespace
 
+std::string ExportCounterText(std::int64_t exported) {
+    return " " + std::to_string(exported);
+}
+
 std::string NotAValidFileMessage(const std::string& fileName) {
     return fileName + " is not a valid file";
 }

@@ -59,6 +59,9 @@ struct MultipleExportResult {
     std::string scoreErrorSummary;              // the closing message about them, or empty
 };
 
+// The count as lblExportCtr shows it: one blank and the decimal number (" 12").
+std::string ExportCounterText(std::int64_t exported);
+
 // "<name> is not a valid file"
 std::string NotAValidFileMessage(const std::string& fileName);
 

@@ -59,6 +59,7 @@ TEST(ExportMultiple, AppendsTheMatchingGamesByteForByte) {
     EXPECT_TRUE(r.opened);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.exported, 2);
+    EXPECT_EQ(ExportCounterText(r.exported), " 2");
     EXPECT_EQ(r.lastGame, 3);
     EXPECT_TRUE(r.message.empty());
     EXPECT_EQ(f.Read(out), "old content\r\n" + std::string(kGamesOneAndThree));
