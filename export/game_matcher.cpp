@@ -116,13 +116,18 @@ bool PositionMatchesSearch(const position::PositionRecord& current,
     return true;
 }
 
+void CheckSearchPosition(const position::PositionRecord& current,
+                         const position::PositionRecord& reference, bool& positionFound) {
+    if (!positionFound && PositionMatchesSearch(current, reference)) positionFound = true;
+}
+
 void SearchPositionCheck::OnStart(const position::PositionRecord& start) {
     found_ = false;
     if (next_) next_->OnStart(start);
 }
 
 void SearchPositionCheck::OnMovePlayed(const position::PositionRecord& current, int ply) {
-    if (!found_ && PositionMatchesSearch(current, reference_)) found_ = true;
+    CheckSearchPosition(current, reference_, found_);
     if (next_) next_->OnMovePlayed(current, ply);
 }
 

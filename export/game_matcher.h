@@ -38,6 +38,11 @@ bool GameMatchesCriteria(const SelectionCriteria& criteria, const GameFacts& gam
 bool PositionMatchesSearch(const position::PositionRecord& current,
                            const position::PositionRecord& reference);
 
+// The position test after one move: sets `positionFound` when `current` (buffer 1) matches
+// `reference` (buffer 3). Once found it stays found for the rest of the replay.
+void CheckSearchPosition(const position::PositionRecord& current,
+                         const position::PositionRecord& reference, bool& positionFound);
+
 // The position test of the replay: after each move played it compares the position reached
 // with the reference position, until one matches. The start position is never compared.
 // Forwards every call to `next` (may be null), so it can sit in front of another visitor.
