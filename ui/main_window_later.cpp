@@ -24,7 +24,6 @@ void MainWindow::OnFindGame() {}
 void MainWindow::OnFindNext() {}
 
 // Help menu.
-void MainWindow::OnReadme() {}
 void MainWindow::OnDiagnostics() {}
 
 // PGN viewer scroll bars and the step buttons of the moves frame.
