@@ -1,0 +1,429 @@
+// The Export window on a headless backend: its layout, the choices clicked by name, the
+// questions answered through the script, the files written, the clipboard through a fake, the
+// recent-export list, Browse, and the hooks to the multiple export.
+#include "ui/export_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/headless_backend.h"
+#include "forms/message_box.h"
+#include "platform/temp_dir.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+class FakeClipboard : public platform::ClipboardLayer {
+public:
+    bool SessionPresent() override { return Call("session"); }
+    bool ServicesPresent() override { return Call("services"); }
+    bool Open() override { return Call("open"); }
+    bool Empty() override { return Call("empty"); }
+    bool SetText(std::string_view t) override {
+        text = t;
+        return Call("set");
+    }
+    bool Close() override { return Call("close"); }
+    Strings calls;
+    std::string text;
+    std::string failing;
+
+private:
+    bool Call(const std::string& name) {
+        calls.push_back(name);
+        return name != failing;
+    }
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct ExportWindowTest : ::testing::Test {
+    forms::HeadlessBackend backend;
+    forms::Application app{backend};
+    platform::TempDir dir;
+    core::AppState state;
+    Strings exportFiles;
+    FakeClipboard clipboard;
+    ExportWindow w{state, exportFiles, &clipboard};
+    ExportContext context;
+
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(dir.Create(why)) << why;
+        position::WriteInitialPosition(context.position);
+        pgn::GameHeader& h = context.header;
+        h.Event = "Open";
+        h.Site = "Bern";
+        h.Date = "2001.05.06";
+        h.Round = "1";
+        h.White = "White, W";
+        h.Black = "Black, B";
+        h.Result = pgn::ResultOption::WhiteWins;
+        context.movesText = "1. e4 e5 2. Qh5 1-0";
+    }
+
+    forms::Control& C(const char* name) {
+        forms::Control* c = w.Export.Find(name);
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+    void Click(const char* name) { backend.PushClickOn(C(name)); }
+    // Replaces the text of the export-file box as if typed.
+    void TypeFile(const std::string& text) {
+        backend.PushAction([this, text] {
+            w.cmbExpFile.SetFocus();
+            w.cmbExpFile.SetText("");
+        });
+        backend.PushText(text);
+    }
+    void Check(std::function<void()> f) { backend.PushAction(std::move(f)); }
+    // Shows the dialog; the script queued so far runs inside it.
+    bool Open() {
+        bool used = w.ShowExport(context);
+        EXPECT_FALSE(backend.Starved()) << "the script ran dry with the dialog open";
+        EXPECT_FALSE(w.Export.Visible());
+        return used;
+    }
+    void CloseWithEsc() { backend.PushKey(forms::kKeyEscape); }
+    Strings BoxTexts() const {
+        Strings out;
+        for (const forms::BoxRecord& b : backend.Boxes()) out.push_back(b.text);
+        return out;
+    }
+    std::string Out(const char* name = "out.txt") const { return dir.FilePath(name); }
+};
+
+TEST_F(ExportWindowTest, LayoutCaptionsAndTheStateAfterLoad) {
+    struct Place {
+        const char* name;
+        const char* container;
+        int top, left, height, width;
+        const char* caption;
+    } places[] = {
+        {"picSubject", "Export", 0, 0, 3, 53, ""},
+        {"optExpDiagOnly", "picSubject", 0, 0, 1, 17, "&Diagram Only:"},
+        {"pctDiag", "picSubject", 0, 17, 1, 36, ""},
+        {"optExpDiagFEN", "pctDiag", 0, 1, 1, 11, "Forsyth"},
+        {"optExpDiagText", "pctDiag", 0, 14, 1, 8, "Text"},
+        {"optExpDiagCheq", "pctDiag", 0, 24, 1, 11, "Cheq_tt"},
+        {"optExpTextOnly", "picSubject", 1, 0, 1, 13, "&Text Only"},
+        {"optExpSelected", "picSubject", 2, 0, 1, 22, "&Selected Text Only"},
+        {"picHeadFoot", "Export", 4, 0, 5, 64, ""},
+        {"chkExpAbove", "picHeadFoot", 0, 0, 1, 15, "Text Abo&ve:"},
+        {"txtExpHeader", "picHeadFoot", 0, 15, 2, 48, ""},
+        {"chkExpHeader", "picHeadFoot", 2, 0, 1, 20, "Add Game &Header?"},
+        {"optHeadPGN", "picHeadFoot", 2, 21, 1, 8, "&PGN"},
+        {"optHeadText", "picHeadFoot", 2, 30, 1, 10, "Te&xt"},
+        {"chkExpBelow", "picHeadFoot", 3, 0, 1, 15, "Text Belo&w:"},
+        {"txtExpFooter", "picHeadFoot", 3, 15, 2, 48, ""},
+        {"picExport", "Export", 10, 0, 3, 78, ""},
+        {"Label1", "picExport", 0, 0, 1, 11, "Export to:"},
+        {"cmbExpFile", "picExport", 1, 10, 1, 56, ""},
+        {"cmdBrowse", "picExport", 0, 67, 3, 10, "&Browse"},
+        {"optFile", "picExport", 1, 0, 1, 10, "&File"},
+        {"optExp2Win", "picExport", 2, 0, 1, 21, "&Windows Clipboard"},
+        {"chkExpOverwrite", "picExport", 2, 50, 1, 14, "&Overwrite?"},
+        {"cmdExport", "Export", 0, 66, 3, 10, "&Export"},
+        {"cmdExpCancel", "Export", 3, 66, 3, 10, "&Cancel"},
+        {"cmdMultiple", "Export", 6, 65, 3, 13, "&Multiple..."},
+        {"chkMultiple", "Export", 9, 65, 1, 13, "Multiple"},
+        {"lblExportCtr", "Export", 9, 49, 1, 15, ""},
+    };
+    Check([&] {
+        EXPECT_EQ(w.Export.Caption(), "Export Options");
+        EXPECT_EQ(w.Export.Top(), 10);
+        EXPECT_EQ(w.Export.Left(), 0);
+        EXPECT_EQ(w.Export.Height(), 15);
+        EXPECT_EQ(w.Export.Width(), 80);
+        for (const Place& p : places) {
+            forms::Control& c = C(p.name);
+            EXPECT_EQ(c.Parent()->Name(), p.container) << p.name;
+            EXPECT_EQ(c.Top(), p.top) << p.name;
+            EXPECT_EQ(c.Left(), p.left) << p.name;
+            EXPECT_EQ(c.Height(), p.height) << p.name;
+            EXPECT_EQ(c.Width(), p.width) << p.name;
+            EXPECT_EQ(c.Caption(), p.caption) << p.name;
+        }
+        // Load chose "Text Only" and the PGN header; the rest is as created.
+        EXPECT_TRUE(w.optExpTextOnly.Value());
+        EXPECT_FALSE(w.optExpDiagOnly.Value());
+        EXPECT_TRUE(w.optExpDiagFEN.Value());
+        EXPECT_TRUE(w.optHeadPGN.Value());
+        EXPECT_EQ(w.chkExpHeader.Value(), 1);
+        EXPECT_EQ(w.chkExpAbove.Value(), 0);
+        EXPECT_EQ(w.chkExpBelow.Value(), 0);
+        EXPECT_EQ(w.chkExpOverwrite.Value(), 0);
+        EXPECT_TRUE(w.optFile.Value());
+        EXPECT_EQ(w.cmbExpFile.Text(), "");
+        // No PGN file is open: no multiple export.
+        EXPECT_FALSE(w.cmdMultiple.Visible());
+        EXPECT_FALSE(w.chkMultiple.Visible());
+        EXPECT_NE(backend.Row(10).find("Export Options"), std::string::npos) << backend.Row(10);
+    });
+    CloseWithEsc();
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(w.ExportCancelRequested);
+    EXPECT_TRUE(exportFiles.empty());
+}
+
+TEST_F(ExportWindowTest, DiagramChosenByClicksGoesToTheFileAndTheListRemembersIt) {
+    Click("optExpDiagOnly");
+    Click("optExpDiagCheq");
+    Click("chkExpHeader");  // untick
+    TypeFile("  " + Out("Diagram.txt") + " ");
+    Click("cmdExport");
+    Open();
+    EXPECT_TRUE(BoxTexts().empty());
+    const std::string text = ReadAll(Out("Diagram.txt"));
+    EXPECT_EQ(text.substr(0, 24), " -------- \r\n/tJnWlNjT\\\r\n");
+    EXPECT_EQ(text.size(), 10u * 12u + 2u);  // ten lines and the CR LF after the diagram
+    Strings expected(9, "");
+    expected[0] = Out("Diagram.txt");
+    EXPECT_EQ(exportFiles, expected);
+    EXPECT_EQ(w.cmbExpFile.Text(), Out("Diagram.txt"));
+    EXPECT_EQ(w.cmbExpFile.ListCount(), 9);
+    EXPECT_FALSE(state.CriteriaActive);
+
+    // The choices survive the closing; the text box starts with the newest entry.
+    Check([&] {
+        EXPECT_TRUE(w.optExpDiagOnly.Value());
+        EXPECT_TRUE(w.optExpDiagCheq.Value());
+        EXPECT_EQ(w.chkExpHeader.Value(), 0);
+        EXPECT_EQ(w.cmbExpFile.Text(), Out("Diagram.txt"));
+    });
+    CloseWithEsc();
+    Open();
+}
+
+TEST_F(ExportWindowTest, NamesDifferingInCaseAreSeparateEntries) {
+    exportFiles = {Out("a.txt")};
+    Click("optExpDiagOnly");
+    Click("chkExpHeader");
+    Click("cmdExport");  // to the newest entry, a.txt
+    Open();
+    TypeFile(Out("A.TXT") + " ");
+    Click("cmdExport");
+    Open();
+    TypeFile(Out("a.txt"));
+    Click("cmdExport");
+    Open();
+    Strings expected(9, "");
+    expected[0] = Out("a.txt");
+    expected[1] = Out("A.TXT");
+    EXPECT_EQ(exportFiles, expected);
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\r\n";
+    EXPECT_EQ(ReadAll(Out("a.txt")), fen + fen);
+    EXPECT_EQ(ReadAll(Out("A.TXT")), fen);
+}
+
+TEST_F(ExportWindowTest, OverwriteQuestionsDrivenThroughBoxes) {
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\r\n";
+    std::ofstream(Out()) << "old\r\n";
+    Click("optExpDiagOnly");
+    Click("chkExpHeader");
+    Click("chkExpOverwrite");
+    TypeFile(Out());
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdNo);   // do not overwrite ...
+    backend.PushBoxAnswer(forms::kIdYes);  // ... append instead
+    Open();
+    ASSERT_EQ(backend.Boxes().size(), 2u);
+    EXPECT_EQ(backend.Boxes()[0].text, "Overwrite existing file?");
+    EXPECT_EQ(backend.Boxes()[0].title, "This will overwrite existing data!");
+    EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbYesNoCancel);
+    EXPECT_EQ(backend.Boxes()[1].text, "Append this text to text in file instead?");
+    EXPECT_EQ(backend.Boxes()[1].kind, forms::kMbYesNo);
+    EXPECT_EQ(ReadAll(Out()), "old\r\n" + fen);
+    EXPECT_EQ(w.chkExpOverwrite.Value(), 0);  // unticked for the next export
+
+    // Ticked again, Yes replaces the content.
+    Click("chkExpOverwrite");
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdYes);
+    Open();
+    EXPECT_EQ(ReadAll(Out()), fen);
+
+    // Cancel hides the dialog without writing and the list keeps its place.
+    std::ofstream(Out()) << "kept";
+    exportFiles.assign(9, "");
+    exportFiles[0] = "elsewhere.txt";
+    TypeFile(Out());
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdCancel);
+    Open();
+    EXPECT_EQ(ReadAll(Out()), "kept");
+    EXPECT_EQ(exportFiles[0], "elsewhere.txt");
+}
+
+TEST_F(ExportWindowTest, RefusedQuestionsAndFailuresLeaveTheDialogOpen) {
+    context.header.Round.clear();
+    context.header.Result = pgn::ResultOption::Draw;  // "1/2-1/2" is not in the movetext
+    TypeFile(Out());
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdCancel);  // result question
+    Check([&] { EXPECT_TRUE(w.Export.Visible()); });
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdNo);  // no result added
+    backend.PushBoxAnswer(forms::kIdNo);  // header incomplete: stop
+    Check([&] {
+        EXPECT_TRUE(w.Export.Visible());
+        EXPECT_FALSE(fs::exists(Out()));
+    });
+    TypeFile(dir.FilePath("no/such/dir/x.txt"));
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdNo);
+    backend.PushBoxAnswer(forms::kIdYes);
+    backend.PushBoxAnswer(forms::kIdOk);  // the failure
+    Check([&] {
+        EXPECT_TRUE(w.Export.Visible());
+        EXPECT_TRUE(w.optExpTextOnly.Value());
+    });
+    CloseWithEsc();
+    Open();
+    const Strings texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0], "Do you wish to add the result 1/2-1/2 to the export?");
+    EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbYesNoCancel);
+    EXPECT_EQ(texts[2],
+              "You have entered less than all required header information. Continue anyway?");
+    EXPECT_EQ(backend.Boxes()[2].kind, forms::kMbYesNo + forms::kMbDefaultButton2);
+    EXPECT_EQ(texts[5], dir.FilePath("no/such/dir/x.txt") + " is not a valid file");
+    EXPECT_TRUE(exportFiles.empty());
+    EXPECT_FALSE(fs::exists(dir.FilePath("no")));
+}
+
+TEST_F(ExportWindowTest, SelectionChoosesSelectedTextAndIsRememberedForLaterExports) {
+    context.movesSelection = "2. Qh5";
+    Check([&] { EXPECT_TRUE(w.optExpSelected.Value()); });
+    Click("chkExpHeader");
+    TypeFile(Out());
+    Click("cmdExport");
+    EXPECT_TRUE(Open());
+
+    // Opened again without a selection: the subject stays and the old selection is exported.
+    context.movesSelection.clear();
+    Click("cmdExport");
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(ReadAll(Out()), "2. Qh5\r\n\r\n2. Qh5\r\n\r\n");
+}
+
+TEST_F(ExportWindowTest, ClipboardReceivesTheTextAndTheNameIsRecordedAsTyped) {
+    Click("chkExpHeader");
+    Click("optExp2Win");
+    TypeFile(" c:\\out\\a.txt ");
+    Click("cmdExport");
+    Open();
+    EXPECT_EQ(clipboard.text, "1. e4 e5 2. Qh5 1-0\r\n\r\n");
+    EXPECT_EQ(clipboard.calls,
+              (Strings{"session", "services", "open", "empty", "close", "open", "set", "close"}));
+    EXPECT_EQ(exportFiles[0], "c:\\out\\a.txt");
+    EXPECT_FALSE(fs::exists("c:\\out\\a.txt"));
+
+    // A failed transfer shows its message and the export still ends.
+    clipboard.failing = "open";
+    Click("cmdExport");
+    backend.PushBoxAnswer(forms::kIdOk);
+    Open();
+    EXPECT_EQ(BoxTexts(), Strings{"Clipboard in use by another process."});
+}
+
+TEST_F(ExportWindowTest, MultipleIsOfferedWhileBrowsingAndStartsOnlyWhenShown) {
+    const std::string pgn = dir.FilePath("g.pgn");
+    std::ofstream(pgn) << "[Event \"x\"]\r\n\r\n1. e4 *\r\n";
+    ASSERT_TRUE(state.PgnFile.Open(pgn));
+    int multipleRuns = 0, criteriaShown = 0;
+    w.MultipleExport = [&](ExportWindow& win) {
+        ++multipleRuns;
+        EXPECT_TRUE(state.CriteriaActive);
+        EXPECT_EQ(&win, &w);
+    };
+    w.ShowCriteria = [&](ExportWindow& win) {
+        ++criteriaShown;
+        win.chkMultiple.SetValue(1);  // as "Done" does
+    };
+    Check([&] {
+        EXPECT_TRUE(w.cmdMultiple.Visible());
+        EXPECT_TRUE(w.chkMultiple.Visible());
+    });
+    Click("cmdMultiple");
+    Click("cmdExport");
+    Check([&] { EXPECT_TRUE(w.Export.Visible()); });  // the batch leaves the dialog open
+    CloseWithEsc();
+    Open();
+    EXPECT_EQ(criteriaShown, 1);
+    EXPECT_EQ(multipleRuns, 1);
+    EXPECT_FALSE(state.CriteriaActive);
+
+    // During an analysis the box is hidden, and a hidden ticked box runs the single export.
+    state.AnalysisMode = true;
+    Check([&] { EXPECT_FALSE(w.chkMultiple.Visible()); });
+    Click("chkExpHeader");
+    TypeFile(Out());
+    Click("cmdExport");
+    Open();
+    EXPECT_EQ(multipleRuns, 1);
+    EXPECT_TRUE(fs::exists(Out()));
+}
+
+TEST_F(ExportWindowTest, BatchRunningLeavesOnlyCancel) {
+    Check([&] {
+        w.SetBatchRunning(true);
+        for (const char* name : {"cmdExport", "cmbExpFile", "optExpDiagOnly", "chkExpOverwrite",
+                                 "cmdBrowse", "chkMultiple", "cmdMultiple"})
+            EXPECT_FALSE(C(name).EffectiveEnabled()) << name;
+        EXPECT_TRUE(w.cmdExpCancel.EffectiveEnabled());
+    });
+    backend.PushAlt('e');  // Export is disabled: nothing happens
+    CloseWithEsc();
+    Open();
+    EXPECT_TRUE(w.ExportCancelRequested);
+    EXPECT_FALSE(fs::exists(Out()));
+    w.SetBatchRunning(false);
+    EXPECT_TRUE(w.cmdExport.EffectiveEnabled());
+}
+
+TEST_F(ExportWindowTest, BrowseSetsTheFileFromTheFileDialog) {
+    // The file dialog chooses existing files only.
+    std::ofstream(dir.FilePath("games.pgn")) << "x";
+    state.PgnDirectory = dir.Path();
+    Click("cmdBrowse");
+    Check([&] {
+        forms::Form* dialog = app.ActiveForm();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Caption(), "Export to File");
+        dialog->Find("txtOpenFile")->SetFocus();
+    });
+    backend.PushText("games.pgn");
+    backend.PushKey(forms::kKeyEnter);
+    Check([&] {
+        EXPECT_EQ(w.cmbExpFile.Text(), dir.FilePath("games.pgn"));
+        EXPECT_EQ(app.ActiveForm(), &w.Export);
+    });
+    CloseWithEsc();
+    Open();
+    EXPECT_EQ(state.PgnDirectory, dir.Path());
+}
+
+TEST_F(ExportWindowTest, KeysAloneExportAndCancel) {
+    backend.PushAlt('d');  // Diagram Only
+    backend.PushAlt('h');  // untick the header
+    TypeFile(Out());
+    backend.PushAlt('e');
+    Open();
+    EXPECT_EQ(ReadAll(Out()), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\r\n");
+}
+
+}  // namespace
+}  // namespace ui
