@@ -23,6 +23,7 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
+#include "pgn/tag_reader.h"
 
 namespace forms {
 class Application;
@@ -31,6 +32,7 @@ class Application;
 namespace ui {
 
 class ColorsWindow;
+class ExportWindow;
 
 // Shown in the About box after the product name.
 inline constexpr const char* kReleaseDate = "2024-06-01";
@@ -178,6 +180,9 @@ public:
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
     forms::MenuItem mnuExit;
 
+    // The header boxes and the chosen result option as a game header.
+    pgn::GameHeader HeaderFromControls() const;
+
 private:
     void BuildLayout();
     void BuildMenus();
@@ -189,6 +194,8 @@ private:
     std::vector<std::string>& exportFiles_;
     // Made on the first Edit > Colors and kept, so a cancelled choice shows again next time.
     std::unique_ptr<ColorsWindow> colorsWindow_;
+    // Made on the first File > Export and kept, so the dialog's choices survive between uses.
+    std::unique_ptr<ExportWindow> exportWindow_;
 };
 
 }  // namespace ui

@@ -8,7 +8,6 @@ namespace ui {
 // File menu.
 void MainWindow::OnFileOpen() {}
 void MainWindow::OnFileRevise() {}
-void MainWindow::OnFileExport() {}
 void MainWindow::OnPublishGame() {}
 void MainWindow::OnPublishAll() {}
 

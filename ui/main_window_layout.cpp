@@ -4,6 +4,7 @@
 
 #include "forms/application.h"
 #include "ui/colors_window.h"
+#include "ui/export_window.h"
 #include "ui/main_window.h"
 
 namespace ui {
