@@ -91,7 +91,7 @@ void BM_ExportMultipleByPlayer(benchmark::State& state) {
         exported = r.exported;
     }
     std::remove(out.c_str());
-    state.counters["exported"] = static_cast<double>(exported);
+    state.SetLabel(std::to_string(exported) + " exported");
     state.SetItemsProcessed(state.iterations() * f.indexed.gameCount);
 }
 BENCHMARK(BM_ExportMultipleByPlayer)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -108,7 +108,7 @@ void BM_FindNextByPosition(benchmark::State& state) {
                                                           f.index, 0);
         found = r.found;
     }
-    state.counters["found"] = static_cast<double>(found);
+    state.SetLabel("found game " + std::to_string(found));
     state.SetItemsProcessed(state.iterations() * (found > 0 ? found : f.indexed.gameCount));
 }
 BENCHMARK(BM_FindNextByPosition)->Unit(benchmark::kMillisecond)->Iterations(1);
