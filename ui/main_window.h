@@ -24,6 +24,7 @@
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
 #include "pgn/tag_reader.h"
+#include "ui/pgn_viewer.h"
 
 namespace forms {
 class Application;
@@ -66,9 +67,34 @@ public:
     // Paints the 64 squares and the move label from position buffer 1.
     void PaintBoard();
 
-    // Opens a PGN file named on the command line. The indexing, game loading and display of
-    // the first game are not wired to the window yet: for now only PgnSourceFile is set.
+    // Opens a PGN file named on the command line: indexes it and shows game 1.
     void OpenCommandLineFile(const std::string& path);
+
+    // ---- PGN viewer (pgn_index_command.cpp, pgn_load_command.cpp, pgn_navigation.cpp) ----
+    // Sets PgnSourceFile to `path`, indexes it and shows game 1 at the ply PlySelection
+    // chooses. False (after a message) when the file could not be indexed or holds no game.
+    bool OpenPgnFile(const std::string& path);
+    // Indexes PgnSourceFile into the window: progress in lblMsg (Esc stops), the game scroll
+    // bar spanning the games, PGN mode. With `loadFirstGame` game 1 is loaded and shown.
+    // A file that cannot be read leaves the window as it was.
+    bool IndexPgnFileIntoWindow(bool loadFirstGame = true);
+    // Loads game n of the open PGN file into the header, the moves box and the position
+    // store, showing any message in a box. False when its lines could not be read (the
+    // window then still shows the game before).
+    bool LoadGameIntoWindow(std::int64_t n);
+    // Reads stored position n into buffers 1 and 2 and shows it (CurrentPly is set first).
+    void ShowPly(int n);
+    // Shows or hides the annotation frame for CurrentPly.
+    void ShowComment();
+    // A step button's target p: refused with a beep before the start of an analysis,
+    // otherwise CurrentPly becomes p and that position is shown.
+    void StepTo(int p);
+    // Replaces the shown game in the PGN file, indexes the file again and shows the game
+    // again (the Yes of File > Revise PGN File). False, after a message, when it failed.
+    bool RevisePgnFileFromWindow();
+    // Fills the header boxes and the result option from a game header.
+    void ShowGameHeader(const pgn::GameHeader& header);
+    PgnViewerState PgnView;
 
     // Closes every file of the run and deletes the temporary files that exist (program end).
     void CloseRunFiles();

@@ -213,10 +213,4 @@ void MainWindow::OnCancelMove() {
 
 void MainWindow::OnPgnMovesChange() { state_.PgnTextEdited = true; }
 
-void MainWindow::OpenCommandLineFile(const std::string& path) {
-    // Indexing the file, loading game 1 and showing its first position join here once the
-    // PGN viewer is wired to the window; until then the name is only remembered.
-    state_.PgnSourceFile = path;
-}
-
 }  // namespace ui

@@ -7,7 +7,6 @@ namespace ui {
 
 // File menu.
 void MainWindow::OnFileOpen() {}
-void MainWindow::OnFileRevise() {}
 void MainWindow::OnPublishGame() {}
 void MainWindow::OnPublishAll() {}
 
@@ -17,21 +16,9 @@ void MainWindow::OnAnalyze() {}
 void MainWindow::OnResume() {}
 
 // View menu.
-void MainWindow::OnLegalMoves() {}
 void MainWindow::OnSetPlyToDisplay() {}
 void MainWindow::OnFindGame() {}
 void MainWindow::OnFindNext() {}
-
-// Help menu.
-void MainWindow::OnDiagnostics() {}
-
-// PGN viewer scroll bars and the step buttons of the moves frame.
-void MainWindow::OnGameChange() {}
-void MainWindow::OnMoveChange() {}
-void MainWindow::OnMovesBegin() {}
-void MainWindow::OnMovesPrevious() {}
-void MainWindow::OnMovesNext() {}
-void MainWindow::OnMovesLast() {}
 
 // Move entry on the board.
 void MainWindow::OnSquareMouseDown(int, int, int, int, int) {}

@@ -1,0 +1,336 @@
+// The PGN viewer of the main window, headless: a file indexed into the window, games loaded
+// with their header, movetext and messages, positions and comments shown through the scroll
+// bars and the step buttons.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "forms/message_box.h"
+#include "main_window_fixture.h"
+#include "pgn/fen.h"
+#include "position/legal_moves.h"
+
+namespace ui::testing {
+namespace {
+
+struct PgnViewerTest : MainWindowFixture {
+    std::string pgnPath;
+
+    void WriteGames(const std::string& text, const std::string& name = "games.pgn") {
+        pgnPath = dir.FilePath(name);
+        std::ofstream(pgnPath, std::ios::binary) << text;
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const forms::BoxRecord& b : backend.Boxes()) texts.push_back(b.text);
+        return texts;
+    }
+    std::string Fen() const { return pgn::PositionToFen(state.PositionBuffers[1], 1); }
+};
+
+const char* const kThreeGames =
+    "[Event \"Club \\\"A\\\"\"]\n[Site \"Here\"]\n[Date \"2024.01.02\"]\n[Round \"3\"]\n"
+    "[White \"Able\"]\n[Black \"Baker\"]\n[Result \"1-0\"]\n[ECO \"C60\"]\n"
+    "[WhiteElo \"2100\"]\n[BlackElo \"2000\"]\n\n"
+    "1. e4 e5 2. Nf3 {Develops} Nc6\n3. Bb5 a6 1-0\n\n"
+    "[Event \"Second\"]\n[Result \"1/2-1/2\"]\n\n1. d4 d5 1/2-1/2\n\n"
+    "[Event \"Third\"]\n\n1. c4 {English} e5 2. Nc3 Nf6 3. g3 d5 4. cxd5 Nxd5 *\n";
+
+TEST_F(PgnViewerTest, OpeningAFileShowsGameOneInPgnMode) {
+    WriteGames(kThreeGames);
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    Play();
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_TRUE(window->fraPGNMoves.Visible());
+    EXPECT_TRUE(window->fraPGNControls.Visible());
+    EXPECT_FALSE(window->fraMoves.Visible());
+    EXPECT_EQ(window->fraPGNMoves.Caption(), "Moves from " + pgnPath);
+    EXPECT_EQ(window->hscPGNGame.Min(), 1);
+    EXPECT_EQ(window->hscPGNGame.Max(), 3);
+    EXPECT_EQ(window->hscPGNGame.Value(), 1);
+    EXPECT_TRUE(window->hscPGNGame.HasFocus());
+    EXPECT_TRUE(window->mnuEAnalyze.Enabled());
+    EXPECT_TRUE(window->mnuFRevise.Visible());
+    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 1");
+    EXPECT_EQ(window->txtEvent.Text(), "Club \"A\"");
+    EXPECT_EQ(window->txtWhite.Text(), "Able");
+    EXPECT_EQ(window->txtECO.Text(), "C60");
+    EXPECT_EQ(window->txtWhiteELO.Text(), "2100");
+    EXPECT_EQ(window->txtBlackELO.Text(), "2000");
+    EXPECT_TRUE(window->opt10.Value());
+    EXPECT_EQ(window->txtPGNMoves.Text(), "1. e4 e5 2. Nf3 {Develops} Nc6\r\n3. Bb5 a6 1-0\r\n");
+    EXPECT_FALSE(state.PgnTextEdited);
+    EXPECT_EQ(state.LastPly, 7);
+    EXPECT_EQ(window->hscPGNMove.Max(), 7);
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(window->lblPGNMove.Caption(), "White moves");
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_NE(backend.Text().find("Game 1"), std::string::npos);
+
+    // Another game: the header starts afresh, its result and its text.
+    window->hscPGNGame.SetValue(2);
+    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    EXPECT_EQ(window->txtEvent.Text(), "Second");
+    EXPECT_EQ(window->txtWhite.Text(), "");
+    EXPECT_EQ(window->txtECO.Text(), "");
+    EXPECT_TRUE(window->opt12.Value());
+    EXPECT_EQ(state.LastPly, 3);
+}
+
+TEST_F(PgnViewerTest, MoveScrollBarAndCommentsFollowTheShownPosition) {
+    WriteGames(kThreeGames);
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    struct Step {
+        int value;
+        const char* label;
+        const char* comment;  // nullptr: the annotation frame is hidden
+    };
+    const Step steps[] = {
+        {2, "1. e4", nullptr},    {4, "2. Nf3", "Develops"}, {5, "2... Nc6", nullptr},
+        {7, "3... a6", nullptr},  {4, "2. Nf3", "Develops"}, {1, "White moves", nullptr},
+    };
+    for (const Step& s : steps) {
+        window->hscPGNMove.SetValue(s.value);
+        EXPECT_EQ(state.CurrentPly, s.value);
+        EXPECT_EQ(state.ChosenPly, s.value);
+        EXPECT_EQ(window->lblPGNMove.Caption(), s.label);
+        EXPECT_EQ(window->fraAnnot.Visible(), s.comment != nullptr) << s.value;
+        if (s.comment) {
+            EXPECT_EQ(window->txtAnnot.Text(), s.comment);
+            EXPECT_TRUE(window->hscPGNMove.HasFocus());
+        }
+    }
+    window->hscPGNMove.SetValue(3);
+    EXPECT_EQ(Fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
+    EXPECT_EQ(window->lblSquare[36].Caption(), "P");  // e4
+
+    // Hide Annotations: a shown comment goes at once, and none comes back while it is checked.
+    window->hscPGNMove.SetValue(4);
+    ASSERT_TRUE(window->fraAnnot.Visible());
+    window->mnuVHideAnnot.Click();
+    EXPECT_FALSE(window->fraAnnot.Visible());
+    window->hscPGNMove.SetValue(5);
+    window->hscPGNMove.SetValue(4);
+    EXPECT_FALSE(window->fraAnnot.Visible());
+    window->mnuVHideAnnot.Click();
+    window->hscPGNMove.SetValue(5);
+    window->hscPGNMove.SetValue(4);
+    EXPECT_TRUE(window->fraAnnot.Visible());
+
+    // An edited text no longer has the brace where the replay found it: the pane is left
+    // as it was, here hidden.
+    window->hscPGNMove.SetValue(5);
+    window->txtPGNMoves.SetText("X" + window->txtPGNMoves.Text());
+    window->hscPGNMove.SetValue(4);
+    EXPECT_FALSE(window->fraAnnot.Visible());
+}
+
+TEST_F(PgnViewerTest, AnotherGameOpensAtThePlyTheSelectionRuleChooses) {
+    WriteGames(kThreeGames);  // LastPly 7, 3 and 9
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    window->hscPGNMove.SetValue(6);  // the user chooses ply 6 of game 1
+    struct Case {
+        int plySelection;
+        int game;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 3, 6},     // ChosenPly
+        {0, 2, 3},     // ChosenPly, but game 2 is shorter
+        {999, 3, 9},   // the end of the game
+        {25, 1, 7},    // at most LastPly
+        {2, 3, 2},
+        {-10, 1, 1},   // LastPly - 10, at least 1
+        {-2, 3, 7},
+    };
+    for (const Case& c : cases) {
+        // From another game, so that the Value changes.
+        state.PlySelection = 1;
+        window->hscPGNGame.SetValue(c.game == 2 ? 1 : 2);
+        state.PlySelection = c.plySelection;
+        window->hscPGNGame.SetValue(c.game);
+        EXPECT_EQ(state.CurrentPly, c.expected) << c.plySelection << " game " << c.game;
+        EXPECT_EQ(window->hscPGNMove.Value(), c.expected);
+        EXPECT_EQ(state.ChosenPly, 6);
+        EXPECT_FALSE(window->PgnView.GameChanging);
+    }
+}
+
+TEST_F(PgnViewerTest, StepButtonsStayInsideTheGameAndBeepBeforeAnAnalysisStart) {
+    WriteGames(kThreeGames);
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    window->hscPGNGame.SetValue(3);  // LastPly 9
+    window->OnMovesPrevious();
+    EXPECT_EQ(state.CurrentPly, 1);
+    window->OnMovesNext();
+    EXPECT_EQ(state.CurrentPly, 2);
+    EXPECT_EQ(Fen(), "rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b KQkq c3 0 1");
+    window->OnMovesLast();
+    EXPECT_EQ(state.CurrentPly, 9);
+    window->OnMovesNext();
+    EXPECT_EQ(state.CurrentPly, 9);
+    window->OnMovesBegin();
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(backend.Bells(), 0);
+
+    // An analysis that began at ply 5: nothing before it can be reached.
+    window->hscPGNMove.SetValue(5);
+    state.AnalysisMode = true;
+    state.AnalysisReturnPly = 5;
+    const std::string before = Fen();
+    window->OnMovesBegin();
+    window->OnMovesPrevious();
+    EXPECT_EQ(backend.Bells(), 2);
+    EXPECT_EQ(state.CurrentPly, 5);
+    EXPECT_EQ(Fen(), before);
+    state.AnalysisMode = false;
+}
+
+TEST_F(PgnViewerTest, LoadMessagesAreShownInBoxesAndTheBoardAgrees) {
+    WriteGames(
+        "[Event \"Bad move\"]\n\n1. e4 e5 2. Ke3 Nc6 *\n\n"
+        "[Event \"Bad FEN\"]\n[SetUp \"1\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4 *\n\n"
+        "[Event \"Bad square\"]\n\n1. e4 e5 2. Nf9 *\n\n"
+        "[Event \"Set up\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 7\"]\n\n7... Kd7 8. e4 *\n");
+    Open();
+    backend.PushBoxAnswer(forms::kIdOk);
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error in game score near  e5 2. Ke3 Nc6 *\r\n"}));
+    EXPECT_EQ(state.LastPly, 3);  // the game can be stepped to the last good position
+    EXPECT_EQ(window->hscPGNMove.Max(), 3);
+
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->hscPGNGame.SetValue(2);
+    EXPECT_EQ(BoxTexts().back(), "The FEN description in this game is erroneous");
+    EXPECT_EQ(window->txtEvent.Text(), "Bad FEN");
+    EXPECT_EQ(window->txtPGNMoves.Text(), "1. e4 *\r\n");
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_EQ(window->hscPGNMove.Max(), 1);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 0), "8/8/8/8/8/8/8/8");
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->lblSquare[s].Caption(), " ") << s;
+
+    backend.PushBoxAnswer(forms::kIdOk);
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->hscPGNGame.SetValue(3);
+    const std::vector<std::string> texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "Error designating rank of square");
+    EXPECT_EQ(texts[3].rfind("Error in game score near ", 0), 0u);
+    EXPECT_EQ(state.LastPly, 3);
+
+    window->hscPGNGame.SetValue(4);
+    EXPECT_EQ(BoxTexts().size(), 4u);
+    EXPECT_TRUE(state.SetupGame);
+    EXPECT_EQ(state.StartFen, "4k3/8/8/8/8/8/4P3/4K3 b - - 0 7");
+    EXPECT_EQ(state.LastPly, 3);
+    EXPECT_EQ(window->lblPGNMove.Caption(), "Black moves");
+    EXPECT_FALSE(backend.Starved());
+}
+
+TEST_F(PgnViewerTest, FilesThatCannotBeBrowsedAreReportedAndLoseNothing) {
+    Open();
+    window->txtEvent.SetText("kept");
+    // Missing file and a directory: a message naming it, the window as it was.
+    for (const std::string& path : {dir.FilePath("missing.pgn"), dir.Path()}) {
+        backend.PushBoxAnswer(forms::kIdOk);
+        EXPECT_FALSE(window->OpenPgnFile(path));
+        ASSERT_FALSE(backend.Boxes().empty());
+        EXPECT_NE(backend.Boxes().back().text.find(path), std::string::npos);
+        EXPECT_FALSE(state.PgnMode);
+        EXPECT_TRUE(window->fraMoves.Visible());
+        EXPECT_EQ(window->txtEvent.Text(), "kept");
+    }
+    // A file without games: its message, an empty board in entry mode, no range.
+    WriteGames("\n\n   \n", "empty.pgn");
+    backend.PushBoxAnswer(forms::kIdOk);
+    EXPECT_FALSE(window->OpenPgnFile(pgnPath));
+    EXPECT_EQ(backend.Boxes().back().text, "No games in " + pgnPath);
+    EXPECT_FALSE(state.PgnMode);
+    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_EQ(window->hscPGNGame.Max(), 0);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 0), "8/8/8/8/8/8/8/8");
+    EXPECT_FALSE(window->mnuEAnalyze.Enabled());
+    EXPECT_FALSE(backend.Starved());
+}
+
+TEST_F(PgnViewerTest, EscStopsIndexingWithTheGamesFoundSoFar) {
+    std::string text;
+    for (int i = 1; i <= 400; ++i) text += "[Event \"" + std::to_string(i) + "\"]\n\n1. e4 e5 *\n\n";
+    WriteGames(text);
+    Open();
+    window->PgnView.IndexProgressInterval = std::chrono::milliseconds(0);
+    window->PgnView.IndexBufferSize = 64;
+    // Input typed while indexing is passed over; Esc stops it.
+    for (char c : std::string("abc")) backend.PushKey(static_cast<char32_t>(c));
+    backend.PushKey(forms::kKeyEscape);
+    backend.PushBoxAnswer(forms::kIdOk);
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    const int found = static_cast<int>(window->PgnView.GameCount);
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 400);
+    EXPECT_EQ(window->hscPGNGame.Max(), found);
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text,
+              "Indexing stopped after " + std::to_string(found) + (found == 1 ? " game" : " games"));
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_TRUE(state.PgnMode);
+    window->hscPGNGame.SetValue(found);
+    EXPECT_EQ(window->txtEvent.Text(), std::to_string(found));
+
+    // Stopped before the first game was complete: nothing to browse, entry mode.
+    backend.PushKey(forms::kKeyEscape);
+    backend.PushBoxAnswer(forms::kIdOk);
+    EXPECT_FALSE(window->OpenPgnFile(pgnPath));
+    EXPECT_EQ(backend.Boxes().back().text, "Indexing stopped after 0 games");
+    EXPECT_FALSE(state.PgnMode);
+    EXPECT_FALSE(backend.Starved());
+}
+
+TEST(PgnViewerCaptions, ProgressFitsTheMessageLine) {
+    EXPECT_EQ(IndexProgressCaption(10), "Game 10  Esc stops");
+    EXPECT_EQ(IndexProgressCaption(123456789), "Game 123456789");
+    EXPECT_LE(IndexProgressCaption(1234567).size(), 24u);
+}
+
+TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheTag) {
+    Open();
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->mnuVLegal.Click();
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    const std::string text = backend.Boxes()[0].text;
+    EXPECT_EQ(text.rfind("White has  20 legal moves:\r\nPa2a3 Pa2a4 ", 0), 0u);
+    EXPECT_NE(text.find("Ng1f3 Ng1h3 "), std::string::npos);
+    EXPECT_EQ(window->mnuVLegal.Tag(), text);
+    EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbOkOnly);
+
+    // After 1. e4 in a PGN game, Black's moves.
+    WriteGames("[Event \"x\"]\n\n1. e4 *\n");
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    window->hscPGNMove.SetValue(2);
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->mnuVLegal.Click();
+    EXPECT_EQ(backend.Boxes().back().text.rfind("Black has  20 legal moves:\r\nNb8a6 Nb8c6 Ng8f6 Ng8h6 Pa7a6 ", 0), 0u);
+}
+
+TEST_F(PgnViewerTest, DiagnosticsWritesTheIndexAsText) {
+    WriteGames(kThreeGames);
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    state.DiagnosticsDumpPath = dir.FilePath("TempData.Tmp");
+    window->mnuHDiag.Click();
+    std::ifstream in(state.DiagnosticsDumpPath, std::ios::binary);
+    const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string games = kThreeGames;
+    const std::string second = std::to_string(games.find("[Event \"Second") + 1);
+    const std::string third = std::to_string(games.find("[Event \"Third") + 1);
+    EXPECT_EQ(dump, " 1  1  13 \r\n 2  " + second + "  4 \r\n 3  " + third + "  3 \r\n");
+    EXPECT_TRUE(backend.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace ui::testing

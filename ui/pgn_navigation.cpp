@@ -1,0 +1,138 @@
+// Moving through the positions of a game and from game to game: ShowPly and ShowComment, the
+// two scroll bars of the PGN viewer and the four step buttons of the moves frame.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "ui/main_window.h"
+#include "ui/ply_store.h"
+#include "ui/window_visibility.h"
+
+namespace ui {
+namespace {
+
+void Beep() {
+    if (forms::Application* app = forms::Application::Current()) app->Bell();
+}
+
+}  // namespace
+
+void MainWindow::ShowPly(int n) {
+    if (state_.AnalysisMode && n < state_.AnalysisReturnPly) {
+        Beep();
+        return;
+    }
+    RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
+                                                      : state_.PlyStoreFile);
+    position::PositionRecord record;
+    if (!store.ReadPly(n, record)) {
+        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
+    state_.PositionBuffers[1] = record;
+    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+    lblMsg.SetCaption("");
+    PaintBoard();
+    ShowComment();
+}
+
+void MainWindow::ShowComment() {
+    if (mnuVHideAnnot.Checked()) return;
+    std::string comment;
+    for (const pgn::CommentIndexEntry& entry : PgnView.Comments) {
+        if (entry.AfterPly != state_.CurrentPly) continue;
+        const forms::TextBox* box = VisibleInWindow(txtMoves)      ? &txtMoves
+                                    : VisibleInWindow(txtPGNMoves) ? &txtPGNMoves
+                                                                   : nullptr;
+        if (box) {
+            const std::string& text = box->Text();
+            const std::size_t brace = entry.BracePos - 1;
+            // The text was edited since the replay: the pane stays as it is.
+            if (entry.BracePos == 0 || brace >= text.size() || text[brace] != '{') return;
+            // A comment without its "}" runs to the end of the text.
+            const std::size_t close = text.find('}', brace + 1);
+            comment = text.substr(brace + 1, close == std::string::npos ? std::string::npos
+                                                                        : close - brace - 1);
+        }
+        break;
+    }
+    if (!comment.empty()) {
+        txtAnnot.SetText(comment);
+        fraAnnot.SetVisible(true);
+        if (VisibleInWindow(hscPGNMove)) hscPGNMove.SetFocus();
+        return;
+    }
+    if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
+}
+
+// ---- step buttons ----
+
+namespace {
+
+int StepTarget(int p, int lastPly) { return std::clamp(p, 1, std::max(lastPly, 1)); }
+
+}  // namespace
+
+void MainWindow::StepTo(int p) {
+    if (state_.AnalysisMode && p < state_.AnalysisReturnPly) {
+        Beep();
+        return;
+    }
+    state_.CurrentPly = p;
+    ShowPly(state_.CurrentPly);
+}
+
+void MainWindow::OnMovesBegin() { StepTo(1); }
+void MainWindow::OnMovesPrevious() { StepTo(StepTarget(state_.CurrentPly - 1, state_.LastPly)); }
+void MainWindow::OnMovesNext() { StepTo(StepTarget(state_.CurrentPly + 1, state_.LastPly)); }
+void MainWindow::OnMovesLast() { StepTo(StepTarget(state_.LastPly, state_.LastPly)); }
+
+// ---- scroll bars ----
+
+void MainWindow::OnGameChange() {
+    if (PgnView.SettingGameRange) return;
+    const int n = hscPGNGame.Value();
+    if (n < 1 || n > PgnView.GameCount || !state_.PgnFile.IsOpen()) return;
+    PgnView.GameChanging = true;
+    if (!LoadGameIntoWindow(n)) {
+        PgnView.GameChanging = false;
+        return;
+    }
+    const int last = state_.LastPly;
+    const int sel = state_.PlySelection;
+    int ply;
+    if (sel == 999)
+        ply = last;
+    else if (sel > 0)
+        ply = std::min(sel, last);
+    else if (sel < 0)
+        ply = std::max(last + sel, 1);
+    else if (state_.ChosenPly > 0)
+        ply = std::min(state_.ChosenPly, last);
+    else
+        ply = std::min(state_.CurrentPly == 0 ? 1 : state_.CurrentPly, last);
+    state_.CurrentPly = ply;
+    OnMoveChange();
+    PgnView.GameChanging = false;
+}
+
+void MainWindow::OnMoveChange() {
+    if (PgnView.GameChanging) {
+        if (state_.CurrentPly > state_.LastPly) state_.CurrentPly = state_.LastPly;
+        if (state_.CurrentPly < 1) state_.CurrentPly = 1;
+        const int before = hscPGNMove.Value();
+        hscPGNMove.SetValue(state_.CurrentPly);
+        // A changed Value raised this handler again, which has shown the position.
+        if (hscPGNMove.Value() != before) return;
+    } else {
+        // The user moved the scroll bar; position numbers start at 1.
+        const int v = std::clamp(hscPGNMove.Value(), 1, std::max(state_.LastPly, 1));
+        state_.CurrentPly = v;
+        state_.ChosenPly = v;
+    }
+    ShowPly(state_.CurrentPly);
+}
+
+}  // namespace ui
