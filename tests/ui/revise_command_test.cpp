@@ -1,0 +1,126 @@
+// File > Revise PGN File from the window, headless: the question, the file written with the
+// shown game replaced and the others untouched, the game shown again, the success signal.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "forms/message_box.h"
+#include "main_window_fixture.h"
+
+namespace ui::testing {
+namespace {
+
+// Game 1 has an indented line and a run of blank lines after it, game 3 no final line end;
+// a revision keeps every byte of them. The blank lines after game 2 belong to game 2.
+const char* const kGamesBefore = "[Event \"First\"]\n[Result \"1-0\"]\n\n  1. e4 e5 1-0\n\n\n\n";
+const char* const kGame2 = "[Event \"Second\"]\n[White \"Old\"]\n[Result \"*\"]\n\n1. d4 d5 2. c4 *\n";
+const char* const kGap = "\n  \n\n";
+const char* const kGamesAfter = "[Event \"Third\"]\n\n1. c4 {a b} *";
+
+struct ReviseTest : MainWindowFixture {
+    std::string pgnPath;
+
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        pgnPath = dir.FilePath("games.pgn");
+        std::ofstream(pgnPath, std::ios::binary) << kGamesBefore << kGame2 << kGap << kGamesAfter;
+        Open();
+        ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+        window->hscPGNGame.SetValue(2);
+        window->hscPGNMove.SetValue(3);
+    }
+    std::string FileText() const {
+        std::ifstream in(pgnPath, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static bool Exists(const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0;
+    }
+};
+
+TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
+    window->txtWhite.SetText("New \"Name\"");
+    window->opt12.SetValue(true);
+    window->txtPGNMoves.SetText("1. d4 d5 2. c4 e6 1/2-1/2\r\n");
+    window->txtPGNMoves.SetFocus();
+    window->txtPGNMoves.SetSelStart(6);
+    backend.PushBoxAnswer(forms::kIdYes);
+    window->mnuFRevise.Click();
+
+    ASSERT_FALSE(backend.Boxes().empty());
+    EXPECT_EQ(backend.Boxes()[0].text, "Save all changes in this PGN file?");
+    EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbYesNoCancel);
+    EXPECT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(FileText(), std::string(kGamesBefore) +
+                              "[Event \"Second\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n"
+                              "[White \"New \\\"Name\\\"\"]\n[Black \"\"]\n[Result \"1/2-1/2\"]\n\n"
+                              "1. d4 d5 2. c4 e6 1/2-1/2\n\n" +
+                              kGamesAfter);
+    EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
+    EXPECT_FALSE(Exists(dir.FilePath("games.BAK")));
+
+    // The file was indexed again and the same game is shown at the same position.
+    EXPECT_EQ(window->PgnView.GameCount, 3);
+    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    EXPECT_EQ(window->txtWhite.Text(), "New \"Name\"");
+    EXPECT_EQ(state.LastPly, 5);
+    EXPECT_EQ(state.CurrentPly, 3);
+    EXPECT_EQ(window->hscPGNMove.Value(), 3);
+    EXPECT_FALSE(state.PgnTextEdited);
+    EXPECT_TRUE(window->txtPGNMoves.HasFocus());
+    EXPECT_EQ(window->txtPGNMoves.SelStart(), 6);
+    EXPECT_EQ(backend.Bells(), 2);  // the success signal
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+
+    // The other games read as before.
+    window->hscPGNGame.SetValue(3);
+    EXPECT_EQ(window->txtEvent.Text(), "Third");
+    window->hscPGNGame.SetValue(1);
+    EXPECT_EQ(window->txtPGNMoves.Text(), "  1. e4 e5 1-0\r\n");
+}
+
+TEST_F(ReviseTest, NoOrCancelWritesNothing) {
+    const std::string before = FileText();
+    window->txtWhite.SetText("Changed");
+    for (int answer : {forms::kIdNo, forms::kIdCancel}) {
+        window->lblMsg.SetCaption("note");
+        backend.PushBoxAnswer(answer);
+        window->mnuFRevise.Click();
+        EXPECT_EQ(FileText(), before);
+        EXPECT_EQ(window->lblMsg.Caption(), "");
+    }
+    EXPECT_EQ(backend.Bells(), 0);
+}
+
+TEST_F(ReviseTest, AFileChangedSinceIndexingIsRefusedAndLeftAsItIs) {
+    std::ofstream(pgnPath, std::ios::binary | std::ios::app) << "\n[Event \"Added\"]\n\n1. e4 *\n";
+    const std::string changed = FileText();
+    backend.PushBoxAnswer(forms::kIdYes);
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->mnuFRevise.Click();
+    ASSERT_EQ(backend.Boxes().size(), 2u);
+    EXPECT_NE(backend.Boxes()[1].text.find(pgnPath), std::string::npos);
+    EXPECT_EQ(FileText(), changed);
+    EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
+    EXPECT_EQ(backend.Bells(), 0);
+    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+}
+
+TEST_F(ReviseTest, WithoutAnOpenFileNothingIsWritten) {
+    const std::string before = FileText();
+    window->mnuFNew.Click();  // entry mode; the item's shortcut still reaches it
+    backend.PushBoxAnswer(forms::kIdYes);
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->mnuFRevise.Click();
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(backend.Boxes().size(), 2u);
+    EXPECT_EQ(backend.Bells(), 0);
+}
+
+}  // namespace
+}  // namespace ui::testing
