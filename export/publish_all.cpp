@@ -1,0 +1,212 @@
+#include "export/publish_all.h"
+
+#include <sys/stat.h>
+
+#include "export/export_single.h"
+#include "export/game_batch.h"
+#include "export/publish_game.h"
+#include "pgn/game_loader.h"
+
+namespace exporting {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Gathers text for one output and writes it in pieces of about `pieceSize` bytes.
+class PieceWriter {
+public:
+    PieceWriter(AppendOutput& output, const std::string& name, std::size_t pieceSize)
+        : output_(output), name_(name), pieceSize_(pieceSize) {}
+
+    std::string& Held() { return held_; }
+    bool WriteIfFull() { return held_.size() >= pieceSize_ ? Write() : true; }
+    bool Write() {
+        if (held_.empty()) return true;
+        if (!output_.Append(held_)) return false;
+        held_.clear();
+        return true;
+    }
+    AppendOutput& Output() { return output_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    AppendOutput& output_;
+    const std::string& name_;
+    std::size_t pieceSize_;
+    std::string held_;
+};
+
+bool IsDirectory(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool NameIsOneOf(const std::string& name, const ListFileNames& lists) {
+    return name == lists.players || name == lists.eco;
+}
+
+}  // namespace
+
+PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
+                              StagedOutput& ecoList, StagedOutput& playerList,
+                              const ListFileNames& lists, const platform::ByteFile& pgnFile,
+                              pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                              const PublishAllOptions& options) {
+    PublishAllResult result;
+    result.opened = true;
+    result.fileName = bookName;
+    result.lists = lists;
+
+    const std::int64_t bookStart = book.Size();
+    PieceWriter bookOut(book, bookName, options.pieceSize);
+    PieceWriter ecoOut(ecoList, lists.eco, options.pieceSize);
+    PieceWriter playersOut(playerList, lists.players, options.pieceSize);
+    PieceWriter* const writers[] = {&bookOut, &ecoOut, &playersOut};
+
+    std::string failure;  // the message of the first failure; empty while all goes well
+    auto writeFailed = [&](PieceWriter& w) {
+        failure = "Publish to " + w.Name() + " failed: " + w.Output().LastError() + ".";
+    };
+
+    IndexedGameReader games(pgnFile, fileEnding, index);
+    position::PositionBuffers buffers;
+    DiscardPositionStore store;
+    PublishingVisitor visitor;
+    pgn::GameIndexRecord record;
+    std::vector<std::string> lines;
+    std::string readError;
+    Clock::time_point lastReport = Clock::now();
+
+    while (failure.empty() && games.Next(record, lines, readError)) {
+        const std::int64_t number = record.GameNumber;
+        result.lastGame = number;
+        visitor.Reset();
+        pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers, store, &visitor);
+        if (game.fenError || !game.replay.ok) {
+            if (result.scoreErrorGames.size() < kErrorGamesNamed) result.scoreErrorGames.push_back(number);
+            ++result.scoreErrors;
+        }
+
+        std::string& text = bookOut.Held();
+        text += "Game";
+        text += GameNumberText(number);
+        text += "\r\n";
+        AppendPublishedGame(text, game.header, game.header.SetupGame, visitor, game.messages);
+        AppendEcoListLine(ecoOut.Held(), game.header, number);
+        AppendPlayerListLines(playersOut.Held(), game.header, number);
+        ++result.published;
+        for (PieceWriter* w : writers) {
+            if (!w->WriteIfFull()) {
+                writeFailed(*w);
+                break;
+            }
+        }
+        if (!failure.empty()) break;
+
+        if (options.progress) {
+            Clock::time_point now = Clock::now();
+            if (options.progressInterval.count() <= 0 || now - lastReport >= options.progressInterval) {
+                lastReport = now;
+                if (!options.progress({number, games.GameCount(), result.published})) {
+                    result.cancelled = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (failure.empty() && !readError.empty()) failure = readError + ".";
+    // Everything reaches the disk before the list files take their names.
+    for (PieceWriter* w : writers) {
+        if (!failure.empty()) break;
+        if (!w->Write()) writeFailed(*w);
+    }
+    if (failure.empty() && !book.Sync()) writeFailed(bookOut);
+    bool ecoReplaced = false;
+    if (failure.empty()) {
+        if (ecoList.Commit()) {
+            ecoReplaced = true;
+        } else {
+            writeFailed(ecoOut);
+        }
+    }
+    if (failure.empty() && !playerList.Commit()) writeFailed(playersOut);
+
+    result.scoreErrorSummary = ScoreErrorSummary(result.scoreErrors, result.scoreErrorGames);
+    if (failure.empty()) {
+        result.ok = true;
+        return result;
+    }
+
+    // Undo the run: the publishing file gets its old length back, the lists stay as they were.
+    ecoList.Discard();
+    playerList.Discard();
+    result.published = 0;
+    result.cancelled = false;
+    result.message = failure;
+    if (book.TruncateTo(bookStart)) {
+        result.message += " Nothing was published; " + bookName + " keeps its old content.";
+    } else {
+        result.message += " " + bookName + " could not be cut back to its old length: " +
+                          book.LastError() + ".";
+    }
+    if (ecoReplaced) result.message += " " + lists.eco + " was already replaced.";
+    return result;
+}
+
+PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFile& pgnFile,
+                            pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                            const PublishAllOptions& options) {
+    PublishAllResult result;
+    result.fileName = ExportFileName(typedName);
+    if (result.fileName.empty()) return result;
+    result.lists = ListFileNamesFor(result.fileName);
+    if (NameIsOneOf(result.fileName, result.lists)) {
+        // Writing the list would replace the very file the games are appended to.
+        result.message = result.fileName + " cannot be published to: its list files " +
+                         result.lists.players + " and " + result.lists.eco +
+                         " would replace it. Choose a name with another extension.";
+        return result;
+    }
+
+    // The list files are staged first: dropping them leaves no trace, whereas opening the
+    // publishing file creates it.
+    if (ExportFileStateOf(result.fileName) == ExportFileState::Invalid ||
+        !IsDirectory(DirectoryOf(result.fileName))) {
+        result.message = NotAValidFileMessage(result.fileName);
+        return result;
+    }
+    StagedFile eco;
+    if (!eco.Open(result.lists.eco)) {
+        result.message = NotAValidFileMessage(result.lists.eco);
+        return result;
+    }
+    StagedFile players;
+    if (!players.Open(result.lists.players)) {
+        result.message = NotAValidFileMessage(result.lists.players);
+        return result;
+    }
+    AppendFile book;
+    if (!book.Open(result.fileName)) {
+        result.message = NotAValidFileMessage(result.fileName);
+        return result;
+    }
+
+    PublishAllResult run = PublishAllTo(book, result.fileName, eco, players, result.lists, pgnFile,
+                                        fileEnding, index, options);
+    if (!book.Close() && run.ok) {
+        run.ok = false;
+        run.message = "Publish to " + run.fileName + " failed: " + book.LastError() + ".";
+    }
+    return run;
+}
+
+}  // namespace exporting

@@ -1,0 +1,53 @@
+#pragma once
+// A file whose whole content is replaced by a new one written piece by piece: the pieces go to
+// a temporary file beside it, and only Commit puts that file in its place (flushed to disk,
+// then renamed over the old one). Until then, and after Discard or any failure, the old file
+// is untouched, so a failed run never leaves a half-written file under the real name.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/append_output.h"
+
+namespace exporting {
+
+// An output that becomes the file's content only when committed.
+class StagedOutput : public AppendOutput {
+public:
+    // Flushes the new content to disk and puts it in place of the file. False on failure
+    // (reason in LastError()); the old file is then left as it was.
+    virtual bool Commit() = 0;
+    // Drops the new content; the old file stays as it was.
+    virtual void Discard() = 0;
+};
+
+class StagedFile : public StagedOutput {
+public:
+    StagedFile() = default;
+    ~StagedFile() override { Discard(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the temporary file in the directory of `path`. False when it cannot be made
+    // (no such directory, no permission) or `path` names a directory; reason in LastError().
+    bool Open(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    std::int64_t Size() const override { return size_; }
+    bool Append(std::string_view bytes) override;
+    bool Sync() override;
+    bool TruncateTo(std::int64_t size) override;
+    const std::string& LastError() const override { return error_; }
+    bool Commit() override;
+    void Discard() override;
+
+private:
+    bool Fail(int err);
+    std::string path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+    std::string error_;
+};
+
+}  // namespace exporting
