@@ -234,6 +234,19 @@ TEST(PublishAll, CancelKeepsTheGamesPublishedAndListsThemOnly) {
     EXPECT_EQ(f.Read(f.PathOf("NOTES.PLX")), "Morrow, J.  1 \r\nSmith  1 \r\n");
 }
 
+TEST(PublishAll, FileChangedSinceIndexedUndoesTheRun) {
+    IndexedFile f(kTwoGames);
+    const std::string book = f.Write("NOTES.TXT", "earlier\r\n");
+    f.Write("games.pgn", std::string(kTwoGames.substr(0, 60)));  // the second game is gone
+    PublishAllResult r = PublishAll(book, f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    EXPECT_TRUE(r.opened);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("has changed since it was indexed"), std::string::npos) << r.message;
+    EXPECT_TRUE(r.message.ends_with(" Nothing was published; " + book + " keeps its old content.")) << r.message;
+    EXPECT_EQ(f.Read(book), "earlier\r\n");
+    EXPECT_EQ(DirectoryNames(f), (std::vector<std::string>{"NOTES.TXT"}));
+}
+
 // A failing write anywhere leaves all three files as they were.
 TEST(PublishAllTo, FailuresUndoTheWholeRun) {
     IndexedFile f(kTwoGames);
