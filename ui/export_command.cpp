@@ -46,8 +46,7 @@ void MainWindow::OnFileExport() {
         context.movesText = box->Text();
         context.movesSelection = box->SelText();
     }
-    if (!exportWindow_) exportWindow_ = std::make_unique<ExportWindow>(state_, exportFiles_);
-    if (exportWindow_->ShowExport(context) && box) box->SetSelLength(0);
+    if (EnsureExportWindow().ShowExport(context) && box) box->SetSelLength(0);
 }
 
 }  // namespace ui

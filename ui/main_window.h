@@ -8,12 +8,14 @@
 // the menu tree and its bindings, main_window_commands.cpp the commands of this window,
 // main_window_board.cpp the board and the piece display, main_window_later.cpp the handlers
 // whose commands are still to come.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
+#include "export/selection_criteria.h"
 #include "forms/command_button.h"
 #include "forms/control_array.h"
 #include "forms/form.h"
@@ -34,6 +36,7 @@ namespace ui {
 
 class ColorsWindow;
 class ExportWindow;
+class MultipleWindow;
 
 // Shown in the About box after the product name.
 inline constexpr const char* kReleaseDate = "2024-06-01";
@@ -209,6 +212,23 @@ public:
     // The header boxes and the chosen result option as a game header.
     pgn::GameHeader HeaderFromControls() const;
 
+    // ---- selection criteria, multiple export, Find Game / Find Next, publishing
+    //      (multiple_export_command.cpp, find_commands.cpp, publish_commands.cpp) ----
+    // The criteria of the last ReadCriteria; Find Next reuses them. All off at start-up.
+    exporting::SelectionCriteria Criteria;
+    // The publishing target last entered; empty at start-up.
+    std::string PublishFileName;
+    // How often a batch (multiple export, Find Next, Publish All) shows its progress and looks
+    // at pending input (Cancel, Esc); tests make it 0.
+    std::chrono::milliseconds BatchProgressInterval{100};
+    // The Export window and the Selection Criteria window, each made on first use and kept.
+    ExportWindow& EnsureExportWindow();
+    MultipleWindow& EnsureMultipleWindow();
+    // The multiple export, run by the Export window's "Export" with "Multiple" ticked.
+    void RunMultipleExport(ExportWindow& exportWindow);
+    // After a batch: game n (when > 0) loaded and shown, the game scroll bar on it.
+    void ShowGameAfterBatch(std::int64_t n);
+
 private:
     void BuildLayout();
     void BuildMenus();
@@ -222,6 +242,9 @@ private:
     std::unique_ptr<ColorsWindow> colorsWindow_;
     // Made on the first File > Export and kept, so the dialog's choices survive between uses.
     std::unique_ptr<ExportWindow> exportWindow_;
+    // Made on first use (Multiple... or Find Game); shared_ptr so this header needs only its
+    // declaration.
+    std::shared_ptr<MultipleWindow> multipleWindow_;
 };
 
 }  // namespace ui

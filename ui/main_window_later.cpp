@@ -17,8 +17,6 @@ void MainWindow::OnResume() {}
 
 // View menu.
 void MainWindow::OnSetPlyToDisplay() {}
-void MainWindow::OnFindGame() {}
-void MainWindow::OnFindNext() {}
 
 // Move entry on the board.
 void MainWindow::OnSquareMouseDown(int, int, int, int, int) {}

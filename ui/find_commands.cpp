@@ -1,0 +1,55 @@
+// View, Find Game and Find Next: from the game shown, on to the next game of the open PGN file
+// that meets the selection criteria. The games are tested without the window; only the game
+// found (or, after "No more games.", the last game of the file) is loaded into it. Esc stops a
+// long search; the game scroll bar shows how far it has gone.
+#include "export/find_game.h"
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "ui/batch_input.h"
+#include "ui/export_window.h"
+#include "ui/main_window.h"
+#include "ui/multiple_window.h"
+
+namespace ui {
+
+void MainWindow::OnFindGame() {
+    // The menu item is shown only while a PGN file is browsed; its shortcut reaches here always.
+    if (!state_.PgnMode || state_.AnalysisMode || !state_.PgnFile.IsOpen()) return;
+    ExportWindow& exportWindow = EnsureExportWindow();
+    MultipleWindow& criteriaWindow = EnsureMultipleWindow();
+    criteriaWindow.ShowModal();
+    // Left with Cancel: nothing is searched.
+    if (exportWindow.chkMultiple.Value() != 1) return;
+    exporting::ReadCriteria(criteriaWindow.DialogState(), state_.PositionBuffers, Criteria);
+    OnFindNext();
+}
+
+void MainWindow::OnFindNext() {
+    if (!state_.PgnMode || state_.AnalysisMode || !state_.PgnFile.IsOpen()) return;
+    forms::Application* app = forms::Application::Current();
+    exporting::FindOptions options;
+    options.progressInterval = BatchProgressInterval;
+    if (app) {
+        options.progress = [this, app](const exporting::BatchProgress& p) {
+            PgnView.SettingGameRange = true;
+            hscPGNGame.SetValue(static_cast<int>(p.gameNumber));
+            PgnView.SettingGameRange = false;
+            app->Render();
+            return KeepBatchRunning(*app);
+        };
+    }
+    const int shown = hscPGNGame.Value();
+    state_.CriteriaActive = true;
+    const exporting::FindResult r =
+        exporting::FindNextGame(Criteria, state_.PgnFile,
+                                static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
+                                state_.GameIndexFile, shown, options);
+    state_.CriteriaActive = false;
+
+    // The game found, the last one tested when stopped, or the file's last game.
+    ShowGameAfterBatch(r.lastGame);
+    if (!r.message.empty()) forms::MsgBox(r.message, forms::kMbOkOnly);
+    if (!r.scoreErrorSummary.empty()) forms::MsgBox(r.scoreErrorSummary, forms::kMbOkOnly);
+}
+
+}  // namespace ui
