@@ -121,6 +121,20 @@ void InputDecoder::Decode(std::int64_t nowMs, bool timedOut) {
     pending_.erase(0, start);
 }
 
+// A key reported by its character code (CSI code;mod u, CSI 27;mod;code ~). Only codes that
+// are characters a user can type become keys: no C1 controls, no surrogate halves.
+void InputDecoder::PushCodeKey(int code, int modifier) {
+    if (code == 9) PushKey(kKeyTab, modifier);
+    else if (code == 13) PushKey(kKeyEnter, modifier);
+    else if (code == 27) PushKey(kKeyEscape, modifier);
+    else if (code == 127 || code == 8) PushKey(kKeyBackspace, modifier);
+    else if (code >= 160 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+        PushKey(static_cast<char32_t>(code), modifier);
+    } else if (code >= 32 && code < 127) {
+        PushKey(static_cast<char32_t>(code), modifier);
+    }
+}
+
 void InputDecoder::PushKey(char32_t key, int modifier) {
     Event e = Event::KeyPress(key);
     ApplyModifier(e, modifier);
@@ -300,12 +314,7 @@ void InputDecoder::FinishCsi(std::string_view params, char final, std::int64_t n
     const int modifier = n.size() >= 2 ? n[1] : 0;
     if (final == '~') {
         if (n[0] == 27 && n.size() == 3) {  // xterm modifyOtherKeys: CSI 27;mod;code~
-            const int code = n[2];
-            if (code == 9) PushKey(kKeyTab, modifier);
-            else if (code == 13) PushKey(kKeyEnter, modifier);
-            else if (code == 27) PushKey(kKeyEscape, modifier);
-            else if (code == 127 || code == 8) PushKey(kKeyBackspace, modifier);
-            else if (code >= 32 && code <= 0x10FFFF) PushKey(static_cast<char32_t>(code), modifier);
+            PushCodeKey(n[2], modifier);
             return;
         }
         const char32_t key = TildeKey(n[0]);
@@ -318,14 +327,7 @@ void InputDecoder::FinishCsi(std::string_view params, char final, std::int64_t n
         return;
     }
     if (final == 'u') {  // CSI code;mod u
-        const int code = n[0];
-        if (code == 9) PushKey(kKeyTab, modifier);
-        else if (code == 13) PushKey(kKeyEnter, modifier);
-        else if (code == 27) PushKey(kKeyEscape, modifier);
-        else if (code == 127 || code == 8) PushKey(kKeyBackspace, modifier);
-        else if (code >= 32 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-            PushKey(static_cast<char32_t>(code), modifier);
-        }
+        PushCodeKey(n[0], modifier);
         return;
     }
     if (final == 'Z') {

@@ -66,6 +66,7 @@ private:
     void FinishCsi(std::string_view params, char final, std::int64_t nowMs);
     void MouseReport(int code, int x, int y, bool release, std::int64_t nowMs);
     void PushKey(char32_t key, int modifier);
+    void PushCodeKey(int code, int modifier);
     void Push(const Event& e) { events_.push_back(e); }
 
     unsigned char erase_;

@@ -120,6 +120,8 @@ TEST(InputDecoderTest, BrokenAndUnknownSequencesAreDroppedWithoutLosingTheNextKe
         {"incomplete sgr", "u\x1B[<0;10", "u"},
         {"lone csi introducer", "\x1B[", "A-["},
         {"linux console junk", "\x1B[[Zv", "v"},
+        {"surrogate and C1 codes as keys", "\x1B[55296;5u\x1B[27;5;56000~\x1B[155u\x1B[27;1;133~w",
+         "w"},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.events) << c.name;
 }
