@@ -82,8 +82,9 @@ void BM_PublishAll(benchmark::State& state) {
         published = r.published;
         errors = r.scoreErrors;
     }
-    state.SetLabel(std::to_string(errors) + " with score errors, " + std::to_string(published) +
-                   " published");
+    // No comma: the script reads the label from the CSV output.
+    state.SetLabel(std::to_string(published) + " published; " + std::to_string(errors) +
+                   " with score errors");
     state.SetItemsProcessed(state.iterations() * published);
     state.SetBytesProcessed(bytes);
 }
