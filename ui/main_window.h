@@ -26,6 +26,8 @@
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
 #include "pgn/tag_reader.h"
+#include "ui/analysis_mode.h"
+#include "ui/board_keyboard.h"
 #include "ui/pgn_viewer.h"
 
 namespace forms {
@@ -98,6 +100,24 @@ public:
     // Fills the header boxes and the result option from a game header.
     void ShowGameHeader(const pgn::GameHeader& header);
     PgnViewerState PgnView;
+
+    // ---- move entry, setup mode and analysis (move_entry.cpp, setup_mode.cpp,
+    //      analysis_mode.cpp, board_keyboard.cpp) ----
+    void PickUpPiece(int square);
+    void CompleteMove(int to);
+    void PlaceSetupPiece(int square);
+    // A key on the board in setup mode: a piece letter places that piece at the cursor
+    // (capitals White), Delete clears the square. False when the key is not one of these.
+    bool OnSetupKey(char32_t key);
+    // Analyze: false (after a message) when the analysis store could not be made.
+    bool StartAnalysis();
+    // Ends an analysis without showing the game again: the analysis store is closed and
+    // deleted, the game's StartFen and last position are given back.
+    void EndAnalysis();
+    AnalysisSession Analysis;
+    // Lies over the square labels: the board's keyboard cursor and its mouse presses.
+    void InstallBoardKeyboard();
+    BoardCursor picBoard;
 
     // Closes every file of the run and deletes the temporary files that exist (program end).
     void CloseRunFiles();

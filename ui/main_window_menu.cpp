@@ -113,6 +113,7 @@ void MainWindow::BindControls() {
     lblSquare.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnSquareMouseDown(i, b, s, x, y);
     };
+    InstallBoardKeyboard();
 
     // Setup frame.
     cmdClearBoard.Click = [this] { OnClearBoard(); };

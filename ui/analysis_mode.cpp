@@ -1,0 +1,161 @@
+// File Open, Analyze, Resume and Set Ply to Display of the main window.
+#include "ui/analysis_mode.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "forms/message_box.h"
+#include "pgn/fen.h"
+#include "platform/byte_file.h"
+#include "ui/file_dialog.h"
+#include "ui/main_window.h"
+#include "ui/ply_store.h"
+#include "ui/setup_mode.h"
+
+namespace ui {
+namespace {
+
+void RemoveIfExists(const std::string& path) {
+    struct stat st {};
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0) std::remove(path.c_str());
+}
+
+}  // namespace
+
+PlySelectionAnswer ReadPlySelection(std::string_view answer) {
+    PlySelectionAnswer r;
+    if (answer == "1" || answer == "999" || answer == "0") {
+        r.valid = true;
+        r.value = answer == "1" ? 1 : answer == "999" ? 999 : 0;
+        return r;
+    }
+    const int value = NumberAtStart(answer);
+    if (value == 0) {
+        r.message = std::string(answer) + " is not a valid selection.";
+        return r;
+    }
+    r.valid = true;
+    r.value = value;
+    return r;
+}
+
+// ---- File Open ----
+
+void MainWindow::OnFileOpen() {
+    lblMsg.SetCaption("");
+    const FileChoice choice = RunFileDialog(state_.PgnDirectory, kFileOpenTitle, kPgnPattern);
+    if (choice.cancelled) return;
+    {
+        // A file that cannot be read is named with the reason; the window stays as it was.
+        platform::ByteFile probe;
+        if (!probe.Open(choice.path)) {
+            forms::MsgBox(probe.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+            return;
+        }
+    }
+    OnCancelMove();
+    state_.PgnSourceFile = choice.path;
+    if (state_.AnalysisMode) EndAnalysis();
+    if (!IndexPgnFileIntoWindow(false)) return;
+
+    // Game 1 is shown at its first position, whatever the ply selection says.
+    PgnView.SettingGameRange = true;
+    hscPGNGame.SetValue(1);
+    PgnView.SettingGameRange = false;
+    if (!LoadGameIntoWindow(1)) return;
+    state_.CurrentPly = 1;
+    state_.ChosenPly = 1;
+    PgnView.GameChanging = true;
+    OnMoveChange();
+    PgnView.GameChanging = false;
+}
+
+// ---- Analyze and Resume ----
+
+void MainWindow::OnAnalyze() { StartAnalysis(); }
+
+bool MainWindow::StartAnalysis() {
+    // The store is made first, so that a failure leaves the game as it was.
+    platform::RecordFile& file = state_.AnalysisStoreFile;
+    file.Close();
+    RemoveIfExists(state_.AnalysisStorePath);
+    const int start = state_.CurrentPly;  // the position shown, the Value of hscPGNMove
+    RecordFilePositionStore store(file);
+    if (!file.Open(state_.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
+        !store.WritePly(start, state_.PositionBuffers[1])) {
+        const std::string why = file.LastError();
+        file.Close();
+        RemoveIfExists(state_.AnalysisStorePath);
+        forms::MsgBox(why, forms::kMbOkOnly, Annotrix.Caption());
+        return false;
+    }
+
+    state_.AnalysisMode = true;
+    mnuEAnalyze.SetEnabled(false);
+    mnuFRevise.SetEnabled(false);
+    mnuEResume.SetEnabled(true);
+    lblMsg.SetCaption("");
+    state_.AnalysisReturnPly = start;
+
+    // An exported analysis is a game that starts at the analysed position.
+    Analysis.GameStartFen = state_.StartFen;
+    state_.StartFen = pgn::PositionToFen(state_.PositionBuffers[1], 1);
+    // The analysis line starts here: the step buttons and the moves see only its positions.
+    Analysis.GameLastPly = state_.LastPly;
+    state_.LastPly = start;
+    txtMoves.SetText("");
+
+    state_.PgnMode = false;
+    WindowModeSwitch();
+    return true;
+}
+
+void MainWindow::EndAnalysis() {
+    state_.AnalysisMode = false;
+    mnuFRevise.SetEnabled(true);
+    mnuEResume.SetEnabled(false);
+    state_.StartFen = Analysis.GameStartFen;
+    state_.LastPly = Analysis.GameLastPly;
+    state_.AnalysisStoreFile.Close();
+    RemoveIfExists(state_.AnalysisStorePath);
+}
+
+void MainWindow::OnResume() {
+    if (!state_.AnalysisMode) return;
+    EndAnalysis();
+    mnuEAnalyze.SetEnabled(true);
+    txtMoves.SetText("");
+    lblMsg.SetCaption("");
+    // A piece picked up during the analysis is put down.
+    OnCancelMove();
+
+    state_.CurrentPly = state_.AnalysisReturnPly;
+    if (hscPGNMove.Value() != state_.CurrentPly) {
+        // Its Change makes the position ChosenPly and shows it from the game's store.
+        hscPGNMove.SetValue(state_.CurrentPly);
+    } else {
+        state_.ChosenPly = state_.CurrentPly;
+        ShowPly(state_.CurrentPly);
+    }
+    state_.PgnMode = true;
+    WindowModeSwitch();
+}
+
+// ---- Set Ply to Display ----
+
+void MainWindow::OnSetPlyToDisplay() {
+    const std::string answer = forms::InputBox(kPlySelectionPrompt, kPlySelectionTitle,
+                                               kPlySelectionDefault);
+    if (answer.empty()) return;
+    const PlySelectionAnswer r = ReadPlySelection(answer);
+    if (r.valid)
+        state_.PlySelection = r.value;
+    else
+        forms::MsgBox(r.message, forms::kMbOkOnly);
+    // The game is shown again by the rule, but only a game of an open PGN file that is shown.
+    if (state_.AnalysisMode || !state_.PgnMode || !state_.PgnFile.IsOpen()) return;
+    OnGameChange();
+}
+
+}  // namespace ui

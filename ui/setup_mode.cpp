@@ -1,0 +1,300 @@
+// Setup mode: entering it, the palette and Clear Square, placing pieces on the board, Clear
+// Entire Board, and leaving it with Exit Setup and Resume, which checks the position, asks
+// about castling and starts a new game from the position set up.
+#include "ui/setup_mode.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "pgn/fen.h"
+#include "position/legal_moves.h"
+#include "position/legality.h"
+#include "ui/main_window.h"
+#include "ui/ply_store.h"
+#include "ui/window_visibility.h"
+
+namespace ui {
+namespace {
+
+constexpr int kMessageFore = 14;
+constexpr int kMessageBack = 7;
+constexpr char kPieceLetters[6] = {'K', 'Q', 'R', 'B', 'N', 'P'};
+
+struct CastlingPair {
+    int king, rook, colour;
+};
+constexpr CastlingPair kCastlingPairs[4] = {
+    {position::kE1, position::kH1, position::kWhite},
+    {position::kE1, position::kA1, position::kWhite},
+    {position::kE8, position::kH8, position::kBlack},
+    {position::kE8, position::kA8, position::kBlack},
+};
+
+bool Holds(const position::PositionRecord& p, int s, char piece, int colour) {
+    return p.Squares[s].Piece == piece && p.Squares[s].Colour == colour;
+}
+
+}  // namespace
+
+std::string PutPieceMessage(const std::string& paletteCaption) {
+    return "Put " + paletteCaption + " where?";
+}
+
+position::PositionRecord PositionFromSetupBoard(const SetupBoard& board, int whitePieceColor,
+                                                const position::PieceDisplayTable& display,
+                                                const position::PositionRecord& before) {
+    position::PositionRecord p = before;
+    for (int s = 0; s < 64; ++s) {
+        char piece = ' ';
+        for (int k = 0; k < 6; ++k) {
+            if (board.captions[s] == display[k]) {
+                piece = kPieceLetters[k];
+                break;
+            }
+        }
+        const bool white = board.foreColors[s] == whitePieceColor;
+        p.Squares[s] = position::SquareEntry{piece, white ? std::int16_t{position::kWhite}
+                                                          : std::int16_t{position::kBlack}};
+        if (piece == 'K') p.KingSquares[white ? 0 : 1] = static_cast<std::int16_t>(s);
+    }
+    return p;
+}
+
+std::string SetupPositionProblem(const position::PositionRecord& p) {
+    int kings[2] = {0, 0};
+    for (int s = 0; s < 64; ++s) {
+        const position::SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'K') ++kings[e.Colour == position::kWhite ? 0 : 1];
+    }
+    if (kings[0] != 1 || kings[1] != 1) return std::string(kKingCountMessage);
+    for (int s = 0; s < 64; ++s) {
+        const bool edgeRank = s < 8 || s >= 56;
+        if (edgeRank && p.Squares[s].Piece == 'P')
+            return "The pawn on " + position::SquareName(s) +
+                   " cannot stand on the first or last rank.";
+    }
+    // The side that is not to move must not be in check: its king could be taken.
+    const bool whiteToMove = p.SideToMove == 'W';
+    const int waiting = whiteToMove ? position::kBlack : position::kWhite;
+    const int king = p.KingSquares[whiteToMove ? 1 : 0];
+    if (position::IsSquareAttacked(p, king, waiting)) {
+        return whiteToMove ? "The Black king is in check, but it is White's move."
+                           : "The White king is in check, but it is Black's move.";
+    }
+    return {};
+}
+
+bool CastlingPairAtHome(const position::PositionRecord& p, int box) {
+    const CastlingPair& c = kCastlingPairs[box];
+    return Holds(p, c.king, 'K', c.colour) && Holds(p, c.rook, 'R', c.colour);
+}
+
+int NumberAtStart(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        number += text[i++];
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            number += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return 0;
+    double value = std::strtod(number.c_str(), nullptr);
+    // The record holds a signed 16-bit number.
+    if (!(value < 32767.0)) value = 32767.0;
+    if (!(value > -32768.0)) value = -32768.0;
+    return static_cast<int>(std::lround(value));
+}
+
+// ---- the window's handlers ----
+
+void MainWindow::OnSetupMode() {
+    if (VisibleInWindow(fraMoves) && !txtMoves.Text().empty() &&
+        forms::MsgBox(kEnterSetupQuestion, forms::kMbYesNoCancel) != forms::kIdYes)
+        return;
+    if (state_.PgnTextEdited &&
+        forms::MsgBox(kEnterSetupQuestion, forms::kMbYesNoCancel) != forms::kIdYes)
+        return;
+    lblMsg.SetCaption("");
+
+    // A game left for setup is left for good: an analysis ends, the PGN file is closed.
+    if (state_.AnalysisMode) EndAnalysis();
+    if (fraPGNMoves.Visible() || state_.PgnFile.IsOpen()) {
+        state_.PgnFile.Close();
+        state_.GameIndexFile.Close();
+        state_.PgnMode = false;
+    }
+    // A piece picked up on the board is put down.
+    OnCancelMove();
+
+    mnuESetup.SetChecked(true);
+    mnuEAnalyze.SetEnabled(false);
+    mnuEResume.SetEnabled(false);
+    for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
+        frame->SetVisible(false);
+
+    // The palette is a small checkered board: White pieces above, Black below.
+    for (int i = 0; i < 12; ++i) {
+        forms::Label& piece = lblPiece[i];
+        piece.SetForeColor(i % 2 == 0 ? state_.WhitePieceColor : state_.BlackPieceColor);
+        const bool light = (i % 2) == ((i / 2) % 2);
+        piece.SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
+    }
+    txtMoveNo.SetText("1");
+    fraSetup.SetVisible(true);
+}
+
+void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
+    if (index < 0 || index >= 12) return;
+    const std::string caption = lblPiece[index].Caption();
+    if (caption.empty()) return;
+    // The caption is "W" or "B" followed by the piece's display string.
+    state_.SetupPieceGlyph = caption.substr(1);
+    if (caption[0] == 'W') {
+        state_.SetupPieceColour = state_.WhitePieceColor;
+        lblMsg.SetAlignment(0);
+        lblMsg.SetForeColor(15);
+        lblMsg.SetBackColor(0);
+    } else {
+        state_.SetupPieceColour = state_.BlackPieceColor;
+        lblMsg.SetAlignment(1);
+        lblMsg.SetForeColor(0);
+        lblMsg.SetBackColor(15);
+    }
+    lblMsg.SetCaption(PutPieceMessage(caption));
+}
+
+void MainWindow::OnClearSquareMouseDown(int, int, int, int) {
+    state_.SetupPieceGlyph.clear();
+    lblMsg.SetCaption(std::string(kClearSquarePrompt));
+}
+
+void MainWindow::PlaceSetupPiece(int square) {
+    forms::Label& label = lblSquare[square];
+    label.SetForeColor(state_.SetupPieceColour);
+    label.SetCaption(state_.SetupPieceGlyph);
+}
+
+bool MainWindow::OnSetupKey(char32_t key) {
+    if (!mnuESetup.Checked()) return false;
+    // A piece letter chooses it from the palette (capitals White) and places it at the cursor;
+    // Delete clears the square under the cursor.
+    if (key == forms::kKeyDelete) {
+        OnClearSquareMouseDown(forms::kLeftButton, 0, 0, 0);
+    } else {
+        int chosen = -1;
+        for (int k = 0; k < 6; ++k) {
+            if (key == static_cast<char32_t>(kPieceLetters[k])) chosen = 2 * k;
+            if (key == static_cast<char32_t>(kPieceLetters[k] - 'A' + 'a')) chosen = 2 * k + 1;
+        }
+        if (chosen < 0) return false;
+        OnPieceMouseDown(chosen, forms::kLeftButton, 0, 0, 0);
+    }
+    OnSquareMouseDown(picBoard.CursorSquare(), forms::kLeftButton, 0, 0, 0);
+    return true;
+}
+
+void MainWindow::OnClearBoard() {
+    for (int s = 0; s < 64; ++s) lblSquare[s].SetCaption("");
+    state_.SetupPieceColour = 0;
+    state_.SetupPieceGlyph.clear();
+    lblMsg.SetCaption("");
+    for (forms::CheckBox* box : {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide, &chkEnPassant})
+        box->SetValue(0);
+    cmdResume.SetFocus();
+}
+
+void MainWindow::OnResumeFromSetup() {
+    SetupBoard board;
+    for (int s = 0; s < 64; ++s) {
+        board.captions[s] = lblSquare[s].Caption();
+        board.foreColors[s] = lblSquare[s].ForeColor();
+    }
+    position::PositionRecord p = PositionFromSetupBoard(board, state_.WhitePieceColor,
+                                                        state_.PieceDisplay,
+                                                        state_.PositionBuffers[1]);
+    p.SideToMove = optW2Move.Value() ? 'W' : 'B';
+
+    if (const std::string problem = SetupPositionProblem(p); !problem.empty()) {
+        forms::MsgBox(problem, forms::kMbOkOnly);
+        return;
+    }
+
+    if (chkEnPassant.Value() == 1) {
+        const std::string& typed = txtEnPassant.Text();
+        bool valid = false;
+        if (typed.size() == 2) {
+            const position::SquareLookup lookup = position::SquareFromName(typed);
+            if (!lookup.ok()) forms::MsgBox(lookup.message, forms::kMbOkOnly);
+            valid = lookup.ok();
+        }
+        if (!valid) {
+            forms::MsgBox(kEnPassantMessage, forms::kMbOkOnly);
+            return;
+        }
+        p.EnPassantSquare = {typed[0], typed[1]};
+    } else {
+        p.EnPassantSquare = {'-', ' '};
+    }
+
+    forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
+    for (int b = 0; b < 4; ++b) {
+        if (!CastlingPairAtHome(p, b)) {
+            boxes[b]->SetValue(0);
+        } else if (boxes[b]->Value() != 1 &&
+                   forms::MsgBox(kCastlingQuestions[b], forms::kMbYesNo) == forms::kIdYes) {
+            boxes[b]->SetValue(1);
+        }
+    }
+    for (int b = 0; b < 4; ++b)
+        p.CastlingRights[b] = static_cast<std::int16_t>(boxes[b]->Value() == 1 ? -1 : 0);
+    p.HalfmoveClock = 0;
+    p.FullmoveNumber = static_cast<std::int16_t>(NumberAtStart(txtMoveNo.Text()));
+    position::SetLastMove(p, "");
+
+    position::PositionBuffers& buffers = state_.PositionBuffers;
+    buffers[1] = p;
+    position::CopyPosition(buffers, position::kCopyCurrentToWork);
+    state_.SideToMoveInCheck = position::IsSquareAttacked(
+        p, p.KingSquares[p.SideToMove == 'W' ? 0 : 1],
+        p.SideToMove == 'W' ? position::kWhite : position::kBlack);
+    // The labels take the position's own form (empty squares as the board shows them).
+    PaintBoard();
+
+    txtMoves.SetText("");
+    lblMsg.SetCaption("");
+    lblMovesLastMove.SetCaption("");
+    mnuESetup.SetChecked(false);
+    optNoResult.SetValue(true);
+    fraSetup.SetVisible(false);
+    fraHead.SetVisible(true);
+    fraMoves.SetVisible(true);
+    if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
+
+    // A new game starts from the position set up.
+    state_.LastPly = 1;
+    state_.CurrentPly = 1;
+    RecordFilePositionStore store(state_.PlyStoreFile);
+    if (!store.WritePly(1, buffers[1]))
+        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+    state_.StartFen = pgn::PositionToFen(buffers[1], 1);
+    state_.SetupGame = true;
+
+    lblMsg.SetAlignment(0);
+    lblMsg.SetForeColor(kMessageFore);
+    lblMsg.SetBackColor(kMessageBack);
+    mnuVLegal.SetTag(position::ListLegalMoves(buffers).text);
+}
+
+}  // namespace ui
