@@ -6,7 +6,5 @@
 namespace ui {
 
 // File menu.
-void MainWindow::OnPublishGame() {}
-void MainWindow::OnPublishAll() {}
 
 }  // namespace ui

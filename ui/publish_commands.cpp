@@ -1,0 +1,108 @@
+// File, Publish Game and Publish All Games: the game shown, or every game of the open PGN file,
+// appended to a text file with its short header, moves, comments and diagrams; Publish All
+// also writes the ECO and player lists beside it. The target is asked for in an input box that
+// proposes the last one of the run (or the export file). The text is built and replayed away
+// from the window; afterwards the board shows the first position of the game shown.
+#include "export/publish_all.h"
+#include "export/publish_game.h"
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "ui/batch_input.h"
+#include "ui/export_window.h"
+#include "ui/main_window.h"
+#include "ui/ply_store.h"
+
+namespace ui {
+
+namespace {
+
+// The publishing target from the input box; empty when it was cancelled or cleared.
+std::string AskPublishFile(const std::string& publishFileName, const std::string& exportFileText) {
+    return forms::InputBox(exporting::kPublishPrompt, "",
+                           exporting::PublishDefaultName(publishFileName, exportFileText));
+}
+
+// Makes the game's first stored position the current one, the move scroll bar with it.
+void ShowFirstPosition(MainWindow& w, core::AppState& state) {
+    // An analysis keeps its own positions; the board stays on them.
+    if (state.AnalysisMode) return;
+    state.CurrentPly = 1;
+    if (state.PgnMode) {
+        w.PgnView.GameChanging = true;
+        w.OnMoveChange();
+        w.PgnView.GameChanging = false;
+    } else {
+        w.ShowPly(1);
+    }
+}
+
+}  // namespace
+
+void MainWindow::OnPublishGame() {
+    lblMsg.SetCaption("");
+    ExportWindow& exportWindow = EnsureExportWindow();
+    const std::string answer = AskPublishFile(PublishFileName, exportWindow.cmbExpFile.Text());
+    if (answer.empty()) return;
+    PublishFileName = answer;
+
+    // The game of the PGN file (also while an analysis runs), or the moves typed in.
+    const bool pgnGame = state_.PgnMode || state_.AnalysisMode;
+    const std::string movetext = pgnGame ? txtPGNMoves.Text() : txtMoves.Text();
+    position::PositionRecord start;
+    RecordFilePositionStore store(state_.PlyStoreFile);
+    if (!store.ReadPly(1, start)) {
+        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
+    const exporting::PublishGameResult r =
+        exporting::PublishGame(answer, HeaderFromControls(), movetext, start, state_.SetupGame);
+
+    ShowFirstPosition(*this, state_);
+    for (const std::string& message : r.game.messages) forms::MsgBox(message, forms::kMbOkOnly);
+    if (!r.written) {
+        if (!r.message.empty()) forms::MsgBox(r.message, forms::kMbOkOnly);
+        return;
+    }
+    if (exportWindow.cmbExpFile.Text() != r.fileName) {
+        exportWindow.cmbExpFile.SetText(r.fileName);
+        exportWindow.RememberExportFile();
+    }
+}
+
+void MainWindow::OnPublishAll() {
+    // The menu item is shown only while a PGN file is browsed.
+    if (!state_.PgnMode || state_.AnalysisMode || !state_.PgnFile.IsOpen()) return;
+    lblMsg.SetCaption("");
+    ExportWindow& exportWindow = EnsureExportWindow();
+    const std::string answer = AskPublishFile(PublishFileName, exportWindow.cmbExpFile.Text());
+    if (answer.empty()) return;
+    PublishFileName = answer;
+
+    forms::Application* app = forms::Application::Current();
+    exporting::PublishAllOptions options;
+    options.progressInterval = BatchProgressInterval;
+    if (app) {
+        options.progress = [this, app](const exporting::BatchProgress& p) {
+            PgnView.SettingGameRange = true;
+            hscPGNGame.SetValue(static_cast<int>(p.gameNumber));
+            PgnView.SettingGameRange = false;
+            app->Render();
+            return KeepBatchRunning(*app);
+        };
+    }
+    const exporting::PublishAllResult r =
+        exporting::PublishAll(answer, state_.PgnFile,
+                              static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
+                              state_.GameIndexFile, options);
+
+    ShowGameAfterBatch(r.lastGame);
+    if (r.opened) ShowFirstPosition(*this, state_);
+    if (!r.ok && !r.message.empty()) forms::MsgBox(r.message, forms::kMbOkOnly);
+    if (!r.scoreErrorSummary.empty()) forms::MsgBox(r.scoreErrorSummary, forms::kMbOkOnly);
+    if ((r.ok || r.cancelled) && exportWindow.cmbExpFile.Text() != r.fileName) {
+        exportWindow.cmbExpFile.SetText(r.fileName);
+        exportWindow.RememberExportFile();
+    }
+}
+
+}  // namespace ui
