@@ -1,0 +1,322 @@
+// Setup mode in a headless main window: entering it, the palette, placing and clearing, the
+// board buttons, and leaving it: the checks that refuse a position, the castling questions,
+// the en-passant box, the move number, and the new game that starts from the position.
+#include <string>
+#include <vector>
+
+#include "forms/message_box.h"
+#include "main_window_fixture.h"
+#include "pgn/fen.h"
+#include "ui/setup_mode.h"
+
+namespace ui::testing {
+namespace {
+
+struct SetupModeTest : MainWindowFixture {
+    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+
+    void ClickSquare(const char* name) { backend.PushClickOn(window->lblSquare[Sq(name)], 1, 0); }
+    // Palette index of a piece: 2k White, 2k + 1 Black, k in the order K Q R B N P.
+    void ClickPalette(int index) { backend.PushClickOn(window->lblPiece[index], 0, 0); }
+
+    void EnterSetup() {
+        backend.PushCtrl('s');
+        Play();
+        ASSERT_TRUE(window->mnuESetup.Checked());
+    }
+
+    // Clears the board and places pieces: {palette index, square}.
+    void SetUp(std::initializer_list<std::pair<int, const char*>> pieces) {
+        backend.PushClickOn(window->cmdClearBoard);
+        for (const auto& [piece, square] : pieces) {
+            ClickPalette(piece);
+            ClickSquare(square);
+        }
+        Play();
+    }
+
+    std::vector<std::string> BoxTextsSince(std::size_t first) {
+        std::vector<std::string> out;
+        for (std::size_t i = first; i < backend.Boxes().size(); ++i) out.push_back(backend.Boxes()[i].text);
+        return out;
+    }
+
+    static constexpr int kWK = 0, kBK = 1, kWQ = 2, kBQ = 3, kWR = 4, kBR = 5, kWN = 8, kWP = 10,
+                         kBP = 11;
+};
+
+TEST(SetupModeRules, NumberAtStart) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"12", 12}, {" 7", 7}, {"abc", 0}, {"", 0}, {"2.6", 3}, {"-4", -4},
+                 {"15x", 15}, {"99999999", 32767}};
+    for (const Case& c : cases) EXPECT_EQ(NumberAtStart(c.text), c.value) << c.text;
+}
+
+TEST_F(SetupModeTest, EnteringAsksWhenMovesWouldBeLostAndPutsAPickedUpPieceDown) {
+    Open();
+    ClickSquare("e2");
+    ClickSquare("e4");
+    ClickSquare("g8");
+    Play();
+    ASSERT_TRUE(state.PieceSelected);
+
+    backend.PushCtrl('s');
+    backend.PushBoxAnswer(forms::kIdNo);
+    Play();
+    EXPECT_FALSE(window->mnuESetup.Checked());
+    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_EQ(backend.Boxes().back().text, "Are you sure you want to enter setup?");
+    EXPECT_EQ(backend.Boxes().back().kind, forms::kMbYesNoCancel);
+
+    backend.PushCtrl('s');
+    backend.PushBoxAnswer(forms::kIdYes);
+    Play();
+    EXPECT_TRUE(window->mnuESetup.Checked());
+    EXPECT_FALSE(state.PieceSelected);
+    EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
+    EXPECT_TRUE(window->fraSetup.Visible());
+    for (const forms::Frame* f : {&window->fraHead, &window->fraMoves, &window->fraPGNMoves,
+                                  &window->fraPGNControls, &window->fraAnnot})
+        EXPECT_FALSE(f->Visible()) << f->Name();
+    EXPECT_FALSE(window->mnuEAnalyze.Enabled());
+    EXPECT_EQ(window->txtMoveNo.Text(), "1");
+    // The board keeps the position it showed; the palette is a checkered two-row board.
+    EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
+    EXPECT_EQ(window->lblPiece[0].ForeColor(), state.WhitePieceColor);
+    EXPECT_EQ(window->lblPiece[1].ForeColor(), state.BlackPieceColor);
+    EXPECT_EQ(window->lblPiece[0].BackColor(), state.WhiteSquareColor);
+    EXPECT_EQ(window->lblPiece[1].BackColor(), state.BlackSquareColor);
+    EXPECT_EQ(window->lblPiece[2].BackColor(), state.BlackSquareColor);
+}
+
+TEST_F(SetupModeTest, PaletteChoiceStaysForManyClicksAndClearSquareClears) {
+    Open();
+    EnterSetup();
+    ClickPalette(kWN);
+    Play();
+    EXPECT_EQ(window->lblMsg.Caption(), "Put WN where?");
+    EXPECT_EQ(window->lblMsg.Alignment(), 0);
+    EXPECT_EQ(window->lblMsg.ForeColor(), 15);
+    EXPECT_EQ(window->lblMsg.BackColor(), 0);
+    for (const char* s : {"d4", "e4", "f4"}) ClickSquare(s);
+    Play();
+    for (const char* s : {"d4", "e4", "f4"}) {
+        EXPECT_EQ(window->lblSquare[Sq(s)].Caption(), "N");
+        EXPECT_EQ(window->lblSquare[Sq(s)].ForeColor(), state.WhitePieceColor);
+    }
+    ClickPalette(kBQ);
+    Play();
+    EXPECT_EQ(window->lblMsg.Caption(), "Put BQ where?");
+    EXPECT_EQ(window->lblMsg.Alignment(), 1);
+    EXPECT_EQ(window->lblMsg.ForeColor(), 0);
+    EXPECT_EQ(window->lblMsg.BackColor(), 15);
+
+    backend.PushClickOn(window->lblClearSquare);
+    Play();
+    EXPECT_EQ(window->lblMsg.Caption(), "Clear what square?");
+    ClickSquare("d4");
+    ClickSquare("e2");
+    Play();
+    EXPECT_EQ(window->lblSquare[Sq("d4")].Caption(), "");
+    EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), "");
+    EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "N");
+    EXPECT_EQ(window->txtMoves.Text(), "");  // no move was entered
+}
+
+TEST_F(SetupModeTest, ClearBoardAndStartingPosition) {
+    Open();
+    EnterSetup();
+    backend.PushClickOn(window->cmdClearBoard);
+    Play();
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->lblSquare[s].Caption(), "");
+    for (const forms::CheckBox* b : {&window->chkWKKSide, &window->chkWKQSide, &window->chkBKKSide,
+                                     &window->chkBKQSide, &window->chkEnPassant})
+        EXPECT_EQ(b->Value(), 0);
+    EXPECT_TRUE(window->cmdResume.HasFocus());
+    backend.PushClickOn(window->cmdStartPos);
+    Play();
+    EXPECT_EQ(window->lblSquare[Sq("e1")].Caption(), "K");
+    EXPECT_EQ(window->chkWKKSide.Value(), 1);
+    EXPECT_TRUE(window->optW2Move.Value());
+}
+
+TEST_F(SetupModeTest, KingAndRooksAtHomeAskAboutCastlingAndTheGameStartsThere) {
+    Open();
+    EnterSetup();
+    SetUp({{kWK, "e1"}, {kWR, "h1"}, {kWR, "a1"}, {kBK, "e8"}, {kBR, "h8"}});
+    window->chkBKKSide.SetValue(1);  // ticked already: not asked
+    const std::size_t boxes = backend.Boxes().size();
+    backend.PushClickOn(window->cmdResume);
+    backend.PushBoxAnswer(forms::kIdYes);  // White's king side
+    backend.PushBoxAnswer(forms::kIdNo);   // White's queen side
+    Play();
+    EXPECT_EQ(BoxTextsSince(boxes),
+              (std::vector<std::string>{"Should White be able to castle on the King's side?",
+                                        "Should White be able to castle on the Queen's side?"}));
+    EXPECT_FALSE(window->mnuESetup.Checked());
+    EXPECT_FALSE(window->fraSetup.Visible());
+    EXPECT_TRUE(window->fraHead.Visible());
+    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_TRUE(window->txtMoves.HasFocus());
+    EXPECT_TRUE(window->optNoResult.Value());
+    EXPECT_EQ(window->chkWKKSide.Value(), 1);
+    EXPECT_EQ(window->chkWKQSide.Value(), 0);
+    EXPECT_EQ(window->chkBKQSide.Value(), 0);  // no rook on a8: cleared without a question
+    EXPECT_EQ(state.StartFen, "4k2r/8/8/8/8/8/8/R3K2R w Kk - 0 1");
+    EXPECT_TRUE(state.SetupGame);
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(state.PositionBuffers[1], state.PositionBuffers[2]);
+    EXPECT_EQ(window->lblMsg.Alignment(), 0);
+    EXPECT_EQ(window->lblMsg.ForeColor(), 14);
+    EXPECT_EQ(window->lblMsg.BackColor(), 7);
+    EXPECT_EQ(window->mnuVLegal.Tag().rfind("White has ", 0), 0u);
+    std::vector<std::uint8_t> bytes(position::kPositionRecordSize);
+    ASSERT_TRUE(state.PlyStoreFile.Read(1, bytes));
+    EXPECT_EQ(pgn::PositionToFen(position::DecodePositionRecord(
+                  std::span<const std::uint8_t, position::kPositionRecordSize>(bytes.data(), bytes.size())), 1),
+              state.StartFen);
+
+    // Play from it: castling is allowed on the king side only.
+    for (const char* s : {"e1", "c1", "e1", "g1"}) ClickSquare(s);
+    Play();
+    EXPECT_EQ(window->txtMoves.Text(), "1. O-O ");
+}
+
+TEST_F(SetupModeTest, BlackToMoveAtMoveTwelve) {
+    Open();
+    EnterSetup();
+    SetUp({{kWK, "g1"}, {kBK, "g8"}, {kWN, "b1"}, {kBP, "e7"}});
+    window->optB2Move.SetValue(true);
+    window->txtMoveNo.SetText("12");
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    EXPECT_EQ(state.StartFen, "6k1/4p3/8/8/8/8/8/1N4K1 b - - 0 12");
+    for (const char* s : {"e7", "e5", "b1", "c3"}) ClickSquare(s);
+    Play();
+    EXPECT_EQ(window->txtMoves.Text(), "12... e5 13. Nc3 ");
+
+    window->txtMoves.SetText("");
+    EnterSetup();
+    window->txtMoveNo.SetText("abc");
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    EXPECT_EQ(state.PositionBuffers[1].FullmoveNumber, 0);
+}
+
+TEST_F(SetupModeTest, PositionsTheRulesCannotPlayAreRefusedAndSetupStaysOn) {
+    Open();
+    struct Case {
+        std::vector<std::pair<int, const char*>> pieces;
+        bool blackToMove;
+        std::string message;
+    } cases[] = {
+        {{{kWK, "e1"}}, false, std::string(kKingCountMessage)},
+        {{{kWK, "e1"}, {kWK, "a1"}, {kBK, "e8"}}, false, std::string(kKingCountMessage)},
+        {{{kWK, "e1"}, {kBK, "e8"}, {kWP, "a8"}}, false,
+         "The pawn on a8 cannot stand on the first or last rank."},
+        {{{kWK, "e1"}, {kBK, "e8"}, {kBP, "h1"}}, false,
+         "The pawn on h1 cannot stand on the first or last rank."},
+        {{{kWK, "e1"}, {kBK, "e8"}, {kWQ, "e4"}}, false,
+         "The Black king is in check, but it is White's move."},
+        {{{kWK, "e1"}, {kBK, "e8"}, {kBQ, "a5"}}, true,
+         "The White king is in check, but it is Black's move."},
+    };
+    EnterSetup();
+    for (const Case& c : cases) {
+        const position::PositionRecord before = state.PositionBuffers[1];
+        backend.PushClickOn(window->cmdClearBoard);
+        for (const auto& [piece, square] : c.pieces) {
+            ClickPalette(piece);
+            ClickSquare(square);
+        }
+        if (c.blackToMove) backend.PushClickOn(window->optB2Move);
+        Play();
+        const std::size_t boxes = backend.Boxes().size();
+        backend.PushClickOn(window->cmdResume);
+        backend.PushBoxAnswer(forms::kIdOk);
+        Play();
+        EXPECT_EQ(BoxTextsSince(boxes), std::vector<std::string>{c.message});
+        EXPECT_TRUE(window->mnuESetup.Checked());
+        EXPECT_TRUE(window->fraSetup.Visible());
+        EXPECT_EQ(state.PositionBuffers[1], before);
+        window->optW2Move.SetValue(true);
+    }
+}
+
+TEST_F(SetupModeTest, EnPassantEntries) {
+    Open();
+    struct Case {
+        std::string typed;
+        std::vector<std::string> messages;  // empty: accepted
+    } cases[] = {
+        {"e", {"En Passant status has been incorrectly designated"}},
+        {"e33", {"En Passant status has been incorrectly designated"}},
+        {"x3", {"Error designating file of square", "En Passant status has been incorrectly designated"}},
+        {"e9", {"Error designating rank of square", "En Passant status has been incorrectly designated"}},
+        {"e3", {}},
+    };
+    for (const Case& c : cases) {
+        EnterSetup();
+        backend.PushClickOn(window->cmdStartPos);
+        Play();
+        window->optB2Move.SetValue(true);
+        window->chkEnPassant.SetValue(1);
+        window->txtEnPassant.SetText(c.typed);
+        const std::size_t boxes = backend.Boxes().size();
+        backend.PushClickOn(window->cmdResume);
+        for (std::size_t i = 0; i < c.messages.size(); ++i) backend.PushBoxAnswer(forms::kIdOk);
+        Play();
+        EXPECT_EQ(BoxTextsSince(boxes), c.messages) << c.typed;
+        EXPECT_EQ(window->mnuESetup.Checked(), !c.messages.empty()) << c.typed;
+    }
+    EXPECT_EQ(position::EnPassantText(state.PositionBuffers[1]), "e3");
+    EXPECT_EQ(state.StartFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1");
+}
+
+TEST_F(SetupModeTest, AnsweringNoToACastlingQuestionLeavesTheRightOff) {
+    Open();
+    EnterSetup();  // from the starting position, all four rights on
+    window->chkWKKSide.SetValue(0);
+    backend.PushClickOn(window->cmdResume);
+    backend.PushBoxAnswer(forms::kIdNo);
+    Play();
+    EXPECT_FALSE(window->mnuESetup.Checked());
+    const auto& rights = state.PositionBuffers[1].CastlingRights;
+    EXPECT_EQ(rights[0], 0);
+    EXPECT_EQ(rights[1], -1);
+    EXPECT_EQ(rights[2], -1);
+    EXPECT_EQ(rights[3], -1);
+}
+
+TEST_F(SetupModeTest, KeyboardPlacesPiecesAtTheCursor) {
+    Open();
+    EnterSetup();
+    backend.PushClickOn(window->cmdClearBoard);
+    Play();
+    window->picBoard.SetFocus();
+    window->picBoard.SetCursorSquare(Sq("e1"));
+    backend.PushKey(U'K');
+    for (int i = 0; i < 7; ++i) backend.PushKey(forms::kKeyUp);
+    backend.PushKey(U'k');
+    backend.PushKey(forms::kKeyLeft);
+    backend.PushKey(U'q');
+    backend.PushKey(forms::kKeyLeft);
+    backend.PushKey(U' ');  // the same choice again
+    backend.PushKey(forms::kKeyDelete);
+    Play();
+    EXPECT_EQ(window->lblSquare[Sq("e1")].Caption(), "K");
+    EXPECT_EQ(window->lblSquare[Sq("e1")].ForeColor(), state.WhitePieceColor);
+    EXPECT_EQ(window->lblSquare[Sq("e8")].Caption(), "K");
+    EXPECT_EQ(window->lblSquare[Sq("e8")].ForeColor(), state.BlackPieceColor);
+    EXPECT_EQ(window->lblSquare[Sq("d8")].Caption(), "Q");
+    EXPECT_EQ(window->lblSquare[Sq("c8")].Caption(), "");  // placed, then cleared
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    EXPECT_EQ(state.StartFen, "3qk3/8/8/8/8/8/8/4K3 w - - 0 1");
+}
+
+}  // namespace
+}  // namespace ui::testing
