@@ -1,0 +1,345 @@
+// File Open through the file dialog, an analysis from a PGN position with the refused steps and
+// Resume, and Set Ply to Display, in a headless main window.
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "forms/message_box.h"
+#include "main_window_fixture.h"
+#include "pgn/fen.h"
+#include "position/legal_moves.h"
+#include "ui/analysis_mode.h"
+
+namespace ui::testing {
+namespace {
+
+// Game 1 has 32 half-moves (LastPly 33); game 2 has 2.
+const char* const kGames =
+    "[Event \"Long\"]\n[Result \"*\"]\n\n"
+    "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O\n"
+    "9. h3 Nb8 10. d4 Nbd7 11. c4 c6 12. cxb5 axb5 13. Nc3 Bb7 14. Bg5 b4 15. Nb1 h6\n"
+    "16. Bh4 c5 *\n\n"
+    "[Event \"Short\"]\n[Result \"*\"]\n\n1. d4 d5 *\n";
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+struct AnalysisTest : MainWindowFixture {
+    std::string pgnPath;
+
+    void OpenWithGames() {
+        pgnPath = dir.FilePath("games.pgn");
+        std::ofstream(pgnPath, std::ios::binary) << kGames;
+        Open();
+        ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+        Play();
+        ASSERT_EQ(state.LastPly, 33);
+    }
+
+    // The user drags the move scroll bar to position n.
+    void ShowGamePly(int n) {
+        window->hscPGNMove.SetValue(n);
+        Play();
+        ASSERT_EQ(state.CurrentPly, n);
+    }
+
+    position::PositionRecord Stored(platform::RecordFile& file, int ply) {
+        std::vector<std::uint8_t> bytes(position::kPositionRecordSize);
+        EXPECT_TRUE(file.Read(ply, bytes)) << ply;
+        return position::DecodePositionRecord(
+            std::span<const std::uint8_t, position::kPositionRecordSize>(bytes.data(), bytes.size()));
+    }
+
+    // Plays the first legal move of the position shown by two clicks on the board.
+    void ClickFirstLegalMove() {
+        int from = -1, to = -1;
+        position::PositionRecord work = state.PositionBuffers[1];
+        position::ForEachLegalMove(state.PositionBuffers[1], work,
+                                   [&](int f, int t, int, const position::PositionRecord&) {
+                                       if (from < 0) from = f, to = t;
+                                   });
+        ASSERT_GE(from, 0);
+        backend.PushClickOn(window->lblSquare[from], 1, 0);
+        backend.PushClickOn(window->lblSquare[to], 1, 0);
+        Play();
+    }
+
+    // Runs File Open with the name typed into the dialog's name box, then OK (Enter).
+    void FileOpenTyping(const std::string& name, std::function<void()> beforeOk = {}) {
+        backend.PushCtrl('o');
+        backend.PushAction([this, name, beforeOk] {
+            forms::Form* dialog = app.ActiveForm();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->Caption(), "File Open");
+            auto* box = dynamic_cast<forms::TextBox*>(dialog->Find("txtOpenFile"));
+            ASSERT_NE(box, nullptr);
+            box->SetText(name);
+            if (beforeOk) beforeOk();
+        });
+        backend.PushKey(forms::kKeyEnter);
+        Play();
+    }
+};
+
+TEST(PlySelectionRules, Answers) {
+    struct Case {
+        const char* answer;
+        bool valid;
+        int value;
+    } cases[] = {{"1", true, 1},   {"999", true, 999}, {"0", true, 0},  {"-4", true, -4},
+                 {"25", true, 25}, {"2.6", true, 3},   {"x", false, 0}, {"00", false, 0},
+                 {"abc", false, 0}};
+    for (const Case& c : cases) {
+        const PlySelectionAnswer r = ReadPlySelection(c.answer);
+        EXPECT_EQ(r.valid, c.valid) << c.answer;
+        if (c.valid) EXPECT_EQ(r.value, c.value) << c.answer;
+        else EXPECT_EQ(r.message, std::string(c.answer) + " is not a valid selection.");
+    }
+}
+
+TEST_F(AnalysisTest, FileOpenShowsGameOneAtItsFirstPositionWhateverTheRule) {
+    pgnPath = dir.FilePath("games.pgn");
+    std::ofstream(pgnPath, std::ios::binary) << kGames;
+    state.PgnDirectory = dir.Path();
+    state.PlySelection = 999;
+    Open();
+    FileOpenTyping("games.pgn");
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_EQ(state.PgnSourceFile, pgnPath);  // one "/" between directory and name
+    EXPECT_EQ(state.PgnDirectory, dir.Path());
+    EXPECT_EQ(window->hscPGNGame.Value(), 1);
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(state.ChosenPly, 1);
+    EXPECT_EQ(window->hscPGNMove.Value(), 1);
+    EXPECT_EQ(state.LastPly, 33);
+    EXPECT_EQ(window->txtEvent.Text(), "Long");
+    EXPECT_EQ(window->lblPGNMove.Caption(), "White moves");
+}
+
+TEST_F(AnalysisTest, FileOpenCancelledOrUnreadableChangesNothing) {
+    OpenWithGames();
+    ShowGamePly(5);
+    const std::string sub = dir.FilePath("more");
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+    std::ofstream(sub + "/gone.pgn") << kGames;
+    state.PgnDirectory = sub;
+
+    backend.PushCtrl('o');
+    backend.PushKey(forms::kKeyEscape);
+    Play();
+    EXPECT_EQ(state.PgnDirectory, sub);  // the dialog's directory is kept
+    EXPECT_EQ(state.PgnSourceFile, pgnPath);
+    EXPECT_EQ(state.CurrentPly, 5);
+
+    // The file goes away after the dialog listed it.
+    const std::size_t boxes = backend.Boxes().size();
+    FileOpenTyping("gone.pgn", [&] { std::remove((sub + "/gone.pgn").c_str()); });
+    ASSERT_EQ(backend.Boxes().size(), boxes + 1);
+    EXPECT_NE(backend.Boxes().back().text.find(sub + "/gone.pgn"), std::string::npos);
+    EXPECT_NE(backend.Boxes().back().text.find("No such file"), std::string::npos);
+    EXPECT_EQ(state.PgnSourceFile, pgnPath);
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_EQ(state.CurrentPly, 5);
+    EXPECT_EQ(window->txtEvent.Text(), "Long");
+}
+
+TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) {
+    OpenWithGames();
+    ShowGamePly(20);
+    const position::PositionRecord gamePly20 = state.PositionBuffers[1];
+    backend.PushKey(forms::kKeyF1 + 3);  // F4
+    Play();
+    ASSERT_TRUE(state.AnalysisMode);
+    EXPECT_FALSE(state.PgnMode);
+    EXPECT_EQ(state.AnalysisReturnPly, 20);
+    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_FALSE(window->fraPGNControls.Visible());
+    EXPECT_FALSE(window->mnuEAnalyze.Enabled());
+    EXPECT_FALSE(window->mnuFRevise.Enabled());
+    EXPECT_TRUE(window->mnuEResume.Enabled());
+    EXPECT_TRUE(Exists(state.AnalysisStorePath));
+    EXPECT_EQ(Stored(state.AnalysisStoreFile, 20), gamePly20);
+    EXPECT_EQ(state.StartFen, pgn::PositionToFen(gamePly20, 1));
+    EXPECT_EQ(window->txtMoves.Text(), "");
+
+    // Before any move the line holds only its first position.
+    window->OnMovesLast();
+    EXPECT_EQ(state.CurrentPly, 20);
+    const int bells = backend.Bells();
+    for (int i = 0; i < 3; ++i) ClickFirstLegalMove();
+    EXPECT_EQ(state.CurrentPly, 23);
+    EXPECT_EQ(state.LastPly, 23);
+    EXPECT_EQ(window->txtMoves.Text().rfind("10... ", 0), 0u) << window->txtMoves.Text();
+    for (int ply = 21; ply <= 23; ++ply)
+        EXPECT_NE(Stored(state.AnalysisStoreFile, ply).LastMove, gamePly20.LastMove);
+    EXPECT_EQ(Stored(state.AnalysisStoreFile, 23), state.PositionBuffers[1]);
+
+    // Steps stay between 20 and 23; before 20 they only beep.
+    window->OnMovesBegin();
+    EXPECT_EQ(state.CurrentPly, 23);
+    EXPECT_EQ(backend.Bells(), bells + 1);
+    for (int i = 0; i < 3; ++i) window->OnMovesPrevious();
+    EXPECT_EQ(state.CurrentPly, 20);
+    EXPECT_EQ(state.PositionBuffers[1], gamePly20);
+    window->OnMovesPrevious();
+    EXPECT_EQ(state.CurrentPly, 20);
+    EXPECT_EQ(backend.Bells(), bells + 2);
+    window->OnMovesLast();
+    EXPECT_EQ(state.CurrentPly, 23);
+    // The game's store is untouched.
+    EXPECT_EQ(Stored(state.PlyStoreFile, 20), gamePly20);
+
+    backend.PushKey(forms::kKeyF1 + 3, false, true);  // Ctrl+F4, on a hidden menu item
+    Play();
+    EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_TRUE(window->fraPGNControls.Visible());
+    EXPECT_EQ(state.CurrentPly, 20);
+    EXPECT_EQ(state.ChosenPly, 20);
+    EXPECT_EQ(window->hscPGNMove.Value(), 20);
+    EXPECT_EQ(state.PositionBuffers[1], gamePly20);
+    EXPECT_EQ(state.LastPly, 33);
+    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(state.StartFen, "");
+    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_TRUE(window->mnuEAnalyze.Enabled());
+    EXPECT_TRUE(window->mnuFRevise.Enabled());
+    EXPECT_FALSE(window->mnuEResume.Enabled());
+    // The whole game can be reached again.
+    window->hscPGNMove.SetValue(33);
+    EXPECT_EQ(state.CurrentPly, 33);
+}
+
+TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
+    OpenWithGames();
+    ShowGamePly(3);  // after 1. e4 e5, White to move
+    const int d2 = position::SquareFromName("d2").square;
+    backend.PushClickOn(window->lblSquare[d2], 1, 0);
+    backend.PushBoxAnswer(forms::kIdNo);
+    Play();
+    EXPECT_EQ(backend.Boxes().back().text, "Do you want to analyze this position?");
+    EXPECT_EQ(backend.Boxes().back().kind, forms::kMbYesNo + forms::kMbDefaultButton2);
+    EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_FALSE(state.PieceSelected);
+
+    backend.PushClickOn(window->lblSquare[d2], 1, 0);
+    backend.PushBoxAnswer(forms::kIdYes);
+    backend.PushClickOn(window->lblSquare[position::SquareFromName("d4").square], 1, 0);
+    Play();
+    EXPECT_TRUE(state.AnalysisMode);
+    EXPECT_EQ(state.AnalysisReturnPly, 3);
+    EXPECT_EQ(window->txtMoves.Text(), "2. d4 ");
+    EXPECT_EQ(state.LastPly, 4);
+}
+
+TEST_F(AnalysisTest, FileOpenOrSetupDuringAnAnalysisEndsItCleanly) {
+    OpenWithGames();
+    state.PgnDirectory = dir.Path();
+    ShowGamePly(10);
+    window->OnAnalyze();
+    ClickFirstLegalMove();
+    ASSERT_TRUE(state.AnalysisMode);
+    FileOpenTyping("games.pgn");
+    EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
+    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_TRUE(window->mnuFRevise.Enabled());
+    EXPECT_FALSE(window->mnuEResume.Enabled());
+    EXPECT_EQ(state.CurrentPly, 1);
+
+    ShowGamePly(10);
+    window->OnAnalyze();
+    ASSERT_TRUE(state.AnalysisMode);
+    backend.PushCtrl('s');
+    Play();
+    ASSERT_TRUE(window->mnuESetup.Checked());
+    EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_FALSE(state.PgnFile.IsOpen());
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    // The new game's positions go to the game's own store and its first position is reachable.
+    ClickFirstLegalMove();
+    EXPECT_EQ(state.LastPly, 2);
+    window->OnMovesBegin();
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1), state.StartFen);
+}
+
+TEST_F(AnalysisTest, SetPlyToDisplayRules) {
+    OpenWithGames();
+    struct Case {
+        std::string answer;
+        int game;
+        int expectedRule, expectedPly;
+        std::string message;  // a refusal
+    } cases[] = {
+        {"-4", 1, -4, 29, ""},
+        {"999", 1, 999, 33, ""},
+        {"x", 1, 999, 33, "x is not a valid selection."},
+        {"25", 2, 25, 3, ""},
+        {"1", 1, 1, 1, ""},
+        {"0", 1, 0, 20, ""},  // the ply last chosen with the scroll bar
+    };
+    for (const Case& c : cases) {
+        if (c.answer == "0") ShowGamePly(20);
+        if (window->hscPGNGame.Value() != c.game) window->hscPGNGame.SetValue(c.game);
+        state.CurrentPly = 2;
+        const std::size_t boxes = backend.Boxes().size();
+        backend.PushAction([this] { window->OnSetPlyToDisplay(); });
+        backend.PushInputAnswer(c.answer);
+        if (!c.message.empty()) backend.PushBoxAnswer(forms::kIdOk);
+        Play();
+        ASSERT_GE(backend.Boxes().size(), boxes + 1);
+        const forms::BoxRecord& ask = backend.Boxes()[boxes];
+        EXPECT_EQ(ask.title, "Position Selection Options");
+        EXPECT_EQ(ask.defaultText, "0");
+        EXPECT_EQ(ask.text,
+                  "1=the starting position; 999=the ending position; 0=the last chosen position "
+                  "(the default); -10=the position 5 moves before the end of the game.");
+        if (!c.message.empty()) EXPECT_EQ(backend.Boxes().back().text, c.message);
+        EXPECT_EQ(state.PlySelection, c.expectedRule) << c.answer;
+        EXPECT_EQ(state.CurrentPly, c.expectedPly) << c.answer;
+    }
+
+    // An empty answer (or Cancel) changes nothing.
+    backend.PushAction([this] { window->OnSetPlyToDisplay(); });
+    backend.PushInputAnswer("");
+    Play();
+    EXPECT_EQ(state.PlySelection, 0);
+    EXPECT_EQ(state.CurrentPly, 20);
+}
+
+TEST_F(AnalysisTest, SetPlyToDisplayWithoutAGameShownOnlyChangesTheRule) {
+    OpenWithGames();
+    ShowGamePly(12);
+    window->OnAnalyze();
+    ClickFirstLegalMove();
+    const position::PositionRecord shown = state.PositionBuffers[1];
+    backend.PushAction([this] { window->OnSetPlyToDisplay(); });
+    backend.PushInputAnswer("999");
+    Play();
+    EXPECT_EQ(state.PlySelection, 999);
+    EXPECT_TRUE(state.AnalysisMode);
+    EXPECT_EQ(state.CurrentPly, 13);
+    EXPECT_EQ(state.PositionBuffers[1], shown);
+
+    window->OnNewGame();  // no PGN file open any more
+    const std::size_t boxes = backend.Boxes().size();
+    backend.PushAction([this] { window->OnSetPlyToDisplay(); });
+    backend.PushInputAnswer("-10");
+    Play();
+    EXPECT_EQ(state.PlySelection, -10);
+    EXPECT_EQ(backend.Boxes().size(), boxes + 1);  // only the question
+    EXPECT_EQ(state.CurrentPly, 1);
+}
+
+}  // namespace
+}  // namespace ui::testing
