@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,13 @@ std::string Reason(int err) { return std::strerror(err); }
 bool LinkUnsupported(int err) {
     return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP ||
            err == EMLINK || err == ENOSYS;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 bool SameFile(const FileInfo& a, const FileInfo& b) {
@@ -52,6 +60,11 @@ private:
     }
     bool FailIo(const std::string& what, const std::string& path, int err) {
         return Fail(what + " " + path + ": " + Reason(err));
+    }
+    // `path`, a name of the PGN file, is a second name of it rather than its own name
+    // spelled in other letters (as a file system that ignores letter case would take it).
+    bool LeftSecondName(const std::string& path, const FileInfo& info) const {
+        return info.links >= 2 && !EqualIgnoringCase(path, Pgn());
     }
     bool Stale() {
         return Fail("the file is not as it was when it was indexed; open it again before "
@@ -99,10 +112,13 @@ private:
             return false;
         }
         // The temporary and backup files are removed and replaced on the way; neither may be
-        // the PGN file itself under another spelling or a second name.
+        // the PGN file itself under another spelling. A second name of the file is left by a
+        // revision that was stopped between making the backup and renaming the new file in
+        // place: removing that name keeps the file under its own.
         for (const std::string* path : {&Temp(), &Backup()}) {
             FileInfo other;
-            if (*path == Pgn() || (io_.Stat(*path, other) == 0 && SameFile(other, original_))) {
+            if (*path == Pgn() || (io_.Stat(*path, other) == 0 && SameFile(other, original_) &&
+                                   !LeftSecondName(*path, other))) {
                 return Fail("its temporary or backup name " + *path + " is the file itself");
             }
         }

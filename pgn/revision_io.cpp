@@ -17,6 +17,7 @@ int PosixRevisionIo::Stat(const std::string& path, FileInfo& info) {
     info.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     info.mode = static_cast<unsigned>(st.st_mode & 07777);
     info.regular = S_ISREG(st.st_mode);
+    info.links = static_cast<std::uint64_t>(st.st_nlink);
     return 0;
 }
 

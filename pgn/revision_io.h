@@ -16,6 +16,7 @@ struct FileInfo {
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
     unsigned mode = 0;       // permission bits
+    std::uint64_t links = 0; // names the file has (hard links)
     bool regular = false;
 };
 

@@ -297,13 +297,21 @@ TEST(RevisePgnFileTest, FileNamedLikeItsOwnTemporaryOrBackupIsRefused) {
         EXPECT_FALSE(r.ok) << name;
         EXPECT_EQ(ReadAll(p.path), kFiveGames) << name;
     }
-    // A second name of the PGN file under its temporary name is not removed either.
-    OpenPgn p;
-    p.path = dir.Write("linked.pgn", kFiveGames);
-    ASSERT_EQ(::link(p.path.c_str(), dir.PathOf("linked.BAK").c_str()), 0);
-    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
-    EXPECT_FALSE(pgn::RevisePgnFile(MakeRequest(p, 2)).ok);
-    EXPECT_EQ(ReadAll(p.path), kFiveGames);
+    // A second name of the PGN file under its backup or temporary name, as a revision
+    // stopped after making the backup leaves it, is only a name: it is replaced, and the old
+    // content is then in the backup.
+    for (const char* second : {"linked.BAK", "linked.TMP"}) {
+        OpenPgn p;
+        p.path = dir.Write("linked.pgn", kFiveGames);
+        ::unlink(dir.PathOf("linked.BAK").c_str());
+        ASSERT_EQ(::link(p.path.c_str(), dir.PathOf(second).c_str()), 0);
+        IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+        RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
+        ASSERT_TRUE(r.ok) << second << ": " << r.message;
+        EXPECT_NE(ReadAll(p.path), kFiveGames) << second;
+        EXPECT_EQ(ReadAll(dir.PathOf("linked.BAK")), kFiveGames) << second;
+        EXPECT_FALSE(Exists(dir.PathOf("linked.TMP"))) << second;
+    }
 }
 
 TEST(RevisePgnFileTest, OlderBackupIsReplacedAndModeKept) {
