@@ -7,8 +7,17 @@
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
 
-corpus=$(dirname "$0")/../../../shared/corpus/pgn
-[ -d "$corpus" ] || corpus=/work/shared/corpus/pgn
+# The corpus directory ctest passes in ANNOTRIX_CORPUS; run by hand, the one beside the checkout.
+if [ -n "${ANNOTRIX_CORPUS:-}" ]; then
+    corpus=$ANNOTRIX_CORPUS/pgn
+else
+    corpus=$(dirname "$0")/../../../shared/corpus/pgn
+    [ -d "$corpus" ] || corpus=/work/shared/corpus/pgn
+fi
+if [ ! -f "$corpus/crafty06_01.pgn" ]; then
+    echo "skipped: corpus not found at $corpus"
+    exit 77
+fi
 pgn="$E2E_DIR/crafty.pgn"
 cp "$corpus/crafty06_01.pgn" "$pgn"
 chmod u+w "$pgn"

@@ -4,6 +4,7 @@
 
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
+#include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
 
 namespace exporting {
@@ -90,6 +91,7 @@ TEST(FindNextGame, CancelStopsTheSearch) {
 }
 
 TEST(FindNextGame, ByTheCurrentPositionInACorpusFile) {
+    ANNOTRIX_REQUIRE_CORPUS();
     IndexedFile f(export_test::CorpusFile("Carlsen.pgn"), true);
     ASSERT_GT(f.indexed.gameCount, 500);
     // The position after 20 moves of a game deep in the file is the reference.

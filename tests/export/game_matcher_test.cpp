@@ -9,6 +9,7 @@
 
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
+#include "tests/corpus_support.h"
 
 namespace exporting {
 namespace {
@@ -198,6 +199,7 @@ std::vector<std::string> CorpusGameLines(const std::string& file, int gameNumber
 }
 
 TEST(SearchPositionCheck, FindsAPositionOfACorpusGameDuringTheReplay) {
+    ANNOTRIX_REQUIRE_CORPUS();
     std::vector<std::string> lines = CorpusGameLines("kasparov-deep-blue-1997.pgn", 2);
     ASSERT_FALSE(lines.empty());
     position::PositionBuffers buffers;

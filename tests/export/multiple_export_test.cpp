@@ -6,6 +6,7 @@
 
 #include "export/game_batch.h"
 #include "export/pgn_record_text.h"
+#include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
 
 namespace exporting {
@@ -255,6 +256,7 @@ TEST(ExportMultiple, AFileChangedSinceItWasIndexedStopsWithAMessage) {
 }
 
 TEST(ExportMultiple, CorpusFileByPlayerAndColourAgainstAPlainCount) {
+    ANNOTRIX_REQUIRE_CORPUS();
     IndexedFile f(export_test::CorpusFile("Carlsen.pgn"), true);
     ASSERT_GT(f.indexed.gameCount, 100);
     // Count the games with Carlsen as White straight from the tag lines; a Carlsen on both

@@ -11,6 +11,7 @@
 #include "export/publish_game.h"
 #include "pgn/fen.h"
 #include "pgn/game_loader.h"
+#include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
 #include "tests/export/publish_test_outputs.h"
 
@@ -328,6 +329,7 @@ TEST(PublishAllTo, WritesInPiecesAndCommitsTheListsLast) {
 // Corpus files: every game gets its section, in order, each ending in two empty lines, and
 // the lists hold one and two lines per game.
 TEST(PublishAll, CorpusFiles) {
+    ANNOTRIX_REQUIRE_CORPUS();
     for (const char* name : {"kasparov-deep-blue-1997.pgn", "notnil-0014-fen-setups.pgn", "crafty06_02.pgn"}) {
         SCOPED_TRACE(name);
         IndexedFile f(export_test::CorpusFile(name), true);

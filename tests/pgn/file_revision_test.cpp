@@ -18,6 +18,7 @@
 #include "pgn/game_text.h"
 #include "pgn/pgn_writer.h"
 #include "pgn_test_files.h"
+#include "tests/corpus_support.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ TEST(RevisePgnFileTest, OtherGamesStayByteForByteInEveryLineEnd) {
 }
 
 TEST(RevisePgnFileTest, CorpusFilesKeepEveryOtherGame) {
+    ANNOTRIX_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         std::vector<std::int64_t> games;  // 0 stands for the last game

@@ -9,6 +9,7 @@
 
 #include "pgn/game_index.h"
 #include "pgn_test_files.h"
+#include "tests/corpus_support.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ std::string ReadWhole(const std::string& path) {
 }
 
 TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
+    ANNOTRIX_REQUIRE_CORPUS();
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
         if (e.path().extension() == ".pgn") files.push_back(e.path().string());
@@ -93,6 +95,7 @@ TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
 }
 
 TEST(GameIndexCorpusTest, SameGamesWithCrAndLfGiveTheSameLines) {
+    ANNOTRIX_REQUIRE_CORPUS();
     const std::string base = std::string(ANNOTRIX_CORPUS) + "/pgn/";
     pgn_test::ScratchDir dir;
     std::vector<std::vector<std::string>> gamesByFile[2];

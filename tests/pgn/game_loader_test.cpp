@@ -12,6 +12,7 @@
 #include "pgn/game_index.h"
 #include "pgn/position_store.h"
 #include "platform/temp_dir.h"
+#include "tests/corpus_support.h"
 
 namespace pgn {
 namespace {
@@ -126,6 +127,7 @@ TEST(GameLoader, ErroneousFenLeavesOneEmptyPosition) {
 }
 
 TEST(GameLoader, CorpusGamesKeepTheirMainLine) {
+    ANNOTRIX_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         int lastPly;  // of game 1
@@ -152,6 +154,7 @@ TEST(GameLoader, CorpusGamesKeepTheirMainLine) {
 }
 
 TEST(GameLoader, EscapeLinesChangeNothing) {
+    ANNOTRIX_REQUIRE_CORPUS();
     Opened plain(kCorpus + "molinari-bordais-1979.pgn");
     Opened escaped(kCorpus + "percent-escape.pgn");
     LoadedGame a = plain.Load(1);
@@ -166,6 +169,7 @@ TEST(GameLoader, EscapeLinesChangeNothing) {
 }
 
 TEST(GameLoader, LineEndsDoNotMatter) {
+    ANNOTRIX_REQUIRE_CORPUS();
     Opened lf(kCorpus + "kasparov-deep-blue-1997.pgn");
     Opened cr(kCorpus + "kasparov-deep-blue-1997-cr.pgn");
     ASSERT_EQ(lf.indexed.gameCount, 6);
@@ -185,6 +189,7 @@ TEST(GameLoader, LineEndsDoNotMatter) {
 }
 
 TEST(GameLoader, CoordinateMovesAreRejected) {
+    ANNOTRIX_REQUIRE_CORPUS();
     Opened f(kCorpus + "uci-moves.pgn");
     LoadedGame game = f.Load(1);
     ASSERT_TRUE(game.ok);
@@ -224,6 +229,7 @@ TEST(GameLoader, UnreadableGamesChangeNothing) {
 // Every game of a large tournament file replays to its end, and every stored position reads
 // back from its own FEN to the same FEN.
 TEST(GameLoader, SlowWholeCorpusReplays) {
+    ANNOTRIX_REQUIRE_CORPUS();
     std::int64_t games = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
         if (entry.path().extension() != ".pgn") continue;

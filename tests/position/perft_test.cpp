@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/corpus_support.h"
 #include "tests/position/test_board.h"
 
 namespace position {
@@ -120,9 +121,15 @@ void RunSuite(std::uint64_t nodeBudget) {
     EXPECT_GT(checks, 2 * positions);
 }
 
-TEST(PerftSuite, StandardSuiteToSmallDepths) { RunSuite(20000); }
+TEST(PerftSuite, StandardSuiteToSmallDepths) {
+    ANNOTRIX_REQUIRE_CORPUS();
+    RunSuite(20000);
+}
 
-TEST(PerftSuite, SlowStandardSuiteToTwoMillionNodes) { RunSuite(2000000); }
+TEST(PerftSuite, SlowStandardSuiteToTwoMillionNodes) {
+    ANNOTRIX_REQUIRE_CORPUS();
+    RunSuite(2000000);
+}
 
 }  // namespace
 }  // namespace position
