@@ -10,6 +10,11 @@
 namespace platform {
 namespace {
 
+AtomicFileStepHook stepHook = nullptr;
+
+// The error a test's hook injects into `step`, or 0 for the real step.
+int InjectedError(const char* step) { return stepHook == nullptr ? 0 : stepHook(step); }
+
 FileWriteResult Failure(const std::string& what, const std::string& path, int err) {
     return {false, what + " " + path + ": " + std::strerror(err)};
 }
@@ -45,6 +50,8 @@ mode_t ReplacementMode(const std::string& path) {
 
 }  // namespace
 
+void SetAtomicFileStepHook(AtomicFileStepHook hook) { stepHook = hook; }
+
 FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty()) return {false, "Cannot write a file without a name."};
 
@@ -54,6 +61,7 @@ FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view 
     }
 
     std::string tempPath = path + ".XXXXXX";
+    if (int err = InjectedError("create")) return Failure("Cannot create a temporary file for", path, err);
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) return Failure("Cannot create a temporary file for", path, errno);
 
@@ -62,28 +70,42 @@ FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view 
         ::unlink(tempPath.c_str());
         return Failure(what, path, err);
     };
+    // The error of one step: the injected one, or the call's own.
+    auto stepError = [](const char* step, auto call) {
+        if (int err = InjectedError(step)) return err;
+        return call() ? 0 : errno;
+    };
 
-    if (::fchmod(fd, ReplacementMode(path)) != 0) return abandon("Cannot set the mode of", errno);
-    if (!WriteAll(fd, bytes)) return abandon("Cannot write", errno);
-    if (::fsync(fd) != 0) return abandon("Cannot flush", errno);
+    if (int err = stepError("mode", [&] { return ::fchmod(fd, ReplacementMode(path)) == 0; })) {
+        return abandon("Cannot set the mode of", err);
+    }
+    if (int err = stepError("write", [&] { return WriteAll(fd, bytes); })) {
+        return abandon("Cannot write", err);
+    }
+    if (int err = stepError("flush", [&] { return ::fsync(fd) == 0; })) {
+        return abandon("Cannot flush", err);
+    }
+    if (int err = InjectedError("close")) return abandon("Cannot write", err);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tempPath.c_str());
         return Failure("Cannot write", path, err);
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        const int err = errno;
+    if (int err = stepError("rename", [&] { return ::rename(tempPath.c_str(), path.c_str()) == 0; })) {
         ::unlink(tempPath.c_str());
         return Failure("Cannot replace", path, err);
     }
 
     // Make the rename itself durable. The new file is already complete, so a directory that
     // cannot be flushed (some file systems refuse) does not make the write a failure.
-    const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    if (InjectedError("flush directory") == 0) {
+        const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
     }
+    InjectedError("done");
     return {};
 }
 

@@ -19,4 +19,12 @@ struct FileWriteResult {
 // no temporary file is left behind.
 FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
+// For tests that stop the program dead or fill the disk in the middle of a replacement: when
+// set, the hook is called before each step with the step's name ("create", "mode", "write",
+// "flush", "close", "rename", "flush directory") and once more with "done" after the last;
+// a non-zero return makes that step fail with that error number instead of being made.
+// No hook is set unless a test sets one; nullptr removes it.
+using AtomicFileStepHook = int (*)(const char* step);
+void SetAtomicFileStepHook(AtomicFileStepHook hook);
+
 }  // namespace platform
