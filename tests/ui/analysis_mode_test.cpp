@@ -97,8 +97,11 @@ TEST(PlySelectionRules, Answers) {
     for (const Case& c : cases) {
         const PlySelectionAnswer r = ReadPlySelection(c.answer);
         EXPECT_EQ(r.valid, c.valid) << c.answer;
-        if (c.valid) EXPECT_EQ(r.value, c.value) << c.answer;
-        else EXPECT_EQ(r.message, std::string(c.answer) + " is not a valid selection.");
+        if (c.valid) {
+            EXPECT_EQ(r.value, c.value) << c.answer;
+        } else {
+            EXPECT_EQ(r.message, std::string(c.answer) + " is not a valid selection.");
+        }
     }
 }
 
@@ -304,7 +307,9 @@ TEST_F(AnalysisTest, SetPlyToDisplayRules) {
         EXPECT_EQ(ask.text,
                   "1=the starting position; 999=the ending position; 0=the last chosen position "
                   "(the default); -10=the position 5 moves before the end of the game.");
-        if (!c.message.empty()) EXPECT_EQ(backend.Boxes().back().text, c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(backend.Boxes().back().text, c.message);
+        }
         EXPECT_EQ(state.PlySelection, c.expectedRule) << c.answer;
         EXPECT_EQ(state.CurrentPly, c.expectedPly) << c.answer;
     }
