@@ -107,6 +107,12 @@ void MainWindow::OnLoad() {
 }
 
 void MainWindow::OnNewGame() {
+    // New Game also ends setup mode: the palette goes and the header frame comes back, so
+    // later board clicks play moves instead of placing pieces.
+    if (mnuESetup.Checked()) {
+        mnuESetup.SetChecked(false);
+        fraHead.SetVisible(true);
+    }
     state_.PgnMode = false;
     state_.AnalysisMode = false;
     WindowModeSwitch();

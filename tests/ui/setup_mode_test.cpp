@@ -318,5 +318,22 @@ TEST_F(SetupModeTest, KeyboardPlacesPiecesAtTheCursor) {
     EXPECT_EQ(state.StartFen, "3qk3/8/8/8/8/8/8/4K3 w - - 0 1");
 }
 
+TEST_F(SetupModeTest, NewGameLeavesSetupModeAndBoardClicksPlayMovesAgain) {
+    Open();
+    EnterSetup();
+    backend.PushCtrl('n');
+    Play();
+    EXPECT_FALSE(window->mnuESetup.Checked());
+    EXPECT_FALSE(window->fraSetup.Visible());
+    EXPECT_TRUE(window->fraHead.Visible());
+    EXPECT_TRUE(window->fraMoves.Visible());
+    ClickSquare("e2");
+    ClickSquare("e4");
+    Play();
+    EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
+    EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), " ");  // an empty square
+    EXPECT_EQ(state.LastPly, 2);
+}
+
 }  // namespace
 }  // namespace ui::testing
