@@ -9,7 +9,10 @@
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
 
 corpus=${ANNOTRIX_CORPUS:-$(dirname "$0")/../../../shared/corpus}/pgn
-[ -d "$corpus" ] || corpus=/work/shared/corpus/pgn
+if [ ! -f "$corpus/Carlsen.pgn" ]; then
+    echo "skipped: corpus not found at $corpus"
+    exit 77
+fi
 pgn="$E2E_DIR/Carlsen.pgn"
 cp "$corpus/Carlsen.pgn" "$pgn"
 out="$E2E_DIR/White-Carlsen.pgn"
