@@ -7,6 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build-fuzz}
 corpus=${ANNOTRIX_CORPUS:-$root/../shared/corpus}
+[ -d "$corpus" ] || corpus=/work/shared/corpus
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) are needed here only.
 "$root/scripts/install-deps" clang libclang-rt-14-dev
@@ -19,3 +20,7 @@ if ! { cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ &&
   exit 1
 fi
 "$build/make_seeds" "$corpus" "$root/tests/fixtures" "$build/seeds" >"$build/seeds.txt"
+# Every target gets a seed folder, empty when neither the corpus nor the fixtures feed it.
+for bin in "$build"/fuzz_*; do
+  if [ -f "$bin" ] && [ -x "$bin" ]; then mkdir -p "$build/seeds/$(basename "$bin")"; fi
+done
