@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# annotrix-tool on bad input: one clear line on standard error, a non-zero status, no crash,
+# nothing on standard output. Usage: bad_input.sh PATH-TO-annotrix-tool
+set -u
+tool=$1
+start='rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'
+failures=0
+
+# expect STATUS ARGS...: the tool exits with STATUS, prints one line on stderr, none on stdout.
+expect() {
+    local want=$1
+    shift
+    local out err status
+    local errfile
+    errfile=$(mktemp)
+    out=$(timeout 10 "$tool" "$@" 2>"$errfile") && status=0 || status=$?
+    err=$(cat "$errfile")
+    rm -f "$errfile"
+    if [ "$status" != "$want" ] || [ -n "$out" ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] ||
+       [ -z "$err" ]; then
+        echo "FAIL: annotrix-tool $* -> status $status, stdout '$out', stderr '$err'"
+        failures=$((failures + 1))
+    fi
+}
+
+expect 2 perft
+expect 2 perft garbage 2
+expect 2 perft '8/8/8/8/8/8/8/8 w - - 0 1' 2
+expect 2 perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1' 2
+expect 2 perft "$start" -1
+expect 2 perft "$start" 13
+expect 2 perft "$start" 99999999999
+expect 2 perft "$start" abc
+expect 2 perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1' 2
+expect 1 index /nonexistent/file.pgn
+expect 1 fens /nonexistent/file.pgn
+
+# And the good case still answers, so the checks above cannot pass on a broken binary.
+[ "$("$tool" perft "$start" 3)" = 8902 ] || { echo "FAIL: perft of the start position to depth 3"; failures=$((failures + 1)); }
+
+[ "$failures" = 0 ] && echo "annotrix-tool bad input: all cases answered cleanly"
+exit "$failures"
