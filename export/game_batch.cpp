@@ -133,4 +133,20 @@ std::string ScoreErrorSummary(std::int64_t count, const std::vector<std::int64_t
     return text;
 }
 
+void NoteScoreError(std::int64_t game, std::int64_t& count, std::vector<std::int64_t>& firstGames) {
+    if (firstGames.size() < kErrorGamesNamed) firstGames.push_back(game);
+    ++count;
+}
+
+ProgressPacer::ProgressPacer(const BatchProgressFn& progress, std::chrono::milliseconds interval)
+    : progress_(progress), interval_(interval), lastReport_(Clock::now()) {}
+
+bool ProgressPacer::KeepGoing(const BatchProgress& progress) {
+    if (!progress_) return true;
+    const Clock::time_point now = Clock::now();
+    if (interval_.count() > 0 && now - lastReport_ < interval_) return true;
+    lastReport_ = now;
+    return progress_(progress);
+}
+
 }  // namespace exporting

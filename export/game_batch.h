@@ -1,13 +1,17 @@
 #pragma once
-// What every batch over the games of a file shares (multiple export, Find Next): reading the
-// indexed games in order through one line reader, loading and testing each one against the
-// criteria without a window, and the closing note about games whose score had errors.
+// What every batch over the games of a file shares (multiple export, Find Next, Publish All):
+// reading the indexed games in order through one line reader, loading and testing each one
+// against the criteria without a window, the progress reports, and the closing note about games
+// whose score had errors.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "export/discard_position_store.h"
 #include "export/game_matcher.h"
+#include "export/multiple_export.h"
 #include "export/selection_criteria.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
@@ -51,18 +55,6 @@ private:
     bool lastLineRead_ = false;  // the reader has returned the file's last line
 };
 
-// A position store that keeps nothing: a batch tests each game on the way and needs none of
-// its positions afterwards.
-class DiscardPositionStore : public pgn::PositionStore {
-public:
-    bool WritePly(std::int64_t, const position::PositionRecord&) override { return true; }
-    bool ReadPly(std::int64_t, position::PositionRecord&) const override { return false; }
-    const std::string& LastError() const override { return error_; }
-
-private:
-    std::string error_;
-};
-
 // One game as a batch saw it.
 struct TestedGame {
     pgn::LoadedGame game;     // header and movetext; replay outcome when it was replayed
@@ -91,5 +83,23 @@ std::string ScoreErrorSummary(std::int64_t count, const std::vector<std::int64_t
 
 // How many game numbers a batch keeps for ScoreErrorSummary.
 inline constexpr std::size_t kErrorGamesNamed = 5;
+
+// Counts one more game whose score had an error, keeping the number of the first few.
+void NoteScoreError(std::int64_t game, std::int64_t& count, std::vector<std::int64_t>& firstGames);
+
+// Hands a batch's progress to its callback at most once per interval (after every game when
+// the interval is 0); without a callback it does nothing.
+class ProgressPacer {
+public:
+    ProgressPacer(const BatchProgressFn& progress, std::chrono::milliseconds interval);
+    // False when the callback was called and answered Cancel.
+    bool KeepGoing(const BatchProgress& progress);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const BatchProgressFn& progress_;
+    std::chrono::milliseconds interval_;
+    Clock::time_point lastReport_;
+};
 
 }  // namespace exporting

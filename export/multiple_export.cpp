@@ -7,8 +7,6 @@ namespace exporting {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Gathers whole records and writes them in pieces, keeping track of how many games and bytes
 // are known to be in the file.
 class RecordWriter {
@@ -126,26 +124,15 @@ MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& f
     std::string readError;
     std::int64_t matched = 0;
     bool writeFailed = false;
-    Clock::time_point lastReport = Clock::now();
+    ProgressPacer pacer(options.progress, options.progressInterval);
 
     while (games.Next(record, lines, readError)) {
         result.lastGame = record.GameNumber;
         tester.Test(lines, tested);
-        if (tested.scoreError) {
-            if (result.scoreErrorGames.size() < kErrorGamesNamed) {
-                result.scoreErrorGames.push_back(record.GameNumber);
-            }
-            ++result.scoreErrors;
-        }
-        if (options.progress) {
-            Clock::time_point now = Clock::now();
-            if (options.progressInterval.count() <= 0 || now - lastReport >= options.progressInterval) {
-                lastReport = now;
-                if (!options.progress({record.GameNumber, games.GameCount(), matched})) {
-                    result.cancelled = true;
-                    break;
-                }
-            }
+        if (tested.scoreError) NoteScoreError(record.GameNumber, result.scoreErrors, result.scoreErrorGames);
+        if (!pacer.KeepGoing({record.GameNumber, games.GameCount(), matched})) {
+            result.cancelled = true;
+            break;
         }
         if (!tested.matches) continue;
         ++matched;

@@ -11,8 +11,6 @@ namespace exporting {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Gathers text for one output and writes it in pieces of about `pieceSize` bytes.
 class PieceWriter {
 public:
@@ -83,17 +81,14 @@ PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
     pgn::GameIndexRecord record;
     std::vector<std::string> lines;
     std::string readError;
-    Clock::time_point lastReport = Clock::now();
+    ProgressPacer pacer(options.progress, options.progressInterval);
 
     while (failure.empty() && games.Next(record, lines, readError)) {
         const std::int64_t number = record.GameNumber;
         result.lastGame = number;
         visitor.Reset();
         pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers, store, &visitor);
-        if (game.fenError || !game.replay.ok) {
-            if (result.scoreErrorGames.size() < kErrorGamesNamed) result.scoreErrorGames.push_back(number);
-            ++result.scoreErrors;
-        }
+        if (game.fenError || !game.replay.ok) NoteScoreError(number, result.scoreErrors, result.scoreErrorGames);
 
         std::string& text = bookOut.Held();
         text += "Game";
@@ -111,15 +106,9 @@ PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
         }
         if (!failure.empty()) break;
 
-        if (options.progress) {
-            Clock::time_point now = Clock::now();
-            if (options.progressInterval.count() <= 0 || now - lastReport >= options.progressInterval) {
-                lastReport = now;
-                if (!options.progress({number, games.GameCount(), result.published})) {
-                    result.cancelled = true;
-                    break;
-                }
-            }
+        if (!pacer.KeepGoing({number, games.GameCount(), result.published})) {
+            result.cancelled = true;
+            break;
         }
     }
 

@@ -1,6 +1,7 @@
 #include "export/publish_game.h"
 
 #include "export/diagram_text.h"
+#include "export/discard_position_store.h"
 #include "export/export_single.h"
 #include "export/header_text.h"
 #include "export/multiple_export.h"
@@ -12,17 +13,6 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 bool IsMovesSpace(char ch) { return ch == ' ' || ch == '\r' || ch == '\n'; }
-
-// Throws the positions away: publishing needs only what the replay hands over on the way.
-class NoPositionStore : public pgn::PositionStore {
-public:
-    bool WritePly(std::int64_t, const position::PositionRecord&) override { return true; }
-    bool ReadPly(std::int64_t, position::PositionRecord&) const override { return false; }
-    const std::string& LastError() const override { return error_; }
-
-private:
-    std::string error_;
-};
 
 // A message as one line: the line ends it quotes from the movetext become blanks, and the
 // blanks they leave at its end are dropped.
@@ -115,7 +105,8 @@ PublishedGame PublishedGameText(const pgn::GameHeader& header, std::string_view 
     position::PositionBuffers buffers;
     buffers.Current() = start;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
-    NoPositionStore store;
+    // Publishing needs only what the replay hands over on the way, not the positions.
+    DiscardPositionStore store;
     PublishingVisitor visitor;
     pgn::ReplayOutcome replay = pgn::ReplayMovetext(movetext, buffers, store, &visitor);
 
