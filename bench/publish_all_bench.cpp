@@ -9,53 +9,19 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "bench/bench_pgn_file.h"
 #include "export/publish_all.h"
-#include "pgn/game_index.h"
-#include "platform/temp_dir.h"
 
 namespace {
 
-// ANNOTRIX_CORPUS, or the corpus beside the source tree.
-std::string CorpusDir() {
-    if (const char* env = std::getenv("ANNOTRIX_CORPUS"); env != nullptr && *env != '\0') return env;
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/../../shared/corpus";
-}
-
-struct BenchFile {
-    platform::TempDir dir;
-    std::string path;
-    platform::ByteFile pgnFile;
-    platform::RecordFile index;
-    pgn::IndexResult indexed;
-    bool ready = false;
-
+struct BenchFile : bench::IndexedBenchFile {
     BenchFile() {
-        std::string error;
-        if (!dir.Create(error)) { std::fprintf(stderr, "%s\n", error.c_str()); return; }
-        const char* given = std::getenv("ANNOTRIX_BENCH_PGN");
-        if (given != nullptr && *given != '\0') {
-            path = given;
-        } else {
-            std::ifstream in(CorpusDir() + "/pgn/Carlsen.pgn", std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            path = dir.FilePath("games.pgn");
-            std::ofstream out(path, std::ios::binary);
-            for (int i = 0; i < 10; ++i) out << text << "\n";
+        if (ready) {
+            std::fprintf(stderr, "file %s: %lld games\n", path.c_str(),
+                         static_cast<long long>(indexed.gameCount));
         }
-        indexed = pgn::IndexPgnFile(path, pgnFile, dir.FilePath("ch-pgn.tmp"), index);
-        if (!indexed.ok || indexed.gameCount == 0) {
-            std::fprintf(stderr, "cannot index %s: %s\n", path.c_str(), indexed.message.c_str());
-            return;
-        }
-        std::fprintf(stderr, "file %s: %lld games\n", path.c_str(),
-                     static_cast<long long>(indexed.gameCount));
-        ready = true;
     }
 };
 
