@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "pgn/fen.h"
-#include "pgn/game_index.h"
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
-#include "platform/temp_dir.h"
 #include "position/position_record.h"
 #include "tool/commands.h"
+#include "tool/indexed_pgn.h"
 
 namespace {
 
@@ -72,27 +71,16 @@ int RunFensCommand(const std::vector<std::string>& args) {
         return 2;
     }
 
-    platform::TempDir tempDir;
-    std::string error;
-    if (!tempDir.Create(error)) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", error.c_str());
-        return 1;
-    }
-    platform::ByteFile pgnFile;
-    platform::RecordFile index;
-    pgn::IndexResult indexed =
-        pgn::IndexPgnFile(args[0], pgnFile, tempDir.FilePath("ch-pgn.tmp"), index);
-    if (!indexed.ok) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", indexed.message.c_str());
-        return 1;
-    }
+    IndexedPgn file;
+    if (!IndexPgnForTool(args[0], file)) return 1;
+    const pgn::IndexResult& indexed = file.indexed;
     if (onlyGame > indexed.gameCount) {
         std::fprintf(stderr, "annotrix-tool: %s holds %lld games, not %lld\n", args[0].c_str(),
                      static_cast<long long>(indexed.gameCount), static_cast<long long>(onlyGame));
         return 2;
     }
     pgn::FilePositionStore store;
-    if (!store.Open(tempDir.FilePath("do-zeza.tmp"))) {
+    if (!store.Open(file.tempDir.FilePath("do-zeza.tmp"))) {
         std::fprintf(stderr, "annotrix-tool: %s\n", store.LastError().c_str());
         return 1;
     }
@@ -106,7 +94,7 @@ int RunFensCommand(const std::vector<std::string>& args) {
     for (std::int64_t n = first; n <= last; ++n) {
         std::string gameField = std::to_string(n) + '\t';
         pgn::LoadedGame game =
-            pgn::LoadGame(pgnFile, indexed.lineEnding, index, n, buffers, store);
+            pgn::LoadGame(file.pgnFile, indexed.lineEnding, file.index, n, buffers, store);
         if (game.ok) {
             if (!store.ReadPlies(1, game.replay.LastPly, positions)) {
                 game.messages.push_back(store.LastError());

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pgn/game_index.h"
-#include "platform/temp_dir.h"
 #include "tool/commands.h"
+#include "tool/indexed_pgn.h"
 
 namespace {
 
@@ -35,20 +35,10 @@ int RunIndexCommand(const std::vector<std::string>& args) {
         std::fputs("usage: annotrix-tool index FILE\n", stderr);
         return 2;
     }
-    platform::TempDir tempDir;
-    std::string error;
-    if (!tempDir.Create(error)) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", error.c_str());
-        return 1;
-    }
-    platform::ByteFile pgnFile;
-    platform::RecordFile index;
-    pgn::IndexResult result =
-        pgn::IndexPgnFile(args[0], pgnFile, tempDir.FilePath("ch-pgn.tmp"), index);
-    if (!result.ok) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", result.message.c_str());
-        return 1;
-    }
+    IndexedPgn file;
+    if (!IndexPgnForTool(args[0], file)) return 1;
+    const pgn::IndexResult& result = file.indexed;
+    const platform::RecordFile& index = file.index;
 
     constexpr std::int64_t kChunk = 8192;
     std::vector<std::uint8_t> bytes;

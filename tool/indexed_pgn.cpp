@@ -1,0 +1,18 @@
+#include "tool/indexed_pgn.h"
+
+#include <cstdio>
+
+bool IndexPgnForTool(const std::string& path, IndexedPgn& out) {
+    std::string error;
+    if (!out.tempDir.Create(error)) {
+        std::fprintf(stderr, "annotrix-tool: %s\n", error.c_str());
+        return false;
+    }
+    out.indexed =
+        pgn::IndexPgnFile(path, out.pgnFile, out.tempDir.FilePath("ch-pgn.tmp"), out.index);
+    if (!out.indexed.ok) {
+        std::fprintf(stderr, "annotrix-tool: %s\n", out.indexed.message.c_str());
+        return false;
+    }
+    return true;
+}
