@@ -3,18 +3,11 @@
 #include "export/multiple_export.h"
 #include "forms/message_box.h"
 #include "ui/file_dialog.h"
+#include "ui/place_control.h"
 
 namespace ui {
 
 namespace {
-
-// Places `c` in `parent` at (top, left, height, width), next in tab order.
-void Place(forms::Container& parent, forms::Control& c, int top, int left, int height, int width,
-           int& tab) {
-    c.SetGeometry(top, left, height, width);
-    c.SetTabIndex(tab++);
-    parent.Add(c);
-}
 
 exporting::ExportAnswer AnswerOf(int button) {
     if (button == forms::kIdYes) return exporting::ExportAnswer::Yes;

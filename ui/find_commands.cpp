@@ -3,9 +3,7 @@
 // found (or, after "No more games.", the last game of the file) is loaded into it. Esc stops a
 // long search; the game scroll bar shows how far it has gone.
 #include "export/find_game.h"
-#include "forms/application.h"
 #include "forms/message_box.h"
-#include "ui/batch_input.h"
 #include "ui/export_window.h"
 #include "ui/main_window.h"
 #include "ui/multiple_window.h"
@@ -26,18 +24,9 @@ void MainWindow::OnFindGame() {
 
 void MainWindow::OnFindNext() {
     if (!state_.PgnMode || state_.AnalysisMode || !state_.PgnFile.IsOpen()) return;
-    forms::Application* app = forms::Application::Current();
     exporting::FindOptions options;
     options.progressInterval = BatchProgressInterval;
-    if (app) {
-        options.progress = [this, app](const exporting::BatchProgress& p) {
-            PgnView.SettingGameRange = true;
-            hscPGNGame.SetValue(static_cast<int>(p.gameNumber));
-            PgnView.SettingGameRange = false;
-            app->Render();
-            return KeepBatchRunning(*app);
-        };
-    }
+    options.progress = GameBarProgress();
     const int shown = hscPGNGame.Value();
     state_.CriteriaActive = true;
     const exporting::FindResult r =

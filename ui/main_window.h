@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "export/multiple_export.h"
 #include "export/selection_criteria.h"
 #include "forms/command_button.h"
 #include "forms/control_array.h"
@@ -248,6 +249,12 @@ public:
     void RunMultipleExport(ExportWindow& exportWindow);
     // After a batch: game n (when > 0) loaded and shown, the game scroll bar on it.
     void ShowGameAfterBatch(std::int64_t n);
+    // Puts the game scroll bar on game n without its Change, so no game is loaded.
+    void MoveGameBar(std::int64_t n);
+    // The progress of Find Next and Publish All: the game scroll bar follows the run, the
+    // screen is redrawn and pending input is looked at (Esc stops the run). Empty when no
+    // application runs.
+    exporting::BatchProgressFn GameBarProgress();
 
 private:
     void BuildLayout();

@@ -6,6 +6,7 @@
 #include "export/multiple_export.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "ui/batch_input.h"
 #include "ui/export_window.h"
 #include "ui/main_window.h"
 #include "ui/multiple_window.h"
@@ -30,10 +31,24 @@ void MainWindow::ShowGameAfterBatch(std::int64_t n) {
     if (n < 1 || n > PgnView.GameCount) return;
     // The scroll bar is put on the game without its Change, then the game is loaded once,
     // also when the bar stood there already.
+    MoveGameBar(n);
+    OnGameChange();
+}
+
+void MainWindow::MoveGameBar(std::int64_t n) {
     PgnView.SettingGameRange = true;
     hscPGNGame.SetValue(static_cast<int>(n));
     PgnView.SettingGameRange = false;
-    OnGameChange();
+}
+
+exporting::BatchProgressFn MainWindow::GameBarProgress() {
+    forms::Application* app = forms::Application::Current();
+    if (!app) return {};
+    return [this, app](const exporting::BatchProgress& p) {
+        MoveGameBar(p.gameNumber);
+        app->Render();
+        return KeepBatchRunning(*app);
+    };
 }
 
 void MainWindow::RunMultipleExport(ExportWindow& w) {
@@ -49,9 +64,7 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
     options.progress = [this, &w, app](const exporting::BatchProgress& p) {
         w.lblExportCtr.SetCaption(exporting::ExportCounterText(p.exported));
         // The game scroll bar follows the run without loading each game into the window.
-        PgnView.SettingGameRange = true;
-        hscPGNGame.SetValue(static_cast<int>(p.gameNumber));
-        PgnView.SettingGameRange = false;
+        MoveGameBar(p.gameNumber);
         if (!app) return !w.ExportCancelRequested;
         // Cancel (the button or Esc) is the only control left enabled.
         app->DoEvents();

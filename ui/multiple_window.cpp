@@ -3,18 +3,11 @@
 #include <initializer_list>
 
 #include "ui/export_window.h"
+#include "ui/place_control.h"
 
 namespace ui {
 
 namespace {
-
-// Places `c` in `parent` at (top, left, height, width), next in tab order.
-void Place(forms::Container& parent, forms::Control& c, int top, int left, int height, int width,
-           int& tab) {
-    c.SetGeometry(top, left, height, width);
-    c.SetTabIndex(tab++);
-    parent.Add(c);
-}
 
 // One range row: its check box and the two bound boxes, inside their own frame.
 void PlaceRange(forms::PictureBox& frame, forms::CheckBox& check, forms::TextBox& low,

@@ -5,9 +5,7 @@
 // from the window; afterwards the board shows the first position of the game shown.
 #include "export/publish_all.h"
 #include "export/publish_game.h"
-#include "forms/application.h"
 #include "forms/message_box.h"
-#include "ui/batch_input.h"
 #include "ui/export_window.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
@@ -78,18 +76,9 @@ void MainWindow::OnPublishAll() {
     if (answer.empty()) return;
     PublishFileName = answer;
 
-    forms::Application* app = forms::Application::Current();
     exporting::PublishAllOptions options;
     options.progressInterval = BatchProgressInterval;
-    if (app) {
-        options.progress = [this, app](const exporting::BatchProgress& p) {
-            PgnView.SettingGameRange = true;
-            hscPGNGame.SetValue(static_cast<int>(p.gameNumber));
-            PgnView.SettingGameRange = false;
-            app->Render();
-            return KeepBatchRunning(*app);
-        };
-    }
+    options.progress = GameBarProgress();
     const exporting::PublishAllResult r =
         exporting::PublishAll(answer, state_.PgnFile,
                               static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
