@@ -8,17 +8,14 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 using core::Settings;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 // Settings after reading `text`, before the colour rule.
 struct ParseCase {
@@ -76,7 +73,7 @@ TEST(ParseConfiguration, ReadsKeysValuesAndSkipsBadLines) {
 }
 
 TEST(ParseConfiguration, MessyFixtureKeepsEveryGoodLine) {
-    const Settings s = core::ParseConfiguration(ReadFile(fs::path(ANNOTRIX_FIXTURES) / "do-zeza-messy.ini"));
+    const Settings s = core::ParseConfiguration(ReadAll(fs::path(ANNOTRIX_FIXTURES) / "do-zeza-messy.ini"));
     Settings expected;
     expected.DefaultPlayer = "Smith, Jane";
     expected.PgnSourceFile = "/home/jane/games/My Games.pgn";
@@ -164,7 +161,7 @@ TEST_F(ConfigurationFileTest, FirstRunCreatesTheFileAndUsesDefaultColours) {
     const auto r = core::ReadConfiguration(path.string());
     ASSERT_TRUE(r.message.empty()) << r.message;
     EXPECT_TRUE(r.created);
-    EXPECT_EQ(ReadFile(path), kFirstRunText);
+    EXPECT_EQ(ReadAll(path), kFirstRunText);
     EXPECT_EQ(r.settings.DefaultPlayer, "Zanderkoff, Quill");
     EXPECT_EQ(r.settings.WhitePieceColor, 12);
     EXPECT_EQ(r.settings.BlackPieceColor, 0);
@@ -174,7 +171,7 @@ TEST_F(ConfigurationFileTest, FirstRunCreatesTheFileAndUsesDefaultColours) {
     // The next write stores the colours that were in use.
     Settings s = r.settings;
     ASSERT_EQ(core::WriteConfiguration(s, path.string()), "");
-    EXPECT_NE(ReadFile(path).find("WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
+    EXPECT_NE(ReadAll(path).find("WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
                                   "BLACKSQUARECOLOR=11\r\n"),
               std::string::npos);
 }
@@ -189,7 +186,7 @@ TEST_F(ConfigurationFileTest, ExistingFileIsReadNotRewritten) {
     EXPECT_EQ(r.settings.FigurineMode, 1);
     EXPECT_EQ(r.settings.WhitePieceColor, 4);
     EXPECT_EQ(r.settings.WhiteSquareColor, 0);
-    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(ReadAll(path), text);
 }
 
 TEST_F(ConfigurationFileTest, SeedFileStartsTheNewConfiguration) {
@@ -200,8 +197,8 @@ TEST_F(ConfigurationFileTest, SeedFileStartsTheNewConfiguration) {
     const auto r = core::ReadConfiguration(path.string(), seed.string());
     ASSERT_TRUE(r.created) << r.message;
     EXPECT_EQ(r.settings.DefaultPlayer, "Seeded, Sam");
-    EXPECT_NE(ReadFile(path).find("DEFAULTPLAYER=Seeded, Sam\r\n"), std::string::npos);
-    EXPECT_NE(ReadFile(path).find("FIGURINE=1\r\n"), std::string::npos);
+    EXPECT_NE(ReadAll(path).find("DEFAULTPLAYER=Seeded, Sam\r\n"), std::string::npos);
+    EXPECT_NE(ReadAll(path).find("FIGURINE=1\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigurationFileTest, UnreadableFileIsReportedAndNotOverwritten) {
@@ -231,7 +228,7 @@ TEST_F(ConfigurationFileTest, FailedWriteIsReportedAndOldFileStays) {
     fs::create_directory(target);
     std::ofstream(target / "inside") << "old";
     EXPECT_NE(core::WriteConfiguration(s, target.string()), "");
-    EXPECT_EQ(ReadFile(target / "inside"), "old");
+    EXPECT_EQ(ReadAll(target / "inside"), "old");
 }
 
 TEST_F(ConfigurationFileTest, WriteFillsInTheDefaultPlayer) {
@@ -239,7 +236,7 @@ TEST_F(ConfigurationFileTest, WriteFillsInTheDefaultPlayer) {
     Settings s;
     ASSERT_EQ(core::WriteConfiguration(s, path.string()), "");
     EXPECT_EQ(s.DefaultPlayer, "Zanderkoff, Quill");
-    EXPECT_EQ(ReadFile(path), kFirstRunText);
+    EXPECT_EQ(ReadAll(path), kFirstRunText);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "export/multiple_export.h"
 #include "platform/temp_dir.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ ExportGame StartGame() {
     return g;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

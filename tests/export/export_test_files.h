@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
+#include "tests/test_files.h"
 
 namespace export_test {
 
@@ -36,10 +36,7 @@ public:
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
-    std::string Read(const std::string& p) const {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Read(const std::string& p) const { return test_files::ReadAll(p); }
     std::string PathOf(const std::string& name) const { return dir.FilePath(name); }
 
     platform::TempDir dir;

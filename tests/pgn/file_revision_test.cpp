@@ -19,6 +19,7 @@
 #include "pgn/pgn_writer.h"
 #include "pgn_test_files.h"
 #include "tests/corpus_support.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ using pgn::GameIndexRecord;
 using pgn::RevisionRequest;
 using pgn::RevisionResult;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using test_files::ReadAll;
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 

@@ -10,6 +10,7 @@
 #include "pgn/game_index.h"
 #include "pgn_test_files.h"
 #include "tests/corpus_support.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ std::vector<ReferenceGame> ReferenceIndex(const std::string& bytes) {
     return games;
 }
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
     ANNOTRIX_REQUIRE_CORPUS();
@@ -71,7 +67,7 @@ TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
     ASSERT_GT(files.size(), 20u);
     pgn_test::ScratchDir dir;
     for (const std::string& path : files) {
-        std::vector<ReferenceGame> expected = ReferenceIndex(ReadWhole(path));
+        std::vector<ReferenceGame> expected = ReferenceIndex(ReadAll(path));
         // The small buffer makes the long single-line game grow it many times.
         for (std::size_t bufferSize : {std::size_t{1000}, pgn::PgnLineReader::kDefaultBufferSize}) {
             platform::ByteFile pgnFile;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,12 +51,7 @@ private:
     fs::path path_;
 };
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 TEST(ClipboardBase64Test, KnownVectors) {
     struct Case {
@@ -249,8 +246,8 @@ struct FakeTool {
         env.display = ":0";
         env.path = (dir.Path() / "bin").string();
     }
-    std::string Runs() const { return ReadFile(dir.Path() / "runs"); }
-    std::string Input(int n) const { return ReadFile(dir.Path() / ("input." + std::to_string(n))); }
+    std::string Runs() const { return ReadAll(dir.Path() / "runs"); }
+    std::string Input(int n) const { return ReadAll(dir.Path() / ("input." + std::to_string(n))); }
 };
 
 TEST(SystemClipboardTest, ToolRouteRunsTheToolWithTheTextOnStdin) {

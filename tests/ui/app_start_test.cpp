@@ -14,17 +14,13 @@
 
 #include "forms/headless_backend.h"
 #include "platform/temp_dir.h"
+#include "tests/test_files.h"
 #include "ui/app_start.h"
 
 namespace ui {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 int EntriesIn(const std::string& directory) {
     int n = 0;
@@ -125,7 +121,7 @@ TEST_F(AppStartTest, FirstRunCreatesTheSettingsAndExitWritesThemBack) {
     EXPECT_EQ(rowsAtStart[8].substr(0, 24), " R  N  B  Q  K  B  N  R ");
     // Standard colours in memory; the file keeps what the first run wrote until Exit.
     EXPECT_EQ(backend.CellAt(1, 8).fg, 12);
-    EXPECT_EQ(ReadFile(ConfigPath()),
+    EXPECT_EQ(ReadAll(ConfigPath()),
               "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\n"
               "WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
               "BLACKSQUARECOLOR=11\r\nFIGURINE=1\r\n");
@@ -148,7 +144,7 @@ TEST_F(AppStartTest, StoredSettingsAreUsedAndAFileOnTheCommandLineIsRemembered) 
     EXPECT_EQ(Run({"  " + pgn}), 0);
     EXPECT_EQ(squareA1, U'♜');
     EXPECT_EQ(squareA1Colour, 4);  // only one colour set: the standard colours do not apply
-    EXPECT_EQ(ReadFile(ConfigPath()),
+    EXPECT_EQ(ReadAll(ConfigPath()),
               "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=" + pgn + "\r\nPGNDIR=\r\n"
               "WHITEPIECECOLOR=4\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=0\r\n"
               "BLACKSQUARECOLOR=0\r\nFIGURINE=1\r\nEXPORTFILE1=/a\r\nEXPORTFILE2=/b\r\n");
@@ -158,7 +154,7 @@ TEST_F(AppStartTest, AnEndWithoutExitLeavesTheSettingsAloneButRemovesTheWorkingF
     backend.PushCtrl('v');
     // The script runs dry: the headless display reports Quit, as a hang-up would.
     EXPECT_EQ(Run({}), 0);
-    EXPECT_NE(ReadFile(ConfigPath()).find("FIGURINE=0\r\n"), std::string::npos);
+    EXPECT_NE(ReadAll(ConfigPath()).find("FIGURINE=0\r\n"), std::string::npos);
     EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main_window_fixture.h"
+#include "tests/test_files.h"
 #include "ui/export_window.h"
 
 namespace ui::testing {
@@ -12,12 +13,7 @@ namespace {
 
 using ExportCommandTest = MainWindowFixture;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 TEST_F(ExportCommandTest, CtrlEExportsTheSelectedMovesAndClearsTheSelection) {
     Open();

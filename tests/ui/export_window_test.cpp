@@ -15,6 +15,7 @@
 #include "forms/headless_backend.h"
 #include "forms/message_box.h"
 #include "platform/temp_dir.h"
+#include "tests/test_files.h"
 
 namespace ui {
 namespace {
@@ -44,10 +45,7 @@ private:
     }
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 struct ExportWindowTest : ::testing::Test {
     forms::HeadlessBackend backend;

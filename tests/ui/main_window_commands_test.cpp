@@ -10,6 +10,7 @@
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
 #include "position/legal_moves.h"
+#include "tests/test_files.h"
 
 namespace ui::testing {
 namespace {
@@ -21,12 +22,7 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 TEST_F(CommandsTest, LoadStartsANewGameInEntryMode) {
     Open();
@@ -267,7 +263,7 @@ TEST_F(CommandsTest, ExitWritesTheSettingsDeletesTheWorkingFilesAndQuits) {
     backend.PushCtrl('x');
     Play();
     EXPECT_TRUE(app.Quitting());
-    EXPECT_EQ(ReadFile(state.ConfigFilePath),
+    EXPECT_EQ(ReadAll(state.ConfigFilePath),
               "DEFAULTPLAYER=Zanderkoff, Quill\r\n"
               "PGNSOURCEFILE=\r\n"
               "PGNDIR=/home/games\r\n"

@@ -9,18 +9,14 @@
 
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
+#include "tests/test_files.h"
 #include "ui/export_window.h"
 #include "ui/multiple_window.h"
 
 namespace ui::testing {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 // Three games; the player "morr" is White in game 1 and Black in game 3.
 const char* const kGames =

@@ -11,17 +11,13 @@
 #include "export/header_text.h"
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
+#include "tests/test_files.h"
 #include "ui/export_window.h"
 
 namespace ui::testing {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_files::ReadAll;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
