@@ -10,6 +10,19 @@ namespace forms {
 namespace {
 const char kPathNotFound[] = "Path not found";
 const char kDeviceUnavailable[] = "Device unavailable";
+
+// `path` resolved against `current` into `target`. False, with "Path not found" in `error`,
+// when that is no directory; otherwise `error` is cleared.
+bool ResolveDirectory(const std::string& path, const std::string& current, std::string& target,
+                      std::string& error) {
+    target = NormalizePath(path, current);
+    if (!IsDirectory(target)) {
+        error = kPathNotFound;
+        return false;
+    }
+    error.clear();
+    return true;
+}
 }  // namespace
 
 // ---- DriveListBox ----
@@ -88,12 +101,8 @@ void DirListBox::Fill() {
 }
 
 bool DirListBox::SetPath(const std::string& path) {
-    const std::string target = NormalizePath(path, path_);
-    if (!IsDirectory(target)) {
-        error_ = kPathNotFound;
-        return false;
-    }
-    error_.clear();
+    std::string target;
+    if (!ResolveDirectory(path, path_, target, error_)) return false;
     const bool changed = target != path_;
     path_ = target;
     Fill();
@@ -158,12 +167,8 @@ void FileListBox::Reload() {
 }
 
 bool FileListBox::SetPath(const std::string& path) {
-    const std::string target = NormalizePath(path, path_);
-    if (!IsDirectory(target)) {
-        error_ = kPathNotFound;
-        return false;
-    }
-    error_.clear();
+    std::string target;
+    if (!ResolveDirectory(path, path_, target, error_)) return false;
     const bool changed = target != path_;
     path_ = target;
     SetRows(ReadFiles(path_, pattern_));
