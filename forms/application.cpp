@@ -245,6 +245,11 @@ void Application::DispatchMouse(const Event& e) {
             under = *it;
             break;
         }
+    const bool press = e.action == MouseAction::Press || e.action == MouseAction::DoubleClick;
+    if (under != f && f->IsModal() && press && f->PressedOutside) {
+        f->PressedOutside();
+        return;
+    }
     if (!under) return;
     if (under != f) {
         if (f->IsModal() || e.action != MouseAction::Press) return;

@@ -138,6 +138,7 @@ void ComboBox::DropDown() {
         chosen = row;
         window.Hide();
     };
+    window.PressedOutside = [&window] { window.Hide(); };  // a click elsewhere closes the list
     list.SetFocus();
     dropped_ = true;
     window.ShowModal();

@@ -25,6 +25,9 @@ public:
     std::function<void()> Load;
     // Raised by Unload, after the form is hidden.
     std::function<void()> Unloaded;
+    // Raised when the form is modal and the mouse is pressed outside it; a drop-down list uses
+    // it to close, as lists do in every toolkit. Dialogs leave it empty and keep the click out.
+    std::function<void()> PressedOutside;
 
     void EnsureLoaded();
     bool IsLoaded() const { return loaded_; }

@@ -115,5 +115,18 @@ TEST_F(ComboBoxTest, DropDownByMouseShowsTheListBelowAndAClickChooses) {
     EXPECT_EQ(Cells(11, 5, 3), "   ");  // closed again
 }
 
+TEST_F(ComboBoxTest, AClickOutsideTheOpenListClosesItAndChoosesNothing) {
+    for (const char* s : {"ONE", "TWO", "THREE"}) combo.AddItem(s);
+    backend.PushClickOn(combo, 19, 0);
+    backend.PushAction([&] { EXPECT_TRUE(combo.DroppedDown()); });
+    backend.PushClick(70, 20);  // far from the list
+    backend.PushAction([&] { EXPECT_FALSE(combo.DroppedDown()); });
+    app.DoEvents();
+    EXPECT_FALSE(combo.DroppedDown());
+    EXPECT_EQ(combo.Text(), "");
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(backend.Starved());
+}
+
 }  // namespace
 }  // namespace forms
