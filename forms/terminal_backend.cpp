@@ -291,6 +291,9 @@ void TerminalBackend::SetCursor(int x, int y) {
 
 Event TerminalBackend::NextEvent(int timeoutMs) {
     const std::int64_t start = NowMs();
+    // The terminal is read at least once, also with a timeout of 0: that is how a running
+    // batch looks for a Cancel click or Esc between games.
+    bool looked = false;
     for (;;) {
         if (!active_) return Event{Event::Kind::Quit};
         const unsigned pending = options_.handleSignals ? terminal_signals::TakePending() : 0;
@@ -320,7 +323,7 @@ Event TerminalBackend::NextEvent(int timeoutMs) {
         int wait = -1;
         if (timeoutMs >= 0) {
             const std::int64_t left = start + timeoutMs - now;
-            if (left <= 0 && expiry != 0) return Event{};
+            if (left <= 0 && expiry != 0 && looked) return Event{};
             wait = static_cast<int>(left > 0 ? left : 0);
         }
         if (expiry >= 0 && (wait < 0 || expiry < wait)) wait = expiry;
@@ -328,6 +331,7 @@ Event TerminalBackend::NextEvent(int timeoutMs) {
         pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
         const nfds_t count = fds[1].fd >= 0 && options_.handleSignals ? 2 : 1;
         const int ready = poll(fds, count, wait);
+        looked = true;
         if (ready < 0 && errno != EINTR) return Event{Event::Kind::Quit};
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buf[4096];

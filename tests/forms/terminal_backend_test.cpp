@@ -124,6 +124,20 @@ TEST_F(TerminalBackendTest, RawInputDeliversControlKeysAndMouse) {
     EXPECT_EQ(backend_->NextEvent(500).key, kKeyEscape);
 }
 
+TEST_F(TerminalBackendTest, ATimeoutOfZeroStillReadsWhatWasTyped) {
+    // A running batch looks for Cancel with NextEvent(0): input already typed must come back.
+    Start();
+    Output();
+    EXPECT_EQ(backend_->NextEvent(0).kind, Event::Kind::None);
+    Type("q\x1B[<0;3;2M");
+    usleep(20000);  // let the bytes reach the slave side
+    const Event key = backend_->NextEvent(0);
+    ASSERT_EQ(key.kind, Event::Kind::Key);
+    EXPECT_EQ(key.key, U'q');
+    EXPECT_EQ(backend_->NextEvent(0).kind, Event::Kind::Mouse);
+    EXPECT_EQ(backend_->NextEvent(0).kind, Event::Kind::None);
+}
+
 TEST_F(TerminalBackendTest, RestoresTheTerminalModesAndMouse) {
     termios before{};
     tcgetattr(slave_, &before);
