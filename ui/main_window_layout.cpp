@@ -188,12 +188,14 @@ void MainWindow::BuildLayout() {
 
     // PGN viewer controls and the PGN game's movetext.
     PlaceFrame(Annotrix, fraPGNControls, "&PGN Viewer Controls", 8, 0, 4, 26);
-    hscPGNGame.SetGeometry(0, 0, 1, 13);
+    // The frame's border takes two of its 26 columns, so the scroll bars give up two cells to
+    // keep all 13 for the labels: "Game 5000000" and "123... Qxf1+" must not lose their end.
+    hscPGNGame.SetGeometry(0, 0, 1, 11);
     fraPGNControls.Add(hscPGNGame);
-    hscPGNMove.SetGeometry(1, 0, 1, 13);
+    hscPGNMove.SetGeometry(1, 0, 1, 11);
     fraPGNControls.Add(hscPGNMove);
-    PlaceLabel(fraPGNControls, lblPGNGame, "Game 99999", 0, 13, 1, 13);
-    PlaceLabel(fraPGNControls, lblPGNMove, "Start", 1, 13, 1, 13);
+    PlaceLabel(fraPGNControls, lblPGNGame, "Game 99999", 0, 11, 1, 13);
+    PlaceLabel(fraPGNControls, lblPGNMove, "Start", 1, 11, 1, 13);
     PlaceFrame(Annotrix, fraPGNMoves, "PGN Game Moves", 12, 0, 12, 80);
     PlaceTextBox(fraPGNMoves, txtPGNMoves, 0, 0, 10, 78);
     txtPGNMoves.SetScrollBars(forms::kScrollBoth);

@@ -27,7 +27,7 @@ chmod +x "$E2E_DIR/annotrix-hostile"
 
 game_row=10
 move_row=11
-right_arrow=12
+right_arrow=11
 started=$SECONDS
 peak_rss=0
 screens=0

@@ -28,7 +28,7 @@ chmod +x "$E2E_DIR/annotrix-with-file"
 # Rows of the PGN viewer controls: game scroll bar and its label, move scroll bar and its label.
 game_row=10
 move_row=11
-right_arrow=12
+right_arrow=11
 
 e2e_start "$E2E_DIR/annotrix-with-file" xterm-256color
 e2e_wait_for "Moves from $pgn" "the PGN moves frame"
