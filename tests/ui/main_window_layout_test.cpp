@@ -90,6 +90,12 @@ TEST_F(LayoutTest, PgnModeShowsViewerControlsOverTheMessageLine) {
     EXPECT_EQ(Row(9).find("Check!"), std::string::npos);
     EXPECT_NE(Row(10).find("Game 99999"), std::string::npos);
     EXPECT_NE(Row(11).find("Start"), std::string::npos);
+    // Seven-digit game numbers and long move labels fit their labels whole.
+    window->lblPGNGame.SetCaption("Game 5000000");
+    window->lblPGNMove.SetCaption("123... Qxf1+");
+    app.Render();
+    EXPECT_NE(Row(10).find("Game 5000000"), std::string::npos);
+    EXPECT_NE(Row(11).find("123... Qxf1+"), std::string::npos);
     EXPECT_EQ(Row(13).rfind("┌ PGN Game Moves ", 0), 0u);
     EXPECT_EQ(backend.Text().find("Cancel Move"), std::string::npos);
     // The board and the header stay.
