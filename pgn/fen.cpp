@@ -36,7 +36,53 @@ std::optional<std::int16_t> CounterValue(std::string_view text) {
     return static_cast<std::int16_t>(rounded);
 }
 
+// Eight ranks separated by "/", each describing exactly eight squares.
+bool PlacementHasEightRanksOfEight(std::string_view placement) {
+    int ranks = 1, squares = 0;
+    for (char c : placement) {
+        if (c == '/') {
+            if (squares != 8) return false;
+            ++ranks, squares = 0;
+        } else {
+            squares += (c >= '1' && c <= '8') ? c - '0' : 1;
+            if (squares > 8) return false;
+        }
+    }
+    return ranks == 8 && squares == 8;
+}
+
+bool Holds(const position::PositionRecord& p, int square, char piece, int colour) {
+    return p.Squares[square].Piece == piece && p.Squares[square].Colour == colour;
+}
+
 }  // namespace
+
+FenReadResult ReadStartFen(std::string_view fen) {
+    position::PositionRecord empty;
+    for (position::SquareEntry& sq : empty.Squares) sq = {' ', 0};
+    empty.CastlingRights = {0, 0, 0, 0};
+    FenReadResult result = ReadFen(fen, empty);
+    if (!result.ok) return result;
+    position::PositionRecord& p = result.position;
+    if (!PlacementHasEightRanksOfEight(fen.substr(0, fen.find(' '))) ||
+        (p.SideToMove != 'W' && p.SideToMove != 'B') || result.whiteKings != 1 ||
+        result.blackKings != 1) {
+        result.ok = false;
+        result.message = std::string(kFenErrorMessage);
+        return result;
+    }
+    using position::kBlack;
+    using position::kWhite;
+    const bool whiteKingHome = Holds(p, position::kE1, 'K', kWhite);
+    const bool blackKingHome = Holds(p, position::kE8, 'K', kBlack);
+    if (!whiteKingHome || !Holds(p, position::kH1, 'R', kWhite)) p.CastlingRights[0] = 0;
+    if (!whiteKingHome || !Holds(p, position::kA1, 'R', kWhite)) p.CastlingRights[1] = 0;
+    if (!blackKingHome || !Holds(p, position::kH8, 'R', kBlack)) p.CastlingRights[2] = 0;
+    if (!blackKingHome || !Holds(p, position::kA8, 'R', kBlack)) p.CastlingRights[3] = 0;
+    const char file = p.EnPassantSquare[0], rank = p.EnPassantSquare[1];
+    if (file < 'a' || file > 'h' || (rank != '3' && rank != '6')) p.EnPassantSquare = {'-', ' '};
+    return result;
+}
 
 FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& before) {
     FenReadResult result;

@@ -25,6 +25,13 @@ struct FenReadResult {
 // is not a piece letter, a digit 1..8 or "/", or a counter does not fit 16 bits.
 FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& before);
 
+// Reads the FEN of a game's start position onto an empty board and holds it to what the rules
+// can work on: the placement must be 8 ranks of 8 squares, the side w or b, and there must be
+// exactly one king of each colour (otherwise the result fails with kFenErrorMessage).
+// Castling rights whose king and rook are not on their squares are dropped, and so is an
+// en-passant field that is not a square of rank 3 or 6.
+FenReadResult ReadStartFen(std::string_view fen);
+
 // The FEN of a position: all six fields when full is 1, otherwise only the placement.
 std::string PositionToFen(const position::PositionRecord& record, int full);
 

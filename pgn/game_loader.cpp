@@ -23,10 +23,8 @@ LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, PositionBuff
     game.movetext = std::move(text.movetext);
 
     if (game.header.SetupGame) {
-        FenReadResult fen = ReadFen(game.header.StartFen, EmptyBoard());
-        // Rules need a full board with one king of each colour to work on.
-        bool whole = fen.squaresDescribed == 64 && fen.whiteKings == 1 && fen.blackKings == 1;
-        if (!fen.ok || !whole) {
+        FenReadResult fen = ReadStartFen(game.header.StartFen);
+        if (!fen.ok) {
             // The moves cannot be replayed from a position that could not be read. Board,
             // buffers and store agree on one empty position, so nothing half-read is shown.
             game.fenError = true;

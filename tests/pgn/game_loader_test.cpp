@@ -106,6 +106,9 @@ TEST(GameLoader, ErroneousFenLeavesOneEmptyPosition) {
         "8/8/8/8/8/8/8/8 w - - 0 1",                           // no kings
         "k7/8/8/8/8/8/8/KK6 w - - 0 1",                        // two White kings
         "k7/8/8/8/8/8/8/K6 w - - 0 1",                         // a rank one square short
+        "k8/7/8/8/8/8/8/K7 w - - 0 1",                         // 64 squares, ranks of 9 and 7
+        "k7/8/8/8/8/8/8/8/K7 w - - 0 1",                       // nine ranks
+        "k7/8/8/8/8/8/8/K7 x - - 0 1",                         // side neither w nor b
         "",                                                    // SetUp without a FEN
     };
     for (const char* fen : fens) {
@@ -123,6 +126,33 @@ TEST(GameLoader, ErroneousFenLeavesOneEmptyPosition) {
         EXPECT_EQ(r.StoredFen(1), "8/8/8/8/8/8/8/8 w - - 0 1");
         EXPECT_EQ(r.buffers[1], EmptyBoard());
         EXPECT_EQ(r.buffers[2], EmptyBoard());
+    }
+}
+
+TEST(GameLoader, StartFenDropsRightsAndEnPassantTheBoardCannotHave) {
+    struct Case {
+        const char* fen;
+        const char* stored;
+    } cases[] = {
+        // Rooks and kings at home keep every right named.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"},
+        // No rook on h1, the Black king off e8: only White's queen side stays.
+        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K3 w Qkq - 0 1"},
+        {"r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "r2k3r/8/8/8/8/8/8/R3K2R b KQ - 0 1"},
+        // A Black rook on a1 gives White no queen-side right.
+        {"4k3/8/8/8/8/8/8/r3K2R w KQ - 0 1", "4k3/8/8/8/8/8/8/r3K2R w K - 0 1"},
+        // En passant only on rank 3 or 6.
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d5 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - z6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - 6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        FromLines r({std::string("[FEN \"") + c.fen + "\"]", "[SetUp \"1\"]", "", "*"});
+        EXPECT_FALSE(r.game.fenError);
+        EXPECT_EQ(r.StoredFen(1), c.stored);
+        EXPECT_EQ(Fen(r.buffers[1]), c.stored);
     }
 }
 
