@@ -114,6 +114,9 @@ void MainWindow::OnNewGame() {
         fraHead.SetVisible(true);
     }
     state_.PgnMode = false;
+    // An analysis in progress ends as Resume would end it: its store is closed and removed and
+    // File > Revise PGN File is offered again for the next PGN file.
+    if (state_.AnalysisMode) EndAnalysis();
     state_.AnalysisMode = false;
     WindowModeSwitch();
     // The position numbers first, so that the board's move label reads the new game's start.

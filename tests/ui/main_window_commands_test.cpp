@@ -89,12 +89,30 @@ TEST_F(CommandsTest, NewGameFromPgnModeReturnsToEntryModeAndKeepsTheHeader) {
     EXPECT_EQ(Row(1).substr(0, 24), " R  N  B  Q  K  B  N  R ");
 }
 
-TEST_F(CommandsTest, NewGameEndsAnAnalysis) {
+TEST_F(CommandsTest, NewGameEndsAnAnalysisAndTheNextPgnFileCanBeRevised) {
+    const std::string pgnPath = dir.FilePath("games.pgn");
+    std::ofstream(pgnPath) << "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n";
     Open();
-    state.AnalysisMode = true;
-    window->OnNewGame();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    window->hscPGNMove.SetValue(3);
+    Play();
+    ASSERT_TRUE(window->StartAnalysis());
+    ASSERT_FALSE(window->mnuFRevise.Enabled());
+
+    backend.PushCtrl('n');
+    Play();
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_FALSE(state.PgnMode);
+    EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
+    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_FALSE(window->mnuEResume.Enabled());
+    EXPECT_EQ(state.LastPly, 1);
+
+    // The next PGN file is browsed with revision offered again.
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    Play();
+    EXPECT_TRUE(window->mnuFRevise.Visible());
+    EXPECT_TRUE(window->mnuFRevise.Enabled());
 }
 
 TEST_F(CommandsTest, HideMovesColoursTheMovesLikeTheirBoxAndBack) {
