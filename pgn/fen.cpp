@@ -80,7 +80,11 @@ FenReadResult ReadStartFen(std::string_view fen) {
     if (!blackKingHome || !Holds(p, position::kH8, 'R', kBlack)) p.CastlingRights[2] = 0;
     if (!blackKingHome || !Holds(p, position::kA8, 'R', kBlack)) p.CastlingRights[3] = 0;
     const char file = p.EnPassantSquare[0], rank = p.EnPassantSquare[1];
-    if (file < 'a' || file > 'h' || (rank != '3' && rank != '6')) p.EnPassantSquare = {'-', ' '};
+    // Only the square a pawn of the side not to move has just skipped: rank 6 with White to
+    // move, rank 3 with Black. Any other square would let a diagonal pawn step remove a piece
+    // that was never passed by.
+    const char skippedRank = p.SideToMove == 'W' ? '6' : '3';
+    if (file < 'a' || file > 'h' || rank != skippedRank) p.EnPassantSquare = {'-', ' '};
     return result;
 }
 

@@ -29,7 +29,7 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
 // can work on: the placement must be 8 ranks of 8 squares, the side w or b, and there must be
 // exactly one king of each colour (otherwise the result fails with kFenErrorMessage).
 // Castling rights whose king and rook are not on their squares are dropped, and so is an
-// en-passant field that is not a square of rank 3 or 6.
+// en-passant field that is not a square of rank 6 with White to move or of rank 3 with Black.
 FenReadResult ReadStartFen(std::string_view fen);
 
 // The FEN of a position: all six fields when full is 1, otherwise only the placement.

@@ -141,8 +141,11 @@ TEST(GameLoader, StartFenDropsRightsAndEnPassantTheBoardCannotHave) {
         {"r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "r2k3r/8/8/8/8/8/8/R3K2R b KQ - 0 1"},
         // A Black rook on a1 gives White no queen-side right.
         {"4k3/8/8/8/8/8/8/r3K2R w KQ - 0 1", "4k3/8/8/8/8/8/8/r3K2R w K - 0 1"},
-        // En passant only on rank 3 or 6.
+        // En passant only on the rank the side not to move skips: 6 for White to move, 3 for
+        // Black.
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2"},
+        {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 2", "4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 2"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d5 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - z6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - 6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
