@@ -237,7 +237,11 @@ void MainWindow::OnResumeFromSetup() {
         if (typed.size() == 2) {
             const position::SquareLookup lookup = position::SquareFromName(typed);
             if (!lookup.ok()) forms::MsgBox(lookup.message, forms::kMbOkOnly);
-            valid = lookup.ok();
+            // Only the square a pawn of the side not to move has just skipped can be taken
+            // en passant; any other square would make a diagonal pawn step remove a piece
+            // that is not a pawn passed by.
+            const char skippedRank = p.SideToMove == 'W' ? '6' : '3';
+            valid = lookup.ok() && typed[1] == skippedRank;
         }
         if (!valid) {
             forms::MsgBox(kEnPassantMessage, forms::kMbOkOnly);

@@ -256,6 +256,9 @@ TEST_F(SetupModeTest, EnPassantEntries) {
         {"e33", {"En Passant status has been incorrectly designated"}},
         {"x3", {"Error designating file of square", "En Passant status has been incorrectly designated"}},
         {"e9", {"Error designating rank of square", "En Passant status has been incorrectly designated"}},
+        // With Black to move only a square of rank 3 can have been skipped.
+        {"e6", {"En Passant status has been incorrectly designated"}},
+        {"e4", {"En Passant status has been incorrectly designated"}},
         {"e3", {}},
     };
     for (const Case& c : cases) {
