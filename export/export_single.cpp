@@ -100,12 +100,12 @@ std::string BuildExportText(const ExportChoices& choices, const ExportGame& game
             text += kCrLf;
             break;
         case ExportSubject::TextOnly:
-            text += pgn::WrapMovetext(memory.ExportMovesText, kCrLf);
+            text += pgn::WrapMovetext(memory.ExportMovesText, pgn::LineEndText(game.lineEnding));
             text += kCrLf;
             break;
         case ExportSubject::SelectedTextOnly:
             if (!memory.ExportSelectionText.empty()) {
-                text += pgn::WrapMovetext(memory.ExportSelectionText, kCrLf);
+                text += pgn::WrapMovetext(memory.ExportSelectionText, pgn::LineEndText(game.lineEnding));
                 text += kCrLf;
             }
             break;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/append_output.h"
+#include "pgn/line_reader.h"
 #include "pgn/tag_reader.h"
 #include "platform/clipboard.h"
 #include "position/position_record.h"
@@ -45,6 +46,9 @@ struct ExportGame {
     position::PositionRecord position;  // the current position (buffer 1)
     pgn::GameHeader header;             // the header boxes and the result option
     bool analysisMode = false;          // the PGN header then carries Setup and FEN
+    // The open PGN file's line-end convention: the wrapped movetext and selection end their
+    // lines with it, as a game written back into the file does (CR LF when none is known).
+    pgn::PgnLineEnding lineEnding = pgn::kLineEndingNone;
 };
 
 // The two texts the export keeps for the whole run.
@@ -74,7 +78,8 @@ bool HeaderIncomplete(const pgn::GameHeader& header);
 
 // The export text: the text above and CR LF; the PGN tag header and an empty line, or the text
 // header; the body (the diagram, the wrapped movetext or the wrapped selection, each followed
-// by CR LF; nothing for an empty selection); the text below and CR LF.
+// by CR LF; nothing for an empty selection); the text below and CR LF. The wrapped lines of
+// the movetext and the selection end in the PGN file's own line end (game.lineEnding).
 std::string BuildExportText(const ExportChoices& choices, const ExportGame& game,
                             const ExportMemory& memory);
 

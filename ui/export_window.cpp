@@ -195,6 +195,7 @@ exporting::ExportRequest ExportWindow::ReadRequest() const {
     r.game.header.SetupGame = state_.SetupGame;
     r.game.header.StartFen = state_.StartFen;
     r.game.analysisMode = state_.AnalysisMode;
+    r.game.lineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
     r.movesBoxShown = context_.movesBoxShown;
     r.movesText = context_.movesText;
     r.movesSelection = context_.movesSelection;

@@ -139,6 +139,31 @@ TEST(ExportText, HeaderKindsSubjectsAndTheTextAroundThem) {
     EXPECT_EQ(BuildExportText(selected, game, memory), "2. Nf3\r\n\r\nend\r\n");
 }
 
+TEST(ExportText, WrappedMovesEndTheirLinesAsThePgnFileDoes) {
+    ExportMemory memory;
+    memory.ExportMovesText = "1. e4 e5\r\n2. Nf3 1-0";
+    memory.ExportSelectionText = memory.ExportMovesText;
+    ExportChoices moves;
+    moves.addHeader = false;
+    ExportChoices selected = moves;
+    selected.subject = ExportSubject::SelectedTextOnly;
+    const struct {
+        pgn::PgnLineEnding ending;
+        const char* body;
+    } cases[] = {
+        {pgn::kLineEndingNone, "1. e4 e5\r\n2. Nf3 1-0\r\n\r\n"},
+        {pgn::kLineEndingCrLf, "1. e4 e5\r\n2. Nf3 1-0\r\n\r\n"},
+        {pgn::kLineEndingLf, "1. e4 e5\n2. Nf3 1-0\n\r\n"},
+        {pgn::kLineEndingCr, "1. e4 e5\r2. Nf3 1-0\r\r\n"},
+    };
+    for (const auto& c : cases) {
+        ExportGame game = StartGame();
+        game.lineEnding = c.ending;
+        EXPECT_EQ(BuildExportText(moves, game, memory), c.body) << c.ending;
+        EXPECT_EQ(BuildExportText(selected, game, memory), c.body) << c.ending;
+    }
+}
+
 TEST(RecentExportList, NewestFirstNineEntriesExactDuplicatesOnce) {
     const Strings empty9(9, "");
     struct Case {

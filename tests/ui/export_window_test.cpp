@@ -205,6 +205,16 @@ TEST_F(ExportWindowTest, DiagramChosenByClicksGoesToTheFileAndTheListRemembersIt
     Open();
 }
 
+TEST_F(ExportWindowTest, MovesLinesEndAsTheOpenPgnFilesDo) {
+    state.PgnLineEnding = pgn::kLineEndingLf;
+    context.movesText = "1. e4 e5\r\n2. Qh5 1-0";
+    Click("chkExpHeader");  // untick
+    TypeFile(Out());
+    Click("cmdExport");
+    Open();
+    EXPECT_EQ(ReadAll(Out()), "1. e4 e5\n2. Qh5 1-0\n\r\n");
+}
+
 TEST_F(ExportWindowTest, NamesDifferingInCaseAreSeparateEntries) {
     exportFiles = {Out("a.txt")};
     Click("optExpDiagOnly");
