@@ -9,7 +9,8 @@
 //   - otherwise the terminal's OSC 52 sequence (ESC ] 52 ; c ; base64 BEL), which xterm-like
 //     terminals, tmux (with `set -g set-clipboard on`) and terminals reached over SSH take.
 //     The sequence goes to a sink: by default the controlling terminal /dev/tty, or a writer the
-//     caller supplies (the window layer routes it through its terminal backend).
+//     caller supplies (tests pass one; the Export window uses /dev/tty, where an OSC
+//     sequence moves no cursor and so cannot disturb the screen the window has drawn).
 #include <chrono>
 #include <functional>
 #include <optional>
