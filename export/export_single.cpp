@@ -1,6 +1,7 @@
 #include "export/export_single.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -170,6 +171,11 @@ ExportWriteResult OverwriteExportText(const std::string& name, std::string_view 
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const std::string target = ReplacementTarget(name);
     if (!IsDirectory(DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
+    // The new content takes the old file's place by a rename, which a write-protected file
+    // does not stop: it is refused here, as opening it for writing would be.
+    if (ExportFileStateOf(target) == ExportFileState::Present && ::access(target.c_str(), W_OK) != 0) {
+        return Failed(NotAValidFileMessage(name));
+    }
     const platform::FileWriteResult written = platform::ReplaceFileAtomically(target, text);
     if (!written.ok) {
         return Failed("Export to " + name + " failed. " + written.message +

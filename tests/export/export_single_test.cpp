@@ -362,6 +362,20 @@ TEST_F(ExportSingleTest, NamesThatCannotBeWrittenAreNotValidFiles) {
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(ExportSingleTest, AWriteProtectedFileIsNotOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes to write-protected files";
+    request.choices.addHeader = false;
+    std::ofstream(OutPath()) << "old";
+    fs::permissions(OutPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    request.overwrite = true;
+    request.fileText = OutPath();
+    answers = {ExportAnswer::Yes};
+    EXPECT_EQ(Run().outcome, ExportOutcome::StayOpen);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], OutPath() + " is not a valid file");
+    EXPECT_EQ(ReadAll(OutPath()), "old");
+}
+
 TEST_F(ExportSingleTest, ClipboardGetsTheTextAndTheFileNameIsStillRecorded) {
     request.destination = ExportDestination::Clipboard;
     request.choices.addHeader = false;
