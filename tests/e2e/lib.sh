@@ -19,7 +19,7 @@ E2E_SOCKET="annotrix-e2e-$$-${RANDOM}"
 E2E_SESSION="e2e"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/annotrix-e2e.XXXXXX")
 E2E_MOUSE=x10
-E2E_TIMEOUT=${E2E_TIMEOUT:-8}   # seconds to wait for an expected screen
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}  # seconds to wait for an expected screen (slow CI machines too)
 
 _e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
