@@ -7,7 +7,7 @@
 # the peak resident memory of the program during that step (VmHWM, reset before each step
 # through /proc/PID/clear_refs); /usr/bin/time -v gives the peak of the whole run.
 #
-#   bench/scale_run [SIZE]          SIZE as for bench/make_big_pgn (default 5G)
+#   bench/scale.sh [SIZE]          SIZE as for bench/make_big_pgn (default 5G)
 #
 # Environment: BUILD=Release tree with the annotrix and annotrix-tool targets (default build/,
 # configured and built when needed); SCALE_DIR=where the generated and exported files go
