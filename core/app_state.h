@@ -31,6 +31,9 @@ struct AppState {
     std::string ConfigSeedPath;
     std::string ReadmePath;
     std::string DiagnosticsDumpPath;
+    // The settings file existed at start-up but could not be read: it is never replaced, so
+    // whatever it holds survives until the user can read it again.
+    bool ConfigFileUnreadable = false;
 
     // Settings kept in do-zeza.ini.
     std::string PgnSourceFile;  // the PGN file being viewed
@@ -83,5 +86,9 @@ Settings SettingsOf(const AppState& state, const std::vector<std::string>& expor
 
 // Takes read settings into the state (the export list stays with the caller, in `settings`).
 void TakeSettings(AppState& state, const Settings& settings);
+
+// Writes the settings of `state` (and the recent-export list) to its settings file, filling in
+// the default player. Returns "" or why nothing was written.
+std::string SaveSettings(AppState& state, const std::vector<std::string>& exportFiles);
 
 }  // namespace core

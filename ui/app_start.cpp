@@ -6,6 +6,7 @@
 #include "ui/app_start.h"
 
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "core/app_state.h"
@@ -68,6 +69,8 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
     core::ConfigurationReadResult settings =
         core::ReadConfiguration(state.ConfigFilePath, state.ConfigSeedPath);
     core::TakeSettings(state, settings.settings);
+    state.ConfigFileUnreadable = !settings.message.empty() && !settings.created &&
+                                 std::filesystem::exists(state.ConfigFilePath);
     // The recent-export list; held here until the Export window keeps it.
     std::vector<std::string> exportFiles = settings.settings.ExportFiles;
 

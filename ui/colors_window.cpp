@@ -188,9 +188,7 @@ void ColorsWindow::OnSave() {
     changed_ = before != after;
     Colors.Hide();
 
-    core::Settings settings = core::SettingsOf(state_, exportFiles_);
-    const std::string failure = core::WriteConfiguration(settings, state_.ConfigFilePath);
-    state_.DefaultPlayer = settings.DefaultPlayer;
+    const std::string failure = core::SaveSettings(state_, exportFiles_);
     if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, kColorsCaption);
 }
 

@@ -163,9 +163,7 @@ void MainWindow::CloseRunFiles() {
 }
 
 void MainWindow::OnExit() {
-    core::Settings settings = core::SettingsOf(state_, exportFiles_);
-    const std::string failure = core::WriteConfiguration(settings, state_.ConfigFilePath);
-    state_.DefaultPlayer = settings.DefaultPlayer;
+    const std::string failure = core::SaveSettings(state_, exportFiles_);
     if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
     CloseRunFiles();
     if (EndProgram) {

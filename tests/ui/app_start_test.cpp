@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "forms/headless_backend.h"
+#include "forms/message_box.h"
 #include "platform/temp_dir.h"
 #include "tests/test_files.h"
 #include "ui/app_start.h"
@@ -126,6 +127,20 @@ TEST_F(AppStartTest, FirstRunCreatesTheSettingsAndExitWritesThemBack) {
               "WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
               "BLACKSQUARECOLOR=11\r\nFIGURINE=1\r\n");
     EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);  // the private directory is gone
+}
+
+TEST_F(AppStartTest, ASettingsFileThatCannotBeReadIsReportedAndNotReplacedAtExit) {
+    // A directory where the settings file should be: it exists but cannot be read as one.
+    ASSERT_EQ(::mkdir(home.FilePath("config/annotrix").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(ConfigPath().c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((ConfigPath() + "/inside").c_str(), 0700), 0);
+    backend.PushBoxAnswer(forms::kIdOk);  // the message at start-up
+    backend.PushCtrl('x');
+    EXPECT_EQ(Run({}), 0);
+    ASSERT_GE(backend.Boxes().size(), 2u);
+    EXPECT_NE(backend.Boxes().back().text.find("could not be read when the program started"),
+              std::string::npos);
+    EXPECT_EQ(EntriesIn(ConfigPath()), 1);  // untouched
 }
 
 TEST_F(AppStartTest, StoredSettingsAreUsedAndAFileOnTheCommandLineIsRemembered) {

@@ -297,6 +297,20 @@ TEST_F(CommandsTest, ExitWritesTheSettingsDeletesTheWorkingFilesAndQuits) {
     EXPECT_FALSE(state.PlyStoreFile.IsOpen());
 }
 
+TEST_F(CommandsTest, ASettingsFileUnreadableAtStartIsNeverReplaced) {
+    std::ofstream(state.ConfigFilePath, std::ios::binary) << "kept as it was";
+    state.ConfigFileUnreadable = true;
+    Open();
+    backend.PushCtrl('v');
+    backend.PushCtrl('x');
+    Play();
+    EXPECT_TRUE(app.Quitting());
+    EXPECT_EQ(ReadAll(state.ConfigFilePath), "kept as it was");
+    ASSERT_FALSE(backend.Boxes().empty());
+    EXPECT_NE(backend.Boxes().back().text.find("could not be read when the program started"),
+              std::string::npos);
+}
+
 TEST_F(CommandsTest, ExitFromTheMenuBarItemAndAFailedWriteIsReported) {
     // The settings cannot be written where a directory stands in the file's place.
     state.ConfigFilePath = dir.FilePath("blocked");
