@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor_writer.h"
+
 namespace exporting {
 
 class AppendOutput {
@@ -36,19 +38,16 @@ public:
     bool Open(const std::string& path);
     // Closes the file; false when closing reported a write failure.
     bool Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return writer_.IsAttached(); }
 
-    std::int64_t Size() const override { return size_; }
-    bool Append(std::string_view bytes) override;
-    bool Sync() override;
-    bool TruncateTo(std::int64_t size) override;
-    const std::string& LastError() const override { return error_; }
+    std::int64_t Size() const override { return writer_.Size(); }
+    bool Append(std::string_view bytes) override { return writer_.Append(bytes); }
+    bool Sync() override { return writer_.Sync(); }
+    bool TruncateTo(std::int64_t size) override { return writer_.TruncateTo(size); }
+    const std::string& LastError() const override { return writer_.LastError(); }
 
 private:
-    bool Fail(int err);
-    int fd_ = -1;
-    std::int64_t size_ = 0;
-    std::string error_;
+    platform::DescriptorWriter writer_;
 };
 
 }  // namespace exporting

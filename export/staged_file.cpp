@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/io_util.h"
 
 namespace exporting {
 
@@ -31,74 +30,44 @@ mode_t ModeFor(const std::string& path) {
 
 }  // namespace
 
-bool StagedFile::Fail(int err) {
-    error_ = std::strerror(err);
-    return false;
-}
-
 bool StagedFile::Open(const std::string& path) {
     Discard();
-    error_.clear();
+    writer_.ClearError();
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-        return false;
+        return writer_.Fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
+    if (fd < 0) return writer_.Fail(errno);
     if (::fchmod(fd, ModeFor(path)) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return Fail(err);
+        return writer_.Fail(err);
     }
     path_ = path;
     tempPath_ = std::move(temp);
-    fd_ = fd;
-    size_ = 0;
-    return true;
-}
-
-bool StagedFile::Append(std::string_view bytes) {
-    if (fd_ < 0) return Fail(EBADF);
-    if (!platform::PwriteFull(fd_, bytes.data(), bytes.size(), static_cast<off_t>(size_))) {
-        return Fail(errno);
-    }
-    size_ += static_cast<std::int64_t>(bytes.size());
-    return true;
-}
-
-bool StagedFile::Sync() {
-    if (fd_ < 0) return Fail(EBADF);
-    if (::fsync(fd_) != 0) return Fail(errno);
-    return true;
-}
-
-bool StagedFile::TruncateTo(std::int64_t size) {
-    if (fd_ < 0) return Fail(EBADF);
-    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return Fail(errno);
-    size_ = size;
+    writer_.Attach(fd, 0);
     return true;
 }
 
 bool StagedFile::Commit() {
-    if (fd_ < 0) return Fail(EBADF);
+    if (!writer_.IsAttached()) return writer_.Fail(EBADF);
     if (!Sync()) {
         Discard();
         return false;
     }
-    const int closed = ::close(fd_);
-    fd_ = -1;
+    const int closed = ::close(writer_.Detach());
     if (closed != 0 && errno != EINTR) {
         const int err = errno;
         Discard();
-        return Fail(err);
+        return writer_.Fail(err);
     }
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
         const int err = errno;
         Discard();
-        return Fail(err);
+        return writer_.Fail(err);
     }
     tempPath_.clear();
     // Make the rename durable too. The new file is complete already, so a directory that
@@ -112,10 +81,7 @@ bool StagedFile::Commit() {
 }
 
 void StagedFile::Discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    if (writer_.IsAttached()) ::close(writer_.Detach());
     if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "export/append_output.h"
+#include "platform/descriptor_writer.h"
 
 namespace exporting {
 
@@ -31,23 +32,20 @@ public:
     // Creates the temporary file in the directory of `path`. False when it cannot be made
     // (no such directory, no permission) or `path` names a directory; reason in LastError().
     bool Open(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return writer_.IsAttached(); }
 
-    std::int64_t Size() const override { return size_; }
-    bool Append(std::string_view bytes) override;
-    bool Sync() override;
-    bool TruncateTo(std::int64_t size) override;
-    const std::string& LastError() const override { return error_; }
+    std::int64_t Size() const override { return writer_.Size(); }
+    bool Append(std::string_view bytes) override { return writer_.Append(bytes); }
+    bool Sync() override { return writer_.Sync(); }
+    bool TruncateTo(std::int64_t size) override { return writer_.TruncateTo(size); }
+    const std::string& LastError() const override { return writer_.LastError(); }
     bool Commit() override;
     void Discard() override;
 
 private:
-    bool Fail(int err);
     std::string path_;
     std::string tempPath_;
-    int fd_ = -1;
-    std::int64_t size_ = 0;
-    std::string error_;
+    platform::DescriptorWriter writer_;
 };
 
 }  // namespace exporting
