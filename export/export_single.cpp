@@ -15,6 +15,7 @@
 #include "pgn/fen.h"
 #include "pgn/pgn_writer.h"
 #include "platform/atomic_file.h"
+#include "platform/file_path.h"
 
 namespace exporting {
 namespace {
@@ -23,13 +24,6 @@ constexpr std::string_view kCrLf = "\r\n";
 
 // A result counts as present when at most this many characters follow its first occurrence.
 constexpr std::int64_t kResultTrailAllowed = 6;
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 bool IsDirectory(const std::string& path) {
     struct stat st {};
@@ -170,7 +164,7 @@ ExportWriteResult AppendExportText(const std::string& name, std::string_view tex
 ExportWriteResult OverwriteExportText(const std::string& name, std::string_view text) {
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const std::string target = ReplacementTarget(name);
-    if (!IsDirectory(DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
+    if (!IsDirectory(platform::DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
     // The new content takes the old file's place by a rename, which a write-protected file
     // does not stop: it is refused here, as opening it for writing would be.
     if (ExportFileStateOf(target) == ExportFileState::Present && ::access(target.c_str(), W_OK) != 0) {

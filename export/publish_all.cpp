@@ -6,6 +6,7 @@
 #include "export/game_batch.h"
 #include "export/publish_game.h"
 #include "pgn/game_loader.h"
+#include "platform/file_path.h"
 
 namespace exporting {
 
@@ -38,13 +39,6 @@ private:
 bool IsDirectory(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 bool NameIsOneOf(const std::string& name, const ListFileNames& lists) {
@@ -169,7 +163,7 @@ PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFi
     // The list files are staged first: dropping them leaves no trace, whereas opening the
     // publishing file creates it.
     if (ExportFileStateOf(result.fileName) == ExportFileState::Invalid ||
-        !IsDirectory(DirectoryOf(result.fileName))) {
+        !IsDirectory(platform::DirectoryOf(result.fileName))) {
         result.message = NotAValidFileMessage(result.fileName);
         return result;
     }

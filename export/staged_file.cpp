@@ -7,17 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_path.h"
+
 
 namespace exporting {
 
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // The new file keeps the old one's permission bits; a new name gets what a plain create gives.
 mode_t ModeFor(const std::string& path) {
@@ -72,7 +67,7 @@ bool StagedFile::Commit() {
     tempPath_.clear();
     // Make the rename durable too. The new file is complete already, so a directory that
     // refuses to be flushed does not turn the commit into a failure.
-    const int dirFd = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(platform::DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

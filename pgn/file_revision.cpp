@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pgn/pgn_writer.h"
+#include "platform/file_path.h"
 
 namespace pgn {
 namespace {
@@ -324,11 +325,7 @@ RevisionNames RevisionFileNames(const std::string& pgnPath) {
         dot != std::string::npos && dot >= nameStart ? pgnPath.substr(0, dot) : pgnPath;
     names.tempPath = stem + ".TMP";
     names.backupPath = stem + ".BAK";
-    if (slash == std::string::npos) {
-        names.directory = ".";
-    } else {
-        names.directory = slash == 0 ? "/" : pgnPath.substr(0, slash);
-    }
+    names.directory = platform::DirectoryOf(pgnPath);
     return names;
 }
 

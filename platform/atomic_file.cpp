@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_path.h"
+
 namespace platform {
 namespace {
 
@@ -17,13 +19,6 @@ int InjectedError(const char* step) { return stepHook == nullptr ? 0 : stepHook(
 
 FileWriteResult Failure(const std::string& what, const std::string& path, int err) {
     return {false, what + " " + path + ": " + std::strerror(err)};
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 // Writes every byte, retrying short writes and interrupted calls.
