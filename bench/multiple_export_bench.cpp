@@ -15,6 +15,7 @@
 #include "pgn/fen.h"
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
+#include "platform/ascii_text.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BM_ExportMultipleByPlayer(benchmark::State& state) {
     const char* player = std::getenv("ANNOTRIX_BENCH_PLAYER");
     exporting::SelectionCriteria criteria;
     criteria.PlayerOn = true;
-    criteria.PlayerName = exporting::UpperCase(player != nullptr ? player : "Carlsen");
+    criteria.PlayerName = platform::UpperAscii(player != nullptr ? player : "Carlsen");
     const std::string out = f.dir.FilePath("export.pgn");
     std::int64_t exported = 0;
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/file_locations.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 
 namespace core {
@@ -20,14 +21,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 // The number at the start of the text ("12", "-1", "3.6 pieces"), rounded to the nearest
@@ -114,7 +107,7 @@ Settings ParseConfiguration(std::string_view text) {
     for (std::string_view line : Lines(text)) {
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string key = UpperAscii(Trim(line.substr(0, eq)));
+        const std::string key = platform::UpperAscii(Trim(line.substr(0, eq)));
         const std::string_view value = Trim(line.substr(eq + 1));
 
         if (key.compare(0, 10, "EXPORTFILE") == 0) {

@@ -1,5 +1,7 @@
 #include "export/game_matcher.h"
 
+#include "platform/ascii_text.h"
+
 namespace exporting {
 
 namespace {
@@ -8,7 +10,7 @@ using pgn::ResultOption;
 
 // The first `n` bytes of `name` in upper case (all of it when shorter).
 std::string Beginning(std::string_view name, std::size_t n) {
-    return UpperCase(name.substr(0, n));
+    return platform::UpperAscii(name.substr(0, n));
 }
 
 bool ResultMatches(ResultChoice choice, ResultOption shown) {

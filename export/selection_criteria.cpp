@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/ascii_text.h"
+
 namespace exporting {
 
 namespace {
@@ -12,14 +14,6 @@ void SetOption(int index, int count, Enum& field) {
 }
 
 }  // namespace
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 std::int64_t LeadingNumber(std::string_view text) {
     std::size_t i = 0;
@@ -78,8 +72,8 @@ void ReadCriteria(const CriteriaDialogState& dialog, const position::PositionRec
     criteria.PlayerOn = dialog.chkPlayer;
     SetOption(dialog.colourOption, 3, criteria.Colour);
     SetOption(dialog.playerResultOption, 4, criteria.PlayerOutcome);
-    criteria.PlayerName = UpperCase(dialog.txtPlayer);
-    criteria.OpponentName = UpperCase(dialog.txtOpponent);
+    criteria.PlayerName = platform::UpperAscii(dialog.txtPlayer);
+    criteria.OpponentName = platform::UpperAscii(dialog.txtOpponent);
 
     criteria.PlyOn = dialog.chkPly;
     criteria.PlyLow = LeadingNumber(dialog.txtPlyLow);

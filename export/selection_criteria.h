@@ -99,9 +99,6 @@ void ReadCriteria(const CriteriaDialogState& dialog, position::PositionBuffers& 
 // are held at its ends, which keeps every comparison with a real rating or length right.
 std::int64_t LeadingNumber(std::string_view text);
 
-// Upper case of the ASCII letters; other bytes unchanged.
-std::string UpperCase(std::string_view text);
-
 // Whether testing a game needs its moves replayed: the length and the position criteria read
 // the replayed positions; every other criterion reads only the header and the movetext text.
 bool CriteriaNeedReplay(const SelectionCriteria& criteria);

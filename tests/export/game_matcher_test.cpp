@@ -9,6 +9,7 @@
 
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
+#include "platform/ascii_text.h"
 #include "tests/corpus_support.h"
 
 namespace exporting {
@@ -53,8 +54,8 @@ SelectionCriteria Player(const char* name, PlayerColour colour = PlayerColour::A
                          PlayerResult outcome = PlayerResult::Any, const char* opponent = "") {
     SelectionCriteria c;
     c.PlayerOn = true;
-    c.PlayerName = UpperCase(name);
-    c.OpponentName = UpperCase(opponent);
+    c.PlayerName = platform::UpperAscii(name);
+    c.OpponentName = platform::UpperAscii(opponent);
     c.Colour = colour;
     c.PlayerOutcome = outcome;
     return c;

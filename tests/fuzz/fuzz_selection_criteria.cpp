@@ -14,6 +14,7 @@
 #include "export/game_matcher.h"
 #include "export/selection_criteria.h"
 #include "fuzz_support.h"
+#include "platform/ascii_text.h"
 #include "position/position_record.h"
 
 namespace {
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     position::WriteInitialPosition(buffers[1]);
     exporting::SelectionCriteria criteria;
     exporting::ReadCriteria(d, buffers, criteria);
-    FUZZ_CHECK(criteria.PlayerName == exporting::UpperCase(criteria.PlayerName));
+    FUZZ_CHECK(criteria.PlayerName == platform::UpperAscii(criteria.PlayerName));
     FUZZ_CHECK(criteria.PlayerName.size() == d.txtPlayer.size());
     FUZZ_CHECK(exporting::PositionMatchesSearch(buffers[1], criteria.SearchPosition));
     for (int i = 6; i <= 11; ++i) CheckLeadingNumber(f[i]);
