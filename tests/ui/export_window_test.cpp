@@ -16,9 +16,13 @@
 #include "forms/message_box.h"
 #include "platform/temp_dir.h"
 #include "tests/test_files.h"
+#include "tests/ui/layout_check.h"
 
 namespace ui {
 namespace {
+
+using testing::ControlPlace;
+using testing::ExpectPlaces;
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -104,12 +108,7 @@ struct ExportWindowTest : ::testing::Test {
 };
 
 TEST_F(ExportWindowTest, LayoutCaptionsAndTheStateAfterLoad) {
-    struct Place {
-        const char* name;
-        const char* container;
-        int top, left, height, width;
-        const char* caption;
-    } places[] = {
+    const ControlPlace places[] = {
         {"picSubject", "Export", 0, 0, 3, 53, ""},
         {"optExpDiagOnly", "picSubject", 0, 0, 1, 17, "&Diagram Only:"},
         {"pctDiag", "picSubject", 0, 17, 1, 36, ""},
@@ -145,15 +144,7 @@ TEST_F(ExportWindowTest, LayoutCaptionsAndTheStateAfterLoad) {
         EXPECT_EQ(w.Export.Left(), 0);
         EXPECT_EQ(w.Export.Height(), 15);
         EXPECT_EQ(w.Export.Width(), 80);
-        for (const Place& p : places) {
-            forms::Control& c = C(p.name);
-            EXPECT_EQ(c.Parent()->Name(), p.container) << p.name;
-            EXPECT_EQ(c.Top(), p.top) << p.name;
-            EXPECT_EQ(c.Left(), p.left) << p.name;
-            EXPECT_EQ(c.Height(), p.height) << p.name;
-            EXPECT_EQ(c.Width(), p.width) << p.name;
-            EXPECT_EQ(c.Caption(), p.caption) << p.name;
-        }
+        ExpectPlaces(w.Export, places);
         // Load chose "Text Only" and the PGN header; the rest is as created.
         EXPECT_TRUE(w.optExpTextOnly.Value());
         EXPECT_FALSE(w.optExpDiagOnly.Value());

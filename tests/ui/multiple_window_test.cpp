@@ -12,10 +12,14 @@
 #include "core/app_state.h"
 #include "forms/application.h"
 #include "forms/headless_backend.h"
+#include "tests/ui/layout_check.h"
 #include "ui/export_window.h"
 
 namespace ui {
 namespace {
+
+using testing::ControlPlace;
+using testing::ExpectPlaces;
 
 struct MultipleWindowTest : ::testing::Test {
     forms::HeadlessBackend backend;
@@ -45,12 +49,7 @@ struct MultipleWindowTest : ::testing::Test {
 };
 
 TEST_F(MultipleWindowTest, LayoutAndCaptions) {
-    struct Place {
-        const char* name;
-        const char* container;
-        int top, left, height, width;
-        const char* caption;
-    } places[] = {
+    const ControlPlace places[] = {
         {"picPlayer", "Multiple", 0, 0, 6, 46, ""},
         {"chkPlayer", "picPlayer", 0, 1, 1, 11, "Player:"},
         {"txtPlayer", "picPlayer", 0, 13, 1, 31, ""},
@@ -106,15 +105,7 @@ TEST_F(MultipleWindowTest, LayoutAndCaptions) {
         EXPECT_EQ(w.Multiple.Left(), 8);
         EXPECT_EQ(w.Multiple.Height(), 17);
         EXPECT_EQ(w.Multiple.Width(), 63);
-        for (const Place& p : places) {
-            forms::Control& c = C(p.name);
-            EXPECT_EQ(c.Parent()->Name(), p.container) << p.name;
-            EXPECT_EQ(c.Top(), p.top) << p.name;
-            EXPECT_EQ(c.Left(), p.left) << p.name;
-            EXPECT_EQ(c.Height(), p.height) << p.name;
-            EXPECT_EQ(c.Width(), p.width) << p.name;
-            EXPECT_EQ(c.Caption(), p.caption) << p.name;
-        }
+        ExpectPlaces(w.Multiple, places);
         // Created with every criterion off and the first option of each frame chosen.
         const exporting::CriteriaDialogState s = w.DialogState();
         EXPECT_FALSE(s.chkResult || s.chkPlayer || s.chkECO || s.chkDate || s.chkWhELO ||
