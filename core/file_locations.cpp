@@ -38,29 +38,45 @@ std::string HomeDirectory() {
 
 }  // namespace
 
+std::string SettingsDirectory(const LocationFacts& facts) {
+    if (facts.programDirectoryHasConfig && facts.programDirectoryWritable)
+        return facts.programDirectory;
+    // The base directory must be absolute; a relative one is ignored as if unset.
+    if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/')
+        return Join(facts.xdgConfigHome, "annotrix");
+    if (!facts.home.empty()) return Join(Join(facts.home, ".config"), "annotrix");
+    return {};
+}
+
+std::string SharedDataDirectory(const std::string& programDirectory) {
+    const auto slash = programDirectory.find_last_of('/');
+    const std::string parent =
+        (slash == std::string::npos || slash == 0) ? "/" : programDirectory.substr(0, slash);
+    return Join(Join(parent, "share"), "annotrix");
+}
+
 FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string& privateDirectory) {
     FileLocations where;
-    const std::string besideProgram = Join(facts.programDirectory, kConfigFileName);
-
-    std::string configDirectory;
-    if (facts.programDirectoryHasConfig && facts.programDirectoryWritable) {
-        configDirectory = facts.programDirectory;
-    } else {
-        // The base directory must be absolute; a relative one is ignored as if unset.
-        if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/') {
-            configDirectory = Join(facts.xdgConfigHome, "annotrix");
-        } else if (!facts.home.empty()) {
-            configDirectory = Join(Join(facts.home, ".config"), "annotrix");
-        } else {
-            where.message = "Cannot find a place for " + std::string(kConfigFileName) +
-                            ": the program's directory cannot be written and there is no home directory.";
-            return where;
-        }
-        if (facts.programDirectoryHasConfig) where.ConfigSeedPath = besideProgram;
+    const std::string configDirectory = SettingsDirectory(facts);
+    if (configDirectory.empty()) {
+        where.message =
+            "Cannot find a place for " + std::string(kConfigFileName) +
+            ": the program's directory cannot be written and there is no home directory.";
+        return where;
     }
+    // A settings file beside a program that cannot write it is where the user's file starts from.
+    if (facts.programDirectoryHasConfig && !facts.programDirectoryWritable)
+        where.ConfigSeedPath = Join(facts.programDirectory, kConfigFileName);
     where.ConfigFilePath = Join(configDirectory, kConfigFileName);
-    where.ReadmePath = Join(facts.programDirectoryHasReadme ? facts.programDirectory : configDirectory,
-                            kReadmeFileName);
+
+    // A readme found nowhere is named in the settings directory, where the user may put one.
+    std::string readmeDirectory = configDirectory;
+    if (facts.programDirectoryHasReadme)
+        readmeDirectory = facts.programDirectory;
+    else if (!facts.settingsDirectoryHasReadme && facts.sharedDataDirectoryHasReadme)
+        readmeDirectory = SharedDataDirectory(facts.programDirectory);
+    where.ReadmePath = Join(readmeDirectory, kReadmeFileName);
+
     where.PlyStorePath = Join(privateDirectory, kPlyStoreFileName);
     where.AnalysisStorePath = Join(privateDirectory, kAnalysisStoreFileName);
     where.GameIndexPath = Join(privateDirectory, kGameIndexFileName);
@@ -77,6 +93,11 @@ LocationFacts GatherLocationFacts(const std::string& programDirectory) {
     facts.programDirectoryWritable = ::access(programDirectory.c_str(), W_OK | X_OK) == 0;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.xdgConfigHome = xdg;
     facts.home = HomeDirectory();
+    const std::string settingsDirectory = SettingsDirectory(facts);
+    facts.settingsDirectoryHasReadme =
+        !settingsDirectory.empty() && IsFile(Join(settingsDirectory, kReadmeFileName));
+    facts.sharedDataDirectoryHasReadme =
+        IsFile(Join(SharedDataDirectory(programDirectory), kReadmeFileName));
     return facts;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Where the program's files live. The settings file and the readme are looked for beside the
-// executable; when there is no settings file there, or that directory cannot be written, the
-// settings live in $XDG_CONFIG_HOME/annotrix (default ~/.config/annotrix). The working files
+// Where the program's files live. The settings file is looked for beside the executable; when
+// there is no settings file there, or that directory cannot be written, the settings live in
+// $XDG_CONFIG_HOME/annotrix (default ~/.config/annotrix). The readme is taken from beside the
+// executable, else from the settings directory, else from the shared data directory of an
+// installed program (../share/annotrix from the executable's directory). The working files
 // keep their fixed names inside the private directory made for this run.
 #include <string>
 
@@ -24,6 +26,8 @@ struct LocationFacts {
     bool programDirectoryHasReadme = false;
     std::string xdgConfigHome;  // $XDG_CONFIG_HOME, empty when unset
     std::string home;           // $HOME or the account's home directory
+    bool settingsDirectoryHasReadme = false;
+    bool sharedDataDirectoryHasReadme = false;
 };
 
 struct FileLocations {
@@ -38,6 +42,13 @@ struct FileLocations {
     std::string GameIndexPath;
     std::string DiagnosticsDumpPath;
 };
+
+// The directory the settings file goes to, or empty when there is none.
+std::string SettingsDirectory(const LocationFacts& facts);
+
+// Where an installed program's read-only data lives: share/annotrix beside the directory that
+// holds the executable (/usr/bin -> /usr/share/annotrix).
+std::string SharedDataDirectory(const std::string& programDirectory);
 
 // Chooses every path from the facts and the run's private directory.
 FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string& privateDirectory);

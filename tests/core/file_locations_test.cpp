@@ -1,10 +1,12 @@
 #include "core/file_locations.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,12 @@ TEST(ChooseFileLocations, SettingsBesideTheProgramOrInTheUserConfigDirectory) {
          "/home/u/.config/annotrix/do-zeza.ini", "", "/opt/anno/readme.txt"},
         {"program in the root directory", {"/", true, true, false, "", "/root"},
          "/do-zeza.ini", "", "/readme.txt"},
+        {"readme in the settings directory", {"/opt/anno", false, true, false, "", "/home/u", true, true},
+         "/home/u/.config/annotrix/do-zeza.ini", "", "/home/u/.config/annotrix/readme.txt"},
+        {"readme only in the shared data directory", {"/usr/bin", false, false, false, "/x", "/home/u", false, true},
+         "/x/annotrix/do-zeza.ini", "", "/usr/share/annotrix/readme.txt"},
+        {"readme beside the program comes first", {"/usr/bin", false, false, true, "", "/home/u", true, true},
+         "/home/u/.config/annotrix/do-zeza.ini", "", "/usr/bin/readme.txt"},
     };
     for (const auto& c : cases) {
         const auto where = core::ChooseFileLocations(c.facts, "/tmp/annotrix-abc");
@@ -37,6 +45,17 @@ TEST(ChooseFileLocations, SettingsBesideTheProgramOrInTheUserConfigDirectory) {
         EXPECT_EQ(where.ConfigSeedPath, c.seed) << c.name;
         EXPECT_EQ(where.ReadmePath, c.readme) << c.name;
     }
+}
+
+TEST(SharedDataDirectory, IsShareAnnotrixBesideTheProgramsDirectory) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/bin", "/usr/share/annotrix"},
+        {"/home/u/.local/bin", "/home/u/.local/share/annotrix"},
+        {"/bin", "/share/annotrix"},
+        {"/", "/share/annotrix"},
+    };
+    for (const auto& [program, shared] : cases)
+        EXPECT_EQ(core::SharedDataDirectory(program), shared) << program;
 }
 
 TEST(ChooseFileLocations, WorkingFilesKeepTheirNamesInThePrivateDirectory) {
@@ -74,6 +93,35 @@ TEST_F(LocationsOnDiskTest, GathersWhatIsBesideTheProgram) {
     facts = core::GatherLocationFacts(dir.string());
     EXPECT_TRUE(facts.programDirectoryHasConfig);
     EXPECT_TRUE(facts.programDirectoryHasReadme);
+}
+
+// An installed layout: PREFIX/bin/annotrix and PREFIX/share/annotrix/readme.txt, with the
+// user's settings directory elsewhere.
+TEST_F(LocationsOnDiskTest, GathersTheReadmesOfTheSettingsAndSharedDataDirectories) {
+    const fs::path bin = dir / "bin", shared = dir / "share" / "annotrix", config = dir / "config";
+    fs::create_directories(bin);
+    fs::create_directories(shared);
+    fs::create_directories(config / "annotrix");
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+    auto facts = core::GatherLocationFacts(bin.string());
+    EXPECT_FALSE(facts.settingsDirectoryHasReadme);
+    EXPECT_FALSE(facts.sharedDataDirectoryHasReadme);
+    std::ofstream(shared / "readme.txt") << "installed help";
+    facts = core::GatherLocationFacts(bin.string());
+    EXPECT_FALSE(facts.settingsDirectoryHasReadme);
+    EXPECT_TRUE(facts.sharedDataDirectoryHasReadme);
+    EXPECT_EQ(core::ChooseFileLocations(facts, "/tmp/r").ReadmePath, (shared / "readme.txt").string());
+    std::ofstream(config / "annotrix" / "readme.txt") << "my own help";
+    facts = core::GatherLocationFacts(bin.string());
+    EXPECT_TRUE(facts.settingsDirectoryHasReadme);
+    EXPECT_EQ(core::ChooseFileLocations(facts, "/tmp/r").ReadmePath,
+              (config / "annotrix" / "readme.txt").string());
+
+    if (saved) ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(LocationsOnDiskTest, MakeDirectoriesCreatesPrivateParents) {
