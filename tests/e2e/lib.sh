@@ -156,6 +156,22 @@ e2e_wait_row() {
     e2e_fail "row $n is '$(e2e_row "$n")', expected '$text'"
 }
 
+# Remembers every entry of DIR (path, type, mode, size, modification time), for
+# e2e_expect_tree_unchanged. Root writes through any mode, so a read-only mode alone would
+# prove nothing about what a program wrote.
+e2e_remember_tree() {
+    E2E_TREE=$1
+    E2E_TREE_BEFORE=$(_e2e_tree_listing)
+}
+# Fails unless the remembered directory is as it was; WHEN says at which moment it is checked.
+e2e_expect_tree_unchanged() {
+    local now
+    now=$(_e2e_tree_listing)
+    [ "$now" = "$E2E_TREE_BEFORE" ] ||
+        e2e_fail "$E2E_TREE changed $1: $(diff <(echo "$E2E_TREE_BEFORE") <(echo "$now"))"
+}
+_e2e_tree_listing() { find "$E2E_TREE" -printf '%p %y %m %s %T@\n' | sort; }
+
 # Checks that the program ended normally and gave the terminal back: its exit status line is
 # on the shell's screen, the normal screen is back, mouse reporting is off, the cursor shows,
 # and the terminal modes are those from before the start.

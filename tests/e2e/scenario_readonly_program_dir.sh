@@ -4,7 +4,7 @@
 # its readme from beside itself and on Exit writes do-zeza.ini under $XDG_CONFIG_HOME/annotrix.
 # Then two copies started from that directory at the same time both work, and the first one
 # ending leaves the other working. The directory is compared entry by entry before and after
-# (root writes through mode 555, so the mode alone would prove nothing).
+# (root writes through mode 555).
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
@@ -20,13 +20,7 @@ readme_dir=$(dirname "$(realpath "$1")")
 chmod 555 "$prog"
 # Writable again at the end, so that the clean-up can remove it also when not run as root.
 trap 'chmod 755 "$prog" 2>/dev/null; _e2e_second_cleanup; _e2e_cleanup' EXIT
-listing() { find "$prog" -printf '%p %y %m %s %T@\n' | sort; }
-before=$(listing)
-expect_unchanged() {
-    local now
-    now=$(listing)
-    [ "$now" = "$before" ] || e2e_fail "the program directory changed $1: $(diff <(echo "$before") <(echo "$now"))"
-}
+e2e_remember_tree "$prog"
 # The shells (and so the programs) start in the program directory.
 cd "$prog"
 
@@ -44,13 +38,13 @@ if [ -f "$prog/readme.txt" ]; then
 fi
 e2e_keys C-v
 e2e_wait_for '^ ♜  ♞' "figurines"
-expect_unchanged "while the program runs"
+e2e_expect_tree_unchanged "while the program runs"
 exit_x=$(($(e2e_row 0 | grep -bo 'Exit' | head -1 | cut -d: -f1) + 1))
 e2e_click "$exit_x" 0
 e2e_expect_restored
 [ -f "$ini" ] || e2e_fail "no do-zeza.ini under $XDG_CONFIG_HOME/annotrix"
 grep -q $'^FIGURINE=1\r$' "$ini" || e2e_fail "do-zeza.ini does not hold the setting made: $(cat -A "$ini")"
-expect_unchanged "after Exit"
+e2e_expect_tree_unchanged "after Exit"
 e2e_stop
 
 # Two copies at the same time from the read-only directory.
@@ -64,7 +58,7 @@ e2e_wait_for '^│1\. e4 ' "1. e4 in the first copy"
 e2e_second_keys C-v
 e2e_second_wait_for '^ R  N  B  Q  K  B  N  R' "letters in the second copy"
 e2e_wait_for '^ ♜  ♞  ♝  ♛  ♚  ♝  ♞  ♜' "figurines still in the first copy"
-expect_unchanged "with two copies running"
+e2e_expect_tree_unchanged "with two copies running"
 
 # The first copy ends; the second goes on.
 e2e_keys C-x
@@ -78,6 +72,6 @@ for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
     sleep 0.1
 done
 [ "$(cat "$E2E_DIR/second.status" 2>/dev/null)" = 0 ] || e2e_fail "the second copy did not exit with 0"
-expect_unchanged "after both copies ended"
+e2e_expect_tree_unchanged "after both copies ended"
 [ -z "$(find "$TMPDIR" -mindepth 1 -maxdepth 1)" ] || e2e_fail "working files left in $TMPDIR"
 echo "PASS"

@@ -22,13 +22,7 @@ installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 cmp -s "$prefix/share/annotrix/readme.txt" "$(dirname "$0")/../../readme.txt" ||
     e2e_fail "the installed readme is not the project's readme.txt"
 
-listing() { find "$prefix" -printf '%p %y %m %s %T@\n' | sort; }
-before=$(listing)
-expect_unchanged() {
-    local now
-    now=$(listing)
-    [ "$now" = "$before" ] || e2e_fail "the prefix changed $1: $(diff <(echo "$before") <(echo "$now"))"
-}
+e2e_remember_tree "$prefix"
 
 # The shells (and so the program) start in the prefix's bin directory, as if typed there.
 cd "$prefix/bin"
@@ -37,7 +31,7 @@ cd "$prefix/bin"
 start='rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'
 [ "$("$prefix/bin/annotrix-tool" perft "$start" 3)" = 8902 ] ||
     e2e_fail "the installed annotrix-tool perft did not count 8902 nodes"
-expect_unchanged "by --version or perft"
+e2e_expect_tree_unchanged "by --version or perft"
 
 first_line=$(head -1 "$prefix/share/annotrix/readme.txt" | cut -c1-30)
 e2e_start "$prefix/bin/annotrix" xterm-256color
@@ -49,12 +43,12 @@ e2e_keys Escape
 e2e_wait_gone "$first_line"
 e2e_keys C-v
 e2e_wait_for '^ ♜  ♞' "figurines"
-expect_unchanged "while the program runs"
+e2e_expect_tree_unchanged "while the program runs"
 e2e_keys C-x
 e2e_expect_restored
 ini="$XDG_CONFIG_HOME/annotrix/do-zeza.ini"
 [ -f "$ini" ] || e2e_fail "no do-zeza.ini under \$XDG_CONFIG_HOME/annotrix"
 grep -q $'^FIGURINE=1\r$' "$ini" || e2e_fail "do-zeza.ini does not hold the setting made: $(cat -A "$ini")"
-expect_unchanged "after Exit"
+e2e_expect_tree_unchanged "after Exit"
 [ -z "$(find "$TMPDIR" -mindepth 1 -maxdepth 1)" ] || e2e_fail "working files left in $TMPDIR"
 echo "PASS"
