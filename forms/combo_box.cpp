@@ -156,14 +156,12 @@ void ComboBox::Draw(Painter& p) const {
     const std::string& text = edit_.Text();
     const std::size_t selFrom = edit_.SelStart();
     const std::size_t selTo = selFrom + edit_.SelLength();
+    const TextEncoding encoding = edit_.Encoding();
     std::size_t pos = 0;
-    for (int c = 0; c < leftCol_ && pos < text.size(); ++c) pos += CellLength(text, pos);
+    for (int c = 0; c < leftCol_ && pos < text.size(); ++c) pos += CellLength(text, pos, encoding);
     for (int x = 0; x < w && pos < text.size(); ++x) {
-        const int n = CellLength(text, pos);
         const bool selected = HasFocus() && pos >= selFrom && pos < selTo;
-        p.Text(x, 0, std::string_view(text).substr(pos, n), selected ? 15 : fg,
-               selected ? 1 : bg, 1);
-        pos += n;
+        p.Put(x, 0, NextDisplayUnit(text, pos, encoding), selected ? 15 : fg, selected ? 1 : bg);
     }
     if (Width() >= 2) p.Put(Width() - 1, 0, U'↓', 0, 7);
 }

@@ -1,118 +1,224 @@
 #include "forms/display_text.h"
 
+#include <utf8proc.h>
+
+#include <cstdlib>
+
 #include "forms/char_width.h"
+#include "forms/screen.h"
 
 namespace forms {
 namespace {
 
-// PC code page 437 as Unicode, the control codes 0..31 and 127 drawn as the PC's font drew them.
-constexpr char32_t kCodePage437[256] = {
-    // 0x00
-    U' ', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+// The PC's pictures of the control codes 0..31 (0 as a blank), so that a control byte in a
+// text shows where it is without ever reaching the terminal.
+constexpr char32_t kControlPictures[32] = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    // 0x10
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
-    // 0x20..0x7E are ASCII; 0x7F is the house
-    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
-    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
-    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
-    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
-    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
-    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~',
-    U'\u2302',
-    // 0x80
-    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
-    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
-    // 0x90
-    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
-    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
-    // 0xA0
-    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
-    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
-    // 0xB0
-    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
-    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
-    // 0xC0
-    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
-    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
-    // 0xD0
-    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
-    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
-    // 0xE0
-    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
-    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
-    // 0xF0
-    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
-    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+constexpr char32_t kDeletePicture = U'\u2302';
+constexpr char32_t kReplacement = U'\uFFFD';
+
+// Windows-1252's characters for 0x80..0x9F; 0 where the code page assigns none.
+constexpr char32_t kWindows1252Extras[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 constexpr std::uint8_t kFirstFigurine = 230;  // King; then Queen, Rook, Bishop, Knight, Pawn
 constexpr char32_t kBlackKing = U'\u265A';
-constexpr char32_t kReplacement = U'\uFFFD';
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+// Decodes the code point at bytes[pos]; returns its length, or 0 when no well-formed UTF-8
+// sequence starts there.
+std::size_t Decode(std::string_view bytes, std::size_t pos, char32_t& cp) {
+    utf8proc_int32_t value = -1;
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data() + pos),
+                         static_cast<utf8proc_ssize_t>(bytes.size() - pos), &value);
+    if (n <= 0 || value < 0) return 0;
+    cp = static_cast<char32_t>(value);
+    return static_cast<std::size_t>(n);
+}
 
-// Decodes a well-formed multi-byte UTF-8 sequence at bytes[pos]; returns its length (2..4) and
-// the code point, or 0 when the bytes there are not one. Shortest form only, no surrogates,
-// nothing past U+10FFFF.
-int DecodeMultiByte(std::string_view bytes, std::size_t pos, char32_t& cp) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[pos]);
-    int length;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, minimum = 0x80, cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, minimum = 0x800, cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, minimum = 0x10000, cp = lead & 0x07;
-    } else {
-        return 0;
+bool TakesMarks(char32_t cp) { return cp >= 0x20 && cp != 0x7F && CharacterColumns(cp) >= 1; }
+
+// The character of a unit of several code points: the base composed with its marks when
+// Unicode has one single-cell character for them, else the base alone.
+char32_t ComposedGlyph(std::string_view unit, char32_t base) {
+    utf8proc_uint8_t* composed = nullptr;
+    const utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(unit.data()),
+                                            static_cast<utf8proc_ssize_t>(unit.size()), &composed,
+                                            static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    char32_t glyph = base;
+    if (n > 0 && composed != nullptr) {
+        char32_t cp = 0;
+        const std::string_view out(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
+        if (Decode(out, 0, cp) == out.size()) glyph = cp;
     }
-    if (bytes.size() - pos < static_cast<std::size_t>(length)) return 0;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[pos + i]);
-        if (!IsContinuation(b)) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
+    std::free(composed);
+    return IsSingleCellCharacter(glyph) ? glyph : (IsSingleCellCharacter(base) ? base : kReplacement);
+}
+
+char32_t SingleGlyph(char32_t cp) {
+    if (cp < 0x20) return kControlPictures[cp];
+    if (cp == 0x7F) return kDeletePicture;
+    return IsSingleCellCharacter(cp) ? cp : kReplacement;
 }
 
 }  // namespace
 
-char32_t ByteGlyph(std::uint8_t byte) {
-    if (byte >= kFirstFigurine && byte < kFirstFigurine + 6) {
-        return kBlackKing + (byte - kFirstFigurine);
+TextEncoding DetectTextEncoding(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t n = Decode(bytes, pos, cp);
+        if (n == 0) return TextEncoding::Windows1252;
+        pos += n;
     }
-    return kCodePage437[byte];
+    return TextEncoding::Utf8;
 }
 
-char32_t NextDisplayUnit(std::string_view bytes, std::size_t& pos) {
+char32_t Windows1252Glyph(std::uint8_t byte) {
+    if (byte < 0x20) return kControlPictures[byte];
+    if (byte == 0x7F) return kDeletePicture;
+    if (byte >= 0x80 && byte < 0xA0) {
+        const char32_t extra = kWindows1252Extras[byte - 0x80];
+        return extra != 0 ? extra : kReplacement;
+    }
+    return SingleGlyph(byte);  // Latin-1: the byte is the code point
+}
+
+char32_t FigurineGlyph(std::uint8_t byte) {
+    if (byte >= kFirstFigurine && byte < kFirstFigurine + 6) return kBlackKing + (byte - kFirstFigurine);
+    return Windows1252Glyph(byte);
+}
+
+std::size_t UnitLength(std::string_view bytes, std::size_t pos, TextEncoding encoding) {
+    if (pos >= bytes.size()) return 0;
+    if (encoding != TextEncoding::Utf8) return 1;
     char32_t cp = 0;
-    const int length = DecodeMultiByte(bytes, pos, cp);
-    if (length == 0) return ByteGlyph(static_cast<std::uint8_t>(bytes[pos++]));
-    pos += length;
-    return IsSingleCellCharacter(cp) ? cp : kReplacement;
+    std::size_t length = Decode(bytes, pos, cp);
+    if (length == 0) return 1;  // not UTF-8 after all: the byte stands alone
+    const bool base = TakesMarks(cp);
+    // A character takes the zero-width characters after it; a run of them with nothing
+    // to join is one unit of its own.
+    if (!base && !JoinsPrevious(cp)) return length;
+    while (pos + length < bytes.size()) {
+        char32_t next = 0;
+        const std::size_t n = Decode(bytes, pos + length, next);
+        if (n == 0 || !JoinsPrevious(next)) break;
+        length += n;
+    }
+    return length;
 }
 
-std::u32string DisplayCodePoints(std::string_view bytes) {
+std::size_t UnitStartBefore(std::string_view bytes, std::size_t pos, TextEncoding encoding) {
+    if (pos == 0) return 0;
+    if (encoding != TextEncoding::Utf8) return pos - 1;
+    // Walk back over whole code points while they join the one before them; the unit starts
+    // at the character they join, or at the first of them when nothing before takes marks.
+    const auto codePointBefore = [&](std::size_t end, char32_t& cp) {
+        for (std::size_t start = end - 1;; --start) {
+            if (Decode(bytes, start, cp) == end - start) return start;
+            if (start == 0 || end - start >= 4) break;
+        }
+        cp = static_cast<unsigned char>(bytes[end - 1]);
+        return end - 1;
+    };
+    char32_t cp = 0;
+    std::size_t start = codePointBefore(pos, cp);
+    while (JoinsPrevious(cp) && start > 0) {
+        char32_t before = 0;
+        const std::size_t previous = codePointBefore(start, before);
+        if (!JoinsPrevious(before) && !TakesMarks(before)) break;
+        start = previous;
+        cp = before;
+    }
+    return start;
+}
+
+char32_t NextDisplayUnit(std::string_view bytes, std::size_t& pos, TextEncoding encoding) {
+    const auto byte = static_cast<std::uint8_t>(bytes[pos]);
+    if (encoding == TextEncoding::Figurines) return ++pos, FigurineGlyph(byte);
+    if (encoding == TextEncoding::Windows1252) return ++pos, Windows1252Glyph(byte);
+    const std::size_t length = UnitLength(bytes, pos, encoding);
+    char32_t cp = 0;
+    const std::size_t first = Decode(bytes, pos, cp);
+    const std::string_view unit = bytes.substr(pos, length);
+    pos += length;
+    if (first == 0) return Windows1252Glyph(byte);
+    if (first == length) return SingleGlyph(cp);
+    if (!TakesMarks(cp)) return kReplacement;  // marks with nothing to sit on
+    return ComposedGlyph(unit, cp);
+}
+
+std::u32string DisplayCodePoints(std::string_view bytes, TextEncoding encoding) {
     std::u32string out;
     out.reserve(bytes.size());
-    for (std::size_t pos = 0; pos < bytes.size();) out += NextDisplayUnit(bytes, pos);
+    for (std::size_t pos = 0; pos < bytes.size();) out += NextDisplayUnit(bytes, pos, encoding);
     return out;
 }
 
+std::u32string DisplayCodePoints(std::string_view bytes) {
+    return DisplayCodePoints(bytes, DetectTextEncoding(bytes));
+}
+
 std::size_t DisplayWidth(std::string_view bytes) {
+    const TextEncoding encoding = DetectTextEncoding(bytes);
     std::size_t cells = 0;
-    for (std::size_t pos = 0; pos < bytes.size(); ++cells) NextDisplayUnit(bytes, pos);
+    for (std::size_t pos = 0; pos < bytes.size(); ++cells) pos += UnitLength(bytes, pos, encoding);
     return cells;
+}
+
+std::string EncodeCharacter(char32_t ch, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return EncodeUtf8(ch);
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return std::string(1, static_cast<char>(ch));
+    for (int i = 0; i < 32; ++i) {
+        if (kWindows1252Extras[i] == ch) return std::string(1, static_cast<char>(0x80 + i));
+    }
+    return {};
+}
+
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char32_t extra = b >= 0x80 && b < 0xA0 ? kWindows1252Extras[b - 0x80] : 0;
+        out += EncodeUtf8(extra != 0 ? extra : b);
+    }
+    return out;
+}
+
+bool FromUtf8(std::string_view utf8, TextEncoding encoding, std::string& out) {
+    if (DetectTextEncoding(utf8) != TextEncoding::Utf8) return FromUtf8(ToUtf8(utf8, TextEncoding::Windows1252), encoding, out);
+    if (encoding == TextEncoding::Utf8) {
+        out.assign(utf8);
+        return true;
+    }
+    out.clear();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        pos += Decode(utf8, pos, cp);
+        const std::string byte = EncodeCharacter(cp, encoding);
+        if (byte.empty()) return false;
+        out += byte;
+    }
+    return true;
 }
 
 bool IsSingleCellCharacter(char32_t ch) { return CharacterColumns(ch) == 1; }
 
 char32_t TerminalSafe(char32_t ch) {
-    if (ch < 0x20) return kCodePage437[ch];
+    if (ch < 0x20) return kControlPictures[ch];
     return IsSingleCellCharacter(ch) ? ch : kReplacement;
 }
 

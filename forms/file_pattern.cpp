@@ -26,17 +26,19 @@ bool SameCell(std::string_view name, std::size_t n, int nLen, std::string_view p
 // Wildcard match with one backtrack point: the position after the latest "*".
 bool MatchOne(std::string_view name, std::string_view pat) {
     if (pat == "*.*") return true;
+    const TextEncoding nameEncoding = DetectTextEncoding(name);
+    const TextEncoding patEncoding = DetectTextEncoding(pat);
     std::size_t n = 0, p = 0;
     std::size_t starPat = std::string_view::npos, starName = 0;
     while (n < name.size()) {
-        const int nLen = CellLength(name, n);
+        const int nLen = CellLength(name, n, nameEncoding);
         if (p < pat.size() && pat[p] == '*') {
             starPat = ++p;
             starName = n;
             continue;
         }
         if (p < pat.size()) {
-            const int pLen = CellLength(pat, p);
+            const int pLen = CellLength(pat, p, patEncoding);
             if (pat[p] == '?' || SameCell(name, n, nLen, pat, p, pLen)) {
                 n += nLen;
                 p += pLen;
@@ -46,7 +48,7 @@ bool MatchOne(std::string_view name, std::string_view pat) {
         if (starPat == std::string_view::npos) return false;
         // Let the last "*" swallow one more character and try again.
         p = starPat;
-        starName += CellLength(name, starName);
+        starName += CellLength(name, starName, nameEncoding);
         n = starName;
     }
     while (p < pat.size() && pat[p] == '*') ++p;

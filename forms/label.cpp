@@ -54,7 +54,9 @@ void Label::Draw(Painter& p) const {
     std::uint8_t fg = static_cast<std::uint8_t>(EffectiveEnabled() ? ForeColor() : look::kDisabledFg);
     std::uint8_t bg = static_cast<std::uint8_t>(BackColor());
     p.Fill(0, 0, Width(), Height(), U' ', fg, bg);
-    AccessCaption cap = ParseAccessCaption(Caption(), useMnemonic_);
+    AccessCaption cap = showsPieces_
+                            ? ParseAccessCaption(Caption(), useMnemonic_, TextEncoding::Figurines)
+                            : ParseAccessCaption(Caption(), useMnemonic_);
     auto place = [&](int len) {
         if (alignment_ == 1) return Width() - len;
         if (alignment_ == 2) return (Width() - len) / 2;

@@ -17,6 +17,10 @@ public:
     bool UseMnemonic() const { return useMnemonic_; }
     void SetUseMnemonic(bool v) { useMnemonic_ = v; }
     bool UsesMnemonic() const override { return useMnemonic_; }
+    // A label that shows the program's own pieces: its caption's bytes 230..235 are the six
+    // figurines (see display_text.h). Other labels show those bytes as the letters they are.
+    bool ShowsPieces() const { return showsPieces_; }
+    void SetShowsPieces(bool v) { showsPieces_ = v; }
 
     void Draw(Painter& p) const override;
     void HandleMouse(const Event& e, int x, int y) override;
@@ -24,6 +28,7 @@ public:
 private:
     int alignment_ = 0;
     bool useMnemonic_ = true;
+    bool showsPieces_ = false;
 };
 
 // Splits text into rows of at most `width` cells, breaking at blanks where it can, and at

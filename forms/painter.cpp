@@ -18,9 +18,14 @@ Rect Rect::Intersect(const Rect& o) const {
 char32_t FoldKey(char32_t k) { return (k >= U'A' && k <= U'Z') ? k + (U'a' - U'A') : k; }
 
 AccessCaption ParseAccessCaption(std::string_view caption, bool useMnemonic) {
+    return ParseAccessCaption(caption, useMnemonic, DetectTextEncoding(caption));
+}
+
+AccessCaption ParseAccessCaption(std::string_view caption, bool useMnemonic,
+                                 TextEncoding encoding) {
     AccessCaption out;
     if (!useMnemonic) {
-        out.text = DisplayCodePoints(caption);
+        out.text = DisplayCodePoints(caption, encoding);
         return out;
     }
     std::string stripped;
@@ -35,9 +40,10 @@ AccessCaption ParseAccessCaption(std::string_view caption, bool useMnemonic) {
             stripped += c;
         }
     }
-    out.text = DisplayCodePoints(stripped);
+    out.text = DisplayCodePoints(stripped, encoding);
     if (accessByte != std::string::npos) {
-        out.accessPos = static_cast<int>(DisplayCodePoints(stripped.substr(0, accessByte)).size());
+        out.accessPos = static_cast<int>(
+            DisplayCodePoints(std::string_view(stripped).substr(0, accessByte), encoding).size());
         if (out.accessPos < static_cast<int>(out.text.size())) {
             unsigned char b = static_cast<unsigned char>(stripped[accessByte]);
             if (b < 0x80 && b > 32) out.accessKey = FoldKey(b);
@@ -65,8 +71,8 @@ void Painter::Put(int x, int y, char32_t ch, std::uint8_t fg, std::uint8_t bg) c
     if (!clip_.Contains(sx, sy)) return;
     // Control characters never reach a cell; the display rule has mapped text already,
     // this guards drawing code that passes raw values.
-    if (ch < 32 || ch == 127 || (ch >= 0x80 && ch < 0xA0)) ch = ByteGlyph(static_cast<std::uint8_t>(ch & 0xFF));
-    if (ch < 32 || ch == 127 || (ch >= 0x80 && ch < 0xA0)) ch = U'?';
+    if (ch < 32 || ch == 127) ch = Windows1252Glyph(static_cast<std::uint8_t>(ch));
+    if (ch >= 0x80 && ch < 0xA0) ch = U'\uFFFD';
     screen_->Put(sx, sy, ch, fg & 15, bg & 15);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/display_text.h"
 #include "forms/screen.h"
 
 namespace forms {
@@ -28,7 +29,10 @@ struct AccessCaption {
     int accessPos = -1;      // cell of the access letter, -1 when none
     char32_t accessKey = 0;  // the access letter in lower case (ASCII letters and digits)
 };
+// The caption's cells follow its own encoding, or the one given (Figurines for piece captions).
 AccessCaption ParseAccessCaption(std::string_view caption, bool useMnemonic = true);
+AccessCaption ParseAccessCaption(std::string_view caption, bool useMnemonic,
+                                 TextEncoding encoding);
 
 // Lower-cases ASCII letters; other code points unchanged. Access keys compare through it.
 char32_t FoldKey(char32_t k);

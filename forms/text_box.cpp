@@ -70,7 +70,7 @@ int TextBox::LongestRow() const {
     if (longestRevision_ != edit_.Revision() || longestWidth_ != TextWidth()) {
         int longest = 0;
         for (const TextRow& r : edit_.Rows())
-            longest = std::max(longest, CellCount(edit_.Text(), r.start, r.end));
+            longest = std::max(longest, CellCount(edit_.Text(), edit_.Encoding(), r.start, r.end));
         longestRow_ = longest;
         longestRevision_ = edit_.Revision();
         longestWidth_ = TextWidth();
@@ -121,6 +121,7 @@ void TextBox::Draw(Painter& p) const {
     p.Fill(0, 0, Width(), Height(), U' ', fg, bg);
 
     const std::string& text = edit_.Text();
+    const TextEncoding encoding = edit_.Encoding();
     const auto& rows = edit_.Rows();
     const std::size_t selFrom = static_cast<std::size_t>(edit_.SelStart());
     const std::size_t selTo = selFrom + static_cast<std::size_t>(edit_.SelLength());
@@ -128,23 +129,12 @@ void TextBox::Draw(Painter& p) const {
         const TextRow& r = rows[topRow_ + y];
         // Skip the cells scrolled off to the left.
         std::size_t pos = r.start;
-        for (int c = 0; c < leftCol_ && pos < r.end; ++c) pos += CellLength(text, pos);
-        std::size_t last = pos;
-        for (int c = 0; c < w && last < r.end; ++c) last += CellLength(text, last);
-        const std::u32string shown = DisplayCodePoints(std::string_view(text).substr(pos, last - pos));
-        const bool oneEach = static_cast<int>(shown.size()) == CellCount(text, pos, last);
+        for (int c = 0; c < leftCol_ && pos < r.end; ++c) pos += CellLength(text, pos, encoding);
         int x = 0;
-        std::size_t k = 0;
-        while (pos < last) {
-            const int n = CellLength(text, pos);
+        while (x < w && pos < r.end) {
             const bool selected = pos >= selFrom && pos < selTo;
-            const std::uint8_t cfg = selected ? kSelectionFg : fg;
-            const std::uint8_t cbg = selected ? kSelectionBg : bg;
-            if (oneEach)
-                p.Put(x, y, shown[k++], cfg, cbg);
-            else
-                p.Text(x, y, std::string_view(text).substr(pos, n), cfg, cbg, 1);
-            pos += n;
+            const char32_t cell = NextDisplayUnit(text, pos, encoding);
+            p.Put(x, y, cell, selected ? kSelectionFg : fg, selected ? kSelectionBg : bg);
             ++x;
         }
         // A selected line break shows as one selected blank after the row's text.

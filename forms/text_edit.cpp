@@ -31,7 +31,7 @@ void TextEdit::SetLayout(int width, bool wrap, int pageRows) {
 
 const std::vector<TextRow>& TextEdit::Rows() const {
     if (!rowsValid_) {
-        rows_ = LayoutText(text_, width_, wrap_ && multiLine_);
+        rows_ = LayoutText(text_, Encoding(), width_, wrap_ && multiLine_);
         rowsValid_ = true;
     }
     return rows_;
@@ -64,9 +64,41 @@ void TextEdit::SetSelLength(int length) {
     desiredCol_ = -1;
 }
 
+TextEncoding TextEdit::Encoding() const {
+    if (encodingRevision_ != revision_) {
+        encoding_ = DetectTextEncoding(text_);
+        encodingRevision_ = revision_;
+    }
+    return encoding_;
+}
+
 void TextEdit::SetSelText(std::string_view text) {
     const std::size_t start = SelStart();
     Replace(start, start + SelLength(), text);
+}
+
+void TextEdit::TypeText(std::string_view utf8) {
+    const std::size_t from = SelStart();
+    const std::size_t to = from + SelLength();
+    const TextEncoding encoding = Encoding();
+    std::string bytes;
+    if (FromUtf8(utf8, encoding, bytes)) {
+        // Windows-1252 bytes that happen to complete a UTF-8 sequence would change how the
+        // whole text shows; such a text goes the UTF-8 way below instead.
+        std::string result = text_;
+        result.replace(from, to - from, bytes);
+        const TextEncoding after = DetectTextEncoding(result);
+        if (encoding == TextEncoding::Utf8 || after != TextEncoding::Utf8 ||
+            ToUtf8(result, TextEncoding::Windows1252) == result) {
+            Replace(from, to, bytes);
+            return;
+        }
+    }
+    std::string before = ToUtf8(std::string_view(text_).substr(0, from), encoding);
+    std::string typed;
+    FromUtf8(utf8, TextEncoding::Utf8, typed);
+    text_ = before + ToUtf8(std::string_view(text_).substr(to), encoding);
+    Replace(before.size(), before.size(), typed);
 }
 
 void TextEdit::MoveCaret(std::size_t pos, bool extend) {
@@ -97,23 +129,13 @@ bool TextEdit::DeleteSelection() {
 std::size_t TextEdit::NextPos(std::size_t pos) const {
     if (pos >= text_.size()) return text_.size();
     const int br = LineBreakLength(text_, pos);
-    return pos + (br > 0 ? br : CellLength(text_, pos));
+    return pos + (br > 0 ? br : CellLength(text_, pos, Encoding()));
 }
 
 std::size_t TextEdit::PrevPos(std::size_t pos) const {
     if (pos == 0) return 0;
     if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
-    // Step back to the start of the cell that ends at pos.
-    std::size_t back = pos - 1;
-    for (std::size_t start = pos >= 4 ? pos - 4 : 0; start < pos; ++start) {
-        // A valid sequence starts with a lead byte, which no earlier sequence can swallow,
-        // so the first start whose cell ends exactly at pos is the cell before pos.
-        if (start + CellLength(text_, start) == pos) {
-            back = start;
-            break;
-        }
-    }
-    return back;
+    return UnitStartBefore(text_, pos, Encoding());
 }
 
 std::size_t TextEdit::WordLeft(std::size_t pos) const {
@@ -142,19 +164,19 @@ EditResult TextEdit::HandleKey(const Event& e) {
 
     // Clipboard keys of the text box itself; Ctrl+X/C/V belong to the menu.
     if (e.key == kKeyInsert && e.ctrl && !shift && !e.alt) {
-        if (caret_ != anchor_) TextBoxClipboard() = SelText();
+        if (caret_ != anchor_) TextBoxClipboard() = ToUtf8(SelText(), Encoding());
         return EditResult::Consumed;
     }
     if (e.key == kKeyInsert && shift && !e.ctrl && !e.alt) {
         if (locked_) return EditResult::Consumed;
         const std::string paste = TextBoxClipboard();
         if (paste.empty()) return EditResult::Consumed;
-        SetSelText(paste);
+        TypeText(paste);
         return EditResult::Changed;
     }
     if (e.key == kKeyDelete && shift && !e.ctrl && !e.alt) {
         if (caret_ == anchor_) return EditResult::Consumed;
-        TextBoxClipboard() = SelText();
+        TextBoxClipboard() = ToUtf8(SelText(), Encoding());
         if (locked_) return EditResult::Consumed;
         DeleteSelection();
         return EditResult::Changed;
@@ -163,7 +185,7 @@ EditResult TextEdit::HandleKey(const Event& e) {
 
     if (IsTypedCharacter(e)) {
         if (locked_) return EditResult::Consumed;
-        SetSelText(EncodeUtf8(e.key));
+        TypeText(EncodeUtf8(e.key));
         return EditResult::Changed;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The editing model of a text box, without any drawing: the text bytes (lines separated by
-// CR LF), the caret and the selection, and what each editing key does to them.
+// CR LF), the caret and the selection, and what each editing key does to them. The text is
+// shown in the encoding its bytes have (display_text.h); typed and pasted characters are
+// written in that encoding, so a Windows-1252 name stays Windows-1252 while it is edited.
 // Positions count bytes of the text; a CR LF pair counts as two but the caret never stops
 // between them.
 #include <algorithm>
@@ -14,7 +16,8 @@
 
 namespace forms {
 
-// Cut, copy and paste between the program's text boxes (Shift+Del, Ctrl+Ins, Shift+Ins).
+// Cut, copy and paste between the program's text boxes (Shift+Del, Ctrl+Ins, Shift+Ins). It
+// holds UTF-8, whatever the encoding of the text it was taken from.
 std::string& TextBoxClipboard();
 
 enum class EditResult {
@@ -53,6 +56,13 @@ public:
     void SetSelLength(int length);
     // Replaces the selection (inserts at the caret when none) and puts the caret after it.
     void SetSelText(std::string_view text);
+    // Types UTF-8 characters in place of the selection, written in the text's encoding. A
+    // Windows-1252 text that has no byte for one of them becomes UTF-8 as a whole first, so
+    // that it keeps showing what it showed.
+    void TypeText(std::string_view utf8);
+
+    // The encoding the text is shown in.
+    TextEncoding Encoding() const;
 
     std::size_t Caret() const { return caret_; }
     std::size_t Anchor() const { return anchor_; }
@@ -66,9 +76,9 @@ public:
 
     // Rows of the current layout (recomputed after each change).
     const std::vector<TextRow>& Rows() const;
-    RowCol CaretRowCol() const { return forms::CaretRowCol(text_, Rows(), caret_); }
+    RowCol CaretRowCol() const { return forms::CaretRowCol(text_, Encoding(), Rows(), caret_); }
     std::size_t PosAt(int row, int col) const {
-        return forms::CaretPosAt(text_, Rows(), row, col);
+        return forms::CaretPosAt(text_, Encoding(), Rows(), row, col);
     }
 
 private:
@@ -93,6 +103,8 @@ private:
     unsigned revision_ = 0;
     mutable std::vector<TextRow> rows_;
     mutable bool rowsValid_ = false;
+    mutable TextEncoding encoding_ = TextEncoding::Utf8;
+    mutable unsigned encodingRevision_ = 0;  // the revision encoding_ was found for
 };
 
 }  // namespace forms

@@ -6,37 +6,12 @@ namespace forms {
 
 namespace {
 
-bool IsContinuation(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    return b >= lo && b <= hi;
-}
-
 bool IsBlank(std::string_view text, std::size_t pos) { return text[pos] == ' '; }
 
 }  // namespace
 
-int CellLength(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) return 0;
-    const auto at = [&](std::size_t i) -> unsigned char {
-        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-    };
-    const unsigned char b = at(pos);
-    if (b < 0x80) return 1;
-    // Second-byte ranges exclude overlong forms, surrogates and values past U+10FFFF.
-    if (b >= 0xC2 && b <= 0xDF) return IsContinuation(at(pos + 1)) ? 2 : 1;
-    if (b >= 0xE0 && b <= 0xEF) {
-        const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char hi = b == 0xED ? 0x9F : 0xBF;
-        return IsContinuation(at(pos + 1), lo, hi) && IsContinuation(at(pos + 2)) ? 3 : 1;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        const unsigned char lo = b == 0xF0 ? 0x90 : 0x80;
-        const unsigned char hi = b == 0xF4 ? 0x8F : 0xBF;
-        return IsContinuation(at(pos + 1), lo, hi) && IsContinuation(at(pos + 2)) &&
-                       IsContinuation(at(pos + 3))
-                   ? 4
-                   : 1;
-    }
-    return 1;
+int CellLength(std::string_view text, std::size_t pos, TextEncoding encoding) {
+    return static_cast<int>(UnitLength(text, pos, encoding));
 }
 
 int LineBreakLength(std::string_view text, std::size_t pos) {
@@ -45,13 +20,13 @@ int LineBreakLength(std::string_view text, std::size_t pos) {
     return text[pos] == '\n' ? 1 : 0;
 }
 
-int CellCount(std::string_view text, std::size_t from, std::size_t to) {
+int CellCount(std::string_view text, TextEncoding encoding, std::size_t from, std::size_t to) {
     int cells = 0;
-    for (std::size_t p = from; p < to; p += CellLength(text, p)) ++cells;
+    for (std::size_t p = from; p < to; p += CellLength(text, p, encoding)) ++cells;
     return cells;
 }
 
-std::vector<TextRow> LayoutText(std::string_view text, int width, bool wrap) {
+std::vector<TextRow> LayoutText(std::string_view text, TextEncoding encoding, int width, bool wrap) {
     width = std::max(width, 1);
     std::vector<TextRow> rows;
     std::size_t lineStart = 0;
@@ -66,7 +41,7 @@ std::vector<TextRow> LayoutText(std::string_view text, int width, bool wrap) {
             std::size_t afterBlank = 0;  // position after the last blank that fits
             int cells = 0;
             while (p < lineEnd && cells < width) {
-                const int n = CellLength(text, p);
+                const int n = CellLength(text, p, encoding);
                 if (IsBlank(text, p)) afterBlank = p + 1;
                 p += n;
                 ++cells;
@@ -95,18 +70,19 @@ std::vector<TextRow> LayoutText(std::string_view text, int width, bool wrap) {
     return rows;
 }
 
-RowCol CaretRowCol(std::string_view text, const std::vector<TextRow>& rows, std::size_t pos) {
+RowCol CaretRowCol(std::string_view text, TextEncoding encoding, const std::vector<TextRow>& rows,
+                   std::size_t pos) {
     if (rows.empty()) return {};
     // The last row starting at or before pos; a wrapped row's end belongs to the next row.
     auto it = std::upper_bound(rows.begin(), rows.end(), pos,
                                [](std::size_t p, const TextRow& r) { return p < r.start; });
     const int row = it == rows.begin() ? 0 : static_cast<int>(it - rows.begin()) - 1;
     const TextRow& r = rows[row];
-    return {row, CellCount(text, r.start, std::min(std::max(pos, r.start), r.end))};
+    return {row, CellCount(text, encoding, r.start, std::min(std::max(pos, r.start), r.end))};
 }
 
-std::size_t CaretPosAt(std::string_view text, const std::vector<TextRow>& rows, int row,
-                       int col) {
+std::size_t CaretPosAt(std::string_view text, TextEncoding encoding, const std::vector<TextRow>& rows,
+                       int row, int col) {
     if (rows.empty()) return 0;
     row = std::clamp(row, 0, static_cast<int>(rows.size()) - 1);
     const TextRow& r = rows[row];
@@ -114,7 +90,7 @@ std::size_t CaretPosAt(std::string_view text, const std::vector<TextRow>& rows, 
     std::size_t prev = r.start;
     for (int c = 0; c < col && p < r.end; ++c) {
         prev = p;
-        p += CellLength(text, p);
+        p += CellLength(text, p, encoding);
     }
     if (r.softEnd && p >= r.end && r.end > r.start) return prev;
     return std::min(p, r.end);

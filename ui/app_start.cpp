@@ -53,7 +53,7 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
     }
 
     // The three position buffers come with the state. The figurine codes need no font: the
-    // display shows codes 230..235 as the chess symbols.
+    // board and the setup palette show codes 230..235 as the chess symbols.
     core::AppState state;
 
     platform::TempDir privateDirectory;

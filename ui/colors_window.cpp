@@ -64,6 +64,7 @@ ColorsWindow::ColorsWindow(core::AppState& state, const std::vector<std::string>
     square0.SetGeometry(4, 0, 1, 3);
     square0.SetAlignment(2);
     square0.SetUseMnemonic(false);
+    square0.SetShowsPieces(true);
     square0.SetTabIndex(tab++);
     Colors.Add(square0);
 

@@ -131,6 +131,7 @@ void MainWindow::BuildLayout() {
     first.SetGeometry(0, 0, 1, 3);
     first.SetAlignment(2);
     first.SetUseMnemonic(false);
+    first.SetShowsPieces(true);
     Annotrix.Add(first);
     for (int i = 1; i < 64; ++i) {
         forms::Label& sq = lblSquare.Load(i);
@@ -208,6 +209,7 @@ void MainWindow::BuildLayout() {
     forms::Label& piece0 = lblPiece[0];
     PlaceLabel(fraSetup, piece0, "WK", 3, 0, 1, 2);
     piece0.SetUseMnemonic(false);
+    piece0.SetShowsPieces(true);
     for (int i = 1; i < 12; ++i) {
         forms::Label& p = lblPiece.Load(i);
         const int k = i / 2;

@@ -3,106 +3,152 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace forms {
 namespace {
 
-TEST(DisplayTextTest, ByteGlyphsFollowCodePage437WithChessPieces) {
-    struct Case {
-        int byte;
-        char32_t glyph;
-    };
-    const Case cases[] = {
-        {0, U' '},         {1, U'\u263A'},    {7, U'\u2022'},    {9, U'\u25CB'},
-        {10, U'\u25D9'},   {13, U'\u266A'},   {27, U'\u2190'},   {31, U'\u25BC'},
-        {'A', U'A'},       {127, U'\u2302'},  {0x80, U'\u00C7'}, {0x9B, U'\u00A2'},
-        {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xDB, U'\u2588'}, {0xE0, U'\u03B1'},
-        {229, U'\u03C3'},  {230, U'\u265A'},  {231, U'\u265B'},  {232, U'\u265C'},
-        {233, U'\u265D'},  {234, U'\u265E'},  {235, U'\u265F'},  {236, U'\u221E'},
-        {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ByteGlyph(c.byte), c.glyph) << "byte " << c.byte;
-}
+constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+constexpr TextEncoding k1252 = TextEncoding::Windows1252;
 
-TEST(DisplayTextTest, NoByteEverShowsAsAControlOrAWideCharacter) {
-    for (int b = 0; b < 256; ++b) {
-        const char32_t g = ByteGlyph(static_cast<std::uint8_t>(b));
-        EXPECT_FALSE(g < 0x20 || (g >= 0x7F && g < 0xA0)) << "byte " << b;
-        EXPECT_TRUE(IsSingleCellCharacter(g)) << "byte " << b;
-    }
-}
-
-TEST(DisplayTextTest, SequencesMapToOneCellEach) {
+// Each text decides its encoding as a whole, then maps to one cell per display unit.
+TEST(DisplayTextTest, TextsShowInTheEncodingTheirBytesHave) {
     struct Case {
         const char* name;
         std::string bytes;
+        TextEncoding encoding;
         std::u32string cells;
     };
     const Case cases[] = {
-        {"ascii", "Ke2", U"Ke2"},
-        {"two-byte letter", "caf\xC3\xA9", U"caf\u00E9"},
-        {"three-byte chess piece", "\xE2\x99\x94", U"\u2654"},
-        {"four-byte single-width", "\xF0\x9D\x90\x80", U"\U0001D400"},
-        {"figurine bytes alone", "\xE6\xE7\xE8\xE9\xEA\xEB", U"\u265A\u265B\u265C\u265D\u265E\u265F"},
-        {"figurine byte before ascii", "\xE6" "e4", U"\u265Ae4"},
-        {"latin-1 a acute", "\xE1" "b", U"\u00DF" "b"},
-        {"latin-1 e acute is a figurine code", "caf\xE9", U"caf\u265D"},
-        {"stray continuation", "\x80" "a", U"\u00C7a"},
-        {"truncated at end", "a\xE2\x99", U"a\u0393\u00D6"},
-        {"truncated before ascii", "\xC3" "A", U"\u251C" "A"},
-        {"overlong slash", "\xC0\xAF", U"\u2514\u00BB"},
-        {"overlong three-byte", "\xE0\x80\xAF", U"\u03B1\u00C7\u00BB"},
-        {"surrogate", "\xED\xA0\x80", U"\u03C6\u00E1\u00C7"},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", U"\u2320\u00C9\u00C7\u00C7"},
-        {"C1 control as UTF-8", "\xC2\x9B" "2J", U"\uFFFD" "2J"},
-        {"combining accent", "e\xCC\x81", U"e\uFFFD"},
-        {"zero-width space", "a\xE2\x80\x8B" "b", U"a\uFFFDb"},
-        {"byte order mark", "\xEF\xBB\xBFx", U"\uFFFDx"},
-        {"double-width CJK", "\xE4\xB8\xAD", U"\uFFFD"},
-        {"emoji", "\xF0\x9F\x98\x80", U"\uFFFD"},
-        {"non-character", "\xEF\xBF\xBE", U"\uFFFD"},
-        {"line separator", "\xE2\x80\xA8", U"\uFFFD"},
+        {"empty", "", kUtf8, U""},
+        {"ascii", "Ke2", kUtf8, U"Ke2"},
+        {"utf-8 name", "Van N\xC3\xBCss", kUtf8, U"Van N\u00FCss"},
+        {"utf-8 chess piece", "\xE2\x99\x94", kUtf8, U"\u2654"},
+        {"four-byte single-width", "\xF0\x9D\x90\x80", kUtf8, U"\U0001D400"},
+        {"latin-1 u umlaut", "Van N\xFCss", k1252, U"Van N\u00FCss"},
+        {"latin-1 e acute is no piece", "R\xE9ti", k1252, U"R\u00E9ti"},
+        {"figurine codes are letters in text", "\xE6\xE7\xE8\xE9\xEA\xEB",
+         k1252, U"\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB"},
+        {"windows-1252 extras", "\x80\x84\x8A\x93\x94\x96\x99\x9F", k1252,
+         U"\u20AC\u201E\u0160\u201C\u201D\u2013\u2122\u0178"},
+        {"windows-1252 unassigned", "\x81\x8D\x8F\x90\x9D", k1252, U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // One stray byte makes the whole text Windows-1252, its UTF-8 pair included.
+        {"mix in one text", "R\xC3\xA9ti R\xE9ti", k1252, U"R\u00C3\u00A9ti R\u00E9ti"},
+        {"truncated sequence", "a\xE2\x99", k1252, U"a\u00E2\u2122"},
+        {"overlong slash", "\xC0\xAF", k1252, U"\u00C0\u00AF"},
+        {"surrogate", "\xED\xA0\x80", k1252, U"\u00ED\u00A0\u20AC"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", k1252, U"\u00F4\uFFFD\u20AC\u20AC"},
+        {"control bytes", std::string("a\0\x01\x09\x1B\x7F", 6), kUtf8,
+         U"a \u263A\u25CB\u2190\u2302"},
+        {"control bytes in latin-1", "\x1B\xE9\x07", k1252, U"\u2190\u00E9\u2022"},
+        {"C1 control as UTF-8", "\xC2\x9B" "2J", kUtf8, U"\uFFFD" "2J"},
+        {"combining accent composes", "e\xCC\x81t", kUtf8, U"\u00E9t"},
+        {"two marks compose", "e\xCC\x82\xCC\x83", kUtf8, U"\u1EC5"},
+        {"mark without a composed form", "x\xCC\x81y", kUtf8, U"xy"},
+        {"mark with nothing before it", "\xCC\x81" "a", kUtf8, U"\uFFFD" "a"},
+        {"mark after a control", "\x09\xCC\x81", kUtf8, U"\u25CB\uFFFD"},
+        {"zero-width space joins", "a\xE2\x80\x8B" "b", kUtf8, U"ab"},
+        {"byte order mark at the start", "\xEF\xBB\xBFx", kUtf8, U"\uFFFDx"},
+        {"double-width CJK", "\xE4\xB8\x81\xE7\xAB\x8B", kUtf8, U"\uFFFD\uFFFD"},
+        {"wide with a mark", "\xE4\xB8\x81\xCC\x81", kUtf8, U"\uFFFD"},
+        {"emoji with variation selector", "\xE2\x9D\xA4\xEF\xB8\x8F!", kUtf8, U"\u2764!"},
+        {"emoji", "\xF0\x9F\x98\x80", kUtf8, U"\uFFFD"},
+        {"non-character", "\xEF\xBF\xBE", kUtf8, U"\uFFFD"},
+        {"private use", "\xEE\x80\x80", kUtf8, U"\uFFFD"},
+        {"line separator", "\xE2\x80\xA8", kUtf8, U"\uFFFD"},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(DetectTextEncoding(c.bytes), c.encoding) << c.name;
         EXPECT_EQ(DisplayCodePoints(c.bytes), c.cells) << c.name;
         EXPECT_EQ(DisplayWidth(c.bytes), c.cells.size()) << c.name;
     }
 }
 
-TEST(DisplayTextTest, TerminalEscapesInTextNeverComeOutAsControls) {
-    // A comment holding clear-screen, bell, a title-setting OSC and C1 CSI.
-    const std::string hostile = "\x1B[2J\x07\x1B]0;pwned\x07\x9B" "31m\x0D\x0A\x08\x7F";
-    const std::u32string cells = DisplayCodePoints(hostile);
-    ASSERT_EQ(cells.size(), hostile.size());
-    for (char32_t c : cells) {
-        EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c < 0xA0)) << std::hex << unsigned(c);
-    }
-    EXPECT_EQ(cells.substr(0, 4), U"\u2190[2J");
+TEST(DisplayTextTest, OnlyPieceCaptionsShowTheFigurineCodesAsPieces) {
+    const std::string caption = "W\xE6\xE7\xE8\xE9\xEA\xEB\xE5\xEC";
+    EXPECT_EQ(DisplayCodePoints(caption, TextEncoding::Figurines),
+              U"W\u265A\u265B\u265C\u265D\u265E\u265F\u00E5\u00EC");
+    EXPECT_EQ(DisplayCodePoints(caption), U"W\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB\u00E5\u00EC");
 }
 
-TEST(DisplayTextTest, NextDisplayUnitAdvancesByWholeSequences) {
-    const std::string text = "a\xC3\xA9\xE6\xE2\x99\x94z";
-    std::size_t pos = 0;
-    std::vector<std::size_t> ends;
-    while (pos < text.size()) {
-        NextDisplayUnit(text, pos);
-        ends.push_back(pos);
+TEST(DisplayTextTest, NoByteEverShowsAsAControlOrAWideCharacter) {
+    for (int b = 0; b < 256; ++b) {
+        for (const char32_t g : {Windows1252Glyph(static_cast<std::uint8_t>(b)),
+                                 FigurineGlyph(static_cast<std::uint8_t>(b))}) {
+            EXPECT_FALSE(g < 0x20 || (g >= 0x7F && g < 0xA0)) << "byte " << b;
+            EXPECT_TRUE(IsSingleCellCharacter(g)) << "byte " << b;
+        }
     }
-    EXPECT_EQ(ends, (std::vector<std::size_t>{1, 3, 4, 7, 8}));
+}
+
+TEST(DisplayTextTest, TerminalEscapesInTextNeverComeOutAsControls) {
+    // A comment holding clear-screen, bell, a title-setting OSC and C1 CSI, as UTF-8 and as
+    // Windows-1252 (the lone 0x9B byte).
+    for (const std::string& hostile : {std::string("\x1B[2J\x07\x1B]0;pwned\x07\xC2\x9B" "31m\x0D\x0A\x08\x7F"),
+                                       std::string("\x1B[2J\x07\x1B]0;pwned\x07\x9B" "31m\x0D\x0A\x08\x7F")}) {
+        const std::u32string cells = DisplayCodePoints(hostile);
+        for (char32_t c : cells) EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c < 0xA0)) << std::hex << unsigned(c);
+        EXPECT_EQ(cells.substr(0, 4), U"\u2190[2J");
+    }
+}
+
+// Walking a text forwards and backwards meets the same unit boundaries, so the caret never
+// lands inside a character or between a letter and its accent.
+TEST(DisplayTextTest, UnitsAreTheSameForwardsAndBackwards) {
+    const std::string texts[] = {
+        "a\xC3\xA9\xE2\x99\x94z",
+        "e\xCC\x81\xCC\x82x\xE2\x80\x8D\xEF\xB8\x8F" "b",
+        "\xCC\x81\xCC\x82" "a\r\n\xCC\x81",
+        "\xE4\xB8\x81\xCC\x81\xF0\x9F\x98\x80",
+        "R\xE9ti\xC3\xA9\xE6",
+    };
+    for (const std::string& text : texts) {
+        const TextEncoding encoding = DetectTextEncoding(text);
+        std::vector<std::size_t> forward{0};
+        for (std::size_t pos = 0; pos < text.size();) {
+            NextDisplayUnit(text, pos, encoding);
+            forward.push_back(pos);
+        }
+        std::vector<std::size_t> backward{text.size()};
+        for (std::size_t pos = text.size(); pos > 0;) {
+            pos = UnitStartBefore(text, pos, encoding);
+            backward.insert(backward.begin(), pos);
+        }
+        EXPECT_EQ(forward, backward) << text;
+        EXPECT_EQ(forward.size() - 1, DisplayWidth(text)) << text;
+    }
+}
+
+TEST(DisplayTextTest, Windows1252BytesConvertToUtf8AndBack) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = ToUtf8(byte, k1252);
+        EXPECT_EQ(DetectTextEncoding(utf8), kUtf8) << "byte " << b;
+        std::string back;
+        const bool unassigned = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        EXPECT_EQ(FromUtf8(utf8, k1252, back), !unassigned) << "byte " << b;
+        if (!unassigned) {
+            EXPECT_EQ(back, byte) << "byte " << b;
+        }
+    }
+    std::string out;
+    EXPECT_FALSE(FromUtf8("\xE4\xB8\x81", k1252, out));  // no Windows-1252 byte for it
+    EXPECT_TRUE(FromUtf8("N\xC3\xBC\xE2\x82\xAC", k1252, out));
+    EXPECT_EQ(out, "N\xFC\x80");
+    EXPECT_EQ(EncodeCharacter(U'\u00FC', kUtf8), "\xC3\xBC");
+    EXPECT_EQ(EncodeCharacter(U'\u00FC', k1252), "\xFC");
 }
 
 TEST(DisplayTextTest, TerminalSafeLetsOnlySingleCellCharactersThrough) {
-    EXPECT_EQ(TerminalSafe(U'a'), U'a');
-    EXPECT_EQ(TerminalSafe(U'\u2554'), U'\u2554');
-    EXPECT_EQ(TerminalSafe(U'\u265F'), U'\u265F');
-    EXPECT_EQ(TerminalSafe(0x1B), U'\u2190');
-    EXPECT_EQ(TerminalSafe(0x00), U' ');
-    EXPECT_EQ(TerminalSafe(0x7F), U'\uFFFD');
-    EXPECT_EQ(TerminalSafe(0x9B), U'\uFFFD');
-    EXPECT_EQ(TerminalSafe(0xD800), U'\uFFFD');
-    EXPECT_EQ(TerminalSafe(0x110000), U'\uFFFD');
-    EXPECT_EQ(TerminalSafe(U'\u4E2D'), U'\uFFFD');
-    EXPECT_EQ(TerminalSafe(U'\u0301'), U'\uFFFD');
+    struct Case {
+        char32_t in, out;
+    };
+    const Case cases[] = {
+        {U'a', U'a'},         {U'\u2554', U'\u2554'}, {U'\u265F', U'\u265F'}, {0x1B, U'\u2190'},
+        {0x00, U' '},         {0x7F, U'\uFFFD'},      {0x9B, U'\uFFFD'},      {0xD800, U'\uFFFD'},
+        {0x110000, U'\uFFFD'}, {U'\u4E2D', U'\uFFFD'}, {U'\u0301', U'\uFFFD'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.in), c.out) << std::hex << unsigned(c.in);
 }
 
 }  // namespace

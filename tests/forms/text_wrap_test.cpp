@@ -11,7 +11,7 @@ namespace {
 // "/" where a line break ended the row.
 std::string Shown(std::string_view text, int width, bool wrap) {
     std::string out;
-    const auto rows = LayoutText(text, width, wrap);
+    const auto rows = LayoutText(text, DetectTextEncoding(text), width, wrap);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) out += rows[i - 1].softEnd ? '|' : '/';
         out += std::string(text.substr(rows[i].start, rows[i].end - rows[i].start));
@@ -40,11 +40,13 @@ TEST(TextWrapTest, RowsOfTypicalTexts) {
         {"word   ", 4, true, "word   "},                   // trailing blanks never make a row
         {"1. e4 e5 2. Nf3 Nc6", 10, false, "1. e4 e5 2. Nf3 Nc6"},
         {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, true, "\xC3\xA9\xC3\xA9|\xC3\xA9"},  // cells, not bytes
+        {"e\xCC\x81" "e\xCC\x81" "e", 2, true, "e\xCC\x81" "e\xCC\x81|e"},  // marks take no cell
+        {"\xC3\xA9\xE9\xC3\xA9", 2, true, "\xC3\xA9|\xE9\xC3|\xA9"},  // Windows-1252: bytes
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.text, c.width, c.wrap), c.rows) << c.text;
 }
 
-TEST(TextWrapTest, CellLengthFollowsUtf8Validity) {
+TEST(TextWrapTest, CellLengthFollowsTheTextsEncoding) {
     struct Case {
         const char* bytes;
         int length;
@@ -58,13 +60,17 @@ TEST(TextWrapTest, CellLengthFollowsUtf8Validity) {
         {"\xF4\x90\x80\x80", 1},  // past U+10FFFF
         {"\xE6", 1},              // figurine byte on its own
         {"\xC3", 1},              // cut short
+        {"e\xCC\x81x", 3},        // a letter with its combining accent
+        {"a\xE2\x80\x8D\xEF\xB8\x8F", 7},  // joiner and variation selector join the letter
+        {"\xCC\x81\xCC\x82", 4},  // marks with nothing before them: one cell
     };
-    for (const Case& c : cases) EXPECT_EQ(CellLength(c.bytes, 0), c.length) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(CellLength(c.bytes, 0, DetectTextEncoding(c.bytes)), c.length) << c.bytes;
 }
 
 TEST(TextWrapTest, CaretRowColRoundTrip) {
     const std::string text = "1. e4 e5 2. Nf3 Nc6\r\nxy";
-    const auto rows = LayoutText(text, 9, true);  // "1. e4 e5 " "2. Nf3 " "Nc6" "xy"
+    const auto rows = LayoutText(text, TextEncoding::Utf8, 9, true);  // "1. e4 e5 " "2. Nf3 " "Nc6" "xy"
     struct Case {
         std::size_t pos;
         RowCol rc;
@@ -74,13 +80,13 @@ TEST(TextWrapTest, CaretRowColRoundTrip) {
         {20, {2, 3}},                              // between CR and LF: shown at line end
         {21, {3, 0}}, {23, {3, 2}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CaretRowCol(text, rows, c.pos), c.rc) << c.pos;
+    for (const Case& c : cases) EXPECT_EQ(CaretRowCol(text, TextEncoding::Utf8, rows, c.pos), c.rc) << c.pos;
 
-    EXPECT_EQ(CaretPosAt(text, rows, 0, 4), 4u);
-    EXPECT_EQ(CaretPosAt(text, rows, 0, 99), 8u);   // stays on the wrapped row
-    EXPECT_EQ(CaretPosAt(text, rows, 2, 99), 19u);  // before the line break
-    EXPECT_EQ(CaretPosAt(text, rows, 3, 99), 23u);  // end of the text
-    EXPECT_EQ(CaretPosAt(text, rows, 9, 1), 22u);   // rows clamp
+    EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 0, 4), 4u);
+    EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 0, 99), 8u);   // stays on the wrapped row
+    EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 2, 99), 19u);  // before the line break
+    EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 3, 99), 23u);  // end of the text
+    EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 9, 1), 22u);   // rows clamp
 }
 
 }  // namespace
