@@ -63,6 +63,14 @@ TEST(TextEditTest, TypingAndDeleting) {
         {"backspace removes a whole character", "x\xC3\xA9", 3, 0, {K(kKeyBackspace)}, "x", 1,
          0},
         {"typed character stored as UTF-8", "", 0, 0, {K(U'\u00E9')}, "\xC3\xA9", 2, 0},
+        {"backspace removes a letter with its accent", "xe\xCC\x81", 4, 0, {K(kKeyBackspace)}, "x",
+         1, 0},
+        {"left steps over a letter with its accent", "xe\xCC\x81", 4, 0, {K(kKeyLeft)},
+         "xe\xCC\x81", 1, 0},
+        {"backspace in Windows-1252 removes one byte", "R\xE9\xE9", 3, 0, {K(kKeyBackspace)},
+         "R\xE9", 2, 0},
+        {"typed character stored as Windows-1252", "R\xE9ti", 4, 0, {K(U'\u00FC')},
+         "R\xE9ti\xFC", 5, 0},
         {"caret never rests inside CR LF", "a\r\nb", 2, 0, Type("x"), "ax\r\nb", 2, 0},
     });
 }
@@ -107,6 +115,12 @@ TEST(TextEditTest, ClipboardKeysAndMenuShortcutsLeftAlone) {
          {C(kKeyInsert), K(kKeyEnd), S(kKeyLeft), S(kKeyLeft), S(kKeyLeft), S(kKeyInsert)},
          "Nf3 Nf3", 7, 0},
         {"ctrl x c v are not editing keys", "abc", 0, 3, {C('x'), C('c'), C('v')}, "abc", 0, 3},
+        // The clipboard holds UTF-8: a Windows-1252 name pastes into a UTF-8 text as UTF-8,
+        // and back into a Windows-1252 text as its bytes.
+        {"copy from Windows-1252, paste into it", "R\xE9ti ", 0, 4,
+         {C(kKeyInsert), C(kKeyEnd), S(kKeyInsert)}, "R\xE9ti R\xE9ti", 9, 0},
+        {"paste Windows-1252 into UTF-8", "\xC3\xBC ", 3, 0, {S(kKeyInsert)},
+         "\xC3\xBC R\xC3\xA9ti", 8, 0},
     });
 
     TextEdit edit;
