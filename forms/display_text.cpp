@@ -103,6 +103,11 @@ char32_t FigurineGlyph(std::uint8_t byte) {
 std::size_t UnitLength(std::string_view bytes, std::size_t pos, TextEncoding encoding) {
     if (pos >= bytes.size()) return 0;
     if (encoding != TextEncoding::Utf8) return 1;
+    // Marks are never ASCII: an ASCII byte before another one (or the end) stands alone.
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80 &&
+        (pos + 1 == bytes.size() || static_cast<unsigned char>(bytes[pos + 1]) < 0x80)) {
+        return 1;
+    }
     char32_t cp = 0;
     std::size_t length = Decode(bytes, pos, cp);
     if (length == 0) return 1;  // not UTF-8 after all: the byte stands alone
@@ -121,7 +126,9 @@ std::size_t UnitLength(std::string_view bytes, std::size_t pos, TextEncoding enc
 
 std::size_t UnitStartBefore(std::string_view bytes, std::size_t pos, TextEncoding encoding) {
     if (pos == 0) return 0;
-    if (encoding != TextEncoding::Utf8) return pos - 1;
+    if (encoding != TextEncoding::Utf8 || static_cast<unsigned char>(bytes[pos - 1]) < 0x80) {
+        return pos - 1;  // an ASCII byte ends no longer unit
+    }
     // Walk back over whole code points while they join the one before them; the unit starts
     // at the character they join, or at the first of them when nothing before takes marks.
     const auto codePointBefore = [&](std::size_t end, char32_t& cp) {
@@ -148,6 +155,7 @@ char32_t NextDisplayUnit(std::string_view bytes, std::size_t& pos, TextEncoding 
     const auto byte = static_cast<std::uint8_t>(bytes[pos]);
     if (encoding == TextEncoding::Figurines) return ++pos, FigurineGlyph(byte);
     if (encoding == TextEncoding::Windows1252) return ++pos, Windows1252Glyph(byte);
+    if (byte < 0x80 && UnitLength(bytes, pos, encoding) == 1) return ++pos, Windows1252Glyph(byte);
     const std::size_t length = UnitLength(bytes, pos, encoding);
     char32_t cp = 0;
     const std::size_t first = Decode(bytes, pos, cp);

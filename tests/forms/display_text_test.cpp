@@ -95,13 +95,25 @@ TEST(DisplayTextTest, TerminalEscapesInTextNeverComeOutAsControls) {
 // Walking a text forwards and backwards meets the same unit boundaries, so the caret never
 // lands inside a character or between a letter and its accent.
 TEST(DisplayTextTest, UnitsAreTheSameForwardsAndBackwards) {
-    const std::string texts[] = {
+    std::vector<std::string> texts = {
         "a\xC3\xA9\xE2\x99\x94z",
         "e\xCC\x81\xCC\x82x\xE2\x80\x8D\xEF\xB8\x8F" "b",
         "\xCC\x81\xCC\x82" "a\r\n\xCC\x81",
         "\xE4\xB8\x81\xCC\x81\xF0\x9F\x98\x80",
         "R\xE9ti\xC3\xA9\xE6",
     };
+    // Well-formed texts drawn from pieces that mix bases, marks, joiners and controls.
+    const char* const pieces[] = {"a", "\xCC\x81", "\xE2\x80\x8D", "\x01", "\r\n", "\xE4\xB8\x81",
+                                  "\xEF\xBB\xBF", "\xC3\xA9", "\xEE\x80\x80", "\xF0\x9F\x98\x80"};
+    unsigned seed = 12345;
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        texts.push_back(text);
+    }
     for (const std::string& text : texts) {
         const TextEncoding encoding = DetectTextEncoding(text);
         std::vector<std::size_t> forward{0};

@@ -100,8 +100,8 @@ TEST_F(ColorsWindowTest, OpensOnWhiteSquaresWithTheCurrentColoursShown) {
         EXPECT_EQ(backend.CellAt(kClientX + 1, kClientY + 4).ch, U'R');
         EXPECT_EQ(backend.CellAt(kClientX + 4 * 3 + 1, kClientY + 11).ch, U'K');
         EXPECT_EQ(backend.CellAt(kClientX + 1, kClientY + 6).ch, U'P');
-        EXPECT_NE(backend.CellAt(kClientX + 1, kClientY + 5).ch, U' ');   // a figurine rook
-        EXPECT_NE(backend.CellAt(kClientX + 13, kClientY + 9).ch, U'P');  // a figurine pawn
+        EXPECT_EQ(backend.CellAt(kClientX + 1, kClientY + 5).ch, U'\u265C');   // a figurine rook
+        EXPECT_EQ(backend.CellAt(kClientX + 13, kClientY + 9).ch, U'\u265F');  // a figurine pawn
         EXPECT_EQ(backend.CellAt(kClientX + 13, kClientY + 9).fg, 12);
         EXPECT_EQ(backend.CellAt(kClientX, kClientY + 4).bg, 15);
         EXPECT_EQ(backend.CellAt(kClientX + 3, kClientY + 4).bg, 11);
