@@ -42,7 +42,8 @@ private:
     std::array<Cell, kScreenWidth * kScreenHeight> cells_{};
 };
 
-// Encodes one code point as UTF-8 (used by RowText and the terminal backend).
+// Encodes one code point as UTF-8 (used by RowText and the terminal backend); nothing for a
+// value that is no code point.
 std::string EncodeUtf8(char32_t ch);
 
 }  // namespace forms
