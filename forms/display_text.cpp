@@ -44,7 +44,8 @@ std::size_t Decode(std::string_view bytes, std::size_t pos, char32_t& cp) {
     return static_cast<std::size_t>(n);
 }
 
-bool TakesMarks(char32_t cp) { return cp >= 0x20 && cp != 0x7F && CharacterColumns(cp) >= 1; }
+// A printable character of one or two columns carries the zero-width characters after it.
+bool TakesMarks(char32_t cp) { return CharacterColumns(cp) >= 1; }
 
 // The character of a unit of several code points: the base composed with its marks when
 // Unicode has one single-cell character for them, else the base alone.
