@@ -30,7 +30,7 @@ add_custom_target(annotrix_man_pages ALL DEPENDS ${ANNOTRIX_MAN_PAGES})
 install(FILES ${ANNOTRIX_MAN_PAGES} DESTINATION ${ANNOTRIX_MAN_DESTINATION})
 
 # The Debian package. dpkg-shlibdeps (package dpkg-dev) works out the libraries the programs
-# need (libc6, libstdc++6, the ncursesw runtime), so Depends follows the machine that builds it.
+# need (libc6, libstdc++6, the ncursesw and utf8proc runtimes), so Depends follows the machine that builds it.
 set(ANNOTRIX_PACKAGE_MAINTAINER "Annotrix developers <annotrix@example.org>"
     CACHE STRING "Maintainer named in the Debian package")
 set(CPACK_GENERATOR DEB)

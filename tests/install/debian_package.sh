@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` from the build tree makes annotrix_VERSION_ARCH.deb: its contents are exactly
 # the installed files under /usr, owned by root with the usual modes; its Depends names the
-# ncursesw runtime; apt would install it on this machine; and installed into an empty root
+# ncursesw and utf8proc runtimes; apt would install it on this machine; and installed into an empty root
 # with dpkg and purged again, it leaves no file or directory behind.
 # Usage: debian_package.sh BUILD-DIR VERSION
 set -euo pipefail
@@ -47,7 +47,7 @@ want_directories=$(echo "$want" | awk -F/ '{ p = "."; for (i = 2; i < NF; i++) {
 [ "$(dpkg-deb -f "$deb" Package)" = annotrix ] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is '$(dpkg-deb -f "$deb" Version)'"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 'libncursesw[0-9]+'; do
+for lib in libc6 'libncursesw[0-9]+' 'libutf8proc[0-9]+'; do
     grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends does not name $lib: '$depends'"
 done
 
