@@ -12,7 +12,6 @@ if [ -n "${ANNOTRIX_CORPUS:-}" ]; then
     corpus=$ANNOTRIX_CORPUS/pgn
 else
     corpus=$(dirname "$0")/../../../shared/corpus/pgn
-    [ -d "$corpus" ] || corpus=/work/shared/corpus/pgn
 fi
 if [ ! -f "$corpus/crafty06_01.pgn" ]; then
     echo "skipped: corpus not found at $corpus"

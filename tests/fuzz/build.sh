@@ -7,7 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build-fuzz}
 corpus=${ANNOTRIX_CORPUS:-$root/../shared/corpus}
-[ -d "$corpus" ] || corpus=/work/shared/corpus
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) are needed here only.
 "$root/scripts/install-deps" clang libclang-rt-14-dev
