@@ -12,6 +12,7 @@
 #include "core/file_locations.h"
 #include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
+#include "platform/file_access.h"
 
 namespace core {
 namespace {
@@ -70,24 +71,13 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
-// Reads the whole file; on failure returns the reason.
+// Reads the whole file; on failure returns the reason. Only a regular file is read, so a
+// FIFO or a device in its place cannot hold up the start, and no real settings file comes
+// near the size limit.
 std::string ReadWholeFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "Cannot read " + path + ": " + std::strerror(errno);
-    bytes.clear();
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return "Cannot read " + path + ": " + std::strerror(err);
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
+    if (std::string why = platform::ReadSmallRegularFile(path, kMaxConfigurationBytes, bytes); !why.empty()) {
+        return "Cannot read " + path + ": " + why;
     }
-    ::close(fd);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file do-zeza.ini: lines of KEY=value ended by CR LF. Reading and writing are
 // pure functions over text; the two file functions around them add the disk and its failures.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@ namespace core {
 
 inline constexpr const char* kDefaultPlayerName = "Zanderkoff, Quill";
 inline constexpr int kExportFileSlots = 9;  // EXPORTFILE1 .. EXPORTFILE9
+// A settings file larger than this is not read: the program writes a few hundred bytes.
+inline constexpr std::size_t kMaxConfigurationBytes = 1 << 20;
 
 struct Settings {
     std::string DefaultPlayer;

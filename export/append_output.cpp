@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/file_access.h"
+
 namespace exporting {
 
 AppendFile::~AppendFile() { Close(); }
@@ -13,18 +15,10 @@ AppendFile::~AppendFile() { Close(); }
 bool AppendFile::Open(const std::string& path) {
     Close();
     writer_.ClearError();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return writer_.Fail(errno);
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        return writer_.Fail(err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return writer_.Fail("not a regular file");
-    }
+    std::string reason;
+    struct stat st {};
+    const int fd = platform::OpenRegularFile(path, O_WRONLY | O_CREAT, reason, &st);
+    if (fd < 0) return writer_.Fail(reason);
     writer_.Attach(fd, static_cast<std::int64_t>(st.st_size));
     return true;
 }

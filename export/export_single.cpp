@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "export/clipboard_export.h"
 #include "export/diagram_text.h"
@@ -15,6 +13,7 @@
 #include "pgn/fen.h"
 #include "pgn/pgn_writer.h"
 #include "platform/atomic_file.h"
+#include "platform/file_access.h"
 #include "platform/file_path.h"
 
 namespace exporting {
@@ -33,10 +32,8 @@ bool IsDirectory(const std::string& path) {
 // The file an overwrite replaces: through a symbolic link, the file it points to, so that the
 // link stays a link.
 std::string ReplacementTarget(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : name;
+    std::string target;
+    return platform::FinalLinkTarget(name, target) == 0 ? target : name;
 }
 
 ExportWriteResult Failed(std::string message) { return {false, std::move(message)}; }
@@ -132,8 +129,10 @@ ExportFileState ExportFileStateOf(const std::string& name) {
         return errno == ENOENT ? ExportFileState::Absent : ExportFileState::Invalid;
     }
     // Only regular files are written: replacing a device or a directory by a file would be
-    // wrong, and appending to one could not be undone after a failure.
-    return S_ISREG(st.st_mode) ? ExportFileState::Present : ExportFileState::Invalid;
+    // wrong, and appending to one could not be undone after a failure. A write-protected file
+    // keeps its content: an overwrite by rename would not be stopped by its permissions.
+    if (!S_ISREG(st.st_mode) || platform::IsWriteProtected(name, st)) return ExportFileState::Invalid;
+    return ExportFileState::Present;
 }
 
 ExportWriteResult AppendExportTextTo(AppendOutput& output, const std::string& name,
@@ -165,11 +164,7 @@ ExportWriteResult OverwriteExportText(const std::string& name, std::string_view 
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const std::string target = ReplacementTarget(name);
     if (!IsDirectory(platform::DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
-    // The new content takes the old file's place by a rename, which a write-protected file
-    // does not stop: it is refused here, as opening it for writing would be.
-    if (ExportFileStateOf(target) == ExportFileState::Present && ::access(target.c_str(), W_OK) != 0) {
-        return Failed(NotAValidFileMessage(name));
-    }
+    if (ExportFileStateOf(target) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const platform::FileWriteResult written = platform::ReplaceFileAtomically(target, text);
     if (!written.ok) {
         return Failed("Export to " + name + " failed. " + written.message +

@@ -99,7 +99,8 @@ struct ExportWriteResult {
     std::string message;  // empty when ok
 };
 
-// Whether the export file exists. A name that is empty or names a directory is Invalid.
+// Whether the export file exists. A name that is empty, names anything but a regular file, or
+// names a write-protected file is Invalid.
 enum class ExportFileState { Absent, Present, Invalid };
 ExportFileState ExportFileStateOf(const std::string& name);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_access.h"
 #include "platform/file_path.h"
 
 namespace platform {
@@ -47,8 +48,11 @@ mode_t ReplacementMode(const std::string& path) {
 
 void SetAtomicFileStepHook(AtomicFileStepHook hook) { stepHook = hook; }
 
-FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return {false, "Cannot write a file without a name."};
+FileWriteResult ReplaceFileAtomically(const std::string& name, std::string_view bytes) {
+    if (name.empty()) return {false, "Cannot write a file without a name."};
+    // Through a symbolic link the file it names is replaced, beside itself; the link stays.
+    std::string path;
+    if (int err = FinalLinkTarget(name, path)) return Failure("Cannot write", name, err);
 
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {

@@ -14,7 +14,8 @@ struct FileWriteResult {
     explicit operator bool() const { return ok; }
 };
 
-// Writes `bytes` to `path`, replacing any existing file atomically. An existing file keeps its
+// Writes `bytes` to `path`, replacing any existing file atomically. Where `path` is a symbolic
+// link, the file it names is replaced and the link kept. An existing file keeps its
 // permission bits; a new one gets 0666 less the umask. On failure the target is unchanged and
 // no temporary file is left behind.
 FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);

@@ -8,9 +8,23 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_access.h"
 #include "platform/io_util.h"
 
 namespace platform {
+
+FileStamp StampOf(const struct stat& st) {
+    auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    FileStamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = st.st_size;
+    s.mtimeNs = nanoseconds(st.st_mtim);
+    s.ctimeNs = nanoseconds(st.st_ctim);
+    return s;
+}
 
 ByteFile::~ByteFile() { Close(); }
 
@@ -33,25 +47,10 @@ bool ByteFile::Open(const std::string& path) {
     Close();
     path_ = path;
     error_.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string reason;
+    const int fd = OpenRegularFile(path, O_RDONLY, reason);
     if (fd < 0) {
-        error_ = path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error_ = path + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error_ = path + ": " + std::strerror(EISDIR);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error_ = path + ": not a regular file";
-        ::close(fd);
+        error_ = path + ": " + reason;
         return false;
     }
     fd_ = fd;
@@ -72,8 +71,7 @@ bool ByteFile::Stamp(FileStamp& out) const {
         error_ = path_ + ": " + std::strerror(fd_ < 0 ? EBADF : errno);
         return false;
     }
-    out.size = st.st_size;
-    out.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out = StampOf(st);
     return true;
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 // Read-only byte access to a file at explicit positions (pread), for the PGN file.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
 namespace platform {
 
-// Size and modification time of a file, to tell later whether it changed.
+// Which file it is and how it was, to tell later whether it changed or was replaced. The
+// change time is among them because a copy that keeps the times (cp -p onto the file) keeps
+// the inode, the size and the modification time, but never the change time.
 struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+// The stamp of what fstat or stat reported.
+FileStamp StampOf(const struct stat& st);
 
 class ByteFile {
 public:
@@ -21,14 +31,15 @@ public:
     ByteFile(ByteFile&& other) noexcept;
     ByteFile& operator=(ByteFile&& other) noexcept;
 
-    // Opens an existing regular file for reading. A missing file, a directory or a file
-    // without read permission fails with a message naming the file and the reason.
+    // Opens an existing regular file for reading, never waiting on a FIFO or a device. A
+    // missing file, a directory, anything else that is not a regular file or a file without
+    // read permission fails with a message naming the file and the reason.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
-    // Current size and modification time (false on a stat failure).
+    // The open file's stamp now (false on a stat failure).
     bool Stamp(FileStamp& out) const;
     std::int64_t Size() const;
 
