@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pgn/pgn_writer.h"
+#include "platform/file_access.h"
 #include "platform/file_path.h"
 
 namespace pgn {
@@ -39,8 +40,15 @@ public:
     Reviser(const RevisionRequest& request, RevisionIo& io) : request_(request), io_(io) {}
 
     RevisionResult Run() {
-        result_.names = RevisionFileNames(request_.pgnPath);
-        if (Prepare() && WriteTempFile() && SwapIn()) {
+        // Through a symbolic link the file it names is revised, its .TMP and .BAK beside it.
+        std::string target;
+        if (int err = platform::FinalLinkTarget(request_.pgnPath, target); err != 0) {
+            result_.names = RevisionFileNames(request_.pgnPath);
+            FailIo("cannot follow the link", request_.pgnPath, err);
+            return result_;
+        }
+        result_.names = RevisionFileNames(target);
+        if (Prepare() && Write()) {
             result_.ok = true;
             result_.message.clear();
         }
@@ -48,18 +56,26 @@ public:
     }
 
 private:
+    // The name the user opened (a link, perhaps), for the messages.
+    const std::string& Named() const { return request_.pgnPath; }
+    // The file itself and the names beside it.
     const std::string& Pgn() const { return result_.names.pgnPath; }
     const std::string& Temp() const { return result_.names.tempPath; }
     const std::string& Backup() const { return result_.names.backupPath; }
 
-    // Records a failure that left the PGN file as it was, after removing what was made.
-    bool Fail(const std::string& detail) {
+    // Records a failure after removing what was made. `tail` says what became of the file.
+    bool Fail(const std::string& detail, const std::string& tail = "The file is unchanged.") {
         std::string cleanup = CleanUp();
-        result_.message = "Cannot revise " + Pgn() + ": " + detail + ". The file is unchanged.";
+        result_.message = "Cannot revise " + Named() + ": " + detail + ". " + tail;
         if (!cleanup.empty()) result_.message += " " + cleanup;
         return false;
     }
     bool FailIo(const std::string& what, const std::string& path, int err) {
+        if (err == ENOENT && path == Pgn()) {
+            return Fail("the file is no longer there (it was deleted or renamed after it was "
+                        "opened)",
+                        "Nothing was written.");
+        }
         return Fail(what + " " + path + ": " + Reason(err));
     }
     // `path`, a name of the PGN file, is a second name of it rather than its own name
@@ -103,26 +119,38 @@ private:
         }
         if (int err = io_.Stat(Pgn(), original_); err != 0) return FailIo("cannot read", Pgn(), err);
         if (!original_.regular) return Fail("it is not a regular file");
-        const platform::FileStamp now{original_.size, original_.mtimeNs};
-        if (!(now == request_.indexedStamp) ||
+        if (original_.writeProtected) return Fail("the file is read-only");
+        // Another program may have written the file, or put another file in its place with
+        // the same size and times (cp -p, rsync -a, tar x).
+        if (!(original_.Stamp() == request_.indexedStamp) ||
             !CheckUnchangedSinceIndexed(*file, request_.indexedStamp).empty()) {
-            result_.message = "Cannot revise " + Pgn() +
-                              ": its size or modification time changed since it was indexed, "
-                              "so the positions of its games are no longer known. Open it "
-                              "again before revising it. The file is unchanged.";
-            return false;
+            return Fail("it changed since it was indexed (another program wrote or replaced "
+                        "it), so the positions of its games are no longer known. Open it again "
+                        "before revising it");
         }
         // The temporary and backup files are removed and replaced on the way; neither may be
         // the PGN file itself under another spelling. A second name of the file is left by a
         // revision that was stopped between making the backup and renaming the new file in
-        // place: removing that name keeps the file under its own.
+        // place: that name goes now, so it neither counts as a link to keep nor is mistaken
+        // for a backup.
+        bool removedName = false;
         for (const std::string* path : {&Temp(), &Backup()}) {
             FileInfo other;
-            if (*path == Pgn() || (io_.Stat(*path, other) == 0 && SameFile(other, original_) &&
-                                   !LeftSecondName(*path, other))) {
+            if (*path == Pgn()) return Fail("its temporary or backup name " + *path + " is the file itself");
+            if (io_.Stat(*path, other) != 0 || !SameFile(other, original_)) continue;
+            if (!LeftSecondName(*path, other)) {
                 return Fail("its temporary or backup name " + *path + " is the file itself");
             }
+            if (int err = io_.Remove(*path); err != 0) {
+                return FailIo("cannot remove the left-over name", *path, err);
+            }
+            removedName = true;
         }
+        if (removedName) {
+            if (int err = io_.Stat(Pgn(), original_); err != 0) return FailIo("cannot read", Pgn(), err);
+        }
+        // Other names of the file (hard links) must see the new content too.
+        inPlace_ = original_.links > 1;
         return LocateGame();
     }
 
@@ -179,22 +207,37 @@ private:
         }
         gameStart_ = first - 1;
         nextStart_ = next - 1;
+
+        game_ = RevisedGameText(request_.header, request_.analysisMode, request_.movetext,
+                                request_.lineEnding);
+        // A byte-order mark at the very start of the file stays there.
+        if (gameStart_ == 0) {
+            char head[3] = {};
+            if (file.ReadAt(0, head, 3) == 3 && std::string_view(head, 3) == kUtf8Bom) {
+                game_.insert(0, kUtf8Bom);
+            }
+        }
+        result_.newSize = gameStart_ + static_cast<std::int64_t>(game_.size()) + (size - nextStart_);
         return true;
     }
 
-    bool ReadFailure() {
-        const std::string& error = request_.pgnFile->LastError();
-        return Fail(error.empty() ? Pgn() + " is shorter than when it was indexed" : error);
+    // Why a read of `from` gave fewer bytes than asked.
+    static std::string ReadFailureText(const platform::ByteFile& from) {
+        const std::string& error = from.LastError();
+        return error.empty() ? from.Path() + " is shorter than when it was indexed" : error;
     }
+    bool ReadFailure() { return Fail(ReadFailureText(*request_.pgnFile)); }
 
     bool WriteBytes(std::string_view bytes, const std::string& path) {
         if (int err = io_.Write(handle_, bytes); err != 0) return FailIo("cannot write", path, err);
-        written_ += static_cast<std::int64_t>(bytes.size());
         return true;
     }
 
-    // Copies bytes [from, to) (0-based) of the PGN file to the open output file.
-    bool CopyRange(std::int64_t from, std::int64_t to, const std::string& path) {
+    // Copies bytes [from, to) (0-based) of `source` to `put`, a piece at a time. A failed
+    // read is described in `readError`; a failed `put` describes itself.
+    template <typename Put>
+    bool CopyPieces(const platform::ByteFile& source, std::int64_t from, std::int64_t to, Put put,
+                    std::string& readError) {
         const std::size_t chunk = request_.copyChunkSize == 0 ? 1 : request_.copyChunkSize;
         if (buffer_.size() < chunk && from < to) {
             buffer_.resize(static_cast<std::size_t>(
@@ -203,14 +246,24 @@ private:
         while (from < to) {
             const auto want = static_cast<std::size_t>(
                 std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()), to - from));
-            const std::int64_t got = request_.pgnFile->ReadAt(from, buffer_.data(), want);
-            if (got <= 0) return ReadFailure();
-            if (!WriteBytes(std::string_view(buffer_.data(), static_cast<std::size_t>(got)), path)) {
+            const std::int64_t got = source.ReadAt(from, buffer_.data(), want);
+            if (got <= 0) {
+                readError = ReadFailureText(source);
                 return false;
             }
+            if (!put(std::string_view(buffer_.data(), static_cast<std::size_t>(got)))) return false;
             from += got;
         }
         return true;
+    }
+    // Copies bytes [from, to) of the PGN file to the end of the open output file.
+    bool CopyRange(std::int64_t from, std::int64_t to, const std::string& path) {
+        std::string readError;
+        if (CopyPieces(*request_.pgnFile, from, to,
+                       [&](std::string_view piece) { return WriteBytes(piece, path); }, readError)) {
+            return true;
+        }
+        return readError.empty() ? false : Fail(readError);
     }
 
     // Creates `path` afresh, fills it by `fill`, and forces it to the disk.
@@ -224,7 +277,6 @@ private:
         }
         handleOpen_ = true;
         made = true;
-        written_ = 0;
         if (!fill()) return false;
         if (int err = io_.Sync(handle_); err != 0) return FailIo("cannot flush", path, err);
         handleOpen_ = false;
@@ -232,33 +284,61 @@ private:
         return true;
     }
 
+    bool Write() {
+        if (!inPlace_) {
+            if (WriteTempFile()) return SwapIn();
+            if (!ownerRefused_) return false;
+            // The new file could not be given the old one's owner: write into the old one.
+            result_.message.clear();
+            inPlace_ = true;
+        }
+        return ReviseInPlace();
+    }
+
     bool WriteTempFile() {
-        const std::string game = RevisedGameText(request_.header, request_.analysisMode,
-                                                 request_.movetext, request_.lineEnding);
-        bool ok = WriteNewFile(Temp(), tempMade_, [&] {
-            if (!CopyRange(0, gameStart_, Temp())) return false;
-            // A byte-order mark at the very start of the file stays there.
-            if (gameStart_ == 0) {
-                char head[3] = {};
-                if (request_.pgnFile->ReadAt(0, head, 3) == 3 &&
-                    std::string_view(head, 3) == kUtf8Bom && !WriteBytes(kUtf8Bom, Temp())) {
+        return WriteNewFile(Temp(), tempMade_, [&] {
+            if (int err = io_.KeepOwner(handle_, original_); err != 0) {
+                if (err == EPERM || err == EINVAL) {
+                    ownerRefused_ = true;
+                    CleanUp();
                     return false;
                 }
+                return FailIo("cannot give the owner of " + Pgn() + " to", Temp(), err);
             }
-            return WriteBytes(game, Temp()) && CopyRange(nextStart_, original_.size, Temp());
+            return CopyRange(0, gameStart_, Temp()) && WriteBytes(game_, Temp()) &&
+                   CopyRange(nextStart_, original_.size, Temp());
         });
-        if (ok) result_.newSize = written_;
-        return ok;
+    }
+
+    // Nobody may have written to the PGN file while it was being copied.
+    bool StillAsFound() {
+        FileInfo now;
+        if (int err = io_.Stat(Pgn(), now); err != 0) return FailIo("cannot read", Pgn(), err);
+        if (!(now.Stamp() == original_.Stamp())) {
+            return Fail("it was changed by another program while it was being revised");
+        }
+        return true;
+    }
+
+    // The backup is removed once the new content is complete and on the disk, whatever
+    // happens next; a failure to remove it is only told.
+    void RemoveBackup() {
+        if (int err = io_.Remove(Backup()); err != 0 && err != ENOENT) {
+            if (!result_.warning.empty()) result_.warning += " ";
+            result_.warning += "The backup " + Backup() + " could not be removed: " + Reason(err) + ".";
+        }
+    }
+
+    void SyncDirectoryOrWarn() {
+        if (int err = io_.SyncDirectory(result_.names.directory); err != 0 && err != EINVAL &&
+                                                                  err != ENOTSUP) {
+            result_.warning = "The revision of " + Named() + " is written, but the directory " +
+                              result_.names.directory + " could not be flushed: " + Reason(err);
+        }
     }
 
     bool SwapIn() {
-        // Nobody may have written to the PGN file while it was being copied.
-        FileInfo now;
-        if (int err = io_.Stat(Pgn(), now); err != 0) return FailIo("cannot read", Pgn(), err);
-        if (!SameFile(now, original_) || now.size != original_.size ||
-            now.mtimeNs != original_.mtimeNs) {
-            return Fail("it was changed by another program while it was being revised");
-        }
+        if (!StillAsFound()) return false;
 
         // The backup: a second name for the old file, or a copy where names cannot be shared.
         if (int err = io_.Remove(Backup()); err != 0 && err != ENOENT) {
@@ -284,19 +364,143 @@ private:
             // the backup, which does.
             backupMade_ = false;
             tempMade_ = false;
-            result_.message = "Revising " + Pgn() + " may have failed: cannot rename " + Temp() +
+            result_.message = "Revising " + Named() + " may have failed: cannot rename " + Temp() +
                               ": " + Reason(err) + ". The old content is kept in " + Backup() +
                               ".";
             return false;
         }
         tempMade_ = false;
         backupMade_ = false;
+        SyncDirectoryOrWarn();
+        RemoveBackup();
+        return true;
+    }
+
+    // A backup beside the file is left by a revision in place that was stopped. If it holds
+    // just what the file holds it is only a copy and goes; otherwise it may be the only
+    // complete copy of the games and is never replaced.
+    bool NoUnfinishedBackup() {
+        FileInfo left;
+        if (int err = io_.Stat(Backup(), left); err == ENOENT) {
+            return true;
+        } else if (err != 0) {
+            return FailIo("cannot read", Backup(), err);
+        }
+        platform::ByteFile backup;
+        if (left.regular && left.size == original_.size && backup.Open(Backup())) {
+            std::vector<char> mine(64 * 1024), theirs(mine.size());
+            bool same = true;
+            for (std::int64_t at = 0; same && at < original_.size;) {
+                const std::int64_t a = request_.pgnFile->ReadAt(at, mine.data(), mine.size());
+                const std::int64_t b = backup.ReadAt(at, theirs.data(), theirs.size());
+                same = a > 0 && a == b && std::equal(mine.begin(), mine.begin() + a, theirs.begin());
+                at += a;
+            }
+            if (same) {
+                if (int err = io_.Remove(Backup()); err != 0) {
+                    return FailIo("cannot remove the old backup", Backup(), err);
+                }
+                return true;
+            }
+        }
+        return Fail("the backup " + Backup() + " of an earlier revision that did not finish is "
+                    "beside it and may hold the only complete copy of its games. Compare it "
+                    "with the file, then move or remove it before revising");
+    }
+
+    // The file keeps its inode, so every other name of it and its owner stay: the backup is
+    // first made a complete copy on the disk, then the new content is written into the file
+    // from the revised game on, the file is flushed and cut to its new length, and only then
+    // is the backup removed. Until the file is complete, the backup holds every old byte.
+    bool ReviseInPlace() {
+        if (!NoUnfinishedBackup()) return false;
+        // The copy is made under the .TMP name and renamed, so a .BAK file is always complete.
+        if (!WriteNewFile(Temp(), tempMade_,
+                          [&] { return CopyRange(0, original_.size, Temp()); })) {
+            return false;
+        }
+        if (int err = io_.Rename(Temp(), Backup()); err != 0) {
+            return FailIo("cannot rename " + Temp() + " to", Backup(), err);
+        }
+        tempMade_ = false;
+        backupMade_ = true;
         if (int err = io_.SyncDirectory(result_.names.directory); err != 0 && err != EINVAL &&
                                                                   err != ENOTSUP) {
-            result_.warning = "The revision of " + Pgn() + " is written, but the directory " +
-                              result_.names.directory + " could not be flushed: " + Reason(err);
+            return FailIo("cannot flush the directory", result_.names.directory, err);
+        }
+        if (!StillAsFound()) return false;
+        platform::ByteFile copy;
+        if (!copy.Open(Backup())) return Fail(copy.LastError());
+
+        if (int err = io_.OpenExisting(Pgn(), original_, handle_); err != 0) {
+            return FailIo("cannot open for writing", Pgn(), err);
+        }
+        handleOpen_ = true;
+        std::string failure;
+        if (!WriteNewContent(copy, failure)) return Restore(copy, failure);
+        handleOpen_ = false;
+        if (int err = io_.Close(handle_); err != 0) {
+            return Restore(copy, "cannot write " + Pgn() + ": " + Reason(err));
+        }
+        backupMade_ = false;
+        RemoveBackup();
+        SyncDirectoryOrWarn();
+        return true;
+    }
+
+    // Writes the revised game and the games after it (read from the backup) into the open
+    // file, flushes it and cuts it to its new length.
+    bool WriteNewContent(const platform::ByteFile& copy, std::string& failure) {
+        std::int64_t at = gameStart_;
+        auto put = [&](std::string_view bytes) {
+            if (int err = io_.WriteAt(handle_, at, bytes); err != 0) {
+                failure = "cannot write " + Pgn() + ": " + Reason(err);
+                return false;
+            }
+            at += static_cast<std::int64_t>(bytes.size());
+            return true;
+        };
+        if (!put(game_)) return false;
+        std::string readError;
+        if (!CopyPieces(copy, nextStart_, original_.size, put, readError)) {
+            if (failure.empty()) failure = readError;
+            return false;
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            // Flushed before the cut, so the cut never runs ahead of the bytes, and after it.
+            if (int err = io_.Sync(handle_); err != 0) {
+                failure = "cannot flush " + Pgn() + ": " + Reason(err);
+                return false;
+            }
+            if (pass == 1) break;
+            if (int err = io_.Truncate(handle_, result_.newSize); err != 0) {
+                failure = "cannot set the length of " + Pgn() + ": " + Reason(err);
+                return false;
+            }
         }
         return true;
+    }
+
+    // After a failure while writing into the file: the old bytes are written back from the
+    // backup. Only if that works too does the backup go; otherwise it is kept and named.
+    bool Restore(const platform::ByteFile& copy, const std::string& failure) {
+        bool restored = handleOpen_;
+        if (restored) {
+            std::int64_t at = gameStart_;
+            std::string readError;
+            restored = CopyPieces(
+                copy, gameStart_, original_.size,
+                [&](std::string_view bytes) {
+                    if (io_.WriteAt(handle_, at, bytes) != 0) return false;
+                    at += static_cast<std::int64_t>(bytes.size());
+                    return true;
+                },
+                readError);
+            restored = restored && io_.Truncate(handle_, original_.size) == 0 && io_.Sync(handle_) == 0;
+        }
+        if (restored) return Fail(failure);
+        backupMade_ = false;  // keep it
+        return Fail(failure, "The file may be incomplete; its old content is kept in " + Backup() + ".");
     }
 
     const RevisionRequest& request_;
@@ -305,11 +509,13 @@ private:
     FileInfo original_;
     std::int64_t gameStart_ = 0;  // 0-based offset of the revised game's first byte
     std::int64_t nextStart_ = 0;  // 0-based offset of the next game's first byte, or the size
-    std::int64_t written_ = 0;
+    std::string game_;            // the bytes that replace [gameStart_, nextStart_)
     int handle_ = -1;
     bool handleOpen_ = false;
     bool tempMade_ = false;
     bool backupMade_ = false;
+    bool inPlace_ = false;
+    bool ownerRefused_ = false;
     std::vector<char> buffer_;
 };
 
@@ -341,12 +547,6 @@ std::string RevisedGameText(const GameHeader& header, bool analysisMode,
 
 RevisionResult RevisePgnFile(const RevisionRequest& request, RevisionIo& io) {
     return Reviser(request, io).Run();
-}
-
-std::string FinishRevision(const RevisionNames& names, RevisionIo& io) {
-    int err = io.Remove(names.backupPath);
-    if (err == 0 || err == ENOENT) return {};
-    return "The backup " + names.backupPath + " could not be removed: " + Reason(err);
 }
 
 }  // namespace pgn

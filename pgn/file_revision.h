@@ -1,17 +1,23 @@
 #pragma once
 // Writing the game in the window back into its PGN file.
 //
-// The new file is built beside the PGN file under the .TMP name: the bytes before the revised
-// game and the bytes after it are copied exactly as they are (line ends, indentation, blank
-// lines, a missing final line end), and the revised game is written between them with the
-// file's own line end on every line. The .TMP file is forced to the disk, the PGN file gets a
-// second name, the .BAK name, and the .TMP file is then renamed over the PGN file in one step.
-// So at every moment the old content is complete under the PGN name or the .BAK name, and the
-// PGN name always holds a complete file. Any failure is reported with the file and the
-// system's reason, the PGN file is left exactly as it was, and the .TMP file is removed.
+// The bytes before the revised game and the bytes after it are kept exactly as they are (line
+// ends, indentation, blank lines, a missing final line end), and the revised game is written
+// between them with the file's own line end on every line. Through a symbolic link the file it
+// names is revised, with its .TMP and .BAK files beside it, and the link stays.
 //
-// After a successful revision the caller indexes the file again and then removes the .BAK
-// file with FinishRevision; if the indexing fails the .BAK file keeps the old content.
+// Usually the new file is built under the .TMP name with the old file's owner, group and
+// mode, forced to the disk, the PGN file gets a second name, the .BAK name, and the .TMP file
+// is renamed over the PGN file in one step. A file with other names (hard links), or one whose
+// owner this user cannot give a new file, is written in place instead so that it stays the
+// same file: the .BAK file is made a complete copy on the disk first, the new content is then
+// written into the file, which is flushed and cut to its length. Either way the old content
+// is complete under the PGN name or the .BAK name at every moment, and the .BAK file is
+// removed as soon as the new content is complete on the disk.
+//
+// A file that is read-only, that changed or was replaced since it was indexed, or that is no
+// longer there, is refused. Every failure is reported with the file and the system's reason
+// and says what became of the file; the .TMP file is always removed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +45,7 @@ struct RevisionRequest {
     const platform::ByteFile* pgnFile = nullptr;  // the PGN file, open since it was indexed
     const platform::RecordFile* index = nullptr;  // its game index
     PgnLineEnding lineEnding = kLineEndingNone;   // PgnLineEnding found by the indexing
-    platform::FileStamp indexedStamp;             // size and time of the file when indexed
+    platform::FileStamp indexedStamp;             // the file as it was when indexed
     std::int64_t gameCount = 0;                   // games in the index (Max of hscPGNGame)
     std::int64_t gameNumber = 0;                  // the game revised (Value of hscPGNGame)
     GameHeader header;                            // the header controls, SetupGame, StartFen
@@ -52,7 +58,7 @@ struct RevisionResult {
     bool ok = false;
     std::string message;     // on failure: what went wrong, naming the file and the reason
     std::string warning;     // on success: something the user should still be told
-    RevisionNames names;
+    RevisionNames names;       // beside the file a link names, when the PGN path is a link
     std::int64_t newSize = 0;  // bytes of the new PGN file
 };
 
@@ -62,12 +68,9 @@ std::string RevisedGameText(const GameHeader& header, bool analysisMode,
                             const std::string& movetext, PgnLineEnding ending);
 
 // Replaces game `gameNumber` of the PGN file as described above. Refuses, changing nothing,
-// when the file's size or modification time differ from those it had when it was indexed.
+// when the file is not the one indexed: another device or inode, another size, modification
+// or change time.
 RevisionResult RevisePgnFile(const RevisionRequest& request,
                              RevisionIo& io = SystemRevisionIo());
-
-// Removes the .BAK file once the new file has been indexed. Returns an empty string, or the
-// failure naming the file.
-std::string FinishRevision(const RevisionNames& names, RevisionIo& io = SystemRevisionIo());
 
 }  // namespace pgn

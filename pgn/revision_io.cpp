@@ -6,18 +6,83 @@
 
 #include <cerrno>
 
+#include "platform/file_access.h"
+#include "platform/io_util.h"
+
 namespace pgn {
+
+namespace {
+
+FileInfo InfoOf(const struct stat& st) {
+    FileInfo info;
+    const platform::FileStamp stamp = platform::StampOf(st);
+    info.device = stamp.device;
+    info.inode = stamp.inode;
+    info.size = stamp.size;
+    info.mtimeNs = stamp.mtimeNs;
+    info.ctimeNs = stamp.ctimeNs;
+    info.mode = static_cast<unsigned>(st.st_mode & 07777);
+    info.owner = static_cast<unsigned>(st.st_uid);
+    info.group = static_cast<unsigned>(st.st_gid);
+    info.regular = S_ISREG(st.st_mode);
+    info.links = static_cast<std::uint64_t>(st.st_nlink);
+    return info;
+}
+
+}  // namespace
 
 int PosixRevisionIo::Stat(const std::string& path, FileInfo& info) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno;
-    info.device = static_cast<std::uint64_t>(st.st_dev);
-    info.inode = static_cast<std::uint64_t>(st.st_ino);
-    info.size = st.st_size;
-    info.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    info.mode = static_cast<unsigned>(st.st_mode & 07777);
-    info.regular = S_ISREG(st.st_mode);
-    info.links = static_cast<std::uint64_t>(st.st_nlink);
+    info = InfoOf(st);
+    info.writeProtected = platform::IsWriteProtected(path, st);
+    return 0;
+}
+
+int PosixRevisionIo::KeepOwner(int handle, const FileInfo& like) {
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return errno;
+    if (st.st_uid != static_cast<uid_t>(like.owner) || st.st_gid != static_cast<gid_t>(like.group)) {
+        if (::fchown(handle, static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) != 0) {
+            return errno;
+        }
+    }
+    // After the owner, since giving a file away clears its set-user and set-group bits.
+    (void)::fchmod(handle, static_cast<mode_t>(like.mode & 07777));
+    return 0;
+}
+
+int PosixRevisionIo::OpenExisting(const std::string& path, const FileInfo& expected, int& handle) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    const FileInfo now = InfoOf(st);
+    if (!now.regular || now.device != expected.device || now.inode != expected.inode) {
+        ::close(fd);
+        return ESTALE;
+    }
+    handle = fd;
+    return 0;
+}
+
+int PosixRevisionIo::WriteAt(int handle, std::int64_t offset, std::string_view bytes) {
+    return platform::PwriteFull(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset))
+               ? 0
+               : errno;
+}
+
+int PosixRevisionIo::Truncate(int handle, std::int64_t size) {
+    while (::ftruncate(handle, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) return errno;
+    }
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_file.h"
+
 namespace pgn {
 
 struct FileInfo {
@@ -15,9 +17,15 @@ struct FileInfo {
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;
     unsigned mode = 0;       // permission bits
+    unsigned owner = 0;      // user id
+    unsigned group = 0;      // group id
     std::uint64_t links = 0; // names the file has (hard links)
     bool regular = false;
+    bool writeProtected = false;  // this user may not write it, or it has no write bit
+
+    platform::FileStamp Stamp() const { return {device, inode, size, mtimeNs, ctimeNs}; }
 };
 
 class RevisionIo {
@@ -29,8 +37,18 @@ public:
     // Creates `path`, which must not exist yet, for writing, with permission bits `mode`
     // (best effort: a file system that cannot keep them does not fail the creation).
     virtual int CreateNew(const std::string& path, unsigned mode, int& handle) = 0;
+    // Gives the open file `handle` the owner and group of `like` where they differ (EPERM
+    // when this user may not), then its permission bits.
+    virtual int KeepOwner(int handle, const FileInfo& like) = 0;
+    // Opens the existing file `path` for writing in place, without emptying it; ESTALE when
+    // the name no longer holds the file `expected` describes.
+    virtual int OpenExisting(const std::string& path, const FileInfo& expected, int& handle) = 0;
     // Writes all of `bytes` at the end of what was written so far.
     virtual int Write(int handle, std::string_view bytes) = 0;
+    // Writes all of `bytes` at 0-based `offset`.
+    virtual int WriteAt(int handle, std::int64_t offset, std::string_view bytes) = 0;
+    // Cuts the file back (or extends it) to `size` bytes.
+    virtual int Truncate(int handle, std::int64_t size) = 0;
     // Forces the written bytes to the disk.
     virtual int Sync(int handle) = 0;
     virtual int Close(int handle) = 0;
@@ -49,7 +67,11 @@ class PosixRevisionIo final : public RevisionIo {
 public:
     int Stat(const std::string& path, FileInfo& info) override;
     int CreateNew(const std::string& path, unsigned mode, int& handle) override;
+    int KeepOwner(int handle, const FileInfo& like) override;
+    int OpenExisting(const std::string& path, const FileInfo& expected, int& handle) override;
     int Write(int handle, std::string_view bytes) override;
+    int WriteAt(int handle, std::int64_t offset, std::string_view bytes) override;
+    int Truncate(int handle, std::int64_t size) override;
     int Sync(int handle) override;
     int Close(int handle) override;
     int Link(const std::string& from, const std::string& to) override;

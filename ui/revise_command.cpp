@@ -1,7 +1,7 @@
 // File > Revise PGN File: after a Yes to "Save all changes in this PGN file?" the game in the
-// window replaces its game in the PGN file (the other games are copied byte for byte, the new
-// file replaces the old one in one step), the file is indexed again, the backup is removed,
-// and the same game is shown again at the same position with the success signal.
+// window replaces its game in the PGN file (the other games are kept byte for byte, the old
+// content is kept in the backup until the new one is complete on the disk), the file is
+// indexed again, and the same game is shown again at the same position with the success signal.
 #include <algorithm>
 #include <string>
 
@@ -59,14 +59,9 @@ bool MainWindow::RevisePgnFileFromWindow() {
         return false;
     }
 
-    if (!IndexPgnFileIntoWindow(false)) {
-        // The backup keeps the old content; the message of the indexing has been shown.
-        forms::MsgBox("The old content of " + state_.PgnSourceFile + " is kept in " +
-                          result.names.backupPath,
-                      forms::kMbOkOnly, Annotrix.Caption());
-        return false;
-    }
-    const std::string finish = pgn::FinishRevision(result.names);
+    // The new file is complete on the disk and its backup gone; the indexing shows its own
+    // message if it fails.
+    if (!IndexPgnFileIntoWindow(false)) return false;
 
     // The same game at the same position, loaded whether or not the scroll bars move.
     PgnView.SettingGameRange = true;
@@ -83,7 +78,6 @@ bool MainWindow::RevisePgnFileFromWindow() {
         txtPGNMoves.SetFocus();
     }
     if (!result.warning.empty()) forms::MsgBox(result.warning, forms::kMbOkOnly, Annotrix.Caption());
-    if (!finish.empty()) forms::MsgBox(finish, forms::kMbOkOnly, Annotrix.Caption());
     if (forms::Application* app = forms::Application::Current()) SuccessSignal(app->GetBackend());
     return true;
 }

@@ -1,7 +1,9 @@
 // The revision of a multi-game file killed with SIGKILL after every one of its file steps in
-// turn: afterwards the PGN file, or its .BAK file, holds every game byte for byte, and the file
-// opens again (it indexes, every game loads) and can be revised once more.
+// turn, for each way of keeping the old content: afterwards the PGN file, or its .BAK file,
+// holds every game byte for byte, and the file opens again (it indexes, every game loads) and
+// can be revised once more.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
 #include "pgn_test_files.h"
+#include "stepped_revision_io.h"
 #include "position/position_record.h"
 
 namespace {
@@ -47,42 +50,14 @@ const std::string kGames = pgn_test::WithLineEnds(
 
 constexpr std::int64_t kRevisedGame = 3;
 
-// The real operations, each counted as one step of the crash run; a file system without
-// second names can be stood in for, so that the backup is made by a copy.
-class KillingIo final : public pgn::RevisionIo {
-public:
-    explicit KillingIo(bool linkUnsupported) : linkUnsupported_(linkUnsupported) {}
-
-    int Stat(const std::string& path, pgn::FileInfo& info) override {
-        return Step("stat", real_.Stat(path, info));
-    }
-    int CreateNew(const std::string& path, unsigned mode, int& handle) override {
-        return Step("create", real_.CreateNew(path, mode, handle));
-    }
-    int Write(int handle, std::string_view bytes) override {
-        return Step("write", real_.Write(handle, bytes));
-    }
-    int Sync(int handle) override { return Step("sync", real_.Sync(handle)); }
-    int Close(int handle) override { return Step("close", real_.Close(handle)); }
-    int Link(const std::string& from, const std::string& to) override {
-        return Step("link", linkUnsupported_ ? EPERM : real_.Link(from, to));
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Step("rename", real_.Rename(from, to));
-    }
-    int Remove(const std::string& path) override { return Step("remove", real_.Remove(path)); }
-    int SyncDirectory(const std::string& directory) override {
-        return Step("syncdir", real_.SyncDirectory(directory));
-    }
-
+// The real operations, each counted as one step of the crash run once it is made.
+class KillingIo final : public pgn_test::SteppedRevisionIo {
 private:
-    static int Step(const char* name, int result) {
-        crash_test::CountStep(name);
-        return result;
-    }
-    pgn::PosixRevisionIo real_;
-    bool linkUnsupported_;
+    void After(const char* step) override { crash_test::CountStep(step); }
 };
+
+// The three ways a revision keeps the old content until the new one is complete.
+enum class Way { SecondName, Copy, InPlace };
 
 pgn::GameHeader NewHeader() {
     pgn::GameHeader h;
@@ -128,8 +103,6 @@ int ReviseAsTheWindowDoes(const std::string& pgnPath, const std::string& indexDi
     Opened again;
     again.indexed = pgn::IndexPgnFile(pgnPath, again.file, indexDir + "/index-2", again.index);
     if (!again.indexed.ok) return 12;
-    crash_test::NoteToParent("indexed");
-    if (!pgn::FinishRevision(result.names, io).empty()) return 13;
     return 0;
 }
 
@@ -151,36 +124,49 @@ void ExpectOpens(const std::string& pgnPath, const std::string& indexPath) {
     }
 }
 
-class RevisionKillTest : public ::testing::TestWithParam<bool> {};
+std::uint64_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+}
+
+class RevisionKillTest : public ::testing::TestWithParam<Way> {};
 
 TEST_P(RevisionKillTest, KilledAfterEveryStepNothingIsLostAndTheFileOpens) {
-    const bool linkUnsupported = GetParam();
+    const Way way = GetParam();
     pgn_test::ScratchDir dir;
     const std::string pgnPath = dir.PathOf("games.pgn");
+    const std::string otherName = dir.PathOf("other.pgn");
     const pgn::RevisionNames names = pgn::RevisionFileNames(pgnPath);
     auto reset = [&] {
+        for (const std::string& path : {pgnPath, otherName, names.tempPath, names.backupPath}) {
+            ::unlink(path.c_str());
+        }
         dir.Write("games.pgn", kGames);
-        ::unlink(names.tempPath.c_str());
-        ::unlink(names.backupPath.c_str());
+        // In place: the file has a second name, which must go on naming it.
+        if (way == Way::InPlace) {
+            ASSERT_EQ(::link(pgnPath.c_str(), otherName.c_str()), 0);
+        }
+    };
+    auto revise = [&] {
+        KillingIo io;
+        io.linkUnsupported = way == Way::Copy;
+        return ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io);
     };
 
     // The file as a revision that is not disturbed leaves it.
     reset();
-    {
-        KillingIo io(linkUnsupported);
-        ASSERT_EQ(ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io), 0);
-    }
+    ASSERT_EQ(revise(), 0);
     const std::string revised = ReadAll(pgnPath);
     ASSERT_NE(revised, kGames);
+    EXPECT_FALSE(Exists(names.backupPath));
 
     int kills = 0;
+    int halfWritten = 0;  // kills that left the file neither old nor new
     bool finished = false;
     for (int n = 1; n < 1000 && !finished; ++n) {
         reset();
-        const crash_test::ChildRun run = crash_test::RunKilledAfter(n, [&] {
-            KillingIo io(linkUnsupported);
-            return ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io);
-        });
+        const std::uint64_t inode = InodeOf(pgnPath);
+        const crash_test::ChildRun run = crash_test::RunKilledAfter(n, revise);
         SCOPED_TRACE("kill after step " + std::to_string(n) + ": " + run.notes);
         if (run.exited) {
             ASSERT_EQ(run.exitCode, 0);
@@ -190,17 +176,37 @@ TEST_P(RevisionKillTest, KilledAfterEveryStepNothingIsLostAndTheFileOpens) {
             ++kills;
         }
         const std::string now = ReadAll(pgnPath);
-        if (now != kGames) {
-            // Only once the new file is complete does it carry the PGN name, and the old
-            // content then stays in the backup until the new file has been indexed.
-            ASSERT_EQ(now, revised);
-            if (!run.Noted("indexed")) {
-                EXPECT_EQ(ReadAll(names.backupPath), kGames);
-            }
+        if (way == Way::InPlace) {
+            EXPECT_EQ(InodeOf(pgnPath), inode);
+            EXPECT_EQ(InodeOf(otherName), inode);
+        }
+        // The PGN name holds the old games, or the complete new file (its backup not yet
+        // removed, or gone); written into in place it may hold anything, and then the backup
+        // holds every old byte.
+        const bool complete = now == kGames || now == revised;
+        if (!complete) ++halfWritten;
+        if (!complete || (now == revised && Exists(names.backupPath))) {
+            ASSERT_EQ(ReadAll(names.backupPath), kGames);
+            ASSERT_TRUE(complete || way == Way::InPlace);
         }
         if (finished) {
             EXPECT_FALSE(Exists(names.backupPath));
             EXPECT_FALSE(Exists(names.tempPath));
+        }
+        if (way == Way::InPlace && Exists(names.backupPath)) {
+            // In place a backup is only ever a complete copy.
+            ASSERT_EQ(ReadAll(names.backupPath), kGames);
+            if (now != kGames) {
+                // Restarted, the program never replaces that backup: it may be the only copy.
+                pgn::PosixRevisionIo io;
+                const int refused = ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io);
+                EXPECT_TRUE(refused == 10 || refused == 11) << refused;
+                EXPECT_EQ(ReadAll(names.backupPath), kGames);
+                EXPECT_EQ(ReadAll(pgnPath), now);
+                // The user puts the old games back into the file and removes the backup.
+                if (!complete) dir.Write("games.pgn", kGames);
+                ASSERT_EQ(::unlink(names.backupPath.c_str()), 0);
+            }
         }
         // A restarted program opens the file, whatever the kill left beside it, and revises
         // it again.
@@ -209,13 +215,24 @@ TEST_P(RevisionKillTest, KilledAfterEveryStepNothingIsLostAndTheFileOpens) {
         ASSERT_EQ(ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io), 0);
         EXPECT_EQ(ReadAll(pgnPath), revised);
         EXPECT_FALSE(Exists(names.tempPath));
+        EXPECT_FALSE(Exists(names.backupPath));
+        if (way == Way::InPlace) {
+            EXPECT_EQ(ReadAll(otherName), revised);
+        }
     }
     EXPECT_TRUE(finished);
     EXPECT_GT(kills, 10);
+    // In place the kills must also have met the file half written.
+    EXPECT_EQ(halfWritten > 0, way == Way::InPlace) << halfWritten;
     std::cout << "[          ] revision killed " << kills << " times, nothing lost\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backup, RevisionKillTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "ByCopy" : "BySecondName"; });
+INSTANTIATE_TEST_SUITE_P(Backup, RevisionKillTest,
+                         ::testing::Values(Way::SecondName, Way::Copy, Way::InPlace),
+                         [](const auto& info) {
+                             return info.param == Way::SecondName ? "BySecondName"
+                                    : info.param == Way::Copy     ? "ByCopy"
+                                                                  : "InPlace";
+                         });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "pgn/game_text.h"
 #include "pgn/pgn_writer.h"
 #include "pgn_test_files.h"
+#include "stepped_revision_io.h"
 #include "tests/corpus_support.h"
 #include "tests/test_files.h"
 
@@ -133,13 +134,11 @@ void ReviseAndCheck(const std::string& bytes, std::int64_t game, const std::stri
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_TRUE(result.warning.empty()) << result.warning;
     EXPECT_FALSE(Exists(result.names.tempPath));
-    EXPECT_EQ(ReadAll(result.names.backupPath), bytes);  // kept until the new file is indexed
+    EXPECT_FALSE(Exists(result.names.backupPath));  // gone once the new file is on the disk
 
     OpenPgn after;
     after.path = before.path;
     IndexInto(after, dir.PathOf("ch-pgn2.tmp"));
-    EXPECT_EQ(pgn::FinishRevision(result.names), "");
-    EXPECT_FALSE(Exists(result.names.backupPath));
 
     const std::string revised = ReadAll(after.path);
     EXPECT_EQ(static_cast<std::int64_t>(revised.size()), result.newSize);
@@ -296,8 +295,8 @@ TEST(RevisePgnFileTest, FileNamedLikeItsOwnTemporaryOrBackupIsRefused) {
         EXPECT_EQ(ReadAll(p.path), kFiveGames) << name;
     }
     // A second name of the PGN file under its backup or temporary name, as a revision
-    // stopped after making the backup leaves it, is only a name: it is replaced, and the old
-    // content is then in the backup.
+    // stopped after making the backup leaves it, is only a name: it goes, and the file is
+    // revised as the one name it really has.
     for (const char* second : {"linked.BAK", "linked.TMP"}) {
         OpenPgn p;
         p.path = dir.Write("linked.pgn", kFiveGames);
@@ -307,7 +306,7 @@ TEST(RevisePgnFileTest, FileNamedLikeItsOwnTemporaryOrBackupIsRefused) {
         RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
         ASSERT_TRUE(r.ok) << second << ": " << r.message;
         EXPECT_NE(ReadAll(p.path), kFiveGames) << second;
-        EXPECT_EQ(ReadAll(dir.PathOf("linked.BAK")), kFiveGames) << second;
+        EXPECT_FALSE(Exists(dir.PathOf("linked.BAK"))) << second;
         EXPECT_FALSE(Exists(dir.PathOf("linked.TMP"))) << second;
     }
 }
@@ -322,7 +321,7 @@ TEST(RevisePgnFileTest, OlderBackupIsReplacedAndModeKept) {
     IndexInto(p, dir.PathOf("ch-pgn.tmp"));
     RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(ReadAll(r.names.backupPath), kFiveGames);
+    EXPECT_FALSE(Exists(r.names.backupPath));
     EXPECT_FALSE(Exists(r.names.tempPath));
     struct stat st {};
     ASSERT_EQ(::stat(p.path.c_str(), &st), 0);
@@ -354,61 +353,42 @@ TEST(RevisionFileNamesTest, ExtensionOfTheFileNameIsReplaced) {
 // The real operations, with one step made to fail (a write that fails half-way with a full
 // disk, any other step with an I/O error), or with every step from one on doing nothing, as
 // when the program is killed there.
-class FaultyIo final : public pgn::RevisionIo {
+class FaultyIo final : public pgn_test::SteppedRevisionIo {
 public:
     enum class Mode { Fail, Crash };
-    FaultyIo(int failAt, Mode mode, bool linkUnsupported)
-        : failAt_(failAt), mode_(mode), linkUnsupported_(linkUnsupported) {}
+    FaultyIo(int failAt, Mode mode, bool linkUnsupported) : failAt_(failAt), mode_(mode) {
+        this->linkUnsupported = linkUnsupported;
+    }
     ~FaultyIo() override {
         for (int fd : open_) ::close(fd);
     }
 
-    int Stat(const std::string& path, pgn::FileInfo& info) override {
-        if (int e = Step("stat", EIO)) return e;
-        return real_.Stat(path, info);
-    }
     int CreateNew(const std::string& path, unsigned mode, int& handle) override {
-        if (int e = Step("create", EACCES)) return e;
-        int e = real_.CreateNew(path, mode, handle);
-        if (e == 0) open_.insert(handle);
-        return e;
+        return Opened(SteppedRevisionIo::CreateNew(path, mode, handle), handle);
+    }
+    int OpenExisting(const std::string& path, const pgn::FileInfo& expected, int& handle) override {
+        return Opened(SteppedRevisionIo::OpenExisting(path, expected, handle), handle);
     }
     int Write(int handle, std::string_view bytes) override {
-        const bool failing = mode_ == Mode::Fail && calls_ == failAt_;
-        if (int e = Step("write", ENOSPC)) {
-            if (failing) real_.Write(handle, bytes.substr(0, bytes.size() / 2));  // short write
-            return e;
-        }
-        return real_.Write(handle, bytes);
+        const bool failing = Failing();
+        const int e = SteppedRevisionIo::Write(handle, bytes);
+        if (e != 0 && failing) real_.Write(handle, bytes.substr(0, bytes.size() / 2));  // short write
+        return e;
     }
-    int Sync(int handle) override {
-        if (int e = Step("sync", EIO)) return e;
-        return real_.Sync(handle);
+    int WriteAt(int handle, std::int64_t offset, std::string_view bytes) override {
+        const bool failing = Failing();
+        const int e = SteppedRevisionIo::WriteAt(handle, offset, bytes);
+        if (e != 0 && failing) real_.WriteAt(handle, offset, bytes.substr(0, bytes.size() / 2));
+        return e;
     }
     int Close(int handle) override {
-        if (int e = Step("close", EIO)) {
-            // A failed close still releases the descriptor, except when the program died.
-            if (mode_ == Mode::Fail) CloseReal(handle);
-            return e;
+        const int e = SteppedRevisionIo::Close(handle);
+        // A failed close still releases the descriptor, except when the program died.
+        if (e == 0 || mode_ == Mode::Fail) {
+            if (e != 0) real_.Close(handle);
+            open_.erase(handle);
         }
-        return CloseReal(handle);
-    }
-    int Link(const std::string& from, const std::string& to) override {
-        if (int e = Step("link", EIO)) return e;
-        if (linkUnsupported_) return EPERM;
-        return real_.Link(from, to);
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        if (int e = Step("rename", EACCES)) return e;
-        return real_.Rename(from, to);
-    }
-    int Remove(const std::string& path) override {
-        if (int e = Step("remove", EIO)) return e;
-        return real_.Remove(path);
-    }
-    int SyncDirectory(const std::string& directory) override {
-        if (int e = Step("syncdir", EIO)) return e;
-        return real_.SyncDirectory(directory);
+        return e;
     }
 
     int Calls() const { return calls_; }
@@ -416,7 +396,16 @@ public:
     int FailedErrno() const { return failedErrno_; }
 
 private:
-    int Step(const char* name, int err) {
+    bool Failing() const { return mode_ == Mode::Fail && calls_ == failAt_; }
+    int Opened(int e, int handle) {
+        if (e == 0) open_.insert(handle);
+        return e;
+    }
+    int Before(const char* name) override {
+        const std::string step = name;
+        const int err = step == "create" || step == "rename" || step == "open" ? EACCES
+                        : step == "write" || step == "write at"                ? ENOSPC
+                                                                               : EIO;
         const int n = calls_++;
         const bool hit = mode_ == Mode::Crash ? (failAt_ >= 0 && n >= failAt_) : n == failAt_;
         if (!hit) return 0;
@@ -426,15 +415,9 @@ private:
         }
         return err;
     }
-    int CloseReal(int handle) {
-        open_.erase(handle);
-        return real_.Close(handle);
-    }
 
-    pgn::PosixRevisionIo real_;
     int failAt_;
     Mode mode_;
-    bool linkUnsupported_;
     int calls_ = 0;
     std::string failedStep_;
     int failedErrno_ = 0;
@@ -449,12 +432,25 @@ struct FaultRun {
     bool tempExists = false;
 };
 
-// Writes `bytes` afresh, indexes it and revises game 3 through `io`.
-FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, pgn::RevisionIo& io) {
+// The three ways a revision keeps the old content until the new one is complete.
+enum class Way { SecondName, Copy, InPlace };
+const Way kWays[] = {Way::SecondName, Way::Copy, Way::InPlace};
+const char* WayName(Way way) {
+    return way == Way::SecondName ? "backup by second name"
+           : way == Way::Copy     ? "backup by copy"
+                                  : "in place, the file has a second name";
+}
+
+// Writes `bytes` afresh, indexes it and revises game 3 through `io`. In place, the file gets
+// a second name (a hard link) first.
+FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, pgn::RevisionIo& io,
+                    Way way) {
     OpenPgn p;
+    for (const char* name : {"games.pgn", "games.BAK", "games.TMP", "other.pgn"}) {
+        ::unlink(dir.PathOf(name).c_str());
+    }
     p.path = dir.Write("games.pgn", bytes);
-    ::unlink(dir.PathOf("games.BAK").c_str());
-    ::unlink(dir.PathOf("games.TMP").c_str());
+    if (way == Way::InPlace) EXPECT_EQ(::link(p.path.c_str(), dir.PathOf("other.pgn").c_str()), 0);
     IndexInto(p, dir.PathOf("ch-pgn.tmp"));
     RevisionRequest request = MakeRequest(p, 3);
     request.copyChunkSize = 16;  // several writes for each copied piece
@@ -464,71 +460,90 @@ FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, p
     run.backupExists = Exists(run.result.names.backupPath);
     run.backupBytes = ReadAll(run.result.names.backupPath);
     run.tempExists = Exists(run.result.names.tempPath);
+    if (way == Way::InPlace) EXPECT_EQ(ReadAll(dir.PathOf("other.pgn")), run.pgnBytes);
     return run;
 }
 
 TEST(RevisePgnFileTest, EveryFailingStepIsReportedAndLosesNothing) {
     pgn_test::ScratchDir dir;
     const std::string bytes = pgn_test::WithLineEnds(kFiveGames, "\r\n");
-    for (bool linkUnsupported : {false, true}) {
-        SCOPED_TRACE(linkUnsupported ? "backup by copy" : "backup by second name");
+    for (Way way : kWays) {
+        SCOPED_TRACE(WayName(way));
+        const bool linkUnsupported = way == Way::Copy;
         FaultyIo clean(-1, FaultyIo::Mode::Fail, linkUnsupported);
-        const FaultRun good = ReviseWith(dir, bytes, clean);
+        const FaultRun good = ReviseWith(dir, bytes, clean, way);
         ASSERT_TRUE(good.result.ok) << good.result.message;
-        ASSERT_EQ(good.backupBytes, bytes);
+        ASSERT_FALSE(good.backupExists);
         const std::string revised = good.pgnBytes;
         ASSERT_NE(revised, bytes);
 
         std::set<std::string> failedSteps;
         for (int step = 0; step < clean.Calls(); ++step) {
             FaultyIo io(step, FaultyIo::Mode::Fail, linkUnsupported);
-            const FaultRun run = ReviseWith(dir, bytes, io);
+            const FaultRun run = ReviseWith(dir, bytes, io, way);
             SCOPED_TRACE("step " + std::to_string(step) + " (" + io.FailedStep() + ")");
             failedSteps.insert(io.FailedStep());
             EXPECT_FALSE(run.tempExists);
             if (run.result.ok) {
-                // Only looking for a stale temporary or backup file, or flushing the directory,
-                // may fail without failing the revision; the flush is still reported.
-                EXPECT_TRUE(io.FailedStep() == "stat" || io.FailedStep() == "syncdir");
-                if (io.FailedStep() == "syncdir") {
-                    EXPECT_FALSE(run.result.warning.empty());
-                }
+                // Only looking for a stale temporary or backup file, flushing the directory or
+                // removing the backup at the end may fail without failing the revision; the
+                // last two are still reported.
+                const std::string& failed = io.FailedStep();
+                EXPECT_TRUE(failed == "stat" || failed == "syncdir" || failed == "remove");
+                if (failed != "stat") EXPECT_FALSE(run.result.warning.empty());
                 EXPECT_EQ(run.pgnBytes, revised);
-                EXPECT_EQ(run.backupBytes, bytes);
+                EXPECT_EQ(run.backupExists, failed == "remove");
+                if (run.backupExists) EXPECT_EQ(run.backupBytes, bytes);
                 continue;
             }
-            EXPECT_EQ(run.pgnBytes, bytes);
-            EXPECT_FALSE(run.backupExists);
             EXPECT_NE(run.result.message.find(run.result.names.pgnPath), std::string::npos)
                 << run.result.message;
             EXPECT_NE(run.result.message.find(std::strerror(io.FailedErrno())), std::string::npos)
                 << run.result.message;
+            if (run.pgnBytes == bytes) {
+                EXPECT_FALSE(run.backupExists);
+                EXPECT_NE(run.result.message.find("The file is unchanged."), std::string::npos)
+                    << run.result.message;
+            } else {
+                // Written into but not put back: the backup has it all and the user is told.
+                EXPECT_EQ(way, Way::InPlace);
+                EXPECT_EQ(run.backupBytes, bytes);
+                EXPECT_NE(run.result.message.find("kept in " + run.result.names.backupPath),
+                          std::string::npos)
+                    << run.result.message;
+            }
         }
-        for (const char* step : {"create", "write", "sync", "close", "rename", "remove"}) {
-            EXPECT_TRUE(failedSteps.count(step)) << step;
+        std::vector<const char*> expected = {"create", "write", "sync", "close", "remove"};
+        if (way == Way::InPlace) {
+            expected.insert(expected.end(), {"open", "write at", "truncate"});
+        } else {
+            expected.insert(expected.end(), {"owner", "rename"});
         }
-        if (!linkUnsupported) {
-            EXPECT_TRUE(failedSteps.count("link"));
-        }
+        if (way == Way::SecondName) expected.push_back("link");
+        for (const char* step : expected) EXPECT_TRUE(failedSteps.count(step)) << step;
     }
 }
 
 TEST(RevisePgnFileTest, KilledAtAnyStepTheOldGamesAreUnderOneOfTheNames) {
     pgn_test::ScratchDir dir;
     const std::string bytes = pgn_test::WithLineEnds(kFiveGames, "\n");
-    for (bool linkUnsupported : {false, true}) {
-        SCOPED_TRACE(linkUnsupported ? "backup by copy" : "backup by second name");
+    for (Way way : kWays) {
+        SCOPED_TRACE(WayName(way));
+        const bool linkUnsupported = way == Way::Copy;
         FaultyIo clean(-1, FaultyIo::Mode::Crash, linkUnsupported);
-        const std::string revised = ReviseWith(dir, bytes, clean).pgnBytes;
+        const std::string revised = ReviseWith(dir, bytes, clean, way).pgnBytes;
         ASSERT_NE(revised, bytes);
         for (int step = 0; step <= clean.Calls(); ++step) {
             SCOPED_TRACE("killed at step " + std::to_string(step));
             FaultyIo io(step, FaultyIo::Mode::Crash, linkUnsupported);
-            const FaultRun run = ReviseWith(dir, bytes, io);
-            // The PGN name holds a complete file, old or new; if new, the backup holds the old.
+            const FaultRun run = ReviseWith(dir, bytes, io, way);
+            // The PGN name holds the old file, the complete new one (with the backup not yet
+            // removed, or gone), or, written into in place, anything: then the backup holds
+            // the old one.
             if (run.pgnBytes == bytes) continue;
-            EXPECT_EQ(run.pgnBytes, revised);
+            if (run.pgnBytes == revised && !run.backupExists) continue;
             EXPECT_EQ(run.backupBytes, bytes);
+            if (run.pgnBytes != revised) EXPECT_EQ(way, Way::InPlace);
         }
     }
 }

@@ -54,7 +54,7 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     ASSERT_FALSE(backend.Boxes().empty());
     EXPECT_EQ(backend.Boxes()[0].text, "Save all changes in this PGN file?");
     EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbYesNoCancel);
-    EXPECT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes().size(), 1u) << backend.Boxes().back().text;
     EXPECT_EQ(FileText(), std::string(kGamesBefore) +
                               "[Event \"Second\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n"
                               "[White \"New \\\"Name\\\"\"]\n[Black \"\"]\n[Result \"1/2-1/2\"]\n\n"
