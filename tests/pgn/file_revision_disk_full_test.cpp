@@ -95,7 +95,9 @@ TEST(RevisionDiskFullTest, NothingIsLostAndTheUserIsTold) {
         ASSERT_TRUE(r.ok) << r.message;
         EXPECT_NE(disk_test::ReadFile(path), games);
         EXPECT_FALSE(disk_test::FileExists(names.backupPath));
-        if (way == Way::InPlace) EXPECT_EQ(disk_test::ReadFile(path + ".other"), disk_test::ReadFile(path));
+        if (way == Way::InPlace) {
+            EXPECT_EQ(disk_test::ReadFile(path + ".other"), disk_test::ReadFile(path));
+        }
     }
 }
 

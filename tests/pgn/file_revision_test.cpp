@@ -450,7 +450,9 @@ FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, p
         ::unlink(dir.PathOf(name).c_str());
     }
     p.path = dir.Write("games.pgn", bytes);
-    if (way == Way::InPlace) EXPECT_EQ(::link(p.path.c_str(), dir.PathOf("other.pgn").c_str()), 0);
+    if (way == Way::InPlace) {
+        EXPECT_EQ(::link(p.path.c_str(), dir.PathOf("other.pgn").c_str()), 0);
+    }
     IndexInto(p, dir.PathOf("ch-pgn.tmp"));
     RevisionRequest request = MakeRequest(p, 3);
     request.copyChunkSize = 16;  // several writes for each copied piece
@@ -460,7 +462,9 @@ FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, p
     run.backupExists = Exists(run.result.names.backupPath);
     run.backupBytes = ReadAll(run.result.names.backupPath);
     run.tempExists = Exists(run.result.names.tempPath);
-    if (way == Way::InPlace) EXPECT_EQ(ReadAll(dir.PathOf("other.pgn")), run.pgnBytes);
+    if (way == Way::InPlace) {
+        EXPECT_EQ(ReadAll(dir.PathOf("other.pgn")), run.pgnBytes);
+    }
     return run;
 }
 
@@ -490,10 +494,14 @@ TEST(RevisePgnFileTest, EveryFailingStepIsReportedAndLosesNothing) {
                 // last two are still reported.
                 const std::string& failed = io.FailedStep();
                 EXPECT_TRUE(failed == "stat" || failed == "syncdir" || failed == "remove");
-                if (failed != "stat") EXPECT_FALSE(run.result.warning.empty());
+                if (failed != "stat") {
+                    EXPECT_FALSE(run.result.warning.empty());
+                }
                 EXPECT_EQ(run.pgnBytes, revised);
                 EXPECT_EQ(run.backupExists, failed == "remove");
-                if (run.backupExists) EXPECT_EQ(run.backupBytes, bytes);
+                if (run.backupExists) {
+                    EXPECT_EQ(run.backupBytes, bytes);
+                }
                 continue;
             }
             EXPECT_NE(run.result.message.find(run.result.names.pgnPath), std::string::npos)
@@ -543,7 +551,9 @@ TEST(RevisePgnFileTest, KilledAtAnyStepTheOldGamesAreUnderOneOfTheNames) {
             if (run.pgnBytes == bytes) continue;
             if (run.pgnBytes == revised && !run.backupExists) continue;
             EXPECT_EQ(run.backupBytes, bytes);
-            if (run.pgnBytes != revised) EXPECT_EQ(way, Way::InPlace);
+            if (run.pgnBytes != revised) {
+                EXPECT_EQ(way, Way::InPlace);
+            }
         }
     }
 }
