@@ -168,6 +168,7 @@ void Application::Dispatch(const Event& e) {
                 DispatchMouse(e);
                 break;
             case Event::Kind::Quit:
+                if (quitSignal_ == 0) quitSignal_ = e.signal;
                 if (QuitRequested)
                     QuitRequested();
                 else

@@ -34,6 +34,8 @@ public:
     // Raised when the backend asks the program to end (hang-up, terminate); without a
     // handler the application quits.
     std::function<void()> QuitRequested;
+    // The signal of the first such request, 0 when none came by a signal.
+    int QuitSignal() const { return quitSignal_; }
 
     // Draws every visible form into the screen and presents it.
     void Render();
@@ -76,6 +78,7 @@ private:
     Screen screen_;
     std::vector<Form*> shown_;
     bool quitting_ = false;
+    int quitSignal_ = 0;
     int mousePointer_ = 0;
     Control* mouseCapture_ = nullptr;
     MenuController* menus_;

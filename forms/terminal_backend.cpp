@@ -80,10 +80,41 @@ void RestoreAtExit() {
 
 }  // namespace
 
+namespace {
+
+const char* TermType(const char* given) {
+    const char* term = given;
+    if (term == nullptr || *term == '\0') term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') term = "xterm";
+    return term;
+}
+
+std::string UnknownTermMessage(const char* term) {
+    return std::string("annotrix: unknown terminal type \"") + term + "\"";
+}
+
+}  // namespace
+
+std::string TerminalBackend::Unavailable(const Options& options) {
+    if (!isatty(options.inFd)) return "annotrix: the input is not a terminal";
+    termios settings{};
+    if (tcgetattr(options.inFd, &settings) != 0) return "annotrix: cannot read the terminal's settings";
+    // Looks the type up in the terminal database and lets go of the entry again.
+    const char* term = TermType(options.term);
+    TERMINAL* previous = cur_term;
+    int status = 0;
+    if (setupterm(term, options.outFd, &status) != OK) {
+        set_curterm(previous);
+        return UnknownTermMessage(term);
+    }
+    del_curterm(set_curterm(previous));
+    return {};
+}
+
 TerminalBackend::TerminalBackend() : TerminalBackend(Options{}) {}
 
 TerminalBackend::TerminalBackend(const Options& options) : options_(options) {
-    if (!isatty(options_.inFd)) throw std::runtime_error("annotrix: the input is not a terminal");
+    if (std::string why = Unavailable(options_); !why.empty()) throw std::runtime_error(why);
     if (tcgetattr(options_.inFd, &gOriginal) != 0) {
         throw std::runtime_error("annotrix: cannot read the terminal's settings");
     }
@@ -93,9 +124,7 @@ TerminalBackend::TerminalBackend(const Options& options) : options_(options) {
     UseUtf8CharacterType();
     if (options_.handleSignals) terminal_signals::Install(options_.inFd, options_.outFd, gOriginal);
 
-    const char* term = options_.term;
-    if (term == nullptr || *term == '\0') term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') term = "xterm";
+    const char* term = TermType(options_.term);
     FILE* out = fdopen(dup(options_.outFd), "w");
     FILE* in = fdopen(dup(options_.inFd), "r");
     SCREEN* screen = (out && in) ? newterm(term, out, in) : nullptr;
@@ -104,7 +133,7 @@ TerminalBackend::TerminalBackend(const Options& options) : options_(options) {
         if (in) std::fclose(in);
         if (options_.handleSignals) terminal_signals::Uninstall();
         tcsetattr(options_.inFd, TCSANOW, &gOriginal);
-        throw std::runtime_error(std::string("annotrix: unknown terminal type \"") + term + "\"");
+        throw std::runtime_error(UnknownTermMessage(term));
     }
     screenHandle_ = screen;
     outFile_ = out;
@@ -306,7 +335,11 @@ Event TerminalBackend::NextEvent(int timeoutMs) {
             Repaint(true);
             return Event{Event::Kind::Resize};
         }
-        if (pending & terminal_signals::kQuit) return Event{Event::Kind::Quit};
+        if (pending & terminal_signals::kQuit) {
+            Event quit{Event::Kind::Quit};
+            quit.signal = terminal_signals::QuitSignal();
+            return quit;
+        }
 
         Event e;
         while (decoder_.Pop(e)) {

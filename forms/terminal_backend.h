@@ -37,6 +37,12 @@ public:
         bool handleSignals = true;      // install the signal handlers described above
     };
 
+    // Why the terminal cannot be taken over (the input is not a terminal, its settings cannot
+    // be read, its type is unknown), or an empty text when it can. Changes nothing, so a start
+    // can be refused before it has made anything.
+    static std::string Unavailable(const Options& options);
+    static std::string Unavailable() { return Unavailable(Options{}); }
+
     // Takes over the terminal. Throws std::runtime_error with a message for the user when the
     // input is not a terminal or the terminal type is unknown.
     TerminalBackend();

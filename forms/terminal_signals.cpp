@@ -12,6 +12,7 @@ namespace {
 
 volatile sig_atomic_t gPending = 0;
 volatile sig_atomic_t gQuitCount = 0;
+volatile sig_atomic_t gQuitSignal = 0;
 int gPipe[2] = {-1, -1};
 int gInFd = -1, gOutFd = -1;
 termios gOriginal{};
@@ -50,6 +51,7 @@ void OnQuit(int sig) {
         return;
     }
     gQuitCount = 1;
+    gQuitSignal = sig;
     gPending = gPending | kQuit;
     Wake();
 }
@@ -110,6 +112,8 @@ void Uninstall() {
 }
 
 int WakeFd() { return gPipe[0]; }
+
+int QuitSignal() { return static_cast<int>(gQuitSignal); }
 
 unsigned TakePending() {
     if (gPipe[0] >= 0) {

@@ -22,6 +22,8 @@ void SetRestoreBytes(const std::string& restoreBytes);
 void Uninstall();
 // The read end of the self-pipe, readable whenever a flag was set; -1 before Install.
 int WakeFd();
+// The first signal that asked the program to end, 0 while none has.
+int QuitSignal();
 // Empties the self-pipe and returns the flags set since the last call.
 unsigned TakePending();
 // Stops the process as the default SIGTSTP would; returns once it is continued.

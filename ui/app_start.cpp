@@ -1,8 +1,8 @@
-// Start-up in its order: the command line (usage and version end here), the file locations
-// with the run's private directory, the position store, the settings file (created on the
-// first run), the main window with its Load handler, the file named on the command line, and
-// the event loop. The run's private directory goes away when this function returns, whatever
-// the way out.
+// Start-up in its order: the command line (usage and version end here), the check that a
+// display can be had, the file locations with the run's private directory, the position
+// store, the settings file (created on the first run), the main window with its Load handler,
+// the file named on the command line, and the event loop. The run's private directory goes
+// away when this function returns, whatever the way out.
 #include "ui/app_start.h"
 
 #include <exception>
@@ -37,7 +37,7 @@ int FailStart(std::ostream& err, const std::string& why) {
 }  // namespace
 
 int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& backend,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const DisplayCheck& displayCheck) {
     const std::string programName = arguments.empty() ? "annotrix" : BaseName(arguments[0]);
     const std::vector<std::string> rest(arguments.empty() ? arguments.end() : arguments.begin() + 1,
                                         arguments.end());
@@ -50,6 +50,15 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
     if (decision.action == core::StartAction::ShowVersion) {
         out << core::VersionText();
         return 0;
+    }
+
+    // A start without a display is refused before the settings directory and file exist.
+    if (displayCheck) {
+        if (const std::string why = displayCheck(); !why.empty()) {
+            err << why << "\n";
+            err.flush();
+            return kStartFailureStatus;
+        }
     }
 
     // The three position buffers come with the state. The figurine codes need no font: the
@@ -98,7 +107,10 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
     if (!settings.message.empty())
         forms::MsgBox(settings.message, forms::kMbOkOnly, window.Annotrix.Caption());
     if (decision.action == core::StartAction::OpenFile) window.OpenCommandLineFile(decision.fileName);
-    return app.Run();
+    const int status = app.Run();
+    // Ended by a signal: the status a shell expects of a program that a signal stopped.
+    if (app.QuitSignal() > 0) return kSignalStatusBase + app.QuitSignal();
+    return status;
 }
 
 }  // namespace ui

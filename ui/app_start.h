@@ -18,13 +18,19 @@ namespace ui {
 // It may throw std::runtime_error with a message for the user (no terminal, say).
 using BackendSource = std::function<forms::Backend&()>;
 
+// Asked before anything is made: why no display can be had, or an empty text.
+using DisplayCheck = std::function<std::string()>;
+
 // Exit status when the program cannot start (no place for its files, no position store, no
 // display).
 inline constexpr int kStartFailureStatus = 1;
+// Exit status after a terminate, hang-up or interrupt signal: this plus the signal's number.
+inline constexpr int kSignalStatusBase = 128;
 
 // arguments[0] is the program's name, the rest the command line. Usage and version texts go
-// to `out`, start-up failures to `err`. Returns the program's exit status.
+// to `out`, start-up failures to `err`. A start that `displayCheck` refuses ends before any
+// directory or file is made. Returns the program's exit status.
 int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& backend,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err, const DisplayCheck& displayCheck = {});
 
 }  // namespace ui

@@ -3,13 +3,18 @@
 // run creating the settings file, Exit writing it, and the run's private directory removed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <dirent.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "forms/headless_backend.h"
@@ -141,6 +146,103 @@ TEST_F(AppStartTest, ASettingsFileThatCannotBeReadIsReportedAndNotReplacedAtExit
     EXPECT_NE(backend.Boxes().back().text.find("could not be read when the program started"),
               std::string::npos);
     EXPECT_EQ(EntriesIn(ConfigPath()), 1);  // untouched
+}
+
+TEST_F(AppStartTest, AStartRefusedForWantOfATerminalMakesNothing) {
+    std::vector<std::string> args = {"annotrix"};
+    const int status = RunAnnotrix(
+        args,
+        [this]() -> forms::Backend& {
+            ++displayRequests;
+            return backend;
+        },
+        out, err, [] { return std::string("annotrix: the input is not a terminal"); });
+    EXPECT_EQ(status, kStartFailureStatus);
+    EXPECT_EQ(err.str(), "annotrix: the input is not a terminal\n");
+    EXPECT_EQ(displayRequests, 0);
+    EXPECT_EQ(EntriesIn(home.FilePath("config")), 0);  // no settings directory, no file
+    EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);     // no private directory
+}
+
+TEST_F(AppStartTest, ASignalEndsTheProgramWithTheStatusOfThatSignal) {
+    forms::Event quit;
+    quit.kind = forms::Event::Kind::Quit;
+    quit.signal = SIGTERM;
+    backend.PushEvent(quit);
+    EXPECT_EQ(Run({}), 128 + SIGTERM);
+    EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);
+}
+
+// Runs `work` in a child process that may take `seconds` at most; returns what it printed,
+// or why it did not finish.
+std::string WithinSeconds(int seconds, const std::function<std::string()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::alarm(static_cast<unsigned>(seconds));
+        const std::string text = work();
+        [[maybe_unused]] ssize_t n = ::write(fds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return "did not start within " + std::to_string(seconds) + " s";
+    }
+    return text;
+}
+
+TEST_F(AppStartTest, ASettingsFileThatIsNoRegularFileNeverHoldsUpTheStart) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+        std::function<bool(const struct stat&)> stillThere;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file", [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "not a regular file", [](const struct stat& st) { return S_ISCHR(st.st_mode); }},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
+         std::strerror(EISDIR), [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
+        {"a 1 GiB file",
+         [](const std::string& p) {
+             std::ofstream{p};
+             ASSERT_EQ(::truncate(p.c_str(), 1LL << 30), 0);  // sparse: no disk taken
+         },
+         "larger than", [](const struct stat& st) { return st.st_size == (1LL << 30); }},
+    };
+    ASSERT_EQ(::mkdir(home.FilePath("config/annotrix").c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ::unlink(ConfigPath().c_str());
+        ::rmdir(ConfigPath().c_str());
+        c.make(ConfigPath());
+        const std::string shown = WithinSeconds(10, [&] {
+            forms::HeadlessBackend display;
+            display.PushBoxAnswer(forms::kIdOk);  // the message at start-up
+            display.PushCtrl('x');
+            std::ostringstream o, e;
+            const int status = RunAnnotrix({"annotrix"}, [&]() -> forms::Backend& { return display; }, o, e);
+            return std::to_string(status) + "\n" +
+                   (display.Boxes().empty() ? std::string() : display.Boxes().front().text);
+        });
+        EXPECT_EQ(shown.rfind("0\nCannot read " + ConfigPath() + ": ", 0), 0u) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        struct stat st {};
+        ASSERT_EQ(::stat(ConfigPath().c_str(), &st), 0);
+        EXPECT_TRUE(c.stillThere(st));  // Exit did not replace it
+    }
 }
 
 TEST_F(AppStartTest, StoredSettingsAreUsedAndAFileOnTheCommandLineIsRemembered) {
