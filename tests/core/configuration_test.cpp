@@ -239,4 +239,30 @@ TEST_F(ConfigurationFileTest, WriteFillsInTheDefaultPlayer) {
     EXPECT_EQ(ReadAll(path), kFirstRunText);
 }
 
+// A settings file kept as a link (as dotfile managers keep it): it is read through the link,
+// and writing replaces the file the link names while the link stays; a link to a file not
+// made yet gets that file on the first run.
+TEST_F(ConfigurationFileTest, ALinkedSettingsFileStaysALink) {
+    fs::create_directory(dir / "dotfiles");
+    std::ofstream(dir / "dotfiles" / "do-zeza.ini", std::ios::binary) << "FIGURINE=1\r\n";
+    const auto link = dir / "do-zeza.ini";
+    fs::create_symlink("dotfiles/do-zeza.ini", link);
+    auto r = core::ReadConfiguration(link.string());
+    ASSERT_TRUE(r.message.empty()) << r.message;
+    EXPECT_EQ(r.settings.FigurineMode, 1);
+    r.settings.FigurineMode = 0;
+    ASSERT_EQ(core::WriteConfiguration(r.settings, link.string()), "");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "dotfiles/do-zeza.ini");
+    EXPECT_NE(ReadAll(dir / "dotfiles" / "do-zeza.ini").find("FIGURINE=0\r\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
+
+    const auto dangling = dir / "new.ini";
+    fs::create_symlink("dotfiles/new.ini", dangling);
+    r = core::ReadConfiguration(dangling.string());
+    ASSERT_TRUE(r.created) << r.message;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(ReadAll(dir / "dotfiles" / "new.ini"), kFirstRunText);
+}
+
 }  // namespace

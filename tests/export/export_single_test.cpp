@@ -362,18 +362,22 @@ TEST_F(ExportSingleTest, NamesThatCannotBeWrittenAreNotValidFiles) {
     EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(ExportSingleTest, AWriteProtectedFileIsNotOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes to write-protected files";
+// Without a write bit the file is refused whoever runs the program, root too.
+TEST_F(ExportSingleTest, AWriteProtectedFileIsNeitherOverwrittenNorAppendedTo) {
     request.choices.addHeader = false;
     std::ofstream(OutPath()) << "old";
     fs::permissions(OutPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    request.overwrite = true;
     request.fileText = OutPath();
-    answers = {ExportAnswer::Yes};
-    EXPECT_EQ(Run().outcome, ExportOutcome::StayOpen);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], OutPath() + " is not a valid file");
-    EXPECT_EQ(ReadAll(OutPath()), "old");
+    for (bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "append");
+        told.clear();
+        request.overwrite = overwrite;
+        answers = {ExportAnswer::Yes};
+        EXPECT_EQ(Run().outcome, ExportOutcome::StayOpen);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], OutPath() + " is not a valid file");
+        EXPECT_EQ(ReadAll(OutPath()), "old");
+    }
 }
 
 TEST_F(ExportSingleTest, ClipboardGetsTheTextAndTheFileNameIsStillRecorded) {
