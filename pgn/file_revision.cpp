@@ -124,9 +124,9 @@ private:
         // the same size and times (cp -p, rsync -a, tar x).
         if (!(original_.Stamp() == request_.indexedStamp) ||
             !CheckUnchangedSinceIndexed(*file, request_.indexedStamp).empty()) {
-            return Fail("it changed since it was indexed (another program wrote or replaced "
-                        "it), so the positions of its games are no longer known. Open it again "
-                        "before revising it");
+            return Fail("it changed since it was indexed (it was written to or replaced), so "
+                        "the positions of its games are no longer known. Open it again before "
+                        "revising it");
         }
         // The temporary and backup files are removed and replaced on the way; neither may be
         // the PGN file itself under another spelling. A second name of the file is left by a
