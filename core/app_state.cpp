@@ -23,6 +23,9 @@ Settings SettingsOf(const AppState& state, const std::vector<std::string>& expor
     s.BlackSquareColor = state.BlackSquareColor;
     s.FigurineMode = state.FigurineMode;
     s.ExportFiles = exportFiles;
+    s.Engine = state.EngineSetting;
+    s.EngineThreads = state.EngineThreadsSetting;
+    s.EngineHash = state.EngineHashSetting;
     return s;
 }
 
@@ -35,6 +38,9 @@ void TakeSettings(AppState& state, const Settings& s) {
     state.WhiteSquareColor = s.WhiteSquareColor;
     state.BlackSquareColor = s.BlackSquareColor;
     state.FigurineMode = s.FigurineMode;
+    state.EngineSetting = s.Engine;
+    state.EngineThreadsSetting = s.EngineThreads;
+    state.EngineHashSetting = s.EngineHash;
 }
 
 std::string SaveSettings(AppState& state, const std::vector<std::string>& exportFiles) {

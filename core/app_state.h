@@ -4,6 +4,7 @@
 // here: what lives in a control (the recent-export list of the Export window, for one) is
 // passed to and from the window that owns it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct AppState {
     int WhiteSquareColor = 0;
     int BlackSquareColor = 0;
     int FigurineMode = 0;  // 1 figurine pieces, 0 letter pieces
+    // The analysis engine's settings as the file gives them (absent: the defaults).
+    std::optional<std::string> EngineSetting;
+    std::optional<std::string> EngineThreadsSetting;
+    std::optional<std::string> EngineHashSetting;
 
     // What the board shows for King, Queen, Rook, Bishop, Knight, Pawn; empty until the main
     // window has chosen a display mode.

@@ -110,6 +110,12 @@ Settings ParseConfiguration(std::string_view text) {
             s.PgnSourceFile = value;
         } else if (key == "PGNDIR") {
             s.PgnDirectory = value;
+        } else if (key == "ENGINE") {
+            s.Engine = std::string(value);
+        } else if (key == "ENGINETHREADS") {
+            s.EngineThreads = std::string(value);
+        } else if (key == "ENGINEHASH") {
+            s.EngineHash = std::string(value);
         } else if (key == "FIGURINE") {
             if (auto n = LeadingNumber(value)) s.FigurineMode = *n;
         } else {
@@ -151,6 +157,9 @@ std::string ConfigurationText(const Settings& s) {
     for (size_t i = 0; i < s.ExportFiles.size(); ++i) {
         line("EXPORTFILE" + std::to_string(i + 1), s.ExportFiles[i]);
     }
+    if (s.Engine) line("ENGINE", *s.Engine);
+    if (s.EngineThreads) line("ENGINETHREADS", *s.EngineThreads);
+    if (s.EngineHash) line("ENGINEHASH", *s.EngineHash);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The settings file do-zeza.ini: lines of KEY=value ended by CR LF. Reading and writing are
 // pure functions over text; the two file functions around them add the disk and its failures.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ struct Settings {
     int BlackSquareColor = 0;
     int FigurineMode = 0;
     std::vector<std::string> ExportFiles;  // the recent-export list, most recent first
+    // The analysis engine: ENGINE (program and arguments), ENGINETHREADS, ENGINEHASH, kept as
+    // the file gives them and written back only when the file had them.
+    std::optional<std::string> Engine;
+    std::optional<std::string> EngineThreads;
+    std::optional<std::string> EngineHash;
 
     bool operator==(const Settings&) const = default;
 };
@@ -38,6 +44,7 @@ Settings ParseConfiguration(std::string_view text);
 void ApplyColourRule(Settings& settings);
 
 // The file's text: the eight fixed keys in order, then EXPORTFILE1.. for each list entry.
+// The engine keys follow, each only when it is set.
 // An empty DefaultPlayer is written as the default name.
 std::string ConfigurationText(const Settings& settings);
 

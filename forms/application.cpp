@@ -38,7 +38,7 @@ int Application::Run() {
                                       [](Form* f) { return f->Visible(); });
         if (!anyVisible) break;
         Render();
-        Dispatch(backend_->NextEvent(-1));
+        WaitAndDispatch();
     }
     return 0;
 }
@@ -106,7 +106,7 @@ void Application::RunModal(Form& f) {
     while (!quitting_ && f.Visible() &&
            std::find(shown_.begin(), shown_.end(), &f) != shown_.end()) {
         Render();
-        Dispatch(backend_->NextEvent(-1));
+        WaitAndDispatch();
     }
     if (!quitting_) Render();
 }
@@ -184,6 +184,19 @@ void Application::Dispatch(const Event& e) {
         ShowHandlerFailure("Unexpected failure");
     }
     if (--dispatchDepth_ == 0) gone_.clear();
+}
+
+void Application::WaitAndDispatch() {
+    const bool polling = Poll && PollIntervalMs >= 0;
+    Dispatch(backend_->NextEvent(polling ? PollIntervalMs : -1));
+    if (!polling || quitting_ || !Poll) return;
+    try {
+        Poll();
+    } catch (const std::exception& ex) {
+        ShowHandlerFailure(ex.what());
+    } catch (...) {
+        ShowHandlerFailure("Unexpected failure");
+    }
 }
 
 void Application::ShowHandlerFailure(const char* what) {

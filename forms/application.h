@@ -37,6 +37,12 @@ public:
     // The signal of the first such request, 0 when none came by a signal.
     int QuitSignal() const { return quitSignal_; }
 
+    // Work outside the toolkit that goes on while the user does nothing (reading a child
+    // process): while PollIntervalMs is 0 or more, the event loops wait at most that long for
+    // an event and call Poll after each wait, with or without an event.
+    std::function<void()> Poll;
+    int PollIntervalMs = -1;
+
     // Draws every visible form into the screen and presents it.
     void Render();
     const Screen& GetScreen() const { return screen_; }
@@ -71,6 +77,8 @@ private:
     void DrawDesktop();
     void PlaceCursor();
     void ShowHandlerFailure(const char* what);
+    // One wait of an event loop: the next event (or none, when polling), then the poll.
+    void WaitAndDispatch();
     bool Gone(const Control* c) const;
 
     Backend* backend_;

@@ -76,7 +76,8 @@ Event HeadlessBackend::NextEvent(int timeoutMs) {
         }
         // An answer that no box took: it stays unused, the script goes on.
     }
-    if (timeoutMs >= 0) return Event{};
+    // Nothing more will ever come: a look (timeout 0) finds nothing, a wait is starved.
+    if (timeoutMs == 0) return Event{};
     starved_ = true;
     Event quit;
     quit.kind = Event::Kind::Quit;

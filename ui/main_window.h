@@ -37,6 +37,7 @@ class Application;
 
 namespace ui {
 
+class EnginePanel;
 class ColorsWindow;
 class ExportWindow;
 class MultipleWindow;
@@ -242,6 +243,9 @@ public:
     // How often a batch (multiple export, Find Next, Publish All) shows its progress and looks
     // at pending input (Cancel, Esc); tests make it 0.
     std::chrono::milliseconds BatchProgressInterval{100};
+    // View > Engine Analysis: its menu item, frame and engine (engine_panel.cpp).
+    std::unique_ptr<EnginePanel> EngineAnalysis;
+
     // The Export window and the Selection Criteria window, each made on first use and kept.
     ExportWindow& EnsureExportWindow();
     MultipleWindow& EnsureMultipleWindow();

@@ -12,6 +12,7 @@
 #include "forms/message_box.h"
 #include "position/legal_moves.h"
 #include "ui/colors_window.h"
+#include "ui/engine_panel.h"
 #include "ui/export_window.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"

@@ -5,6 +5,7 @@
 #include "forms/application.h"
 #include "ui/colors_window.h"
 #include "ui/export_window.h"
+#include "ui/engine_panel.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -119,6 +120,9 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
     BuildLayout();
     BuildMenus();
     BindControls();
+    // Made last, so that its frame lies above the others and its item ends the View menu.
+    EngineAnalysis = std::make_unique<EnginePanel>(Annotrix, mnuView, state_,
+                                                   [this] { return mnuESetup.Checked(); });
 }
 
 void MainWindow::BuildLayout() {

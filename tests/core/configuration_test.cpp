@@ -266,3 +266,23 @@ TEST_F(ConfigurationFileTest, ALinkedSettingsFileStaysALink) {
 }
 
 }  // namespace
+
+TEST(ConfigurationText, EngineKeysSurviveAWriteAndAreNeverAdded) {
+    // Absent keys stay absent: the file written for a user without an engine setting is the
+    // same as ever.
+    EXPECT_EQ(core::ConfigurationText(Settings{}).find("ENGINE"), std::string::npos);
+
+    const std::string text =
+        "DEFAULTPLAYER=Quill, Z\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\nWHITEPIECECOLOR=1\r\n"
+        "BLACKPIECECOLOR=2\r\nWHITESQUARECOLOR=3\r\nBLACKSQUARECOLOR=4\r\nFIGURINE=0\r\n"
+        "ENGINE=/opt/eng/bin/engine --uci \"two words\"\r\nENGINETHREADS=4\r\nENGINEHASH=lots\r\n";
+    const Settings s = core::ParseConfiguration(text);
+    EXPECT_EQ(s.Engine, "/opt/eng/bin/engine --uci \"two words\"");
+    EXPECT_EQ(s.EngineThreads, "4");
+    EXPECT_EQ(s.EngineHash, "lots");
+    EXPECT_EQ(core::ConfigurationText(s), text);
+
+    const Settings lower = core::ParseConfiguration("engine= my-engine \r\n");
+    EXPECT_EQ(lower.Engine, "my-engine");
+    EXPECT_FALSE(lower.EngineThreads.has_value());
+}

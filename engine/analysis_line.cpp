@@ -1,0 +1,107 @@
+#include "engine/analysis_line.h"
+
+#include "position/legal_moves.h"
+#include "position/move_execution.h"
+#include "position/san.h"
+
+namespace engine {
+namespace {
+
+int SideColour(const position::PositionRecord& p) {
+    return p.SideToMove == 'W' ? position::kWhite : position::kBlack;
+}
+
+// Plays one coordinate move on buffer 1 by the trial protocol; false (buffers unchanged) when
+// it is not legal there. On success `san` holds its SAN without a check sign.
+bool PlayUciMove(position::PositionBuffers& b, std::string_view move, std::string& san) {
+    const int from = position::SquareFromName(move.substr(0, 2)).square;
+    const int to = position::SquareFromName(move.substr(2, 2)).square;
+    if (from < 0 || to < 0) return false;
+    const position::SquareEntry mover = b[1].Squares[from];
+    if (!position::IsPieceLetter(mover.Piece) || mover.Colour != SideColour(b[1])) return false;
+    position::CopyPosition(b, position::kCopyCurrentToWork);
+    if (position::TryMove(b, from, to) == position::kIllegal) return false;
+    const int promotion = position::FindPromotionSquare(b);
+    // A pawn reaching the last rank needs its piece named, and only such a move may name one.
+    if ((promotion >= 0) != (move.size() == 5)) {
+        position::CopyPosition(b, position::kCopyCurrentToWork);
+        return false;
+    }
+    if (promotion >= 0) b[2].Squares[promotion].Piece = static_cast<char>(move[4] - 'a' + 'A');
+    san = position::MoveToSan(b, from, to);
+    position::SetLastMove(b[2], san);
+    position::CopyPosition(b, position::kCopyWorkToCurrent);
+    return true;
+}
+
+}  // namespace
+
+std::string AnalysisProblem(const position::PositionRecord& p) {
+    int kings[2] = {0, 0};
+    int kingSquare[2] = {-1, -1};
+    for (int s = 0; s < 64; ++s) {
+        const position::SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'K') {
+            ++kings[e.Colour == position::kWhite ? 1 : 0];
+            kingSquare[e.Colour == position::kWhite ? 1 : 0] = s;
+        }
+        if (e.Piece == 'P' && (s < 8 || s >= 56)) return "A pawn stands on the first or last rank";
+    }
+    if (kings[0] != 1 || kings[1] != 1) return "The board needs one king of each side";
+    if (p.SideToMove != 'W' && p.SideToMove != 'B') return "The side to move is unknown";
+    const int waiting = p.SideToMove == 'W' ? position::kBlack : position::kWhite;
+    if (position::IsSquareAttacked(p, kingSquare[waiting == position::kWhite ? 1 : 0], waiting))
+        return "The side not to move is in check";
+
+    position::PositionBuffers b;
+    b[1] = p;
+    b[1].KingSquares = {static_cast<std::int16_t>(kingSquare[1]),
+                        static_cast<std::int16_t>(kingSquare[0])};
+    position::CopyPosition(b, position::kCopyCurrentToWork);
+    bool any = false;
+    position::ForEachLegalMove(b[1], b[2], [&any](int, int, int, const position::PositionRecord&) {
+        any = true;
+    });
+    if (any) return {};
+    return position::IsSquareAttacked(b[1], kingSquare[SideColour(p) == position::kWhite ? 1 : 0],
+                                      SideColour(p))
+               ? "Checkmate"
+               : "Stalemate";
+}
+
+std::vector<std::string> LineToSan(const position::PositionRecord& start,
+                                   const std::vector<std::string>& uciMoves) {
+    std::vector<std::string> words;
+    position::PositionBuffers b;
+    b[1] = start;
+    position::CopyPosition(b, position::kCopyCurrentToWork);
+    for (const std::string& move : uciMoves) {
+        const char side = b[1].SideToMove;
+        const int number = b[1].FullmoveNumber;
+        std::string san;
+        if (move.size() < 4 || !PlayUciMove(b, move, san)) break;
+        const position::GameEnd end = position::CheckGameEnd(b);
+        // The suffix is "+ ", "# " or " ": only its sign belongs to the move.
+        if (!end.suffix.empty() && end.suffix[0] != ' ') san += end.suffix[0];
+        if (side == 'W')
+            words.push_back(std::to_string(number) + ". " + san);
+        else if (words.empty())
+            words.push_back(std::to_string(number) + "... " + san);
+        else
+            words.push_back(san);
+    }
+    return words;
+}
+
+std::string FitWords(const std::vector<std::string>& words, int width) {
+    std::string line;
+    for (const std::string& w : words) {
+        const std::size_t needed = line.size() + (line.empty() ? 0 : 1) + w.size();
+        if (width < 0 || needed > static_cast<std::size_t>(width)) break;
+        if (!line.empty()) line += ' ';
+        line += w;
+    }
+    return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The position an engine is given and the best line it returns, both judged by the
+// program's own rules: whether a position may be sent at all, and the engine's moves in
+// coordinate form turned into SAN with move numbers.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "position/position_record.h"
+
+namespace engine {
+
+// Why the position cannot be analysed, or empty when it can. A board without exactly one
+// king of each colour, a pawn on the first or last rank, or the side not to move in check is
+// not a position an engine can be trusted with; a position without legal moves has nothing
+// to analyse ("Checkmate" or "Stalemate").
+std::string AnalysisProblem(const position::PositionRecord& p);
+
+// The engine's moves from `start`, in SAN with check and mate signs, each White move (and
+// a first Black move) with its move number: {"12. Nf3", "Nc6", "13. Bb5+"}, or
+// {"12... Nc6", "13. Bb5"} when Black moves first. Stops before the first move that is not
+// legal in the position it reaches.
+std::vector<std::string> LineToSan(const position::PositionRecord& start,
+                                   const std::vector<std::string>& uciMoves);
+
+// The words joined by blanks, as many whole words as fit in `width` columns.
+std::string FitWords(const std::vector<std::string>& words, int width);
+
+}  // namespace engine

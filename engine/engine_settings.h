@@ -1,0 +1,36 @@
+#pragma once
+// Which engine to run and how: the ENGINE, ENGINETHREADS and ENGINEHASH settings read into a
+// program with its arguments and two numbers. The command is split into words here, the way
+// a shell would split plain words and quotes, but no shell ever sees it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Where Debian's stockfish package puts the engine; used when ENGINE is not set.
+inline constexpr const char* kDefaultEngine = "/usr/games/stockfish";
+inline constexpr int kDefaultThreads = 1;
+inline constexpr int kDefaultHashMb = 64;
+
+struct EngineSettings {
+    std::vector<std::string> command;  // program, then its arguments
+    int threads = kDefaultThreads;
+    int hashMb = kDefaultHashMb;
+    std::string problem;  // set when ENGINE could not be read; command is then empty
+};
+
+// Splits a command into words: blanks separate them, '...' keeps everything inside as it is,
+// "..." keeps it too except that \" and \\ stand for " and \, and a backslash outside quotes
+// takes the next character as it is. Nothing when a quote is not closed.
+std::optional<std::vector<std::string>> SplitCommand(std::string_view text);
+
+// The settings as the program uses them: an absent or empty ENGINE means the Debian engine
+// (or "stockfish" on the PATH where that is not installed); a thread count or hash size that
+// is not a whole number in range means its default.
+EngineSettings ReadEngineSettings(const std::optional<std::string>& engine,
+                                  const std::optional<std::string>& threads,
+                                  const std::optional<std::string>& hashMb);
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/uci_client.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace engine {
+namespace {
+
+// A line longer than this is no UCI answer; it is dropped rather than held without limit.
+constexpr std::size_t kLongestLine = 1 << 20;
+
+std::string Rest(const std::vector<std::string_view>& words, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (!text.empty()) text += ' ';
+        text += words[i];
+    }
+    return text;
+}
+
+// "option name <name> type ...": the name, which may hold blanks.
+std::string OptionName(const std::vector<std::string_view>& words) {
+    std::string name;
+    for (std::size_t i = 2; i < words.size() && words[i] != "type"; ++i) {
+        if (!name.empty()) name += ' ';
+        name += words[i];
+    }
+    return words.size() > 1 && words[1] == "name" ? name : std::string();
+}
+
+bool Printable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+}  // namespace
+
+UciClient::UciClient(UciTimeouts timeouts) : timeouts_(timeouts) {}
+
+UciClient::~UciClient() { Quit(); }
+
+std::string UciClient::Start(const std::vector<std::string>& command, int threads, int hashMb) {
+    Quit();
+    phase_ = Phase::Off;
+    input_.clear();
+    skippingLongLine_ = false;
+    hasThreads_ = hasHash_ = false;
+    name_.clear();
+    fen_.clear();
+    searchWanted_ = false;
+    owedBestMoves_ = stopsOwed_ = 0;
+    stopSentAt_.reset();
+    report_ = EngineReport{};
+    failure_.clear();
+    threads_ = std::clamp(threads, 1, 1024);
+    hashMb_ = std::clamp(hashMb, 1, 1 << 20);
+    if (std::string why = process_.Start(command); !why.empty()) return why;
+    phase_ = Phase::Starting;
+    deadline_ = Clock::now() + timeouts_.start;
+    Send("uci\n");
+    return {};
+}
+
+void UciClient::Send(const std::string& text) {
+    if (phase_ == Phase::Failed || phase_ == Phase::Off) return;
+    if (!process_.Write(text)) Fail(process_.Reaped() ? "The engine ended unexpectedly."
+                                                      : "The engine does not read its input.");
+}
+
+void UciClient::StartSearch() {
+    report_ = EngineReport{};
+    ++owedBestMoves_;
+    Send("position fen " + fen_ + "\ngo infinite\n");
+}
+
+void UciClient::Analyse(const std::string& fen) {
+    if (!Printable(fen) || fen.empty()) {
+        Pause();
+        return;
+    }
+    if (searchWanted_ && fen == fen_) return;
+    const bool searching = phase_ == Phase::Ready && searchWanted_;
+    fen_ = fen;
+    searchWanted_ = true;
+    report_ = EngineReport{};
+    changed_ = true;
+    if (phase_ != Phase::Ready) return;  // readyok starts it
+    if (searching) {
+        ++stopsOwed_;
+        if (!stopSentAt_) stopSentAt_ = Clock::now();
+        Send("stop\n");
+    }
+    StartSearch();
+}
+
+void UciClient::Pause() {
+    const bool searching = phase_ == Phase::Ready && searchWanted_;
+    searchWanted_ = false;
+    fen_.clear();
+    report_ = EngineReport{};
+    changed_ = true;
+    if (searching) {
+        ++stopsOwed_;
+        if (!stopSentAt_) stopSentAt_ = Clock::now();
+        Send("stop\n");
+    }
+}
+
+void UciClient::HandleLine(std::string_view line) {
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.empty()) return;
+    const std::string_view first = words[0];
+    if (first == "info") {
+        // Only the search of the shown position counts: every older one has answered.
+        if (phase_ != Phase::Ready || !searchWanted_ || owedBestMoves_ != 1) return;
+        const std::optional<UciInfo> info = ParseInfoLine(line);
+        if (!info || (info->multipv && *info->multipv != 1)) return;
+        if (!info->depth && !info->score && !info->nps && info->pv.empty()) return;
+        if (info->depth) report_.depth = *info->depth;
+        if (info->score) report_.score = info->score;
+        if (info->nps) report_.nps = *info->nps;
+        if (!info->pv.empty()) report_.pv = info->pv;
+        report_.any = true;
+        changed_ = true;
+    } else if (first == "bestmove") {
+        // A real answer names its move (or "(none)"); a bare word is noise.
+        if (owedBestMoves_ == 0 || words.size() < 2) return;
+        --owedBestMoves_;
+        if (stopsOwed_ > 0) --stopsOwed_;
+        if (stopsOwed_ > 0)
+            stopSentAt_ = Clock::now();
+        else
+            stopSentAt_.reset();
+    } else if (first == "id" && words.size() > 2 && words[1] == "name") {
+        name_ = Rest(words, 2);
+    } else if (first == "option") {
+        const std::string name = OptionName(words);
+        if (name == "Threads") hasThreads_ = true;
+        if (name == "Hash") hasHash_ = true;
+    } else if (first == "uciok" && phase_ == Phase::Starting) {
+        std::string setup;
+        if (hasThreads_) setup += "setoption name Threads value " + std::to_string(threads_) + "\n";
+        if (hasHash_) setup += "setoption name Hash value " + std::to_string(hashMb_) + "\n";
+        phase_ = Phase::Readying;
+        deadline_ = Clock::now() + timeouts_.ready;
+        Send(setup + "isready\n");
+        changed_ = true;
+    } else if (first == "readyok" && phase_ == Phase::Readying) {
+        phase_ = Phase::Ready;
+        changed_ = true;
+        if (searchWanted_) StartSearch();
+    }
+    // Anything else is not part of the conversation and is ignored.
+}
+
+bool UciClient::Poll() {
+    if (process_.Started() && phase_ != Phase::Failed) {
+        std::string chunk;
+        const bool open = process_.ReadAvailable(chunk);
+        for (char c : chunk) {
+            if (c == '\n') {
+                if (!skippingLongLine_) HandleLine(input_);
+                input_.clear();
+                skippingLongLine_ = false;
+                if (phase_ == Phase::Failed) break;
+            } else if (!skippingLongLine_) {
+                input_ += c;
+                if (input_.size() > kLongestLine) {
+                    input_.clear();
+                    skippingLongLine_ = true;
+                }
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        if (phase_ == Phase::Quitting) {
+            if (process_.Reaped()) {
+                phase_ = Phase::Off;
+                changed_ = true;
+            } else if (now > deadline_) {
+                process_.Kill();
+                phase_ = Phase::Off;
+                changed_ = true;
+            }
+        } else if (phase_ != Phase::Failed) {
+            if (!open || process_.Reaped())
+                Fail("The engine ended unexpectedly.");
+            else if (phase_ == Phase::Starting && now > deadline_)
+                Fail("The engine did not answer at start.");
+            else if (phase_ == Phase::Readying && now > deadline_)
+                Fail("The engine did not get ready.");
+            else if (stopSentAt_ && now - *stopSentAt_ > timeouts_.stop)
+                Fail("The engine did not answer stop.");
+        }
+    }
+    const bool changed = changed_;
+    changed_ = false;
+    return changed;
+}
+
+void UciClient::Fail(const std::string& why) {
+    if (phase_ == Phase::Failed) return;
+    process_.Kill();
+    phase_ = Phase::Failed;
+    failure_ = why;
+    searchWanted_ = false;
+    fen_.clear();
+    report_ = EngineReport{};
+    owedBestMoves_ = 0;
+    stopsOwed_ = 0;
+    stopSentAt_.reset();
+    changed_ = true;
+}
+
+void UciClient::BeginQuit() {
+    if (!process_.Started()) {
+        if (phase_ != Phase::Failed) phase_ = Phase::Off;
+        return;
+    }
+    if (phase_ == Phase::Quitting) return;
+    // Written directly: a failure to write only means the engine is already going.
+    process_.Write(searchWanted_ ? "stop\nquit\n" : "quit\n");
+    searchWanted_ = false;
+    fen_.clear();
+    phase_ = Phase::Quitting;
+    deadline_ = Clock::now() + timeouts_.quit;
+    changed_ = true;
+}
+
+void UciClient::Quit() {
+    BeginQuit();
+    while (process_.Started() && !process_.Reaped() && Clock::now() < deadline_) {
+        std::string ignored;
+        process_.ReadAvailable(ignored);  // an engine blocked on a full output can go on
+        process_.WaitReadable(10);
+    }
+    process_.Kill();
+    if (phase_ == Phase::Quitting) phase_ = Phase::Off;
+}
+
+std::string UciClient::TakeFailure() {
+    std::string f;
+    f.swap(failure_);
+    return f;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/analysis_line.h"
+
+#include <gtest/gtest.h>
+
+#include "pgn/fen.h"
+
+namespace {
+
+position::PositionRecord FromFen(const char* fen) {
+    const pgn::FenReadResult r = pgn::ReadStartFen(fen);
+    EXPECT_TRUE(r.ok) << fen;
+    return r.position;
+}
+
+using Words = std::vector<std::string>;
+
+TEST(LineToSan, NumbersSignsAndSpecialMoves) {
+    struct Case {
+        const char* fen;
+        Words uci;
+        Words san;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"},
+         {"1. e4", "e5", "2. Nf3", "Nc6", "3. Bb5"}},
+        // Black first: its move carries "...", the check sign follows the move.
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/5Q2/PPPP1PPP/RNB1KBNR b KQkq - 1 2",
+         {"b8c6", "f1c4", "d7d6", "f3f7"},
+         {"2... Nc6", "3. Bc4", "d6", "4. Qxf7#"}},
+        // Castling in coordinate form, en passant, promotion to a knight with check.
+        {"4k3/1P6/8/3pP3/8/8/8/4K2R w K d6 0 30",
+         {"e5d6", "e8d7", "e1g1", "d7c6", "b7b8n"},
+         {"30. exd6", "Kd7", "31. O-O", "Kc6", "32. b8=N+"}},
+        // The line stops at the first move that is not legal where it stands.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         {"e2e4", "e2e4", "e7e5"},
+         {"1. e4"}},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e7e5"}, {}},
+        // A promotion needs its piece, and only a promotion may name one.
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8"}, {}},
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"e1e2q"}, {}},
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8q"}, {"1. b8=Q+"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::LineToSan(FromFen(c.fen), c.uci), c.san) << c.fen;
+}
+
+TEST(LineToSan, DisambiguatesLikeTheMoveList) {
+    const auto start = FromFen("4k3/8/8/8/8/8/8/R4RK1 w - - 0 1");
+    EXPECT_EQ(engine::LineToSan(start, {"a1d1"}), Words{"1. Rad1"});
+}
+
+TEST(FitWords, KeepsWholeMovesOnly) {
+    const Words w{"12. Nf3", "Nc6", "13. Bb5"};
+    EXPECT_EQ(engine::FitWords(w, 50), "12. Nf3 Nc6 13. Bb5");
+    EXPECT_EQ(engine::FitWords(w, 11), "12. Nf3 Nc6");
+    EXPECT_EQ(engine::FitWords(w, 10), "12. Nf3");
+    EXPECT_EQ(engine::FitWords(w, 3), "");
+}
+
+TEST(AnalysisProblem, OnlyPlayablePositionsGoToTheEngine) {
+    struct Case {
+        const char* fen;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", ""},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", ""},
+        {"4k3/4Q3/4K3/8/8/8/8/8 b - - 0 1", "Checkmate"},
+        {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", "Stalemate"},
+        // White to move with the Black king in check cannot arise in a game.
+        {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", ""},
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "The side not to move is in check"},
+        {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "A pawn stands on the first or last rank"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::AnalysisProblem(FromFen(c.fen)), c.problem) << c.fen;
+
+    // A board being set up may lack a king entirely.
+    position::PositionRecord noKings;
+    EXPECT_EQ(engine::AnalysisProblem(noKings), "The board needs one king of each side");
+}
+
+}  // namespace

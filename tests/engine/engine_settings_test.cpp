@@ -1,0 +1,49 @@
+#include "engine/engine_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(SplitCommand, WordsAndQuotesWithoutAShell) {
+    struct Case {
+        const char* text;
+        std::optional<Words> words;
+    };
+    const Case cases[] = {
+        {"/usr/games/stockfish", Words{"/usr/games/stockfish"}},
+        {"  engine   --uci\t-x  ", Words{"engine", "--uci", "-x"}},
+        {"'/opt/My Engines/e' \"a b\" c\\ d", Words{"/opt/My Engines/e", "a b", "c d"}},
+        {"e \"say \\\"hi\\\"\" ''", Words{"e", "say \"hi\"", ""}},
+        // Shell syntax is only text here.
+        {"e; rm -rf $HOME | cat > x", Words{"e;", "rm", "-rf", "$HOME", "|", "cat", ">", "x"}},
+        {"e 'open", std::nullopt},
+        {"e \"open", std::nullopt},
+        {"", Words{}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::SplitCommand(c.text), c.words) << c.text;
+}
+
+TEST(ReadEngineSettings, DefaultsAndBadValues) {
+    const auto plain = engine::ReadEngineSettings(std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_EQ(plain.command.size(), 1u);
+    EXPECT_EQ(plain.threads, 1);
+    EXPECT_EQ(plain.hashMb, 64);
+
+    const auto set = engine::ReadEngineSettings("my-engine -q", "4", "256");
+    EXPECT_EQ(set.command, (Words{"my-engine", "-q"}));
+    EXPECT_EQ(set.threads, 4);
+    EXPECT_EQ(set.hashMb, 256);
+
+    const auto bad = engine::ReadEngineSettings("", "many", "-5");
+    EXPECT_EQ(bad.command, plain.command);
+    EXPECT_EQ(bad.threads, 1);
+    EXPECT_EQ(bad.hashMb, 64);
+
+    const auto unclosed = engine::ReadEngineSettings("'engine", std::nullopt, std::nullopt);
+    EXPECT_TRUE(unclosed.command.empty());
+    EXPECT_NE(unclosed.problem.find("quote"), std::string::npos);
+}
+
+}  // namespace

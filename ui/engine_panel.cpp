@@ -1,0 +1,171 @@
+#include "ui/engine_panel.h"
+
+#include "engine/analysis_line.h"
+#include "engine/engine_settings.h"
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "pgn/fen.h"
+
+namespace ui {
+namespace {
+
+constexpr int kPanelTop = 6, kPanelLeft = 26, kPanelHeight = 4, kPanelWidth = 52;
+constexpr int kLineWidth = kPanelWidth - 2;
+constexpr const char* kCaption = "Engine Analysis";
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void PlaceLine(forms::Frame& frame, forms::Label& label, int top) {
+    label.SetGeometry(top, 0, 1, kLineWidth);
+    label.SetBackColor(7);
+    label.SetForeColor(0);
+    label.SetUseMnemonic(false);
+    frame.Add(label);
+}
+
+}  // namespace
+
+EnginePanel::EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::AppState& state,
+                         std::function<bool()> paused)
+    : mnuVSep4("mnuVSep4", "-"),
+      mnuVEngine("mnuVEngine", "&Engine Analysis\tF2"),
+      fraEngine("fraEngine"),
+      lblEngineStatus("lblEngineStatus"),
+      lblEngineLine("lblEngineLine"),
+      form_(form),
+      state_(state),
+      paused_(std::move(paused)) {
+    viewMenu.Add(mnuVSep4);
+    viewMenu.Add(mnuVEngine);
+    mnuVEngine.Click = [this] { Toggle(); };
+
+    fraEngine.SetCaption(kCaption);
+    fraEngine.SetGeometry(kPanelTop, kPanelLeft, kPanelHeight, kPanelWidth);
+    fraEngine.SetBackColor(7);
+    fraEngine.SetForeColor(0);
+    fraEngine.SetVisible(false);
+    form.Add(fraEngine);
+    PlaceLine(fraEngine, lblEngineStatus, 0);
+    PlaceLine(fraEngine, lblEngineLine, 1);
+}
+
+EnginePanel::~EnginePanel() {
+    SetPolling(false);
+    if (client_) client_->Quit();
+}
+
+void EnginePanel::SetPolling(bool on) {
+    forms::Application* app = forms::Application::Current();
+    if (!app) return;
+    if (on) {
+        app->Poll = [this] { Tick(); };
+        app->PollIntervalMs = kEnginePollMs;
+    } else {
+        app->Poll = nullptr;
+        app->PollIntervalMs = -1;
+    }
+}
+
+void EnginePanel::Toggle() {
+    if (On()) {
+        SwitchOff();
+        return;
+    }
+    const engine::EngineSettings settings = engine::ReadEngineSettings(
+        state_.EngineSetting, state_.EngineThreadsSetting, state_.EngineHashSetting);
+    if (!settings.problem.empty()) {
+        forms::MsgBox(settings.problem, forms::kMbOkOnly, form_.Caption());
+        return;
+    }
+    if (!client_) client_ = std::make_unique<engine::UciClient>(Timeouts);
+    const std::string why = client_->Start(settings.command, settings.threads, settings.hashMb);
+    if (!why.empty()) {
+        forms::MsgBox("No chess engine could be started (" + why +
+                          "). Install the Debian package stockfish, or name a UCI engine with "
+                          "ENGINE= in do-zeza.ini.",
+                      forms::kMbOkOnly, form_.Caption());
+        return;
+    }
+    programName_ = BaseName(settings.command[0]);
+    mnuVEngine.SetChecked(true);
+    fraEngine.SetCaption(kCaption);
+    followed_ = false;
+    wasPaused_ = false;
+    SetPolling(true);
+    Tick();
+}
+
+void EnginePanel::SwitchOff() {
+    mnuVEngine.SetChecked(false);
+    fraEngine.SetVisible(false);
+    followed_ = false;
+    // The engine is asked to quit; the polling goes on until it has gone.
+    if (client_) client_->BeginQuit();
+}
+
+void EnginePanel::FollowShownPosition() {
+    const bool paused = paused_ && paused_();
+    fraEngine.SetVisible(!paused);
+    if (paused) {
+        if (!wasPaused_) client_->Pause();
+        wasPaused_ = true;
+        return;
+    }
+    const position::PositionRecord& shown = state_.PositionBuffers[1];
+    if (followed_ && !wasPaused_ && shown == position_) return;
+    wasPaused_ = false;
+    followed_ = true;
+    position_ = shown;
+    problem_ = engine::AnalysisProblem(shown);
+    if (problem_.empty())
+        client_->Analyse(pgn::PositionToFen(shown, 1));
+    else
+        client_->Pause();
+    ShowReport();
+}
+
+void EnginePanel::ShowReport() {
+    using Phase = engine::UciClient::Phase;
+    const engine::EngineReport& r = client_->Report();
+    if (!client_->Name().empty()) fraEngine.SetCaption(std::string(kCaption) + ": " + client_->Name());
+    std::string status;
+    std::string line;
+    if (client_->CurrentPhase() == Phase::Starting || client_->CurrentPhase() == Phase::Readying) {
+        status = "Starting " + programName_ + "...";
+    } else if (!problem_.empty()) {
+        status = problem_;
+    } else if (!r.any) {
+        status = "Thinking...";
+    } else {
+        status = "Depth " + std::to_string(r.depth);
+        if (r.score) status += "  " + engine::ScoreText(*r.score, position_.SideToMove == 'W');
+        if (r.nps > 0) status += "  " + engine::SpeedText(r.nps);
+        line = engine::FitWords(engine::LineToSan(position_, r.pv), kLineWidth);
+    }
+    lblEngineStatus.SetCaption(status);
+    lblEngineLine.SetCaption(line);
+}
+
+void EnginePanel::Tick() {
+    if (ticking_ || !client_) return;
+    ticking_ = true;
+    if (On()) FollowShownPosition();
+    const bool changed = client_->Poll();
+    const std::string failure = client_->TakeFailure();
+    if (!failure.empty()) {
+        SwitchOff();
+        SetPolling(false);
+        forms::MsgBox(failure + " Engine analysis is switched off.", forms::kMbOkOnly,
+                      form_.Caption());
+    } else if (On() && changed) {
+        ShowReport();
+    } else if (!On() && !client_->Running()) {
+        SetPolling(false);
+    }
+    ticking_ = false;
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+// View > Engine Analysis: a UCI engine analyses the position the main window shows, and a
+// small frame over the lower header rows (clear of the board, the moves box and the step
+// buttons) shows its depth, score from White's point of view, speed and best line in SAN.
+// The panel follows the shown position by looking at it after every event and every tenth
+// of a second; in setup mode it pauses and hides. It owns its menu item, frame and engine, so
+// the main window only makes it and lets it go.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/app_state.h"
+#include "engine/uci_client.h"
+#include "forms/form.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/menu.h"
+#include "position/position_record.h"
+
+namespace ui {
+
+// How often the engine's answers are read while it runs.
+inline constexpr int kEnginePollMs = 100;
+
+class EnginePanel {
+public:
+    // Adds a separator and the item to `viewMenu` and the frame to `form` (on top of what is
+    // there). `paused` tells whether the window is in setup mode.
+    EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::AppState& state,
+                std::function<bool()> paused);
+    // Ends the engine ("quit", killed when still there a second later).
+    ~EnginePanel();
+    EnginePanel(const EnginePanel&) = delete;
+    EnginePanel& operator=(const EnginePanel&) = delete;
+
+    // The menu item's Click: starts the engine and shows the frame, or stops both.
+    void Toggle();
+    // Looks at the shown position and the engine's answers and updates the frame; the event
+    // loop calls it while the engine runs.
+    void Tick();
+    bool On() const { return mnuVEngine.Checked(); }
+
+    // The engine's deadlines; tests shorten them.
+    engine::UciTimeouts Timeouts;
+
+    forms::MenuItem mnuVSep4, mnuVEngine;
+    forms::Frame fraEngine;
+    forms::Label lblEngineStatus, lblEngineLine;
+
+private:
+    void SwitchOff();
+    void FollowShownPosition();
+    void ShowReport();
+    void SetPolling(bool on);
+
+    forms::Form& form_;
+    core::AppState& state_;
+    std::function<bool()> paused_;
+    std::unique_ptr<engine::UciClient> client_;
+    std::string programName_;
+    bool wasPaused_ = false;
+    bool followed_ = false;            // position_ holds the position last followed
+    position::PositionRecord position_;
+    std::string problem_;              // why position_ is not analysed, or empty
+    bool ticking_ = false;
+};
+
+}  // namespace ui
