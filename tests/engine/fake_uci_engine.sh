@@ -11,6 +11,7 @@
 mode=${1:-answer}
 log=${2:-/dev/null}
 searches=0
+pv="e2e4 e7e5 g1f3"
 
 junk() {
     [ "$mode" = garbage ] || return 0
@@ -36,6 +37,11 @@ while IFS= read -r line; do
         junk
         echo "uciok"
         ;;
+    position\ fen\ *)
+        # The line starts with a move of the side to move: "position fen <placement> <side> ..."
+        set -- $line
+        if [ "$4" = b ]; then pv="e7e5 g1f3"; else pv="e2e4 e7e5 g1f3"; fi
+        ;;
     isready)
         [ "$mode" = noready ] && continue
         echo "readyok"
@@ -46,7 +52,7 @@ while IFS= read -r line; do
         junk
         echo "info depth 1 score cp $((searches * 10)) nodes 20 nps 1000 pv e2e4"
         echo "info string searching position $searches"
-        echo "info depth 5 seldepth 7 multipv 1 score cp $((searches * 10 + 5)) upperbound nodes 9000 nps 250000 hashfull 3 tbhits 0 time 36 pv e2e4 e7e5 g1f3"
+        echo "info depth 5 seldepth 7 multipv 1 score cp $((searches * 10 + 5)) upperbound nodes 9000 nps 250000 hashfull 3 tbhits 0 time 36 pv $pv"
         echo "info depth 6 multipv 2 score cp -500 pv a2a3"
         ;;
     stop)
