@@ -9,6 +9,9 @@ namespace {
 // A line longer than this is no UCI answer; it is dropped rather than held without limit.
 constexpr std::size_t kLongestLine = 1 << 20;
 
+// A pause between two polls longer than this means the caller was busy elsewhere.
+constexpr std::chrono::milliseconds kPollGap{1000};
+
 std::string Rest(const std::vector<std::string_view>& words, std::size_t from) {
     std::string text;
     for (std::size_t i = from; i < words.size(); ++i) {
@@ -51,6 +54,7 @@ std::string UciClient::Start(const std::vector<std::string>& command, int thread
     stopSentAt_.reset();
     report_ = EngineReport{};
     failure_.clear();
+    lastPoll_ = {};
     threads_ = std::clamp(threads, 1, 1024);
     hashMb_ = std::clamp(hashMb, 1, 1 << 20);
     if (std::string why = process_.Start(command); !why.empty()) return why;
@@ -153,6 +157,15 @@ void UciClient::HandleLine(std::string_view line) {
 }
 
 bool UciClient::Poll() {
+    // Time in which nobody looked (a long command of the window) is not held against the
+    // engine: its deadlines move on by that much.
+    const Clock::time_point start = Clock::now();
+    if (lastPoll_ != Clock::time_point{} && start - lastPoll_ > kPollGap) {
+        const auto gap = start - lastPoll_;
+        deadline_ += gap;
+        if (stopSentAt_) *stopSentAt_ += gap;
+    }
+    lastPoll_ = start;
     if (process_.Started() && phase_ != Phase::Failed) {
         std::string chunk;
         const bool open = process_.ReadAvailable(chunk);

@@ -81,6 +81,7 @@ private:
     ChildProcess process_;
     Phase phase_ = Phase::Off;
     Clock::time_point deadline_{};
+    Clock::time_point lastPoll_{};
     std::string input_;
     bool skippingLongLine_ = false;
     int threads_ = 1;
