@@ -145,6 +145,10 @@ void BuiltInSeeds() {
          "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=/home/a/games.pgn\r\nPGNDIR=/home/a\r\n"
          "WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\nBLACKSQUARECOLOR=11\r\n"
          "FIGURINE=1\r\nEXPORTFILE1=/tmp/a.txt\r\nEXPORTFILE2=/tmp/b.txt\r\n");
+    Seed("fuzz_uci_info",
+         "info depth 21 seldepth 30 multipv 1 score cp -34 lowerbound nodes 123456 nps 987654 "
+         "pv e2e4 e7e5 g1f3 b8c6\ninfo depth 3 score mate -2 pv b7a8q e8g8 a1a8\n"
+         "info string hello\nbestmove e2e4 ponder e7e5\n");
     Seed("fuzz_configuration", "figurine = 2.5\nExportFile9=x\rexportfile10=y\nwhitepiececolor=16\n=\n");
 
     const std::string flags[] = {std::string("\xff\x01\x09\x00", 4), std::string("\x02\x05\x0a\x84", 4),

@@ -5,6 +5,7 @@ fuzz_dictionary() {
     fuzz_configuration) echo ini ;;
     fuzz_input_decoder) echo input ;;
     fuzz_selection_criteria) echo criteria ;;
+    fuzz_uci_info) echo uci ;;
     *) echo pgn ;;
   esac
 }
