@@ -2,6 +2,7 @@
 // and the headless script running dry without hanging.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "forms/form.h"
 #include "forms/headless_backend.h"
 #include "forms/label.h"
+#include "forms/message_box.h"
 
 namespace forms {
 namespace {
@@ -151,6 +153,54 @@ TEST_F(FormLoopTest, UnchangedScreenPresentsNoChangedCells) {
     lbl.SetCaption("abd");
     app.Render();
     EXPECT_EQ(backend.LastChangedCells(), 1);
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+// A display that is idle a few times (each wait times out) and then asks the program to end;
+// it records how long each wait was allowed to be.
+struct IdleBackend : HeadlessBackend {
+    int idleWaits = 3;
+    std::vector<int> timeouts;
+    Event NextEvent(int timeoutMs) override {
+        timeouts.push_back(timeoutMs);
+        if (idleWaits-- > 0) return Event{};
+        return HeadlessBackend::NextEvent(-1);
+    }
+};
+
+TEST(PollHook, RunsAfterEveryWaitWhileSetAndNeverWhenNot) {
+    IdleBackend backend;
+    Application app{backend};
+    Form f("frmTest", "Test");
+    f.Show();
+    int polls = 0;
+    app.Poll = [&] {
+        if (++polls == 2) throw std::runtime_error("poll failed");
+    };
+    app.PollIntervalMs = 100;
+    backend.PushBoxAnswer(kIdOk);  // the failure's message box
+    app.Run();
+    // Three idle waits of at most 100 ms, each followed by the poll; the one that threw was
+    // reported and the loop went on.
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(backend.timeouts.front(), 100);
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "poll failed");
+
+    // Without an interval the loop waits without limit and never polls.
+    IdleBackend quiet;
+    quiet.idleWaits = 0;
+    Application other{quiet};
+    f.Show();
+    other.Poll = [&] { ++polls; };
+    other.Run();
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(quiet.timeouts, std::vector<int>{-1});
 }
 
 }  // namespace
