@@ -48,3 +48,23 @@ e2e_second_wait_for() {
     e2e_second_capture >&2 || true
     e2e_fail "second copy: timed out waiting for $what"
 }
+
+# The corpus's PGN folder: the one ctest passes in ANNOTRIX_CORPUS, run by hand the one beside
+# the checkout. Without FILE in it the scenario is skipped (exit 77).
+e2e_corpus_pgn() {
+    local dir
+    if [ -n "${ANNOTRIX_CORPUS:-}" ]; then dir=$ANNOTRIX_CORPUS/pgn; else dir=$(dirname "$0")/../../../shared/corpus/pgn; fi
+    if [ ! -f "$dir/$1" ]; then
+        echo "skipped: corpus not found at $dir" >&2
+        exit 77
+    fi
+    echo "$dir"
+}
+
+# Starts BINARY with FILE on its command line (through a small wrapper, as e2e_start runs a
+# program without arguments), in an xterm pane.
+e2e_start_with_file() {
+    printf '#!/bin/sh\nexec "%s" "%s"\n' "$(realpath "$1")" "$2" >"$E2E_DIR/annotrix-with-file"
+    chmod +x "$E2E_DIR/annotrix-with-file"
+    e2e_start "$E2E_DIR/annotrix-with-file" xterm-256color
+}

@@ -6,15 +6,7 @@
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
 
-if [ -n "${ANNOTRIX_CORPUS:-}" ]; then
-    corpus=$ANNOTRIX_CORPUS/pgn
-else
-    corpus=$(dirname "$0")/../../../shared/corpus/pgn
-fi
-if [ ! -f "$corpus/crafty06_01.pgn" ]; then
-    echo "skipped: corpus not found at $corpus"
-    exit 77
-fi
+corpus=$(e2e_corpus_pgn crafty06_01.pgn) || exit $?
 if [ ! -x /usr/games/stockfish ]; then
     echo "skipped: /usr/games/stockfish is not installed (scripts/install-deps installs it)"
     exit 77
@@ -23,8 +15,6 @@ tool="$(dirname "$(realpath "$1")")/annotrix-tool"
 [ -x "$tool" ] || e2e_fail "no annotrix-tool beside the program"
 pgn="$E2E_DIR/crafty.pgn"
 cp "$corpus/crafty06_01.pgn" "$pgn"
-printf '#!/bin/sh\nexec "%s" "%s"\n' "$(realpath "$1")" "$pgn" >"$E2E_DIR/annotrix-with-file"
-chmod +x "$E2E_DIR/annotrix-with-file"
 
 move_row=11
 right_arrow=11
@@ -63,7 +53,7 @@ expect_analysis() {
     fi
 }
 
-e2e_start "$E2E_DIR/annotrix-with-file" xterm-256color
+e2e_start_with_file "$1" "$pgn"
 e2e_wait_for '►White moves' "the start position"
 
 e2e_keys F2
