@@ -38,16 +38,24 @@ bool PlayUciMove(position::PositionBuffers& b, std::string_view move, std::strin
 
 std::string AnalysisProblem(const position::PositionRecord& p) {
     int kings[2] = {0, 0};
+    int men[2] = {0, 0};
+    int pawns[2] = {0, 0};
     int kingSquare[2] = {-1, -1};
     for (int s = 0; s < 64; ++s) {
         const position::SquareEntry& e = p.Squares[s];
+        if (!position::IsPieceLetter(e.Piece)) continue;
+        const int side = e.Colour == position::kWhite ? 1 : 0;
+        ++men[side];
+        if (e.Piece == 'P') ++pawns[side];
         if (e.Piece == 'K') {
-            ++kings[e.Colour == position::kWhite ? 1 : 0];
-            kingSquare[e.Colour == position::kWhite ? 1 : 0] = s;
+            ++kings[side];
+            kingSquare[side] = s;
         }
         if (e.Piece == 'P' && (s < 8 || s >= 56)) return "A pawn stands on the first or last rank";
     }
     if (kings[0] != 1 || kings[1] != 1) return "The board needs one king of each side";
+    if (men[0] > 16 || men[1] > 16 || pawns[0] > 8 || pawns[1] > 8)
+        return "One side has more pieces than a game can give it";
     if (p.SideToMove != 'W' && p.SideToMove != 'B') return "The side to move is unknown";
     const int waiting = p.SideToMove == 'W' ? position::kBlack : position::kWhite;
     if (position::IsSquareAttacked(p, kingSquare[waiting == position::kWhite ? 1 : 0], waiting))

@@ -11,7 +11,8 @@
 namespace engine {
 
 // Why the position cannot be analysed, or empty when it can. A board without exactly one
-// king of each colour, a pawn on the first or last rank, or the side not to move in check is
+// king of each colour, more men than a side starts with (16, 8 of them pawns), a pawn on
+// the first or last rank, or the side not to move in check is
 // not a position an engine can be trusted with; a position without legal moves has nothing
 // to analyse ("Checkmate" or "Stalemate").
 std::string AnalysisProblem(const position::PositionRecord& p);

@@ -72,6 +72,9 @@ TEST(AnalysisProblem, OnlyPlayablePositionsGoToTheEngine) {
         {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", ""},
         {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "The side not to move is in check"},
         {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "A pawn stands on the first or last rank"},
+        {"QQQQkQQQ/QQQQQQQQ/QQQQ4/8/8/8/8/4K3 w - - 0 1",
+         "One side has more pieces than a game can give it"},
+        {"4k3/8/8/PPPPPPPP/P7/8/8/4K3 w - - 0 1", "One side has more pieces than a game can give it"},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::AnalysisProblem(FromFen(c.fen)), c.problem) << c.fen;
 
