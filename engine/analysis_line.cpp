@@ -1,5 +1,6 @@
 #include "engine/analysis_line.h"
 
+#include "pgn/fen.h"
 #include "position/legal_moves.h"
 #include "position/move_execution.h"
 #include "position/san.h"
@@ -110,6 +111,49 @@ std::string FitWords(const std::vector<std::string>& words, int width) {
         line += w;
     }
     return line;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::optional<std::string> UciMoveBetween(const position::PositionRecord& before,
+                                          const position::PositionRecord& after) {
+    position::PositionRecord work = before;
+    std::optional<std::string> found;
+    position::ForEachLegalMove(before, work, [&](int from, int to, int, const position::PositionRecord& made) {
+        if (found || made.SideToMove != after.SideToMove) return;
+        std::string promotion;
+        for (int s = 0; s < 64; ++s) {
+            const position::SquareEntry& m = made.Squares[s];
+            const position::SquareEntry& a = after.Squares[s];
+            if (m.Piece != a.Piece || (position::IsPieceLetter(m.Piece) && m.Colour != a.Colour)) {
+                // Only the pawn that reached the last rank may differ: it became a piece.
+                if (s != to || m.Piece != 'P' || a.Piece == 'P' || a.Piece == 'K' ||
+                    !position::IsPieceLetter(a.Piece))
+                    return;
+                promotion = std::string(1, static_cast<char>(a.Piece - 'A' + 'a'));
+            }
+        }
+        found = position::SquareName(from) + position::SquareName(to) + promotion;
+    });
+    return found;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+EnginePosition EnginePositionOf(const std::vector<position::PositionRecord>& line) {
+    EnginePosition result{pgn::PositionToFen(line.front(), 1), {}};
+    bool linked = AnalysisProblem(line.front()).empty() || line.size() == 1;
+    for (std::size_t i = 1; linked && i < line.size(); ++i) {
+        std::optional<std::string> move = UciMoveBetween(line[i - 1], line[i]);
+        linked = move.has_value();
+        if (move) result.moves.push_back(std::move(*move));
+    }
+    if (!linked) return {pgn::PositionToFen(line.back(), 1), {}};
+    return result;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The position an engine is given and the best line it returns, both judged by the
 // program's own rules: whether a position may be sent at all, and the engine's moves in
 // coordinate form turned into SAN with move numbers.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,21 @@ std::string AnalysisProblem(const position::PositionRecord& p);
 // legal in the position it reaches.
 std::vector<std::string> LineToSan(const position::PositionRecord& start,
                                    const std::vector<std::string>& uciMoves);
+
+// The move in coordinate form ("e2e4", "e7e8q", "e1g1" for castling) that leads from `before` to
+// `after` by the rules, or nothing when no legal move does.
+std::optional<std::string> UciMoveBetween(const position::PositionRecord& before,
+                                          const position::PositionRecord& after);
+
+// What the engine is given for the last of `line`, a run of positions each one legal move
+// after the one before: the FEN of the first and the moves from it, so that the engine knows
+// which positions have occurred. Where two positions are not linked by a move, or the first
+// could not be analysed, only the last one, as FEN without moves. `line` must not be empty.
+struct EnginePosition {
+    std::string fen;
+    std::vector<std::string> moves;
+};
+EnginePosition EnginePositionOf(const std::vector<position::PositionRecord>& line);
 
 // The words joined by blanks, as many whole words as fit in `width` columns.
 std::string FitWords(const std::vector<std::string>& words, int width);

@@ -73,11 +73,18 @@ void UciClient::Send(const std::string& text) {
 void UciClient::StartSearch() {
     report_ = EngineReport{};
     ++owedBestMoves_;
-    Send("position fen " + fen_ + "\ngo infinite\n");
+    Send("position " + fen_ + "\ngo infinite\n");
 }
 
-void UciClient::Analyse(const std::string& fen) {
-    if (!Printable(fen) || fen.empty()) {
+void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves) {
+    std::string fen = "fen " + fenText;
+    if (!moves.empty()) fen += " moves";
+    bool movesOk = true;
+    for (const std::string& m : moves) {
+        movesOk = movesOk && LooksLikeUciMove(m);
+        fen += " " + m;
+    }
+    if (fenText.empty() || !movesOk || !Printable(fen)) {
         Pause();
         return;
     }

@@ -45,8 +45,10 @@ public:
     // is running then). The two options are set once the engine says it has them.
     std::string Start(const std::vector<std::string>& command, int threads, int hashMb);
 
-    // Analyses the position given as FEN from now on: the report starts again empty.
-    void Analyse(const std::string& fen);
+    // Analyses from now on the position reached by `moves` (coordinate form) from the one given
+    // as FEN; the moves let the engine know which positions have occurred. The report starts
+    // again empty. Text that is no FEN or move pauses instead.
+    void Analyse(const std::string& fen, const std::vector<std::string>& moves = {});
     // Stops analysing; the engine stays ready for the next position.
     void Pause();
 
@@ -63,8 +65,9 @@ public:
     // A process is running (or still to be reaped).
     bool Running() const { return process_.Started(); }
     const EngineReport& Report() const { return report_; }
-    // The FEN the report belongs to; empty while paused.
-    const std::string& AnalysedFen() const { return fen_; }
+    // What the report belongs to, as sent after "position" ("fen ... moves ..."); empty while
+    // paused.
+    const std::string& AnalysedPosition() const { return fen_; }
     // The engine's own name from "id name", once known.
     const std::string& Name() const { return name_; }
     // Why the engine was ended, once: empty when nothing failed or it was taken already.
@@ -89,7 +92,7 @@ private:
     bool hasThreads_ = false;
     bool hasHash_ = false;
     std::string name_;
-    std::string fen_;        // the position analysed (empty: none)
+    std::string fen_;        // the position analysed, as sent after "position" (empty: none)
     bool searchWanted_ = false;
     int owedBestMoves_ = 0;  // searches started and not yet answered with "bestmove"
     int stopsOwed_ = 0;      // of those, the ones told to stop

@@ -1,10 +1,13 @@
 #include "ui/engine_panel.h"
 
+#include <algorithm>
+
 #include "engine/analysis_line.h"
 #include "engine/engine_settings.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/fen.h"
+#include "ui/ply_store.h"
 
 namespace ui {
 namespace {
@@ -12,6 +15,7 @@ namespace {
 constexpr int kPanelTop = 6, kPanelLeft = 26, kPanelHeight = 4, kPanelWidth = 52;
 constexpr int kLineWidth = kPanelWidth - 2;
 constexpr const char* kCaption = "Engine Analysis";
+constexpr int kHistoryPlies = 100;
 
 std::string BaseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -120,11 +124,31 @@ void EnginePanel::FollowShownPosition() {
     followed_ = true;
     position_ = shown;
     problem_ = engine::AnalysisProblem(shown);
-    if (problem_.empty())
-        client_->Analyse(pgn::PositionToFen(shown, 1));
-    else
+    if (problem_.empty()) {
+        const engine::EnginePosition given = engine::EnginePositionOf(RecentPositions());
+        client_->Analyse(given.fen, given.moves);
+    } else {
         client_->Pause();
+    }
     ShowReport();
+}
+
+std::vector<position::PositionRecord> EnginePanel::RecentPositions() {
+    const position::PositionRecord& shown = state_.PositionBuffers[1];
+    // A position before the last capture or pawn move cannot occur again; the engine needs no
+    // more than the last hundred half-moves.
+    const int last = state_.CurrentPly;
+    const int first = std::max(1, last - std::clamp<int>(shown.HalfmoveClock, 0, kHistoryPlies));
+    std::vector<position::PositionRecord> line;
+    for (int n = first; n <= last; ++n) {
+        const bool analysed = state_.AnalysisMode && n >= state_.AnalysisReturnPly;
+        RecordFilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
+        position::PositionRecord record;
+        if (!store.ReadPly(n, record)) return {shown};
+        line.push_back(record);
+    }
+    if (line.empty() || !(line.back() == shown)) return {shown};
+    return line;
 }
 
 void EnginePanel::ShowReport() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app_state.h"
 #include "engine/uci_client.h"
@@ -52,6 +53,9 @@ private:
     void FollowShownPosition();
     void ShowReport();
     void SetPolling(bool on);
+    // The stored positions up to the shown one since its last capture or pawn move, or the
+    // shown position alone where the stores do not lead to it.
+    std::vector<position::PositionRecord> RecentPositions();
 
     forms::Form& form_;
     core::AppState& state_;

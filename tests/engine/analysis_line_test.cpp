@@ -84,3 +84,50 @@ TEST(AnalysisProblem, OnlyPlayablePositionsGoToTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UciMoveBetween, FindsTheMoveThatLinksTwoPositions) {
+    struct Case {
+        const char* before;
+        const char* after;
+        std::optional<std::string> move;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "e2e4"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 1 2", "e8c8"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "4k3/8/3P4/8/8/8/8/4K3 b - - 0 2", "e5d6"},
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "1R2k3/8/8/8/8/8/8/4K3 b - - 0 1", "b7b8r"},
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1", "b7b8n"},
+        // Two moves apart, or the same position: no single move links them.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", std::nullopt},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::UciMoveBetween(FromFen(c.before), FromFen(c.after)), c.move) << c.after;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnginePositionOf, TheFirstPositionAndTheMovesOrTheLastAlone) {
+    const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const char* e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    const char* e4e5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2";
+    const auto linked = engine::EnginePositionOf({FromFen(start), FromFen(e4), FromFen(e4e5)});
+    EXPECT_EQ(linked.fen, start);
+    EXPECT_EQ(linked.moves, (Words{"e2e4", "e7e5"}));
+
+    const auto gap = engine::EnginePositionOf({FromFen(start), FromFen(e4e5)});
+    EXPECT_EQ(gap.fen, pgn::PositionToFen(FromFen(e4e5), 1));
+    EXPECT_TRUE(gap.moves.empty());
+
+    const auto alone = engine::EnginePositionOf({FromFen(e4)});
+    EXPECT_EQ(alone.fen, pgn::PositionToFen(FromFen(e4), 1));
+    EXPECT_TRUE(alone.moves.empty());
+}
+
+}  // namespace

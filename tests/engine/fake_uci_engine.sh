@@ -38,9 +38,14 @@ while IFS= read -r line; do
         echo "uciok"
         ;;
     position\ fen\ *)
-        # The line starts with a move of the side to move: "position fen <placement> <side> ..."
+        # The line starts with a move of the side to move: the FEN's side, turned by each
+        # move after it ("position fen <six fields> moves m1 m2 ...").
         set -- $line
-        if [ "$4" = b ]; then pv="e7e5 g1f3"; else pv="e2e4 e7e5 g1f3"; fi
+        side=$4
+        shift 8
+        [ "${1:-}" = moves ] && shift
+        [ $(($# % 2)) = 1 ] && { [ "$side" = w ] && side=b || side=w; }
+        if [ "$side" = b ]; then pv="e7e5 g1f3"; else pv="e2e4 e7e5 g1f3"; fi
         ;;
     isready)
         [ "$mode" = noready ] && continue

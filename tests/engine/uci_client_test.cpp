@@ -99,7 +99,7 @@ TEST_F(UciClientTest, AnalysesAndSwitchesPositionsWithoutStaleReports) {
             [&] { staleSeen = staleSeen || c.Report().depth == 99; }));
         EXPECT_FALSE(staleSeen);
         EXPECT_EQ(c.Report().score->value, 25);
-        EXPECT_EQ(c.AnalysedFen(), kAfterE4);
+        EXPECT_EQ(c.AnalysedPosition(), "fen " + kAfterE4);
 
         // The same position again starts nothing new.
         c.Analyse(kAfterE4);
@@ -133,13 +133,19 @@ TEST_F(UciClientTest, PauseStopsTheSearchAndKeepsTheEngineReady) {
     EXPECT_EQ(c.Name(), "Fake Engine 1.0");
     c.Pause();
     EXPECT_FALSE(c.Report().any);
-    EXPECT_EQ(c.AnalysedFen(), "");
-    c.Analyse(kStartFen);
+    EXPECT_EQ(c.AnalysedPosition(), "");
+    // The same position reached by a move carries the move, so it is a new search.
+    c.Analyse(kStartFen, {"e2e4"});
     ASSERT_TRUE(PollUntil(c, [&] { return c.Report().depth == 5; }));
     EXPECT_EQ(c.Report().score->value, 25);
+    EXPECT_EQ(c.AnalysedPosition(), "fen " + kStartFen + " moves e2e4");
+    // Moves that are not moves are never sent.
+    c.Analyse(kStartFen, {"e2e4\nquit"});
+    EXPECT_EQ(c.AnalysedPosition(), "");
     c.Quit();
     const auto lines = Lines(log);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "stop"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "position fen " + kStartFen + " moves e2e4"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "go infinite"), 2);
 }
 

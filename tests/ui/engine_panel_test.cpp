@@ -73,20 +73,21 @@ TEST_F(EnginePanelTest, FollowsTheShownPositionAndStopsWhenSwitchedOff) {
     for (int y = 1; y <= 8; ++y) EXPECT_EQ(Row(y).substr(0, 24), before[y].substr(0, 24)) << y;
     for (int y = 11; y < 25; ++y) EXPECT_EQ(Row(y), before[y]) << y;
 
-    // A move on the board: Black to move now, the score still from White's side.
-    window->OnSquareMouseDown(52, forms::kLeftButton, 0, 0, 0);
-    window->OnSquareMouseDown(36, forms::kLeftButton, 0, 0, 0);
+    // A move on the board: Black to move now, the score still from White's side. The engine
+    // is given the game from its start, as no pawn has moved yet.
+    window->OnSquareMouseDown(62, forms::kLeftButton, 0, 0, 0);
+    window->OnSquareMouseDown(45, forms::kLeftButton, 0, 0, 0);
     ASSERT_EQ(state.CurrentPly, 2);
     ASSERT_TRUE(TickUntil([&] { return Status().find("-0.25") != std::string::npos; })) << Status();
-    EXPECT_EQ(Line(), "1... e5 2. Nf3");
+    EXPECT_EQ(Line(), "1... e5");
+    EXPECT_EQ(LogCount("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves g1f3"), 1);
 
     // Setup mode pauses and hides the frame; leaving it analyses the set-up position.
     backend.PushBoxAnswer(forms::kIdYes);
     window->OnSetupMode();
     ASSERT_TRUE(window->mnuESetup.Checked());
-    Panel().Tick();
+    EXPECT_TRUE(TickUntil([&] { return LogCount("stop") == 2; }));
     EXPECT_FALSE(Panel().fraEngine.Visible());
-    EXPECT_EQ(LogCount("stop"), 2);
     window->OnResumeFromSetup();
     ASSERT_FALSE(window->mnuESetup.Checked());
     ASSERT_TRUE(TickUntil([&] { return Status().starts_with("Depth 5"); })) << Status();
