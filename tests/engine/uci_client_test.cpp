@@ -153,18 +153,19 @@ TEST_F(UciClientTest, FailuresEndTheEngineAndAreReportedOnce) {
     struct Case {
         const char* mode;
         bool secondPosition;  // give another position once the first is analysed
+        std::chrono::milliseconds engine::UciTimeouts::*deadline;  // the one cut short
         const char* failure;
     };
     const Case cases[] = {
-        {"silent", false, "The engine did not answer at start."},
-        {"noready", false, "The engine did not get ready."},
-        {"crash", false, "The engine ended unexpectedly."},
-        {"nostop", true, "The engine did not answer stop."},
+        {"silent", false, &engine::UciTimeouts::start, "The engine did not answer at start."},
+        {"noready", false, &engine::UciTimeouts::ready, "The engine did not get ready."},
+        {"crash", false, &engine::UciTimeouts::quit, "The engine ended unexpectedly."},
+        {"nostop", true, &engine::UciTimeouts::stop, "The engine did not answer stop."},
     };
-    engine::UciTimeouts quick;
-    quick.start = quick.ready = quick.stop = quick.quit = 300ms;
     for (const Case& k : cases) {
-        UciClient c(quick);
+        engine::UciTimeouts timeouts;
+        timeouts.*k.deadline = 300ms;
+        UciClient c(timeouts);
         ASSERT_EQ(c.Start(Command(k.mode), 1, 16), "") << k.mode;
         c.Analyse(kStartFen);
         if (k.secondPosition) {
