@@ -54,5 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The clipboard is handed to one of these when a desktop session runs.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wl-clipboard | xclip | xsel")
+# View > Engine Analysis runs this engine unless the settings name another.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "stockfish")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
