@@ -175,7 +175,12 @@ void EnginePanel::ShowReport() {
 
 void EnginePanel::Tick() {
     if (ticking_ || !client_) return;
+    // A message box shown here runs a loop that polls again: that inner tick does nothing.
     ticking_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{ticking_};
     if (On()) FollowShownPosition();
     const bool changed = client_->Poll();
     const std::string failure = client_->TakeFailure();
@@ -189,7 +194,6 @@ void EnginePanel::Tick() {
     } else if (!On() && !client_->Running()) {
         SetPolling(false);
     }
-    ticking_ = false;
 }
 
 }  // namespace ui
