@@ -101,6 +101,28 @@ TEST_F(EnginePanelTest, FollowsTheShownPositionAndStopsWhenSwitchedOff) {
     EXPECT_EQ(backend.Boxes().size(), 1u);  // only the question before setup mode
 }
 
+TEST_F(EnginePanelTest, AnAnalysisLineGoesToTheEngineWithTheGameBeforeIt) {
+    // No pawn moves: the engine is given every move since the start, the game's and then the
+    // analysis's.
+    const std::string pgnPath = dir.FilePath("knights.pgn");
+    std::ofstream(pgnPath, std::ios::binary) << "[Event \"Knights\"]\n[Result \"*\"]\n\n1. Nf3 Nf6 2. Ng1 *\n";
+    UseEngine("answer");
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    window->hscPGNMove.SetValue(3);
+    ASSERT_EQ(state.CurrentPly, 3);
+    Panel().mnuVEngine.RaiseClick();
+    ASSERT_TRUE(TickUntil([&] { return Status().starts_with("Depth 5"); })) << Status();
+    EXPECT_EQ(LogCount("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves g1f3 g8f6"), 1);
+
+    ASSERT_TRUE(window->StartAnalysis());
+    window->OnSquareMouseDown(45, forms::kLeftButton, 0, 0, 0);  // Nf3 back to g1
+    window->OnSquareMouseDown(62, forms::kLeftButton, 0, 0, 0);
+    ASSERT_EQ(state.CurrentPly, 4);
+    ASSERT_TRUE(TickUntil([&] { return Status().find("-0.25") != std::string::npos; })) << Status();
+    EXPECT_EQ(LogCount("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves g1f3 g8f6 f3g1"), 1);
+}
+
 TEST_F(EnginePanelTest, NoEngineIsOneMessageAndNothingElse) {
     state.EngineSetting = "/nonexistent/engines/uci-engine --fast";
     Open();
