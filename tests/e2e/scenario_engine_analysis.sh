@@ -21,6 +21,19 @@ right_arrow=11
 status_row=8
 line_row=9
 
+# The processes whose parent is PID $1, read from /proc (no procps needed).
+children_of() {
+    local stat fields parent
+    for stat in /proc/[0-9]*/stat; do
+        fields=$(cat "$stat" 2>/dev/null) || continue
+        # After the command name in parentheses: the state, then the parent's id.
+        fields=${fields##*) }
+        read -r _ parent _ <<<"$fields"
+        [ "$parent" = "$1" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; }
+    done
+    return 0
+}
+
 # The status row's depth, or nothing.
 depth_now() { e2e_row "$status_row" | grep -oE 'Depth [0-9]+' | grep -oE '[0-9]+' || true; }
 
@@ -59,7 +72,7 @@ e2e_wait_for '►White moves' "the start position"
 e2e_keys F2
 e2e_wait_for 'Engine Analysis: Stockfish' "the engine's frame"
 expect_analysis "1. " ""
-engine=$(pgrep -P "$(pgrep -P "$(e2e_pane_flag pane_pid)" | head -1)" | head -1)
+engine=$(children_of "$(children_of "$(e2e_pane_flag pane_pid)" | head -1)" | head -1)
 [ -n "$engine" ] || e2e_fail "no engine process under the program"
 
 e2e_click "$right_arrow" "$move_row"
