@@ -12,6 +12,7 @@
 #include "../platform/small_disk.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
+#include "pgn_test_files.h"
 #include "stepped_revision_io.h"
 
 namespace {
@@ -31,14 +32,7 @@ pgn::RevisionResult ReviseGame(const std::string& path, const std::string& index
     platform::RecordFile index;
     const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, indexPath, index);
     EXPECT_TRUE(indexed.ok) << indexed.message;
-    pgn::RevisionRequest request;
-    request.pgnPath = path;
-    request.pgnFile = &file;
-    request.index = &index;
-    request.lineEnding = indexed.lineEnding;
-    request.indexedStamp = indexed.stamp;
-    request.gameCount = indexed.gameCount;
-    request.gameNumber = 10;
+    pgn::RevisionRequest request = pgn_test::RequestFor(path, file, index, indexed, 10);
     request.header.Event = "Revised";
     request.movetext = movetext;
     request.copyChunkSize = 4096;

@@ -23,6 +23,7 @@
 #include "pgn_test_files.h"
 #include "platform/file_path.h"
 #include "platform/temp_dir.h"
+#include "tests/child_output.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -85,58 +86,27 @@ struct Outcome {
 // at work while the file is open), and revises game 2.
 Outcome ReviseInChild(const std::string& path, const User* user,
                       const std::function<void()>& between) {
-    Outcome outcome;
-    int fds[2];
-    if (::pipe(fds) != 0) return outcome;
-    const pid_t pid = ::fork();
-    if (pid < 0) return outcome;
-    if (pid == 0) {
-        ::close(fds[0]);
+    const child_test::ChildOutput child = child_test::RunInChild([&]() -> std::string {
         if (user != nullptr &&
             (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) {
-            ::_exit(3);
+            return "";  // no report: the case did not run
         }
-        std::string report;
-        {
-            platform::TempDir scratch;
-            std::string error;
-            platform::ByteFile file;
-            platform::RecordFile index;
-            if (!scratch.Create(error)) {
-                report = "0\nno scratch directory: " + error + "\n\n";
-            } else {
-                const pgn::IndexResult indexed =
-                    pgn::IndexPgnFile(path, file, scratch.FilePath("index"), index);
-                if (!indexed.ok) {
-                    report = "0\nindexing failed: " + indexed.message + "\n\n";
-                } else {
-                    if (between) between();
-                    pgn::RevisionRequest request;
-                    request.pgnPath = path;
-                    request.pgnFile = &file;
-                    request.index = &index;
-                    request.lineEnding = indexed.lineEnding;
-                    request.indexedStamp = indexed.stamp;
-                    request.gameCount = indexed.gameCount;
-                    request.gameNumber = 2;
-                    request.header.Event = "Two, revised";
-                    request.movetext = "1. d4 d5 2. c4 *";
-                    const pgn::RevisionResult r = pgn::RevisePgnFile(request);
-                    report = std::string(r.ok ? "1" : "0") + "\n" + r.message + "\n" + r.warning + "\n";
-                }
-            }
-        }
-        [[maybe_unused]] ssize_t n = ::write(fds[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+        platform::TempDir scratch;
+        std::string error;
+        if (!scratch.Create(error)) return "0\nno scratch directory: " + error + "\n\n";
+        platform::ByteFile file;
+        platform::RecordFile index;
+        const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, scratch.FilePath("index"), index);
+        if (!indexed.ok) return "0\nindexing failed: " + indexed.message + "\n\n";
+        if (between) between();
+        pgn::RevisionRequest request = pgn_test::RequestFor(path, file, index, indexed, 2);
+        request.header.Event = "Two, revised";
+        request.movetext = "1. d4 d5 2. c4 *";
+        const pgn::RevisionResult r = pgn::RevisePgnFile(request);
+        return std::string(r.ok ? "1" : "0") + "\n" + r.message + "\n" + r.warning + "\n";
+    });
+    Outcome outcome;
+    const std::string& text = child.text;
     const std::size_t first = text.find('\n');
     const std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
     if (second == std::string::npos) return outcome;

@@ -92,14 +92,7 @@ const std::string kNewMoves =
     "sixty-third character of the line";
 
 RevisionRequest MakeRequest(const OpenPgn& p, std::int64_t game) {
-    RevisionRequest r;
-    r.pgnPath = p.path;
-    r.pgnFile = &p.file;
-    r.index = &p.index;
-    r.lineEnding = p.indexed.lineEnding;
-    r.indexedStamp = p.indexed.stamp;
-    r.gameCount = p.indexed.gameCount;
-    r.gameNumber = game;
+    RevisionRequest r = pgn_test::RequestFor(p.path, p.file, p.index, p.indexed, game);
     r.header = NewHeader();
     r.movetext = kNewMoves;
     return r;

@@ -19,6 +19,7 @@
 
 #include "forms/headless_backend.h"
 #include "forms/message_box.h"
+#include "tests/child_output.h"
 #include "platform/temp_dir.h"
 #include "tests/test_files.h"
 #include "ui/app_start.h"
@@ -176,28 +177,15 @@ TEST_F(AppStartTest, ASignalEndsTheProgramWithTheStatusOfThatSignal) {
 // Runs `work` in a child process that may take `seconds` at most; returns what it printed,
 // or why it did not finish.
 std::string WithinSeconds(int seconds, const std::function<std::string()>& work) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
+    const child_test::ChildOutput child = child_test::RunInChild([&] {
         ::alarm(static_cast<unsigned>(seconds));
-        const std::string text = work();
-        [[maybe_unused]] ssize_t n = ::write(fds[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return work();
+    });
+    if (!child.forked) return "no child process";
+    if (WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGALRM) {
         return "did not start within " + std::to_string(seconds) + " s";
     }
-    return text;
+    return child.text;
 }
 
 TEST_F(AppStartTest, ASettingsFileThatIsNoRegularFileNeverHoldsUpTheStart) {
