@@ -68,6 +68,8 @@ struct AppState {
     int PlySelection = 0;  // ply shown when another game is loaded; 0 = ChosenPly
 
     bool PgnMode = false;       // browsing the games of the open PGN file
+    bool SetupMode = false;     // a position is being built by hand ...
+    bool SetupReturnsToPgn = false;  // ... and leaving it unchanged goes back to PGN mode
     bool AnalysisMode = false;  // an analysis line is played from a PGN position
     int AnalysisReturnPly = 0;  // PGN ply to return to when analysis ends
     bool PgnTextEdited = false; // the movetext box was changed by the user since loading

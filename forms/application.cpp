@@ -183,6 +183,7 @@ void Application::Dispatch(const Event& e) {
     } catch (...) {
         ShowHandlerFailure("Unexpected failure");
     }
+    if (AfterEvent && !quitting_) AfterEvent();
     if (--dispatchDepth_ == 0) gone_.clear();
 }
 

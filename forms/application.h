@@ -36,6 +36,9 @@ public:
     std::function<void()> QuitRequested;
     // The signal of the first such request, 0 when none came by a signal.
     int QuitSignal() const { return quitSignal_; }
+    // Raised after every event has been handled: windows bring the state of their commands
+    // (enabled, checked) up to date from their model there, in one place.
+    std::function<void()> AfterEvent;
 
     // Work outside the toolkit that goes on while the user does nothing (reading a child
     // process): while PollIntervalMs is 0 or more, the event loops wait at most that long for

@@ -54,6 +54,8 @@ void MainWindow::OnFileOpen() {
             return;
         }
     }
+    // Opening a file leaves setup mode completely before anything else changes.
+    LeaveSetupMode();
     OnCancelMove();
     state_.PgnSourceFile = choice.path;
     if (state_.AnalysisMode) EndAnalysis();
@@ -92,9 +94,6 @@ bool MainWindow::StartAnalysis() {
     }
 
     state_.AnalysisMode = true;
-    mnuEAnalyze.SetEnabled(false);
-    mnuFRevise.SetEnabled(false);
-    mnuEResume.SetEnabled(true);
     lblMsg.SetCaption("");
     state_.AnalysisReturnPly = start;
 
@@ -113,18 +112,16 @@ bool MainWindow::StartAnalysis() {
 
 void MainWindow::EndAnalysis() {
     state_.AnalysisMode = false;
-    mnuFRevise.SetEnabled(true);
-    mnuEResume.SetEnabled(false);
     state_.StartFen = Analysis.GameStartFen;
     state_.LastPly = Analysis.GameLastPly;
     state_.AnalysisStoreFile.Close();
     RemoveIfExists(state_.AnalysisStorePath);
+    ApplyCommandStates();
 }
 
 void MainWindow::OnResume() {
     if (!state_.AnalysisMode) return;
     EndAnalysis();
-    mnuEAnalyze.SetEnabled(true);
     txtMoves.SetText("");
     lblMsg.SetCaption("");
     // A piece picked up during the analysis is put down.

@@ -171,6 +171,13 @@ public:
     void OnSquareMouseDown(int index, int button, int shift, int x, int y);
     void OnClearBoard();
     void OnResumeFromSetup();
+    // Cancel of the setup frame (and Esc in setup): back to the mode and position before it.
+    void OnCancelSetup();
+    // Leaves setup mode without a new game: the frames and the mode from before it come back.
+    // Every other mode change runs it first, so no part of setup stays on.
+    void LeaveSetupMode();
+    // Sets the menu items that depend on the mode from what the session offers in it.
+    void ApplyCommandStates();
     void OnPieceMouseDown(int index, int button, int shift, int x, int y);
     void OnClearSquareMouseDown(int button, int shift, int x, int y);
 
@@ -216,7 +223,7 @@ public:
     forms::TextBox txtEnPassant;
     forms::Label Label1;
     forms::TextBox txtMoveNo;
-    forms::CommandButton cmdResume;
+    forms::CommandButton cmdResume, cmdCancelSetup;
 
     // Board and message line.
     forms::ControlArray<forms::Label> lblSquare{"lblSquare"};
@@ -268,6 +275,8 @@ private:
     std::vector<forms::MenuItem*> PgnModeItems();
 
     core::AppState& state_;
+    // The application whose AfterEvent keeps this window's commands up to date.
+    forms::Application* app_ = nullptr;
     std::vector<std::string>& exportFiles_;
     // Made on the first Edit > Colors and kept, so a cancelled choice shows again next time.
     std::unique_ptr<ColorsWindow> colorsWindow_;

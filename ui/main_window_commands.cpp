@@ -66,7 +66,13 @@ std::string NextRoundText(const std::string& roundText) {
     return std::to_string(next);
 }
 
-void MainWindow::Show() { Annotrix.Show(); }
+void MainWindow::Show() {
+    if (forms::Application* app = forms::Application::Current()) {
+        app_ = app;
+        app->AfterEvent = [this] { ApplyCommandStates(); };
+    }
+    Annotrix.Show();
+}
 
 void MainWindow::WindowModeSwitch() {
     const bool pgn = state_.PgnMode;
@@ -81,7 +87,7 @@ void MainWindow::WindowModeSwitch() {
         fraPGNMoves.SetVisible(false);
         fraPGNControls.SetVisible(false);
     }
-    for (forms::MenuItem* item : PgnModeItems()) item->SetVisible(pgn);
+    ApplyCommandStates();
     if (pgn) hscPGNGame.SetFocus();
 }
 
@@ -103,17 +109,12 @@ void MainWindow::OnLoad() {
     else
         OnViewTextPieces();
     OnNewGame();
-    mnuEAnalyze.SetEnabled(false);
-    mnuEResume.SetEnabled(false);
 }
 
 void MainWindow::OnNewGame() {
     // New Game also ends setup mode: the palette goes and the header frame comes back, so
     // later board clicks play moves instead of placing pieces.
-    if (mnuESetup.Checked()) {
-        mnuESetup.SetChecked(false);
-        fraHead.SetVisible(true);
-    }
+    LeaveSetupMode();
     state_.PgnMode = false;
     // An analysis in progress ends as Resume would end it: its store is closed and removed and
     // File > Revise PGN File is offered again for the next PGN file.
@@ -137,8 +138,7 @@ void MainWindow::OnNewGame() {
     }
     state_.PgnFile.Close();
     state_.GameIndexFile.Close();
-    mnuEAnalyze.SetEnabled(false);
-    mnuEResume.SetEnabled(false);
+    ApplyCommandStates();
 }
 
 void MainWindow::OnStartPosition() {
@@ -174,7 +174,9 @@ void MainWindow::OnExit() {
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    if (app_ && forms::Application::Current() == app_) app_->AfterEvent = nullptr;
+}
 
 void MainWindow::OnColors() {
     if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(state_, exportFiles_, &lblSquare);

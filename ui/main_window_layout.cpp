@@ -100,7 +100,7 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
       txtEnPassant("txtEnPassant"),
       Label1("Label1"),
       txtMoveNo("txtMoveNo"),
-      cmdResume("cmdResume"),
+      cmdResume("cmdResume"), cmdCancelSetup("cmdCancelSetup"),
       lblMsg("lblMsg"),
       mnuFile("mnuFile"), mnuFNew("mnuFNew"), mnuFOpen("mnuFOpen"), mnuFRevise("mnuFRevise"),
       mnuFSep1("mnuFSep1"), mnuFExport("mnuFExport"), mnuFPubGame("mnuFPubGame"),
@@ -233,6 +233,8 @@ void MainWindow::BuildLayout() {
     PlaceTextBox(fraSetup, txtMoveNo, 13, 13, 1, 5);
     txtMoveNo.SetText("1");
     PlaceButton(fraSetup, cmdResume, "Exit Setup and &Resume", 15, 0, 1, 23);
+    // Leaves setup without a new game (Esc does the same while setup is on).
+    PlaceButton(fraSetup, cmdCancelSetup, "&Cancel", 15, 24, 1, 10);
 
     // The annotation pops up over the header, so it is added last and drawn on top.
     PlaceFrame(Annotrix, fraAnnot, "Annotation", 0, 25, 12, 53);

@@ -1,6 +1,7 @@
 // The main window's menu tree (captions with access letters and shortcut texts) and the
 // binding of every menu item, button, label and box to its handler.
 #include "forms/application.h"
+#include "core/session.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -57,6 +58,19 @@ void MainWindow::BuildMenus() {
     Annotrix.AddMenu(mnuView);
     Annotrix.AddMenu(mnuHelp);
     Annotrix.AddMenu(mnuExit);
+}
+
+void MainWindow::ApplyCommandStates() {
+    const core::CommandStates c = core::CommandsFor(state_);
+    for (forms::MenuItem* item : PgnModeItems()) item->SetVisible(c.pgnItemsVisible);
+    mnuFRevise.SetEnabled(c.revise);
+    mnuFPubAll.SetEnabled(c.publishAll);
+    mnuEAnalyze.SetEnabled(c.analyze);
+    mnuEResume.SetEnabled(c.resume);
+    mnuVFind.SetEnabled(c.findGame);
+    mnuVFindNext.SetEnabled(c.findNext);
+    mnuVTryPly.SetEnabled(c.setPlyToDisplay);
+    mnuESetup.SetChecked(c.setupChecked);
 }
 
 std::vector<forms::MenuItem*> MainWindow::PgnModeItems() {
@@ -119,6 +133,7 @@ void MainWindow::BindControls() {
     cmdClearBoard.Click = [this] { OnClearBoard(); };
     cmdStartPos.Click = [this] { OnStartPosition(); };
     cmdResume.Click = [this] { OnResumeFromSetup(); };
+    cmdCancelSetup.Click = [this] { OnCancelSetup(); };
     lblPiece.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnPieceMouseDown(i, b, s, x, y);
     };

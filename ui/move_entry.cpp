@@ -59,16 +59,17 @@ void AppendMoveText(std::string& text, const position::PositionRecord& before, i
 
 void MainWindow::OnSquareMouseDown(int index, int, int, int, int) {
     if (index < 0 || index > 63) return;
+    if (state_.SetupMode) {
+        lblMsg.SetCaption("");
+        PlaceSetupPiece(index);
+        return;
+    }
     if (state_.PgnMode) {
         const int answer = forms::MsgBox(kAnalyzeQuestion, forms::kMbYesNo + forms::kMbDefaultButton2);
         if (answer != forms::kIdYes) return;
         if (!StartAnalysis()) return;
     }
     lblMsg.SetCaption("");
-    if (mnuESetup.Checked()) {
-        PlaceSetupPiece(index);
-        return;
-    }
     if (state_.PieceSelected)
         CompleteMove(index);
     else

@@ -61,6 +61,8 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         }
     }
 
+    // Indexing a file is a change of mode: setup mode is left completely first.
+    LeaveSetupMode();
     fraPGNControls.SetVisible(false);
     fraPGNMoves.SetCaption("Moves from " + path);
 
@@ -105,8 +107,6 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         txtMoves.SetText("");
         PaintBoard();
         if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
-        mnuEAnalyze.SetEnabled(false);
-        mnuEResume.SetEnabled(false);
         forms::MsgBox(message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
@@ -122,7 +122,6 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     hscPGNGame.SetMax(static_cast<int>(result.gameCount));
     hscPGNGame.SetMin(1);
     PgnView.SettingGameRange = false;
-    mnuEAnalyze.SetEnabled(true);
     state_.PgnMode = true;
     WindowModeSwitch();
     if (result.stopped) forms::MsgBox(result.message, forms::kMbOkOnly, Annotrix.Caption());

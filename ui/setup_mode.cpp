@@ -23,20 +23,6 @@ constexpr int kMessageFore = 14;
 constexpr int kMessageBack = 7;
 constexpr char kPieceLetters[6] = {'K', 'Q', 'R', 'B', 'N', 'P'};
 
-struct CastlingPair {
-    int king, rook, colour;
-};
-constexpr CastlingPair kCastlingPairs[4] = {
-    {position::kE1, position::kH1, position::kWhite},
-    {position::kE1, position::kA1, position::kWhite},
-    {position::kE8, position::kH8, position::kBlack},
-    {position::kE8, position::kA8, position::kBlack},
-};
-
-bool Holds(const position::PositionRecord& p, int s, char piece, int colour) {
-    return p.Squares[s].Piece == piece && p.Squares[s].Colour == colour;
-}
-
 }  // namespace
 
 std::string PutPieceMessage(const std::string& paletteCaption) {
@@ -61,35 +47,6 @@ position::PositionRecord PositionFromSetupBoard(const SetupBoard& board, int whi
         if (piece == 'K') p.KingSquares[white ? 0 : 1] = static_cast<std::int16_t>(s);
     }
     return p;
-}
-
-std::string SetupPositionProblem(const position::PositionRecord& p) {
-    int kings[2] = {0, 0};
-    for (int s = 0; s < 64; ++s) {
-        const position::SquareEntry& e = p.Squares[s];
-        if (e.Piece == 'K') ++kings[e.Colour == position::kWhite ? 0 : 1];
-    }
-    if (kings[0] != 1 || kings[1] != 1) return std::string(kKingCountMessage);
-    for (int s = 0; s < 64; ++s) {
-        const bool edgeRank = s < 8 || s >= 56;
-        if (edgeRank && p.Squares[s].Piece == 'P')
-            return "The pawn on " + position::SquareName(s) +
-                   " cannot stand on the first or last rank.";
-    }
-    // The side that is not to move must not be in check: its king could be taken.
-    const bool whiteToMove = p.SideToMove == 'W';
-    const int waiting = whiteToMove ? position::kBlack : position::kWhite;
-    const int king = p.KingSquares[whiteToMove ? 1 : 0];
-    if (position::IsSquareAttacked(p, king, waiting)) {
-        return whiteToMove ? "The Black king is in check, but it is White's move."
-                           : "The White king is in check, but it is Black's move.";
-    }
-    return {};
-}
-
-bool CastlingPairAtHome(const position::PositionRecord& p, int box) {
-    const CastlingPair& c = kCastlingPairs[box];
-    return Holds(p, c.king, 'K', c.colour) && Holds(p, c.rook, 'R', c.colour);
 }
 
 int NumberAtStart(std::string_view text) {
@@ -120,6 +77,7 @@ int NumberAtStart(std::string_view text) {
 // ---- the window's handlers ----
 
 void MainWindow::OnSetupMode() {
+    if (state_.SetupMode) return;
     if (VisibleInWindow(fraMoves) && !txtMoves.Text().empty() &&
         forms::MsgBox(kEnterSetupQuestion, forms::kMbYesNoCancel) != forms::kIdYes)
         return;
@@ -127,22 +85,17 @@ void MainWindow::OnSetupMode() {
         forms::MsgBox(kEnterSetupQuestion, forms::kMbYesNoCancel) != forms::kIdYes)
         return;
     lblMsg.SetCaption("");
-
-    // A game left for setup is left for good: an analysis ends, the PGN file is closed.
-    if (state_.AnalysisMode) EndAnalysis();
-    if (fraPGNMoves.Visible() || state_.PgnFile.IsOpen()) {
-        state_.PgnFile.Close();
-        state_.GameIndexFile.Close();
-        state_.PgnMode = false;
-    }
     // A piece picked up on the board is put down.
     OnCancelMove();
 
-    mnuESetup.SetChecked(true);
-    mnuEAnalyze.SetEnabled(false);
-    mnuEResume.SetEnabled(false);
+    // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
+    // so that Cancel can go back to them.
+    state_.SetupMode = true;
+    state_.SetupReturnsToPgn = state_.PgnMode;
+    state_.PgnMode = false;
     for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
         frame->SetVisible(false);
+    ApplyCommandStates();
 
     // The palette is a small checkered board: White pieces above, Black below.
     for (int i = 0; i < 12; ++i) {
@@ -151,8 +104,41 @@ void MainWindow::OnSetupMode() {
         const bool light = (i % 2) == ((i / 2) % 2);
         piece.SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
     }
+    // The controls start from the position shown, so Resume without a change keeps it.
+    const position::SetupStart start = position::SetupStartFrom(state_.PositionBuffers[1]);
+    optW2Move.SetValue(start.whiteToMove);
+    optB2Move.SetValue(!start.whiteToMove);
+    forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
+    for (int b = 0; b < 4; ++b) boxes[b]->SetValue(start.castling[b] ? 1 : 0);
+    chkEnPassant.SetValue(start.enPassant ? 1 : 0);
+    txtEnPassant.SetText(start.enPassantSquare);
     txtMoveNo.SetText("1");
     fraSetup.SetVisible(true);
+    Annotrix.SetCancelButton(&cmdCancelSetup);
+}
+
+void MainWindow::LeaveSetupMode() {
+    if (!state_.SetupMode) return;
+    state_.SetupMode = false;
+    state_.PgnMode = state_.SetupReturnsToPgn;
+    state_.SetupReturnsToPgn = false;
+    if (Annotrix.CancelButton() == &cmdCancelSetup) Annotrix.SetCancelButton(nullptr);
+    lblMsg.SetCaption("");
+    lblMsg.SetAlignment(0);
+    lblMsg.SetForeColor(kMessageFore);
+    lblMsg.SetBackColor(kMessageBack);
+    fraHead.SetVisible(true);
+    WindowModeSwitch();
+    ApplyCommandStates();
+}
+
+void MainWindow::OnCancelSetup() {
+    if (!state_.SetupMode) return;
+    LeaveSetupMode();
+    // The labels show the position from before setup again, with its comment.
+    PaintBoard();
+    ShowComment();
+    if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
 }
 
 void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
@@ -187,7 +173,7 @@ void MainWindow::PlaceSetupPiece(int square) {
 }
 
 bool MainWindow::OnSetupKey(char32_t key) {
-    if (!mnuESetup.Checked()) return false;
+    if (!state_.SetupMode) return false;
     // A piece letter chooses it from the palette (capitals White) and places it at the cursor;
     // Delete clears the square under the cursor.
     if (key == forms::kKeyDelete) {
@@ -226,7 +212,7 @@ void MainWindow::OnResumeFromSetup() {
                                                         state_.PositionBuffers[1]);
     p.SideToMove = optW2Move.Value() ? 'W' : 'B';
 
-    if (const std::string problem = SetupPositionProblem(p); !problem.empty()) {
+    if (const std::string problem = position::SetupPositionProblem(p); !problem.empty()) {
         forms::MsgBox(problem, forms::kMbOkOnly);
         return;
     }
@@ -237,11 +223,7 @@ void MainWindow::OnResumeFromSetup() {
         if (typed.size() == 2) {
             const position::SquareLookup lookup = position::SquareFromName(typed);
             if (!lookup.ok()) forms::MsgBox(lookup.message, forms::kMbOkOnly);
-            // Only the square a pawn of the side not to move has just skipped can be taken
-            // en passant; any other square would make a diagonal pawn step remove a piece
-            // that is not a pawn passed by.
-            const char skippedRank = p.SideToMove == 'W' ? '6' : '3';
-            valid = lookup.ok() && typed[1] == skippedRank;
+            valid = lookup.ok() && position::EnPassantRankFits(typed, p.SideToMove);
         }
         if (!valid) {
             forms::MsgBox(kEnPassantMessage, forms::kMbOkOnly);
@@ -254,7 +236,7 @@ void MainWindow::OnResumeFromSetup() {
 
     forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
     for (int b = 0; b < 4; ++b) {
-        if (!CastlingPairAtHome(p, b)) {
+        if (!position::CastlingPairAtHome(p, b)) {
             boxes[b]->SetValue(0);
         } else if (boxes[b]->Value() != 1 &&
                    forms::MsgBox(kCastlingQuestions[b], forms::kMbYesNo) == forms::kIdYes) {
@@ -267,6 +249,14 @@ void MainWindow::OnResumeFromSetup() {
     p.FullmoveNumber = static_cast<std::int16_t>(NumberAtStart(txtMoveNo.Text()));
     position::SetLastMove(p, "");
 
+    // The new game replaces whatever was shown before setup: an analysis ends, the PGN file
+    // is closed, and the window is in entry mode.
+    if (state_.AnalysisMode) EndAnalysis();
+    state_.PgnFile.Close();
+    state_.GameIndexFile.Close();
+    state_.SetupReturnsToPgn = false;
+    LeaveSetupMode();
+
     position::PositionBuffers& buffers = state_.PositionBuffers;
     buffers[1] = p;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
@@ -277,13 +267,8 @@ void MainWindow::OnResumeFromSetup() {
     PaintBoard();
 
     txtMoves.SetText("");
-    lblMsg.SetCaption("");
     lblMovesLastMove.SetCaption("");
-    mnuESetup.SetChecked(false);
     optNoResult.SetValue(true);
-    fraSetup.SetVisible(false);
-    fraHead.SetVisible(true);
-    fraMoves.SetVisible(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
 
     // A new game starts from the position set up.
@@ -294,10 +279,6 @@ void MainWindow::OnResumeFromSetup() {
         forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
     state_.StartFen = pgn::PositionToFen(buffers[1], 1);
     state_.SetupGame = true;
-
-    lblMsg.SetAlignment(0);
-    lblMsg.SetForeColor(kMessageFore);
-    lblMsg.SetBackColor(kMessageBack);
     mnuVLegal.SetTag(position::ListLegalMoves(buffers).text);
 }
 

@@ -2,8 +2,8 @@
 // Setup mode: the board is edited as 64 square labels (a caption is a piece's display string
 // or empty, the ForeColor says the side), with a palette of twelve pieces, Clear Square,
 // Clear Entire Board and Starting Position, the side to move, the castling boxes, the
-// en-passant box and the move number. Leaving it turns the labels into the current position
-// and starts a new game from there.
+// en-passant box and the move number. Leaving it with Resume turns the labels into the current
+// position and starts a new game from there; leaving it with Cancel (or Esc) changes nothing.
 //
 // The handlers are MainWindow members (setup_mode.cpp); what has no window in it is here.
 #include <array>
@@ -11,16 +11,13 @@
 #include <string_view>
 
 #include "position/position_record.h"
+#include "position/setup_rules.h"
 
 namespace ui {
 
 inline constexpr std::string_view kEnterSetupQuestion = "Are you sure you want to enter setup?";
 inline constexpr std::string_view kEnPassantMessage = "En Passant status has been incorrectly designated";
 inline constexpr std::string_view kClearSquarePrompt = "Clear what square?";
-
-// Leaving setup refuses a position the rules cannot work on.
-inline constexpr std::string_view kKingCountMessage =
-    "There must be exactly one White king and one Black king on the board.";
 
 // The four castling boxes in the order White king side, White queen side, Black king side,
 // Black queen side; the question asked when king and rook are at home but the box is clear.
@@ -45,13 +42,6 @@ struct SetupBoard {
 position::PositionRecord PositionFromSetupBoard(const SetupBoard& board, int whitePieceColor,
                                                 const position::PieceDisplayTable& display,
                                                 const position::PositionRecord& before);
-
-// Why the set-up position cannot be played, or empty when it can: not exactly one king of each
-// colour, a pawn on the first or last rank, or the side not to move standing in check.
-std::string SetupPositionProblem(const position::PositionRecord& p);
-
-// Whether the king and the rook of castling box `box` (0..3, order above) are at home.
-bool CastlingPairAtHome(const position::PositionRecord& p, int box);
 
 // The number at the start of a typed text (blanks, a sign, digits, a fraction), rounded; 0 when
 // there is none. Held within -32768..32767, the range of the record's move number.

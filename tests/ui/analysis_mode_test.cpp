@@ -241,7 +241,7 @@ TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
     EXPECT_EQ(state.LastPly, 4);
 }
 
-TEST_F(AnalysisTest, FileOpenOrSetupDuringAnAnalysisEndsItCleanly) {
+TEST_F(AnalysisTest, FileOpenOrSetupResumedDuringAnAnalysisEndsItCleanly) {
     OpenWithGames();
     state.PgnDirectory = dir.Path();
     ShowGamePly(10);
@@ -263,11 +263,13 @@ TEST_F(AnalysisTest, FileOpenOrSetupDuringAnAnalysisEndsItCleanly) {
     backend.PushCtrl('s');
     Play();
     ASSERT_TRUE(window->mnuESetup.Checked());
+    // Until Resume starts a new game, Cancel can still go back to the analysis.
+    EXPECT_TRUE(Exists(state.AnalysisStorePath));
+    backend.PushClickOn(window->cmdResume);
+    Play();
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_FALSE(Exists(state.AnalysisStorePath));
     EXPECT_FALSE(state.PgnFile.IsOpen());
-    backend.PushClickOn(window->cmdResume);
-    Play();
     // The new game's positions go to the game's own store and its first position is reachable.
     ClickFirstLegalMove();
     EXPECT_EQ(state.LastPly, 2);

@@ -213,8 +213,8 @@ TEST_F(SetupModeTest, PositionsTheRulesCannotPlayAreRefusedAndSetupStaysOn) {
         bool blackToMove;
         std::string message;
     } cases[] = {
-        {{{kWK, "e1"}}, false, std::string(kKingCountMessage)},
-        {{{kWK, "e1"}, {kWK, "a1"}, {kBK, "e8"}}, false, std::string(kKingCountMessage)},
+        {{{kWK, "e1"}}, false, std::string(position::kKingCountMessage)},
+        {{{kWK, "e1"}, {kWK, "a1"}, {kBK, "e8"}}, false, std::string(position::kKingCountMessage)},
         {{{kWK, "e1"}, {kBK, "e8"}, {kWP, "a8"}}, false,
          "The pawn on a8 cannot stand on the first or last rank."},
         {{{kWK, "e1"}, {kBK, "e8"}, {kBP, "h1"}}, false,

@@ -1,0 +1,36 @@
+#pragma once
+// The session's modes and what each of them lets the user do. The main window is in one mode
+// at a time: entry (a game typed by hand), PGN (the games of an open file are browsed),
+// analysis (a line played on from a PGN position) or setup (a position built by hand). The
+// commands that are enabled follow from the mode alone, so every window asks here instead of
+// switching menu items on and off at each change.
+#include "core/app_state.h"
+
+namespace core {
+
+enum class SessionMode { Entry, Pgn, Analysis, Setup };
+
+// The mode the state is in. Setup comes first: it stands in front of whatever mode it will
+// return to when it is left without a new position.
+SessionMode ModeOf(const AppState& state);
+
+// Which mode-dependent commands are offered. `pgnItemsVisible` shows the items that belong
+// to browsing a file (Revise, Publish All, Analyze, Resume, Find, Find Next and their lines).
+struct CommandStates {
+    bool revise = false;
+    bool publishAll = false;
+    bool analyze = false;
+    bool resume = false;
+    bool findGame = false;
+    bool findNext = false;
+    bool setPlyToDisplay = false;
+    bool setupChecked = false;
+    bool pgnItemsVisible = false;
+};
+
+// Revise stays reachable by its shortcut outside PGN mode (it then says that no file is open);
+// during an analysis and in setup it is off, as are the commands that load another game.
+CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen);
+CommandStates CommandsFor(const AppState& state);
+
+}  // namespace core

@@ -1,0 +1,72 @@
+// The rules of a position built by hand.
+#include "position/setup_rules.h"
+
+#include "position/legality.h"
+
+namespace position {
+namespace {
+
+struct CastlingPair {
+    int king, rook, colour;
+};
+constexpr CastlingPair kCastlingPairs[4] = {
+    {kE1, kH1, kWhite},
+    {kE1, kA1, kWhite},
+    {kE8, kH8, kBlack},
+    {kE8, kA8, kBlack},
+};
+
+bool Holds(const PositionRecord& p, int s, char piece, int colour) {
+    return p.Squares[s].Piece == piece && p.Squares[s].Colour == colour;
+}
+
+}  // namespace
+
+SetupStart SetupStartFrom(const PositionRecord& p) {
+    SetupStart s;
+    s.whiteToMove = p.SideToMove != 'B';
+    for (int b = 0; b < 4; ++b) s.castling[b] = p.CastlingRights[b] != 0;
+    const std::string square{p.EnPassantSquare[0], p.EnPassantSquare[1]};
+    if (SquareFromName(square).ok() && EnPassantRankFits(square, p.SideToMove)) {
+        s.enPassant = true;
+        s.enPassantSquare = square;
+    }
+    return s;
+}
+
+std::string SetupPositionProblem(const PositionRecord& p) {
+    int kings[2] = {0, 0};
+    for (int s = 0; s < 64; ++s) {
+        const SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'K') ++kings[e.Colour == kWhite ? 0 : 1];
+    }
+    if (kings[0] != 1 || kings[1] != 1) return std::string(kKingCountMessage);
+    for (int s = 0; s < 64; ++s) {
+        const bool edgeRank = s < 8 || s >= 56;
+        if (edgeRank && p.Squares[s].Piece == 'P')
+            return "The pawn on " + SquareName(s) + " cannot stand on the first or last rank.";
+    }
+    // The side that is not to move must not be in check: its king could be taken.
+    const bool whiteToMove = p.SideToMove == 'W';
+    const int waiting = whiteToMove ? kBlack : kWhite;
+    const int king = p.KingSquares[whiteToMove ? 1 : 0];
+    if (IsSquareAttacked(p, king, waiting)) {
+        return whiteToMove ? "The Black king is in check, but it is White's move."
+                           : "The White king is in check, but it is Black's move.";
+    }
+    return {};
+}
+
+bool CastlingPairAtHome(const PositionRecord& p, int box) {
+    const CastlingPair& c = kCastlingPairs[box];
+    return Holds(p, c.king, 'K', c.colour) && Holds(p, c.rook, 'R', c.colour);
+}
+
+bool EnPassantRankFits(std::string_view square, char sideToMove) {
+    // Any other square would make a diagonal pawn step remove a piece that is not a pawn
+    // passed by.
+    const char skippedRank = sideToMove == 'W' ? '6' : '3';
+    return square.size() == 2 && square[1] == skippedRank;
+}
+
+}  // namespace position

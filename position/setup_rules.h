@@ -1,0 +1,39 @@
+#pragma once
+// The rules of a position built by hand: what the setup controls start from, whether the
+// position can be played, which castling pairs still stand at home, and which en-passant
+// square a position can hold.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "position/position_record.h"
+
+namespace position {
+
+// Leaving setup refuses a position the rules cannot work on.
+inline constexpr std::string_view kKingCountMessage =
+    "There must be exactly one White king and one Black king on the board.";
+
+// What the setup controls show when setup begins: the side to move, the four castling rights
+// (White king side, White queen side, Black king side, Black queen side) and the en-passant
+// square of the position shown, so that leaving setup without a change keeps them.
+struct SetupStart {
+    bool whiteToMove = true;
+    std::array<bool, 4> castling{};
+    bool enPassant = false;
+    std::string enPassantSquare;  // "e3" when enPassant, else empty
+};
+SetupStart SetupStartFrom(const PositionRecord& p);
+
+// Why the set-up position cannot be played, or empty when it can: not exactly one king of each
+// colour, a pawn on the first or last rank, or the side not to move standing in check.
+std::string SetupPositionProblem(const PositionRecord& p);
+
+// Whether the king and the rook of castling right `box` (0..3, order above) are at home.
+bool CastlingPairAtHome(const PositionRecord& p, int box);
+
+// Whether `square` (a valid square name) can be taken en passant with `sideToMove` to move:
+// only the square a pawn of the other side has just skipped, on the third or sixth rank.
+bool EnPassantRankFits(std::string_view square, char sideToMove);
+
+}  // namespace position
