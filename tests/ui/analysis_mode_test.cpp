@@ -278,6 +278,37 @@ TEST_F(AnalysisTest, FileOpenOrSetupResumedDuringAnAnalysisEndsItCleanly) {
     EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1), state.StartFen);
 }
 
+TEST_F(AnalysisTest, FileOpenFromSetupModeLeavesSetupCompletely) {
+    pgnPath = dir.FilePath("games.pgn");
+    std::ofstream(pgnPath, std::ios::binary) << kGames;
+    state.PgnDirectory = dir.Path();
+    Open();
+    backend.PushCtrl('n');
+    backend.PushCtrl('s');
+    Play();
+    ASSERT_TRUE(state.SetupMode);
+    FileOpenTyping("games.pgn");
+
+    EXPECT_FALSE(state.SetupMode);
+    EXPECT_FALSE(window->mnuESetup.Checked());
+    EXPECT_FALSE(window->fraSetup.Visible());
+    EXPECT_TRUE(window->fraHead.Visible());
+    EXPECT_TRUE(window->fraPGNMoves.Visible());
+    EXPECT_TRUE(state.PgnMode);
+    EXPECT_TRUE(window->mnuEAnalyze.Enabled());
+
+    // A board click asks for an analysis and then picks the piece up; no square is edited.
+    const int e2 = position::SquareFromName("e2").square;
+    const std::string before = window->lblSquare[e2].Caption();
+    backend.PushClickOn(window->lblSquare[e2], 1, 0);
+    backend.PushBoxAnswer(forms::kIdYes);
+    Play();
+    EXPECT_EQ(backend.Boxes().back().text, "Do you want to analyze this position?");
+    EXPECT_TRUE(state.AnalysisMode);
+    EXPECT_TRUE(state.PieceSelected);
+    EXPECT_EQ(window->lblSquare[e2].Caption(), before);
+}
+
 TEST_F(AnalysisTest, SetPlyToDisplayRules) {
     OpenWithGames();
     struct Case {

@@ -25,6 +25,14 @@ struct SetupModeTest : MainWindowFixture {
         ASSERT_TRUE(window->mnuESetup.Checked());
     }
 
+    // Enters setup while moves are in the move list, answering Yes to the question.
+    void EnterSetupOverMoves() {
+        backend.PushCtrl('s');
+        backend.PushBoxAnswer(forms::kIdYes);
+        Play();
+        ASSERT_TRUE(window->mnuESetup.Checked());
+    }
+
     // Clears the board and places pieces: {palette index, square}.
     void SetUp(std::initializer_list<std::pair<int, const char*>> pieces) {
         backend.PushClickOn(window->cmdClearBoard);
@@ -336,6 +344,77 @@ TEST_F(SetupModeTest, NewGameLeavesSetupModeAndBoardClicksPlayMovesAgain) {
     EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
     EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), " ");  // an empty square
     EXPECT_EQ(state.LastPly, 2);
+}
+
+TEST_F(SetupModeTest, StartsFromTheShownPositionAndResumeKeepsSideAndRights) {
+    Open();
+    // 1. e4 e5 2. Ke2 Nc6: White has lost both castling rights and is to move.
+    for (const char* sq : {"e2", "e4", "e7", "e5", "e1", "e2", "b8", "c6"}) ClickSquare(sq);
+    Play();
+    ASSERT_EQ(state.LastPly, 5);
+    EnterSetupOverMoves();
+    EXPECT_TRUE(window->optW2Move.Value());
+    EXPECT_EQ(window->chkWKKSide.Value(), 0);
+    EXPECT_EQ(window->chkWKQSide.Value(), 0);
+    EXPECT_EQ(window->chkBKKSide.Value(), 1);
+    EXPECT_EQ(window->chkBKQSide.Value(), 1);
+
+    const std::size_t boxes = backend.Boxes().size();
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    EXPECT_EQ(BoxTextsSince(boxes), std::vector<std::string>{});  // nothing to ask
+    const position::PositionRecord& p = state.PositionBuffers[1];
+    EXPECT_EQ(p.SideToMove, 'W');
+    EXPECT_EQ(p.CastlingRights, (std::array<std::int16_t, 4>{0, 0, -1, -1}));
+}
+
+TEST_F(SetupModeTest, BlackToMoveAndTheEnPassantSquareAreTakenOver) {
+    Open();
+    ClickSquare("e2");
+    ClickSquare("e4");
+    Play();
+    EnterSetupOverMoves();
+    EXPECT_TRUE(window->optB2Move.Value());
+    EXPECT_FALSE(window->optW2Move.Value());
+    EXPECT_EQ(window->chkEnPassant.Value(), 1);
+    EXPECT_EQ(window->txtEnPassant.Text(), "e3");
+}
+
+TEST_F(SetupModeTest, CancelAndEscLeaveSetupChangingNothing) {
+    Open();
+    ClickSquare("e2");
+    ClickSquare("e4");
+    Play();
+    const std::string moves = window->txtMoves.Text();
+    const position::PositionRecord shown = state.PositionBuffers[1];
+    for (bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
+        EnterSetupOverMoves();
+        backend.PushClickOn(window->cmdClearBoard);
+        ClickPalette(kWQ);
+        ClickSquare("d5");
+        if (byEsc)
+            backend.PushKey(forms::kKeyEscape);
+        else
+            backend.PushClickOn(window->cmdCancelSetup);
+        Play();
+        EXPECT_FALSE(state.SetupMode);
+        EXPECT_FALSE(window->mnuESetup.Checked());
+        EXPECT_FALSE(window->fraSetup.Visible());
+        EXPECT_TRUE(window->fraHead.Visible());
+        EXPECT_TRUE(window->fraMoves.Visible());
+        EXPECT_EQ(window->txtMoves.Text(), moves);
+        EXPECT_EQ(state.LastPly, 2);
+        EXPECT_EQ(position::EncodePositionRecord(state.PositionBuffers[1]),
+                  position::EncodePositionRecord(shown));
+        EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
+        EXPECT_EQ(window->lblSquare[Sq("d5")].Caption(), " ");
+    }
+    // Play goes on from the position before setup.
+    ClickSquare("e7");
+    ClickSquare("e5");
+    Play();
+    EXPECT_EQ(state.LastPly, 3);
 }
 
 }  // namespace

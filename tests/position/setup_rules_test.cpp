@@ -1,0 +1,46 @@
+// What setup starts from, taken from a position record.
+#include <gtest/gtest.h>
+
+#include "position/setup_rules.h"
+
+namespace position {
+namespace {
+
+TEST(SetupRules, SetupStartTakesSideCastlingAndEnPassantFromThePosition) {
+    struct Case {
+        char side;
+        std::array<std::int16_t, 4> rights;
+        const char* recorded;   // the record's en-passant field
+        bool whiteToMove;
+        std::array<bool, 4> castling;
+        const char* enPassant;  // what setup starts with, "" when none
+    } cases[] = {
+        {'B', {-1, -1, -1, -1}, "e3", false, {true, true, true, true}, "e3"},
+        {'W', {-1, 0, 0, -1}, "- ", true, {true, false, false, true}, ""},
+        {'W', {0, 0, 0, 0}, "d6", true, {false, false, false, false}, "d6"},
+        // A square no pawn can have skipped is not offered.
+        {'W', {0, 0, 0, 0}, "d3", true, {false, false, false, false}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        PositionRecord p;
+        p.SideToMove = c.side;
+        p.CastlingRights = c.rights;
+        p.EnPassantSquare = {c.recorded[0], c.recorded[1]};
+        const SetupStart s = SetupStartFrom(p);
+        EXPECT_EQ(s.whiteToMove, c.whiteToMove);
+        EXPECT_EQ(s.castling, c.castling);
+        EXPECT_EQ(s.enPassant, c.enPassant[0] != '\0');
+        EXPECT_EQ(s.enPassantSquare, c.enPassant);
+    }
+}
+
+TEST(SetupRules, EnPassantOnlyOnTheRankTheOtherSideSkips) {
+    EXPECT_TRUE(EnPassantRankFits("e6", 'W'));
+    EXPECT_FALSE(EnPassantRankFits("e3", 'W'));
+    EXPECT_TRUE(EnPassantRankFits("e3", 'B'));
+    EXPECT_FALSE(EnPassantRankFits("e4", 'B'));
+}
+
+}  // namespace
+}  // namespace position
