@@ -10,12 +10,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "forms/display_text.h"
 #include "forms/terminal_signals.h"
@@ -245,7 +247,10 @@ void TerminalBackend::Repaint(bool everything) {
     if (tooSmall_) {
         erase();
         attrset(A_NORMAL);
-        mvaddnstr(0, 0, kTooSmallMessage, cols_);
+        // (curses takes the name "lines" for a macro.)
+        const std::vector<std::string> message = TooSmallLines(cols_, rows_);
+        for (std::size_t y = 0; y < message.size(); ++y)
+            mvaddnstr(static_cast<int>(y), 0, message[y].c_str(), cols_);
         curs_set(0);
         refresh();
         shownValid_ = false;
@@ -270,6 +275,43 @@ void TerminalBackend::Repaint(bool everything) {
     refresh();
     shown_ = wanted_;
     shownValid_ = true;
+}
+
+namespace {
+
+// Breaks `text` at blanks into lines of at most `width` characters; empty when a word is
+// longer than that.
+std::vector<std::string> WrapAtBlanks(std::string_view text, int width) {
+    std::vector<std::string> wrapped;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        const std::string_view word = text.substr(i, end - i);
+        if (static_cast<int>(word.size()) > width) return {};
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            wrapped.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        i = end + 1;
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
+}  // namespace
+
+std::vector<std::string> TerminalBackend::TooSmallLines(int cols, int rows) {
+    // Longest first; the last one is only the size, cut if even that does not fit.
+    for (const std::string_view text : {std::string_view(kTooSmallMessage),
+                                        std::string_view("Enlarge to 80x25")}) {
+        std::vector<std::string> wrapped = WrapAtBlanks(text, cols);
+        if (!wrapped.empty() && static_cast<int>(wrapped.size()) <= std::max(rows, 1))
+            return wrapped;
+    }
+    return {std::string("80x25").substr(0, static_cast<std::size_t>(std::max(cols, 0)))};
 }
 
 short TerminalBackend::PairFor(int fg, int bg) {
@@ -347,7 +389,9 @@ Event TerminalBackend::NextEvent(int timeoutMs) {
                 Suspend();
                 return Event{Event::Kind::Resize};
             }
-            if (tooSmall_ && e.kind == Event::Kind::Mouse) continue;
+            // While the screen cannot be seen nothing may act on it: keys and clicks are
+            // dropped until the terminal is large enough again.
+            if (tooSmall_ && (e.kind == Event::Kind::Mouse || e.kind == Event::Kind::Key)) continue;
             return e;
         }
 

@@ -21,6 +21,7 @@
 //    the terminal and re-raises. The destructor and exit() restore it too.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "forms/backend.h"
 #include "forms/input_decoder.h"
@@ -64,6 +65,9 @@ public:
     // The text shown while the terminal is smaller than the screen.
     static constexpr const char* kTooSmallMessage =
         "Please enlarge the terminal to at least 80x25 characters.";
+    // That text for a terminal of `cols` by `rows`: wrapped at blanks onto as many lines as
+    // it needs, or shortened to what still names the size, so the size needed always shows.
+    static std::vector<std::string> TooSmallLines(int cols, int rows);
 
 private:
     void Start();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/display_text.h"
 
@@ -165,6 +166,36 @@ TEST_F(TerminalBackendTest, SmallTerminalShowsOneLineUntilEnlarged) {
     const std::string small = Output();
     EXPECT_NE(small.find("at least 80x25"), std::string::npos);
     EXPECT_EQ(small.find('Q'), std::string::npos);
+}
+
+TEST_F(TerminalBackendTest, KeysAndClicksAreDroppedWhileTooSmall) {
+    Resize(60, 20);
+    Start();
+    ASSERT_TRUE(backend_->TooSmall());
+    Type("\x0f\r");              // Ctrl+O, Enter
+    Type("\x1b[<0;5;5M\x1b[<0;5;5m");  // a click
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(backend_->NextEvent(20).kind, Event::Kind::None);
+}
+
+TEST(TerminalBackendText, TheSizeNeededAlwaysShowsWhenTooSmall) {
+    struct Case {
+        int cols, rows;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {79, 24, {"Please enlarge the terminal to at least 80x25 characters."}},
+        {40, 10, {"Please enlarge the terminal to at least", "80x25 characters."}},
+        {20, 10, {"Please enlarge the", "terminal to at least", "80x25 characters."}},
+        {20, 2, {"Enlarge to 80x25"}},
+        {10, 2, {"Enlarge to", "80x25"}},
+        {10, 1, {"80x25"}},
+        {3, 1, {"80x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+        const std::vector<std::string> lines = TerminalBackend::TooSmallLines(c.cols, c.rows);
+        EXPECT_EQ(lines, c.lines);
+        for (const std::string& line : lines) EXPECT_LE(static_cast<int>(line.size()), c.cols);
+    }
 }
 
 }  // namespace
