@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kBarStart = 1;
 
-bool Selectable(const MenuItem* m) { return m && !m->IsSeparator(); }
+// Only enabled items take the highlight, the arrow keys and access letters: a disabled item
+// is shown dimmed and passed over.
+bool Selectable(const MenuItem* m) { return m && !m->IsSeparator() && m->Enabled(); }
 
 AccessCaption LabelOf(const MenuItem& m) { return ParseAccessCaption(m.Label()); }
 

@@ -339,6 +339,9 @@ int TerminalBackend::AttributesFor(int fg, int bg, short& pair) {
         return A_NORMAL;
     }
     pair = PairFor(kCursesColour[fg & 7], kCursesColour[bg & 7]);
+    // Dark grey, the colour of whatever is disabled, is black made faint: bold black shows as
+    // plain black on many terminals, which would make a disabled item look enabled.
+    if (fg == 8) return A_DIM;
     return fg >= 8 ? A_BOLD : A_NORMAL;
 }
 

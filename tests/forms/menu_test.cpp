@@ -102,13 +102,29 @@ TEST_F(MenuTest, DisabledItemsShowDimmedAndCannotBeChosen) {
     int cell = static_cast<int>(std::count_if(row.begin(), row.begin() + static_cast<long>(at),
                                               [](char c) { return (c & 0xC0) != 0x80; }));
     EXPECT_EQ(backend.CellAt(cell, 3).fg, 8);
+    // The access letter is drawn in the item's own dim colour.
+    EXPECT_EQ(backend.CellAt(cell, 3).fg, backend.CellAt(cell + 1, 3).fg);
     Key(U'a');            // the disabled item's letter does nothing
-    Key(kKeyDown);        // Analyze (highlighted, not chosen)
-    Key(kKeyEnter);
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(app.Menus().IsOpen());
     Key(kKeyF1 + 3);      // its shortcut does nothing either
     EXPECT_TRUE(clicks.empty());
+    Click(cell, 3);       // nor does a click on it
+    EXPECT_TRUE(clicks.empty());
+    Key(kKeyDown);        // the highlight passes over Analyze to Resume
+    Key(kKeyEnter);
+    EXPECT_EQ(clicks, std::vector<std::string>{"mnuEResume"});
+}
+
+TEST_F(MenuTest, TheHighlightNeverRestsOnADisabledItem) {
+    mnuEColors.SetEnabled(false);
+    mnuEResume.SetEnabled(false);
+    Key(U'e', false, false, true);  // opens on the first enabled item, Analyze
+    Key(kKeyEnter);
+    Key(U'e', false, false, true);
+    Key(kKeyUp);                    // wraps past Resume and Colors back to Analyze
+    Key(kKeyEnter);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"mnuEAnalyze", "mnuEAnalyze"}));
 }
 
 TEST_F(MenuTest, ShortcutsFireWhileEnabledEvenWhenHidden) {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,11 @@ protected:
         ws.ws_col = static_cast<unsigned short>(cols);
         ioctl(slave_, TIOCSWINSZ, &ws);
     }
-    void Start() {
+    void Start(const char* term = "xterm-256color") {
         TerminalBackend::Options o;
         o.inFd = slave_;
         o.outFd = slave_;
-        o.term = "xterm-256color";
+        o.term = term;
         o.handleSignals = false;
         backend_ = std::make_unique<TerminalBackend>(o);
     }
@@ -196,6 +197,19 @@ TEST(TerminalBackendText, TheSizeNeededAlwaysShowsWhenTooSmall) {
         EXPECT_EQ(lines, c.lines);
         for (const std::string& line : lines) EXPECT_LE(static_cast<int>(line.size()), c.cols);
     }
+}
+
+TEST_F(TerminalBackendTest, DarkGreyIsFaintOnEightColourTerminals) {
+    Start("xterm");
+    ASSERT_EQ(backend_->Colors(), 8);
+    Output();
+    Screen s;
+    s.Put(0, 0, U'D', 8, 7);   // dark grey on grey: a disabled menu item
+    backend_->Present(s);
+    const std::string out = Output();
+    // SGR 2 (faint), alone or after other attributes; never SGR 1 (bold).
+    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9]*;)*2m"))) << out;
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[([0-9]*;)*1m"))) << out;
 }
 
 }  // namespace
