@@ -82,6 +82,10 @@ Face FaceOf(int width, int height) {
 }
 }  // namespace
 
+namespace {
+bool IsArrow(char32_t c) { return c == U'◄' || c == U'►' || c == U'▲' || c == U'▼'; }
+}  // namespace
+
 bool CommandButton::Caret(int& x, int& y) const {
     Face face = FaceOf(Width(), Height());
     AccessCaption cap = ParseAccessCaption(Caption());
@@ -109,9 +113,12 @@ void CommandButton::Draw(Painter& p) const {
     int y = (face.h - 1) / 2;
     p.Caption(x, y, cap, fg, bg, enabled ? look::kButtonAccessFg : fg, len);
     if (HasFocus() && face.w >= len + 2) {
-        // Focus marks beside the caption, for terminals where colours are hard to tell.
-        p.Put(x - 1, y, U'►', fg, bg);
-        p.Put(x + len, y, U'◄', fg, bg);
+        // Focus marks beside the caption, for terminals where colours are hard to tell. A
+        // caption that is itself an arrow ("◄Def.") gets brackets, which cannot be read as
+        // part of it.
+        const bool arrowCaption = len > 0 && (IsArrow(cap.text.front()) || IsArrow(cap.text[len - 1]));
+        p.Put(x - 1, y, arrowCaption ? U'[' : U'►', fg, bg);
+        p.Put(x + len, y, arrowCaption ? U']' : U'◄', fg, bg);
     }
     if (face.shadow) {
         // The shadow falls on whatever the button stands on (the parent's background).

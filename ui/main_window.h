@@ -99,6 +99,8 @@ public:
     // Replaces the shown game in the PGN file, indexes the file again and shows the game
     // again (the Yes of File > Revise PGN File). False, after a message, when it failed.
     bool RevisePgnFileFromWindow();
+    // Whether a game of an open, indexed PGN file is there to be revised.
+    bool RevisionPossible() const;
     // Fills the header boxes and the result option from a game header.
     void ShowGameHeader(const pgn::GameHeader& header);
     PgnViewerState PgnView;

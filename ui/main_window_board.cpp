@@ -28,10 +28,10 @@ void MainWindow::PaintBoard() {
     } else {
         label = std::to_string(current.FullmoveNumber) + ". " + position::LastMoveText(current);
     }
-    if (VisibleInWindow(lblPGNMove))
-        lblPGNMove.SetCaption(label);
-    else if (VisibleInWindow(lblMovesLastMove))
-        lblMovesLastMove.SetCaption(label);
+    // Both move labels follow the position, so the one a mode change brings into view (the
+    // moves frame after Analyze, the viewer after Resume) is never stale.
+    lblPGNMove.SetCaption(label);
+    lblMovesLastMove.SetCaption(label);
 }
 
 void MainWindow::ApplyPieceDisplay() {

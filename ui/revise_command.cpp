@@ -17,20 +17,30 @@ namespace {
 
 constexpr const char* kReviseQuestion = "Save all changes in this PGN file?";
 constexpr const char* kMovesBoxTag = "PGNGameMoves";
+constexpr const char* kNoFileToRevise = "No PGN file is open to revise";
 
 }  // namespace
 
 void MainWindow::OnFileRevise() {
+    // Without a file there is nothing to ask about.
+    if (!RevisionPossible()) {
+        forms::MsgBox(kNoFileToRevise, forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
     const int answer = forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel);
     if (answer == forms::kIdYes) RevisePgnFileFromWindow();
     lblMsg.SetCaption("");
 }
 
+bool MainWindow::RevisionPossible() const {
+    return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && PgnView.GameCount >= 1;
+}
+
 bool MainWindow::RevisePgnFileFromWindow() {
     // Without an open PGN file (after New Game the item's shortcut still works) there is
     // no game of a file to replace.
-    if (!state_.PgnFile.IsOpen() || !state_.GameIndexFile.IsOpen() || PgnView.GameCount < 1) {
-        forms::MsgBox("No PGN file is open to revise", forms::kMbOkOnly, Annotrix.Caption());
+    if (!RevisionPossible()) {
+        forms::MsgBox(kNoFileToRevise, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
     int caret = 0;

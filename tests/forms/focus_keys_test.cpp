@@ -159,6 +159,16 @@ TEST_F(FocusTest, FocusedButtonIsMarkedOnScreen) {
     std::string row = backend.Row(r.y);
     EXPECT_NE(row.find("►Help◄"), std::string::npos) << row;
     EXPECT_EQ(backend.CursorY(), r.y);
+
+    // A caption that begins or ends with an arrow is bracketed instead.
+    for (const char* caption : {"◄Def.", "Next►"}) {
+        cmdHelp.SetCaption(caption);
+        app.Render();
+        row = backend.Row(r.y);
+        EXPECT_NE(row.find(std::string("[") + caption + "]"), std::string::npos) << row;
+        EXPECT_EQ(row.find("►◄"), std::string::npos) << row;
+        EXPECT_EQ(row.find("►►"), std::string::npos) << row;
+    }
 }
 
 }  // namespace

@@ -309,6 +309,23 @@ TEST_F(AnalysisTest, FileOpenFromSetupModeLeavesSetupCompletely) {
     EXPECT_EQ(window->lblSquare[e2].Caption(), before);
 }
 
+TEST_F(AnalysisTest, MoveLabelsSpeakOfThePositionShownAcrossAnalyzeAndResume) {
+    OpenWithGames();
+    ShowGamePly(2);  // after 1. e4, Black to move
+    ASSERT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    backend.PushKey(forms::kKeyF1 + 3);  // F4
+    Play();
+    ASSERT_TRUE(state.AnalysisMode);
+    EXPECT_EQ(window->lblMovesLastMove.Caption(), "1. e4");
+    ClickFirstLegalMove();
+    const std::string analysed = window->lblMovesLastMove.Caption();
+    EXPECT_EQ(analysed.rfind("1... ", 0), 0u) << analysed;
+    backend.PushKey(forms::kKeyF1 + 3, false, true);  // Ctrl+F4
+    Play();
+    ASSERT_FALSE(state.AnalysisMode);
+    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+}
+
 TEST_F(AnalysisTest, SetPlyToDisplayRules) {
     OpenWithGames();
     struct Case {

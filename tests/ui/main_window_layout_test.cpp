@@ -89,7 +89,8 @@ TEST_F(LayoutTest, PgnModeShowsViewerControlsOverTheMessageLine) {
     EXPECT_EQ(Row(9).rfind("┌ PGN Viewer Controls ", 0), 0u);
     EXPECT_EQ(Row(9).find("Check!"), std::string::npos);
     EXPECT_NE(Row(10).find("Game 99999"), std::string::npos);
-    EXPECT_NE(Row(11).find("Start"), std::string::npos);
+    // The move label already speaks of the position shown.
+    EXPECT_NE(Row(11).find("White moves"), std::string::npos);
     // Seven-digit game numbers and long move labels fit their labels whole.
     window->lblPGNGame.SetCaption("Game 5000000");
     window->lblPGNMove.SetCaption("123... Qxf1+");

@@ -111,14 +111,16 @@ TEST_F(ReviseTest, AFileChangedSinceIndexingIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(window->hscPGNGame.Value(), 2);
 }
 
-TEST_F(ReviseTest, WithoutAnOpenFileNothingIsWritten) {
+TEST_F(ReviseTest, WithoutAnOpenFileItSaysSoAndAsksNothing) {
     const std::string before = FileText();
     window->mnuFNew.Click();  // entry mode; the item's shortcut still reaches it
-    backend.PushBoxAnswer(forms::kIdYes);
+    const std::size_t shown = backend.Boxes().size();
     backend.PushBoxAnswer(forms::kIdOk);
     window->mnuFRevise.Click();
     EXPECT_EQ(FileText(), before);
-    EXPECT_EQ(backend.Boxes().size(), 2u);
+    ASSERT_EQ(backend.Boxes().size(), shown + 1);
+    EXPECT_EQ(backend.Boxes().back().text, "No PGN file is open to revise");
+    EXPECT_EQ(backend.Boxes().back().kind, forms::kMbOkOnly);
     EXPECT_EQ(backend.Bells(), 0);
 }
 
