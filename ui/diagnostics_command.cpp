@@ -1,14 +1,39 @@
-// Help > Diagnostics: the game index written as text to the diagnostics dump. Nothing is shown
-// unless the dump cannot be written.
+// Help > Diagnostics: the game index written as text to the diagnostics dump and shown in a
+// viewer window; a copy goes to the settings directory, where it outlasts the run (the dump
+// itself lives in the private directory, which goes at exit).
+#include "core/file_locations.h"
 #include "forms/message_box.h"
 #include "pgn/game_index.h"
+#include "platform/atomic_file.h"
+#include "platform/file_path.h"
 #include "ui/main_window.h"
+#include "ui/readme_window.h"
 
 namespace ui {
 
+std::string DiagnosticsCopyPath(const std::string& configFilePath) {
+    const std::string dir = platform::DirectoryOf(configFilePath);
+    return (dir.empty() ? std::string() : dir + "/") + core::kDiagnosticsDumpFileName;
+}
+
 void MainWindow::OnDiagnostics() {
     const std::string failure = pgn::DumpGameIndex(state_.GameIndexFile, state_.DiagnosticsDumpPath);
-    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+    if (!failure.empty()) {
+        forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
+    const ReadmeText dump = ReadReadme(state_.DiagnosticsDumpPath);
+    if (!dump.ok) {
+        forms::MsgBox(dump.message, forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
+    const std::string copyPath = DiagnosticsCopyPath(state_.ConfigFilePath);
+    const platform::FileWriteResult copy = platform::ReplaceFileAtomically(copyPath, dump.text);
+    const std::string where = copy ? "A copy of this text is in " + copyPath
+                                   : "No copy could be written: " + copy.message;
+    const std::string body = dump.text.empty() ? "No PGN file is indexed.\r\n" : dump.text;
+    ReadmeWindow window;
+    window.ShowText(kDiagnosticsCaption, where + "\r\n\r\n" + body);
 }
 
 }  // namespace ui

@@ -50,6 +50,11 @@ inline constexpr const char* kContactLine = "Contact: through the project's issu
 // The text of the About box: product, version and release date; author; contact.
 std::string AboutText();
 
+// Help > Diagnostics: the caption of its viewer, and where the copy of its text is kept (the
+// settings file's directory).
+inline constexpr const char* kDiagnosticsCaption = "Diagnostics";
+std::string DiagnosticsCopyPath(const std::string& configFilePath);
+
 // cmdHeadRd's arithmetic: the number at the start of the text (0 when none), rounded to the
 // nearest integer, plus one, as decimal text.
 std::string NextRoundText(const std::string& roundText);

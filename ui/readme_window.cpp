@@ -58,15 +58,19 @@ bool ReadmeWindow::ShowReadme(const std::string& path) {
         forms::MsgBox(readme.message, forms::kMbOkOnly);
         return false;
     }
-    txtAnnot.SetText(std::move(readme.text));
+    ShowText(kReadmeCaption, std::move(readme.text));
+    return true;
+}
+
+void ReadmeWindow::ShowText(const std::string& caption, std::string text) {
+    txtAnnot.SetText(std::move(text));
     Annot.SetGeometry(1, 0, 24, 80);
-    Annot.SetCaption(kReadmeCaption);
+    Annot.SetCaption(caption);
     txtAnnot.SetGeometry(0, 0, 21, 78);
     cmdAnnotClose.SetGeometry(21, 24, 1, 25);
     cmdAnnotClose.SetCaption(kReadmeCloseCaption);
     txtAnnot.SetFocus();
     Annot.ShowModal();
-    return true;
 }
 
 void ReadmeWindow::OnClose() { Annot.Hide(); }

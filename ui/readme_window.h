@@ -32,6 +32,8 @@ public:
     // the file cannot be read a message box (without a title) says so, no window opens, and
     // the result is false.
     bool ShowReadme(const std::string& path);
+    // Shows `text` in the same window under `caption`, modally.
+    void ShowText(const std::string& caption, std::string text);
 
     void OnClose();
 

@@ -1,6 +1,8 @@
 // The PGN viewer of the main window, headless: a file indexed into the window, games loaded
 // with their header, movetext and messages, positions and comments shown through the scroll
 // bars and the step buttons.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -317,19 +319,39 @@ TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheTag) {
     EXPECT_EQ(backend.Boxes().back().text.rfind("Black has  20 legal moves:\r\nNb8a6 Nb8c6 Ng8f6 Ng8h6 Pa7a6 ", 0), 0u);
 }
 
-TEST_F(PgnViewerTest, DiagnosticsWritesTheIndexAsText) {
+TEST_F(PgnViewerTest, DiagnosticsShowsTheIndexAndKeepsACopyInTheSettingsDirectory) {
     WriteGames(kThreeGames);
     Open();
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    const std::string settingsDir = dir.FilePath("settings");
+    ASSERT_EQ(::mkdir(settingsDir.c_str(), 0700), 0);
+    state.ConfigFilePath = settingsDir + "/do-zeza.ini";
     state.DiagnosticsDumpPath = dir.FilePath("TempData.Tmp");
+    std::string shown, caption;
+    backend.PushAction([&] {
+        forms::Form* viewer = app.ActiveForm();
+        ASSERT_NE(viewer, nullptr);
+        caption = viewer->Caption();
+        auto* box = dynamic_cast<forms::TextBox*>(viewer->Find("txtAnnot"));
+        ASSERT_NE(box, nullptr);
+        shown = box->Text();
+    });
+    backend.PushKey(forms::kKeyEscape);
     window->mnuHDiag.Click();
-    std::ifstream in(state.DiagnosticsDumpPath, std::ios::binary);
-    const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
     const std::string games = kThreeGames;
     const std::string second = std::to_string(games.find("[Event \"Second") + 1);
     const std::string third = std::to_string(games.find("[Event \"Third") + 1);
-    EXPECT_EQ(dump, " 1  1  13 \r\n 2  " + second + "  4 \r\n 3  " + third + "  3 \r\n");
+    const std::string dump = " 1  1  13 \r\n 2  " + second + "  4 \r\n 3  " + third + "  3 \r\n";
+    const std::string copyPath = settingsDir + "/TempData.Tmp";
+    std::ifstream in(copyPath, std::ios::binary);
+    const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copy, dump);
+    EXPECT_EQ(caption, "Diagnostics");
+    EXPECT_EQ(shown, "A copy of this text is in " + copyPath + "\r\n\r\n" + dump);
     EXPECT_TRUE(backend.Boxes().empty());
+    EXPECT_NE(app.ActiveForm(), nullptr);
+    EXPECT_EQ(app.ActiveForm(), &window->Annotrix);
 }
 
 }  // namespace
