@@ -57,7 +57,7 @@ void ListView::Draw(Painter& p) const {
             p.Put(x, y, mark, rowFg, rowBg);
             x += 1;
         }
-        if (x < width) p.Text(x, y, rows_[row], rowFg, rowBg, width - x);
+        if (x < width) p.TextEllipsis(x, y, rows_[row], rowFg, rowBg, width - x);
     }
     if (NeedsBar()) {
         ScrollModel bar;

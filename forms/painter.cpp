@@ -88,6 +88,16 @@ int Painter::Text(int x, int y, std::string_view bytes, std::uint8_t fg, std::ui
     return Cells(x, y, DisplayCodePoints(bytes), fg, bg, maxCells);
 }
 
+int Painter::TextEllipsis(int x, int y, std::string_view bytes, std::uint8_t fg, std::uint8_t bg,
+                          int maxCells) const {
+    const std::u32string cells = DisplayCodePoints(bytes);
+    if (static_cast<int>(cells.size()) <= maxCells) return Cells(x, y, cells, fg, bg);
+    if (maxCells <= 0) return 0;
+    const int kept = Cells(x, y, cells, fg, bg, maxCells - 1);
+    Put(x + kept, y, U'…', fg, bg);
+    return kept + 1;
+}
+
 int Painter::Cells(int x, int y, std::u32string_view cells, std::uint8_t fg, std::uint8_t bg,
                    int maxCells) const {
     int n = std::min<int>(static_cast<int>(cells.size()), std::max(0, maxCells));

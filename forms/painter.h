@@ -53,6 +53,10 @@ public:
     // Text bytes as displayed cells, at most maxCells of them; returns the cells written.
     int Text(int x, int y, std::string_view bytes, std::uint8_t fg, std::uint8_t bg,
              int maxCells = 1 << 20) const;
+    // The same, but a text longer than maxCells ends with "…" in its last cell, so that a cut
+    // name never looks like a whole one.
+    int TextEllipsis(int x, int y, std::string_view bytes, std::uint8_t fg, std::uint8_t bg,
+                     int maxCells) const;
     int Cells(int x, int y, std::u32string_view cells, std::uint8_t fg, std::uint8_t bg,
               int maxCells = 1 << 20) const;
     // A caption with its access letter in accessFg.

@@ -163,6 +163,48 @@ TEST_F(FileDialogTest, WaysOfChoosingAFile) {
     EXPECT_TRUE(backend.Boxes().empty());
 }
 
+TEST_F(FileDialogTest, LongNamesEndInAnEllipsisAndTheNameBoxShowsThemWhole) {
+    const std::string longDir = root + "/Long";
+    fs::create_directories(longDir);
+    const std::string first = "tournament-2023-round-01.pgn", second = "tournament-2023-round-02.pgn";
+    for (const std::string& f : {first, second, std::string("short.pgn")})
+        std::ofstream(longDir + "/" + f) << "x";
+    FileDialog d;
+    std::vector<std::string> rows;
+    std::string boxAfterDown;
+    backend.PushAction([&] {
+        app.Render();
+        const forms::Rect r = d.filOpenList.ScreenRect();
+        for (int y = 0; y < 3; ++y) {
+            // The list's cells (ASCII names, and the ellipsis as UTF-8).
+            std::string text;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const char32_t c = backend.CellAt(x, r.y + y).ch;
+                text += c == U'…' ? std::string("…") : std::string(1, static_cast<char>(c));
+            }
+            rows.push_back(text);
+        }
+        d.filOpenList.SetFocus();
+    });
+    for (int i = 0; i < 3; ++i) backend.PushKey(forms::kKeyDown);  // to the third name
+    backend.PushAction([&] { boxAfterDown = d.txtOpenFile.Text(); });
+    backend.PushKey(forms::kKeyEscape);
+    std::string dir = longDir;
+    RunFileDialog(d, dir, kFileOpenTitle);
+
+    ASSERT_EQ(rows.size(), 3u);
+    const int width = d.filOpenList.Width();
+    // As much of a long name as fits, the last cell "…"; a short name whole.
+    EXPECT_EQ(rows[0].rfind("short.pgn ", 0), 0u) << rows[0];
+    for (int i = 1; i < 3; ++i) {
+        const std::string& name = i == 1 ? first : second;
+        EXPECT_EQ(rows[i].rfind(name.substr(0, 15), 0), 0u) << rows[i];
+        EXPECT_NE(rows[i].find("…"), std::string::npos) << rows[i];
+        EXPECT_GE(static_cast<int>(rows[i].find("…")), width - 2) << rows[i];
+    }
+    EXPECT_EQ(boxAfterDown, second);
+}
+
 TEST_F(FileDialogTest, UnknownNamesAreRefusedAndTheDialogStays) {
     FileDialog d;
     std::string dir = root + "/Games";
