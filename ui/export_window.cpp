@@ -34,7 +34,7 @@ ExportWindow::ExportWindow(core::AppState& state, std::vector<std::string>& expo
       chkExpHeader("chkExpHeader", "Add Game &Header?"),
       optHeadPGN("optHeadPGN", "&PGN"),
       optHeadText("optHeadText", "Te&xt"),
-      chkExpBelow("chkExpBelow", "Text Belo&w:"),
+      chkExpBelow("chkExpBelow", "Text Be&low:"),
       txtExpFooter("txtExpFooter", true),
       picExport("picExport"),
       Label1("Label1", "Export to:"),
@@ -162,7 +162,10 @@ void ExportWindow::OnMultiple() {
 }
 
 void ExportWindow::OnBrowse() {
-    const FileChoice choice = RunFileDialog(state_.PgnDirectory, kExportToFileTitle, kPgnPattern);
+    // The target is a file to be written: a new name is as good as an existing one, and the
+    // list starts with files like the target named now.
+    const FileChoice choice = RunFileDialog(state_.PgnDirectory, kExportToFileTitle,
+                                            PatternForTarget(cmbExpFile.Text()), true);
     if (!choice.cancelled) cmbExpFile.SetText(choice.path);
 }
 

@@ -128,6 +128,8 @@ void FileDialog::OnOK() {
         !typed.empty() && forms::IsDirectory(forms::NormalizePath(typed, pathBefore));
     if (leaf.empty() || forms::IsFilePattern(leaf) || namedDirectory) {
         txtOpenFile.SetText(filOpenList.Pattern());
+    } else if (AcceptNewNames && AcceptNewName(forms::NormalizePath(typed, pathBefore), leaf)) {
+        return;
     } else {
         forms::MsgBox(kFileNotFound, forms::kMbOkOnly, frmCmnDlg.Caption());
         filOpenList.SetPattern(rememberedPattern);
@@ -135,6 +137,20 @@ void FileDialog::OnOK() {
     // Back to the name box with its text selected, so that the next name typed replaces it.
     txtOpenFile.SetFocus();
     OnFileNameGotFocus();
+}
+
+bool FileDialog::AcceptNewName(const std::string& full, const std::string& leaf) {
+    // A name not yet on disk is chosen when its directory exists: the lists move there and the
+    // name box keeps only the name.
+    const std::size_t slash = full.rfind('/');
+    const std::string dir = slash == std::string::npos ? filOpenList.Path()
+                            : slash == 0               ? std::string("/")
+                                                       : full.substr(0, slash);
+    if (!forms::IsDirectory(dir)) return false;
+    if (dir != filOpenList.Path() && !filOpenList.SetPath(dir)) return false;
+    txtOpenFile.SetText(leaf);
+    Accept();
+    return true;
 }
 
 void FileDialog::OnFileClick() { txtOpenFile.SetText(filOpenList.FileName()); }
@@ -191,7 +207,8 @@ void FileDialog::OnFileNameGotFocus() {
 }
 
 FileChoice RunFileDialog(FileDialog& dialog, std::string& pgnDirectory, const std::string& title,
-                         const std::string& pattern) {
+                         const std::string& pattern, bool acceptNewNames) {
+    dialog.AcceptNewNames = acceptNewNames;
     dialog.filOpenList.SetPattern(pattern);
     dialog.txtOpenFile.SetText(pattern);
     if (!pgnDirectory.empty()) {
@@ -219,9 +236,18 @@ FileChoice RunFileDialog(FileDialog& dialog, std::string& pgnDirectory, const st
 }
 
 FileChoice RunFileDialog(std::string& pgnDirectory, const std::string& title,
-                         const std::string& pattern) {
+                         const std::string& pattern, bool acceptNewNames) {
     FileDialog dialog;
-    return RunFileDialog(dialog, pgnDirectory, title, pattern);
+    return RunFileDialog(dialog, pgnDirectory, title, pattern, acceptNewNames);
+}
+
+std::string PatternForTarget(const std::string& target) {
+    const std::string leaf = LeafOf(target);
+    const std::size_t dot = leaf.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == leaf.size() ||
+        forms::IsFilePattern(leaf))
+        return "*.*";
+    return "*" + leaf.substr(dot);
 }
 
 }  // namespace ui

@@ -41,6 +41,9 @@ public:
     void OnFileNameGotFocus();
     // Gives the name box the focus, hides the dialog and records "FALSE" in the Cancel Tag.
     void Accept();
+    // When set, OK also takes a name that is not in the list (a file still to be written), as
+    // long as its directory exists; otherwise such a name is refused with "File Not Found".
+    bool AcceptNewNames = false;
 
     // ---- the dialog and its controls, under their own names ----
     forms::Form frmCmnDlg;
@@ -58,6 +61,8 @@ public:
 private:
     // A failure inside a handler: a message box titled with the dialog's caption.
     void ReportFailure(const std::string& message);
+    // Accepts `leaf` in the directory of `full` when that directory exists.
+    bool AcceptNewName(const std::string& full, const std::string& leaf);
 };
 
 // What the caller learns from one use of the dialog.
@@ -72,11 +77,16 @@ struct FileChoice {
 // directory lists start in `pgnDirectory` when it is set (a directory that cannot be entered
 // is replaced by the current directory); the dialog is titled `title` and shown modally.
 // Afterwards `pgnDirectory` holds the directory the dialog showed, also when cancelled.
+// With `acceptNewNames` a name not yet on disk can be chosen (a file to be written).
 FileChoice RunFileDialog(std::string& pgnDirectory, const std::string& title,
-                         const std::string& pattern = kPgnPattern);
+                         const std::string& pattern = kPgnPattern, bool acceptNewNames = false);
 
 // The same protocol on a dialog the caller built (tests reach its controls while it is open).
 FileChoice RunFileDialog(FileDialog& dialog, std::string& pgnDirectory, const std::string& title,
-                         const std::string& pattern = kPgnPattern);
+                         const std::string& pattern = kPgnPattern, bool acceptNewNames = false);
+
+// The pattern a browse for `target` starts with: "*" and the target's extension, or "*.*"
+// when it has none.
+std::string PatternForTarget(const std::string& target);
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/file_lists.h"
 #include "forms/application.h"
 #include "forms/headless_backend.h"
 #include "forms/message_box.h"
@@ -123,7 +124,7 @@ TEST_F(ExportWindowTest, LayoutCaptionsAndTheStateAfterLoad) {
         {"chkExpHeader", "picHeadFoot", 2, 0, 1, 20, "Add Game &Header?"},
         {"optHeadPGN", "picHeadFoot", 2, 21, 1, 8, "&PGN"},
         {"optHeadText", "picHeadFoot", 2, 30, 1, 10, "Te&xt"},
-        {"chkExpBelow", "picHeadFoot", 3, 0, 1, 15, "Text Belo&w:"},
+        {"chkExpBelow", "picHeadFoot", 3, 0, 1, 15, "Text Be&low:"},
         {"txtExpFooter", "picHeadFoot", 3, 15, 2, 48, ""},
         {"picExport", "Export", 10, 0, 3, 78, ""},
         {"Label1", "picExport", 0, 0, 1, 11, "Export to:"},
@@ -393,26 +394,41 @@ TEST_F(ExportWindowTest, BatchRunningLeavesOnlyCancel) {
     EXPECT_TRUE(w.cmdExport.EffectiveEnabled());
 }
 
-TEST_F(ExportWindowTest, BrowseSetsTheFileFromTheFileDialog) {
-    // The file dialog chooses existing files only.
+TEST_F(ExportWindowTest, BrowseSetsTheFileFromTheFileDialogANewNameToo) {
     std::ofstream(dir.FilePath("games.pgn")) << "x";
     state.PgnDirectory = dir.Path();
-    Click("cmdBrowse");
-    Check([&] {
-        forms::Form* dialog = app.ActiveForm();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->Caption(), "Export to File");
-        dialog->Find("txtOpenFile")->SetFocus();
-    });
-    backend.PushText("games.pgn");
-    backend.PushKey(forms::kKeyEnter);
-    Check([&] {
-        EXPECT_EQ(w.cmbExpFile.Text(), dir.FilePath("games.pgn"));
-        EXPECT_EQ(app.ActiveForm(), &w.Export);
-    });
+    struct Case {
+        std::string target;   // the export file named before Browse
+        std::string pattern;  // what the dialog's list starts with
+        std::string typed;
+    } cases[] = {
+        {"", "*.*", "games.pgn"},
+        {dir.FilePath("old.txt"), "*.TXT", "new-export.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Check([&] { w.cmbExpFile.SetText(c.target); });
+        Click("cmdBrowse");
+        Check([&] {
+            forms::Form* dialog = app.ActiveForm();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->Caption(), "Export to File");
+            auto* list = dynamic_cast<forms::FileListBox*>(dialog->Find("filOpenList"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->Pattern(), c.pattern);
+            dialog->Find("txtOpenFile")->SetFocus();
+        });
+        backend.PushText(c.typed);
+        backend.PushKey(forms::kKeyEnter);
+        Check([&] {
+            EXPECT_EQ(w.cmbExpFile.Text(), dir.FilePath(c.typed));
+            EXPECT_EQ(app.ActiveForm(), &w.Export);
+        });
+    }
     CloseWithEsc();
     Open();
     EXPECT_EQ(state.PgnDirectory, dir.Path());
+    for (const forms::BoxRecord& b : backend.Boxes()) EXPECT_NE(b.text, "File Not Found");
 }
 
 TEST_F(ExportWindowTest, KeysAloneExportAndCancel) {

@@ -163,6 +163,54 @@ TEST_F(FileDialogTest, WaysOfChoosingAFile) {
     EXPECT_TRUE(backend.Boxes().empty());
 }
 
+TEST_F(FileDialogTest, ANewNameIsTakenOnlyWhenAskedForAndItsDirectoryExists) {
+    struct Case {
+        const char* typed;
+        bool acceptNew;
+        bool chosen;
+        std::string directory;  // where it was chosen, or
+        std::string refusal;    // the message that refused it
+    } cases[] = {
+        {"new.txt", true, true, "/Games", ""},
+        {"../Openings/new.txt", true, true, "/Openings", ""},
+        {"missing/new.txt", true, false, "", "Path not found"},
+        {"new.txt", false, false, "", "File Not Found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.acceptNew ? " (new names)" : ""));
+        const std::size_t boxes = backend.Boxes().size();
+        FileDialog d;
+        std::string dir = root + "/Games";
+        TypeName(d, c.typed);
+        if (!c.chosen) {
+            backend.PushBoxAnswer(forms::kIdOk);
+            backend.PushKey(forms::kKeyEscape);
+        }
+        const FileChoice choice = RunFileDialog(d, dir, kExportToFileTitle, "*.*", c.acceptNew);
+        EXPECT_FALSE(backend.Starved());
+        EXPECT_EQ(choice.cancelled, !c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(choice.fileName, "new.txt");
+            EXPECT_EQ(choice.path, root + c.directory + "/new.txt");
+            EXPECT_EQ(backend.Boxes().size(), boxes);
+        } else {
+            ASSERT_EQ(backend.Boxes().size(), boxes + 1);
+            EXPECT_EQ(backend.Boxes().back().text, c.refusal);
+        }
+        EXPECT_FALSE(fs::exists(root + "/Games/new.txt"));  // choosing writes nothing
+    }
+}
+
+TEST(FileDialogPattern, ABrowseStartsWithTheTargetsExtension) {
+    struct Case {
+        const char* target;
+        const char* pattern;
+    } cases[] = {{"", "*.*"},           {"/x/out.txt", "*.txt"}, {"games.PGN", "*.PGN"},
+                 {"/x/noext", "*.*"},   {"/x.d/noext", "*.*"},   {".hidden", "*.*"},
+                 {"/x/*.pgn", "*.*"}};
+    for (const Case& c : cases) EXPECT_EQ(PatternForTarget(c.target), c.pattern) << c.target;
+}
+
 TEST_F(FileDialogTest, LongNamesEndInAnEllipsisAndTheNameBoxShowsThemWhole) {
     const std::string longDir = root + "/Long";
     fs::create_directories(longDir);
