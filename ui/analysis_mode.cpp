@@ -54,6 +54,7 @@ void MainWindow::OnFileOpen() {
             return;
         }
     }
+    if (!MayLeaveShownGame()) return;
     // Opening a file leaves setup mode completely before anything else changes.
     LeaveSetupMode();
     OnCancelMove();

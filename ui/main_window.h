@@ -106,6 +106,12 @@ public:
     bool RevisePgnFileFromWindow();
     // Whether a game of an open, indexed PGN file is there to be revised.
     bool RevisionPossible() const;
+    // Whether the game shown in PGN mode was edited (its moves or header) since it was loaded.
+    bool ShownGameEdited() const;
+    // Before the shown game is replaced (Exit, New Game, Open, another game): when it was
+    // edited, asks whether to revise the file first. Yes revises, No drops the edits, Cancel
+    // (or a failed revision) keeps them; true when the change may go on.
+    bool MayLeaveShownGame();
     // Fills the header boxes and the result option from a game header.
     void ShowGameHeader(const pgn::GameHeader& header);
     PgnViewerState PgnView;

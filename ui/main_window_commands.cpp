@@ -112,6 +112,7 @@ void MainWindow::OnLoad() {
 }
 
 void MainWindow::OnNewGame() {
+    if (!MayLeaveShownGame()) return;
     // New Game also ends setup mode: the palette goes and the header frame comes back, so
     // later board clicks play moves instead of placing pieces.
     LeaveSetupMode();
@@ -138,6 +139,7 @@ void MainWindow::OnNewGame() {
     }
     state_.PgnFile.Close();
     state_.GameIndexFile.Close();
+    PgnView.ShownGame = 0;
     ApplyCommandStates();
 }
 
@@ -164,6 +166,7 @@ void MainWindow::CloseRunFiles() {
 }
 
 void MainWindow::OnExit() {
+    if (!MayLeaveShownGame()) return;
     const std::string failure = core::SaveSettings(state_, exportFiles_);
     if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
     CloseRunFiles();

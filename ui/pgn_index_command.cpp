@@ -63,6 +63,8 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
 
     // Indexing a file is a change of mode: setup mode is left completely first.
     LeaveSetupMode();
+    // No game of the file is shown until one is loaded from the new index.
+    PgnView.ShownGame = 0;
     fraPGNControls.SetVisible(false);
     fraPGNMoves.SetCaption("Moves from " + path);
 

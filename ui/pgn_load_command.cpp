@@ -47,6 +47,8 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     txtPGNMoves.SetText(game.movetext);
     state_.PgnTextEdited = false;
     lblPGNGame.SetCaption(game.gameCaption);
+    PgnView.ShownGame = n;
+    PgnView.ShownHeader = HeaderFromControls();
 
     // The store now holds this game's positions, however far the replay got.
     state_.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;

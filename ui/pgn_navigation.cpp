@@ -95,6 +95,13 @@ void MainWindow::OnGameChange() {
     if (PgnView.SettingGameRange) return;
     const int n = hscPGNGame.Value();
     if (n < 1 || n > PgnView.GameCount || !state_.PgnFile.IsOpen()) return;
+    if (ShownGameEdited()) {
+        // The bar stays on the shown game unless the edits are revised or dropped.
+        const int target = n;
+        MoveGameBar(PgnView.ShownGame);
+        if (!MayLeaveShownGame()) return;
+        MoveGameBar(target);
+    }
     PgnView.GameChanging = true;
     if (!LoadGameIntoWindow(n)) {
         PgnView.GameChanging = false;

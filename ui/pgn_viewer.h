@@ -14,6 +14,7 @@
 
 #include "pgn/line_reader.h"
 #include "pgn/replay.h"
+#include "pgn/tag_reader.h"
 #include "platform/byte_file.h"
 
 namespace ui {
@@ -23,6 +24,10 @@ struct PgnViewerState {
     platform::FileStamp IndexedStamp;              // the PGN file when it was indexed
     std::int64_t GameCount = 0;                    // games in the index
     bool GameChanging = false;
+    // The game last loaded and its header as the boxes showed it then, so that edits to the
+    // boxes can be told from the game as read.
+    std::int64_t ShownGame = 0;
+    pgn::GameHeader ShownHeader;
     // Set while the program sets the game scroll bar's range, whose Change must not load.
     bool SettingGameRange = false;
     // How often indexing shows its progress and looks for Esc, and the reading buffer;

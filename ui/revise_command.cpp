@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/file_revision.h"
@@ -30,6 +31,42 @@ void MainWindow::OnFileRevise() {
     const int answer = forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel);
     if (answer == forms::kIdYes) RevisePgnFileFromWindow();
     lblMsg.SetCaption("");
+}
+
+namespace {
+
+// The header fields the boxes and the result options show.
+bool SameShownHeader(const pgn::GameHeader& a, const pgn::GameHeader& b) {
+    return a.Event == b.Event && a.Site == b.Site && a.Date == b.Date && a.Round == b.Round &&
+           a.White == b.White && a.Black == b.Black && a.ECO == b.ECO &&
+           a.WhiteELO == b.WhiteELO && a.BlackELO == b.BlackELO && a.Result == b.Result;
+}
+
+}  // namespace
+
+bool MainWindow::ShownGameEdited() const {
+    if (core::ModeOf(state_) != core::SessionMode::Pgn || !RevisionPossible() ||
+        PgnView.ShownGame < 1)
+        return false;
+    return state_.PgnTextEdited || !SameShownHeader(HeaderFromControls(), PgnView.ShownHeader);
+}
+
+bool MainWindow::MayLeaveShownGame() {
+    if (!ShownGameEdited()) return true;
+    switch (forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel)) {
+        case forms::kIdNo:
+            return true;
+        case forms::kIdYes: {
+            // The revision writes the game the boxes show, so the game bar must stand on it.
+            const int target = hscPGNGame.Value();
+            MoveGameBar(PgnView.ShownGame);
+            const bool revised = RevisePgnFileFromWindow();
+            if (revised) MoveGameBar(target);
+            return revised;
+        }
+        default:
+            return false;
+    }
 }
 
 bool MainWindow::RevisionPossible() const {

@@ -1,6 +1,7 @@
 // File > Revise PGN File from the window, headless: the question, the file written with the
 // shown game replaced and the others untouched, the game shown again, the success signal.
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -122,6 +123,76 @@ TEST_F(ReviseTest, WithoutAnOpenFileItSaysSoAndAsksNothing) {
     EXPECT_EQ(backend.Boxes().back().text, "No PGN file is open to revise");
     EXPECT_EQ(backend.Boxes().back().kind, forms::kMbOkOnly);
     EXPECT_EQ(backend.Bells(), 0);
+}
+
+TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
+    const std::string original = FileText();
+    bool ended = false;
+    window->EndProgram = [&] { ended = true; };
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> done;
+    } actions[] = {
+        {"another game", [&] { window->hscPGNGame.SetValue(3); },
+         [&] { return window->txtEvent.Text() == "Third"; }},
+        {"New Game", [&] { window->mnuFNew.Click(); }, [&] { return !state.PgnMode; }},
+        {"Exit", [&] { window->mnuFExit.Click(); }, [&] { return ended; }},
+    };
+    struct Edit {
+        const char* name;
+        std::function<void()> make;
+    } edits[] = {
+        {"header", [&] { window->txtWhite.SetText("Edited"); }},
+        {"moves", [&] { window->txtPGNMoves.SetText("1. d4 d5 2. c4 e6 *\r\n"); }},
+        {"nothing", [] {}},
+    };
+    for (const Action& action : actions) {
+        for (const Edit& edit : edits) {
+            for (int answer : {forms::kIdCancel, forms::kIdNo, forms::kIdYes}) {
+                SCOPED_TRACE(std::string(action.name) + ", " + edit.name + ", answer " +
+                             std::to_string(answer));
+                // The file as it was, game 2 shown, then the edit.
+                std::ofstream(pgnPath, std::ios::binary | std::ios::trunc) << original;
+                if (!state.PlyStoreFile.IsOpen()) {
+                    ASSERT_TRUE(state.PlyStoreFile.Open(
+                        state.PlyStorePath, static_cast<int>(position::kPositionRecordSize), false));
+                }
+                ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+                window->hscPGNGame.SetValue(2);
+                ASSERT_FALSE(window->ShownGameEdited());
+                ended = false;
+                edit.make();
+                const bool edited = std::string(edit.name) != "nothing";
+                const std::size_t boxes = backend.Boxes().size();
+                if (edited) backend.PushBoxAnswer(answer);
+                action.run();
+
+                if (!edited) {
+                    EXPECT_EQ(backend.Boxes().size(), boxes);  // nothing to ask
+                    EXPECT_TRUE(action.done());
+                    continue;
+                }
+                ASSERT_GT(backend.Boxes().size(), boxes);
+                EXPECT_EQ(backend.Boxes()[boxes].text, "Save all changes in this PGN file?");
+                EXPECT_EQ(backend.Boxes()[boxes].kind, forms::kMbYesNoCancel);
+                EXPECT_EQ(action.done(), answer != forms::kIdCancel);
+                if (answer == forms::kIdCancel) {
+                    // Still the edited game 2.
+                    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+                    EXPECT_EQ(window->txtEvent.Text(), "Second");
+                    EXPECT_TRUE(window->ShownGameEdited());
+                }
+                const bool revised = FileText() != original;
+                EXPECT_EQ(revised, answer == forms::kIdYes);
+                if (revised) {
+                    const bool header = std::string(edit.name) == "header";
+                    EXPECT_NE(FileText().find(header ? "[White \"Edited\"]" : "1. d4 d5 2. c4 e6 *"),
+                              std::string::npos);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
