@@ -1,28 +1,18 @@
 // File Open, Analyze, Resume and Set Ply to Display of the main window.
 #include "ui/analysis_mode.h"
 
-#include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "forms/message_box.h"
 #include "pgn/fen.h"
 #include "platform/byte_file.h"
+#include "platform/file_status.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
 #include "ui/setup_mode.h"
 
 namespace ui {
-namespace {
-
-void RemoveIfExists(const std::string& path) {
-    struct stat st {};
-    if (!path.empty() && ::stat(path.c_str(), &st) == 0) std::remove(path.c_str());
-}
-
-}  // namespace
-
 PlySelectionAnswer ReadPlySelection(std::string_view answer) {
     PlySelectionAnswer r;
     if (answer == "1" || answer == "999" || answer == "0") {
@@ -82,14 +72,14 @@ bool MainWindow::StartAnalysis() {
     // The store is made first, so that a failure leaves the game as it was.
     platform::RecordFile& file = state_.AnalysisStoreFile;
     file.Close();
-    RemoveIfExists(state_.AnalysisStorePath);
+    platform::RemoveFileIfExists(state_.AnalysisStorePath);
     const int start = state_.CurrentPly;  // the position shown, the Value of hscPGNMove
     RecordFilePositionStore store(file);
     if (!file.Open(state_.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
         !store.WritePly(start, state_.PositionBuffers[1])) {
         const std::string why = file.LastError();
         file.Close();
-        RemoveIfExists(state_.AnalysisStorePath);
+        platform::RemoveFileIfExists(state_.AnalysisStorePath);
         forms::MsgBox(why, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
@@ -116,7 +106,7 @@ void MainWindow::EndAnalysis() {
     state_.StartFen = Analysis.GameStartFen;
     state_.LastPly = Analysis.GameLastPly;
     state_.AnalysisStoreFile.Close();
-    RemoveIfExists(state_.AnalysisStorePath);
+    platform::RemoveFileIfExists(state_.AnalysisStorePath);
     ApplyCommandStates();
 }
 

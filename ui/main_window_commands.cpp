@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 #include "core/configuration.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "platform/file_status.h"
 #include "position/legal_moves.h"
 #include "ui/colors_window.h"
 #include "ui/engine_panel.h"
@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kMovesVisibleFore = 0;
 constexpr int kMovesHiddenFore = 15;  // the text boxes' BackColor: the moves vanish in place
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -161,7 +156,7 @@ void MainWindow::CloseRunFiles() {
     state_.AnalysisStoreFile.Close();
     for (const std::string* path :
          {&state_.PlyStorePath, &state_.GameIndexPath, &state_.AnalysisStorePath}) {
-        if (FileExists(*path)) std::remove(path->c_str());
+        platform::RemoveFileIfExists(*path);
     }
 }
 

@@ -1,18 +1,14 @@
 #include "ui/readme_window.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "forms/message_box.h"
 #include "platform/byte_file.h"
+#include "platform/file_status.h"
 
 namespace ui {
 
 ReadmeText ReadReadme(const std::string& path) {
     ReadmeText out;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    if (platform::PathMissing(path)) {
         out.message = path + " is missing.";
         return out;
     }
