@@ -1,5 +1,7 @@
 #include "core/configuration.h"
 
+#include "core/leading_number.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -26,22 +28,12 @@ std::string_view Trim(std::string_view s) {
 
 // The number at the start of the text ("12", "-1", "3.6 pieces"), rounded to the nearest
 // integer; nothing when the text does not start with a number or the number is too large.
-std::optional<int> LeadingNumber(std::string_view s) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    double value = 0;
-    int digits = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) value = value * 10 + (s[i] - '0');
-    if (i < s.size() && s[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits, scale /= 10) {
-            value += (s[i] - '0') * scale;
-        }
-    }
-    if (digits == 0 || value > 1e9) return std::nullopt;
-    const long rounded = std::lround(negative ? -value : value);
-    return static_cast<int>(rounded);
+std::optional<int> SettingNumber(std::string_view s) {
+    // Settings are written without blanks before a number; one there makes the value invalid.
+    if (!s.empty() && (s[0] == ' ' || s[0] == '\t')) return std::nullopt;
+    const std::optional<double> value = core::LeadingNumber(s);
+    if (!value || std::abs(*value) > 1e9) return std::nullopt;
+    return static_cast<int>(core::RoundedLeadingNumber(s, -1000000000, 1000000000));
 }
 
 // A slot number made of digits only, 1..9.
@@ -117,7 +109,7 @@ Settings ParseConfiguration(std::string_view text) {
         } else if (key == "ENGINEHASH") {
             s.EngineHash = std::string(value);
         } else if (key == "FIGURINE") {
-            if (auto n = LeadingNumber(value)) s.FigurineMode = *n;
+            if (auto n = SettingNumber(value)) s.FigurineMode = *n;
         } else {
             int* colour = key == "WHITEPIECECOLOR"    ? &s.WhitePieceColor
                           : key == "BLACKPIECECOLOR"  ? &s.BlackPieceColor
@@ -125,7 +117,7 @@ Settings ParseConfiguration(std::string_view text) {
                           : key == "BLACKSQUARECOLOR" ? &s.BlackSquareColor
                                                       : nullptr;
             if (!colour) continue;
-            if (auto n = LeadingNumber(value); n && *n >= 0 && *n <= 15) *colour = *n;
+            if (auto n = SettingNumber(value); n && *n >= 0 && *n <= 15) *colour = *n;
         }
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/configuration.h"
+#include "core/leading_number.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "platform/file_status.h"
@@ -35,30 +36,9 @@ std::string AboutText() {
 }
 
 std::string NextRoundText(const std::string& roundText) {
-    // The number at the start of the text: optional blanks, a sign, digits, a fraction.
-    std::size_t i = 0;
-    while (i < roundText.size() && (roundText[i] == ' ' || roundText[i] == '\t')) ++i;
-    std::string number;
-    if (i < roundText.size() && (roundText[i] == '-' || roundText[i] == '+')) number += roundText[i++];
-    bool digits = false;
-    while (i < roundText.size() && roundText[i] >= '0' && roundText[i] <= '9') {
-        number += roundText[i++];
-        digits = true;
-    }
-    if (i < roundText.size() && roundText[i] == '.') {
-        number += roundText[i++];
-        while (i < roundText.size() && roundText[i] >= '0' && roundText[i] <= '9') {
-            number += roundText[i++];
-            digits = true;
-        }
-    }
-    double value = digits ? std::strtod(number.c_str(), nullptr) : 0.0;
     // A round number far beyond any real round is held where the arithmetic stays exact.
-    constexpr double kLimit = 1e15;
-    if (!(value < kLimit)) value = kLimit;
-    if (!(value > -kLimit)) value = -kLimit;
-    const long long next = std::llround(value) + 1;
-    return std::to_string(next);
+    constexpr long long kLimit = 1000000000000000LL;
+    return std::to_string(core::RoundedLeadingNumber(roundText, -kLimit, kLimit) + 1);
 }
 
 void MainWindow::Show() {

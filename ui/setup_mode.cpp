@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/leading_number.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/fen.h"
@@ -50,28 +51,8 @@ position::PositionRecord PositionFromSetupBoard(const SetupBoard& board, int whi
 }
 
 int NumberAtStart(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
-    bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        number += text[i++];
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        number += text[i++];
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            number += text[i++];
-            digits = true;
-        }
-    }
-    if (!digits) return 0;
-    double value = std::strtod(number.c_str(), nullptr);
     // The record holds a signed 16-bit number.
-    if (!(value < 32767.0)) value = 32767.0;
-    if (!(value > -32768.0)) value = -32768.0;
-    return static_cast<int>(std::lround(value));
+    return static_cast<int>(core::RoundedLeadingNumber(text, -32768, 32767));
 }
 
 // ---- the window's handlers ----
