@@ -8,6 +8,7 @@
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
 #include "ui/file_dialog.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
 #include "ui/setup_mode.h"
@@ -53,15 +54,12 @@ void MainWindow::OnFileOpen() {
     if (!IndexPgnFileIntoWindow(false)) return;
 
     // Game 1 is shown at its first position, whatever the ply selection says.
-    PgnView.SettingGameRange = true;
-    hscPGNGame.SetValue(1);
-    PgnView.SettingGameRange = false;
+    MoveGameBar(1);
     if (!LoadGameIntoWindow(1)) return;
     state_.CurrentPly = 1;
     state_.ChosenPly = 1;
-    PgnView.GameChanging = true;
+    FlagGuard changing(PgnView.GameChanging);
     OnMoveChange();
-    PgnView.GameChanging = false;
 }
 
 // ---- Analyze and Resume ----

@@ -8,6 +8,7 @@
 #include "forms/message_box.h"
 #include "ui/batch_input.h"
 #include "ui/export_window.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/multiple_window.h"
 
@@ -36,9 +37,8 @@ void MainWindow::ShowGameAfterBatch(std::int64_t n) {
 }
 
 void MainWindow::MoveGameBar(std::int64_t n) {
-    PgnView.SettingGameRange = true;
+    FlagGuard setting(PgnView.SettingGameRange);
     hscPGNGame.SetValue(static_cast<int>(n));
-    PgnView.SettingGameRange = false;
 }
 
 exporting::BatchProgressFn MainWindow::GameBarProgress() {

@@ -10,6 +10,7 @@
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
 #include "platform/byte_file.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
 
@@ -93,11 +94,12 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         state_.GameIndexFile.Close();
         PgnView.GameCount = 0;
         PgnView.Comments.clear();
-        PgnView.SettingGameRange = true;
-        hscPGNGame.SetMin(0);
-        hscPGNGame.SetMax(0);
-        hscPGNGame.SetValue(0);
-        PgnView.SettingGameRange = false;
+        {
+            FlagGuard setting(PgnView.SettingGameRange);
+            hscPGNGame.SetMin(0);
+            hscPGNGame.SetMax(0);
+            hscPGNGame.SetValue(0);
+        }
         state_.PgnMode = false;
         state_.AnalysisMode = false;
         WindowModeSwitch();
@@ -120,10 +122,11 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
 
     // The range is set without loading; game 1 is then loaded once, whether or not the
     // scroll bar's Value changes.
-    PgnView.SettingGameRange = true;
-    hscPGNGame.SetMax(static_cast<int>(result.gameCount));
-    hscPGNGame.SetMin(1);
-    PgnView.SettingGameRange = false;
+    {
+        FlagGuard setting(PgnView.SettingGameRange);
+        hscPGNGame.SetMax(static_cast<int>(result.gameCount));
+        hscPGNGame.SetMin(1);
+    }
     state_.PgnMode = true;
     WindowModeSwitch();
     if (result.stopped) forms::MsgBox(result.message, forms::kMbOkOnly, Annotrix.Caption());

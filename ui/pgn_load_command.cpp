@@ -5,6 +5,7 @@
 
 #include "forms/message_box.h"
 #include "pgn/game_loader.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
 
@@ -60,11 +61,9 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     if (state_.CurrentPly > state_.LastPly) state_.CurrentPly = state_.LastPly;
     ShowComment();
     // A Value the new range no longer holds is moved by the program, not by the user.
-    const bool wasChanging = PgnView.GameChanging;
-    PgnView.GameChanging = true;
+    FlagGuard changing(PgnView.GameChanging);
     hscPGNMove.SetMin(1);
     hscPGNMove.SetMax(state_.LastPly);
-    PgnView.GameChanging = wasChanging;
     return true;
 }
 

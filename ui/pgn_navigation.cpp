@@ -6,6 +6,7 @@
 
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
 #include "ui/window_visibility.h"
@@ -102,11 +103,8 @@ void MainWindow::OnGameChange() {
         if (!MayLeaveShownGame()) return;
         MoveGameBar(target);
     }
-    PgnView.GameChanging = true;
-    if (!LoadGameIntoWindow(n)) {
-        PgnView.GameChanging = false;
-        return;
-    }
+    FlagGuard changing(PgnView.GameChanging);
+    if (!LoadGameIntoWindow(n)) return;
     const int last = state_.LastPly;
     const int sel = state_.PlySelection;
     int ply;
@@ -122,7 +120,6 @@ void MainWindow::OnGameChange() {
         ply = std::min(state_.CurrentPly == 0 ? 1 : state_.CurrentPly, last);
     state_.CurrentPly = ply;
     OnMoveChange();
-    PgnView.GameChanging = false;
 }
 
 void MainWindow::OnMoveChange() {

@@ -7,6 +7,7 @@
 #include "export/publish_game.h"
 #include "forms/message_box.h"
 #include "ui/export_window.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/ply_store.h"
 
@@ -26,9 +27,8 @@ void ShowFirstPosition(MainWindow& w, core::AppState& state) {
     if (state.AnalysisMode) return;
     state.CurrentPly = 1;
     if (state.PgnMode) {
-        w.PgnView.GameChanging = true;
+        FlagGuard changing(w.PgnView.GameChanging);
         w.OnMoveChange();
-        w.PgnView.GameChanging = false;
     } else {
         w.ShowPly(1);
     }

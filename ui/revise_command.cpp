@@ -9,6 +9,7 @@
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/file_revision.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/success_signal.h"
 #include "ui/window_visibility.h"
@@ -111,14 +112,11 @@ bool MainWindow::RevisePgnFileFromWindow() {
     if (!IndexPgnFileIntoWindow(false)) return false;
 
     // The same game at the same position, loaded whether or not the scroll bars move.
-    PgnView.SettingGameRange = true;
-    hscPGNGame.SetValue(std::min<int>(g, static_cast<int>(PgnView.GameCount)));
-    PgnView.SettingGameRange = false;
+    MoveGameBar(std::min<int>(g, static_cast<int>(PgnView.GameCount)));
     if (LoadGameIntoWindow(hscPGNGame.Value())) {
         state_.CurrentPly = std::clamp(p, 1, std::max(state_.LastPly, 1));
-        PgnView.GameChanging = true;
+        FlagGuard changing(PgnView.GameChanging);
         OnMoveChange();
-        PgnView.GameChanging = false;
     }
     if (caret != 0) {
         txtPGNMoves.SetSelStart(caret);
