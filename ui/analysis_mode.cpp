@@ -5,12 +5,12 @@
 
 #include "forms/message_box.h"
 #include "pgn/fen.h"
+#include "pgn/record_file_store.h"
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
 #include "ui/file_dialog.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
-#include "ui/ply_store.h"
 #include "ui/setup_mode.h"
 
 namespace ui {
@@ -72,7 +72,7 @@ bool MainWindow::StartAnalysis() {
     file.Close();
     platform::RemoveFileIfExists(state_.AnalysisStorePath);
     const int start = state_.CurrentPly;  // the position shown, the Value of hscPGNMove
-    RecordFilePositionStore store(file);
+    pgn::RecordFilePositionStore store(file);
     if (!file.Open(state_.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
         !store.WritePly(start, state_.PositionBuffers[1])) {
         const std::string why = file.LastError();

@@ -5,13 +5,10 @@
 
 #include <string>
 
+#include "core/move_play.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "position/legal_moves.h"
-#include "position/move_execution.h"
-#include "position/san.h"
 #include "ui/main_window.h"
-#include "ui/ply_store.h"
 #include "ui/promotion_prompt.h"
 
 namespace ui {
@@ -36,25 +33,6 @@ std::string NotYourMoveMessage(char side) { return std::string("It is not ") + s
 
 std::string PlacePieceMessage(const std::string& pieceCaption) {
     return "Place " + pieceCaption + " where?";
-}
-
-void AppendMoveText(std::string& text, const position::PositionRecord& before, int currentPly,
-                    int lastPly, std::string_view san) {
-    const bool opensText = text.empty();
-    if (!opensText && text.back() != ' ') text += ' ';
-    const std::string n = std::to_string(before.FullmoveNumber);
-    std::string number;
-    if (currentPly != lastPly) {
-        // A new move from an earlier position starts a line of its own.
-        if (!text.empty()) text += "\r\n";
-        if (before.SideToMove == 'B') number = n + "... ";
-    }
-    if (before.SideToMove == 'W')
-        number = n + ". ";
-    else if (currentPly == 1 || opensText)
-        number = n + "... ";  // Black's move opens the game or the analysis line
-    text += number;
-    text += san;
 }
 
 void MainWindow::OnSquareMouseDown(int index, int, int, int, int) {
@@ -92,64 +70,29 @@ void MainWindow::PickUpPiece(int s) {
 }
 
 void MainWindow::CompleteMove(int to) {
-    position::PositionBuffers& buffers = state_.PositionBuffers;
-    const int from = state_.SelectedSquare;
-    // The piece picked up must still be one of the side to move: a position shown since the
-    // pick-up (a step back, another game) may hold anything on that square.
-    const position::SquareEntry& mover = buffers[1].Squares[from];
-    const int side = buffers[1].SideToMove == 'W' ? position::kWhite : position::kBlack;
-    const bool stillThere = position::IsPieceLetter(mover.Piece) && mover.Colour == side;
-    const int code = to == from || !stillThere ? position::kIllegal
-                                                : position::TestMove(buffers, from, to);
-    if (code == position::kIllegal) {
-        OnCancelMove();
-        return;
+    const core::MoveOutcome r =
+        core::PlayMove(state_, state_.SelectedSquare, to, txtMoves.Text(), PromotePawnByPrompt);
+    switch (r.status) {
+        case core::MoveStatus::NotLegal:
+        case core::MoveStatus::NoPromotion:
+            OnCancelMove();
+            return;
+        case core::MoveStatus::KingInCheck:
+            forms::MsgBox(r.message, forms::kMbOkOnly);
+            OnCancelMove();
+            return;
+        case core::MoveStatus::StoreFailed:
+            OnCancelMove();
+            forms::MsgBox(r.message, forms::kMbOkOnly, Annotrix.Caption());
+            return;
+        case core::MoveStatus::Played:
+            break;
     }
-    position::ApplyMove(buffers, from, to, code);
-    if (!position::KingSafeAfterMove(buffers)) {
-        forms::MsgBox(kKingInCheckMessage, forms::kMbOkOnly);
-        position::CopyPosition(buffers, position::kCopyCurrentToWork);
-        OnCancelMove();
-        return;
-    }
-
     SetPointer(kPointerDefault);
-    if (position::FindPromotionSquare(buffers) >= 0 && !PromotePawnByPrompt(buffers)) {
-        // No answer can come any more (the program is closing): the move is not made.
-        position::CopyPosition(buffers, position::kCopyCurrentToWork);
-        OnCancelMove();
-        return;
-    }
-
-    const position::PositionRecord before = buffers[1];
-    const std::string san = position::MoveToSan(buffers, from, to);
-    std::string text = txtMoves.Text();
-    AppendMoveText(text, before, state_.CurrentPly, state_.LastPly, san);
-    position::SetLastMove(buffers[2], san);
-    position::CopyPosition(buffers, position::kCopyWorkToCurrent);
-
-    // The new position is stored before anything else changes, so that a failed write leaves
-    // the game as it was.
-    RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
-                                                      : state_.PlyStoreFile);
-    if (!store.WritePly(state_.CurrentPly + 1, buffers[1])) {
-        buffers[1] = before;
-        position::CopyPosition(buffers, position::kCopyCurrentToWork);
-        OnCancelMove();
-        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
-        return;
-    }
-    state_.CurrentPly += 1;
-    state_.LastPly = state_.CurrentPly;
-
-    const position::GameEnd end = position::CheckGameEnd(buffers);
-    state_.SideToMoveInCheck = end.sideToMoveInCheck;
-    mnuVLegal.SetTag(end.legalMoves.text);
-    text += end.suffix;
-    txtMoves.SetText(text);
-    lblMsg.SetCaption(end.message);
+    mnuVLegal.SetTag(r.legalMoves);
+    txtMoves.SetText(r.movesText);
+    lblMsg.SetCaption(r.gameEnd);
     txtMoves.SetSelStart(static_cast<int>(txtMoves.Text().size()));
-
     PaintBoard();
     state_.PieceSelected = false;
 }

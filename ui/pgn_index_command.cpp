@@ -9,10 +9,10 @@
 #include "forms/message_box.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
+#include "pgn/record_file_store.h"
 #include "platform/byte_file.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
-#include "ui/ply_store.h"
 
 namespace ui {
 namespace {
@@ -105,7 +105,7 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         WindowModeSwitch();
         state_.PositionBuffers[1] = pgn::EmptyBoard();
         position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
-        RecordFilePositionStore store(state_.PlyStoreFile);
+        pgn::RecordFilePositionStore store(state_.PlyStoreFile);
         store.WritePly(1, state_.PositionBuffers[1]);
         state_.LastPly = state_.CurrentPly = 1;
         txtMoves.SetText("");

@@ -5,9 +5,9 @@
 
 #include "forms/message_box.h"
 #include "pgn/game_loader.h"
+#include "pgn/record_file_store.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
-#include "ui/ply_store.h"
 
 namespace ui {
 
@@ -30,7 +30,7 @@ void MainWindow::ShowGameHeader(const pgn::GameHeader& h) {
 }
 
 bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
-    RecordFilePositionStore store(state_.PlyStoreFile);
+    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
     const pgn::LoadedGame game =
         pgn::LoadGame(state_.PgnFile, static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
                       state_.GameIndexFile, n, state_.PositionBuffers, store);

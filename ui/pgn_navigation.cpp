@@ -6,9 +6,9 @@
 
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "pgn/record_file_store.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
-#include "ui/ply_store.h"
 #include "ui/window_visibility.h"
 
 namespace ui {
@@ -25,7 +25,7 @@ void MainWindow::ShowPly(int n) {
         Beep();
         return;
     }
-    RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
+    pgn::RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
                                                       : state_.PlyStoreFile);
     position::PositionRecord record;
     if (!store.ReadPly(n, record)) {

@@ -11,10 +11,10 @@
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/fen.h"
+#include "pgn/record_file_store.h"
 #include "position/legal_moves.h"
 #include "position/legality.h"
 #include "ui/main_window.h"
-#include "ui/ply_store.h"
 #include "ui/window_visibility.h"
 
 namespace ui {
@@ -255,7 +255,7 @@ void MainWindow::OnResumeFromSetup() {
     // A new game starts from the position set up.
     state_.LastPly = 1;
     state_.CurrentPly = 1;
-    RecordFilePositionStore store(state_.PlyStoreFile);
+    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
     if (!store.WritePly(1, buffers[1]))
         forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
     state_.StartFen = pgn::PositionToFen(buffers[1], 1);

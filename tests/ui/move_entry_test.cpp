@@ -45,34 +45,6 @@ struct MoveEntryTest : MainWindowFixture {
     std::string Fen() { return pgn::PositionToFen(state.PositionBuffers[1], 1); }
 };
 
-TEST(AppendMoveText, NumbersBlanksAndLineBreaks) {
-    position::PositionRecord white;  // White to move at move 2
-    white.SideToMove = 'W';
-    white.FullmoveNumber = 2;
-    position::PositionRecord black = white;
-    black.SideToMove = 'B';
-    black.FullmoveNumber = 12;
-    struct Case {
-        std::string text;
-        const position::PositionRecord* before;
-        int currentPly, lastPly;
-        std::string expected;
-    } cases[] = {
-        {"1. e4 e5 ", &white, 3, 3, "1. e4 e5 2. Nf3"},
-        {"1. e4 e5+", &white, 3, 3, "1. e4 e5+ 2. Nf3"},             // a blank is added
-        {"", &black, 1, 1, "12... Nf3"},                             // Black opens the game
-        {"1. e4 ", &black, 2, 2, "1. e4 Nf3"},                       // Black's reply: no number
-        {"1. e4 e5 2. Nf3 ", &white, 3, 4, "1. e4 e5 2. Nf3 \r\n2. Nf3"},  // from an earlier ply
-        {"1. e4 e5 2. Nf3 ", &black, 2, 4, "1. e4 e5 2. Nf3 \r\n12... Nf3"},
-        {"", &black, 20, 20, "12... Nf3"},                           // an analysis line opens
-    };
-    for (const Case& c : cases) {
-        std::string text = c.text;
-        AppendMoveText(text, *c.before, c.currentPly, c.lastPly, "Nf3");
-        EXPECT_EQ(text, c.expected) << c.text;
-    }
-}
-
 TEST_F(MoveEntryTest, AShortGameToMateByClicks) {
     Open();
     Click({"e2"});

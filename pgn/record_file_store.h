@@ -1,6 +1,7 @@
 #pragma once
-// The position store and the analysis store of the run, opened at start-up as record files,
-// seen through the PositionStore interface the replay writes to.
+// A position store over a record file opened elsewhere: the position store and the analysis
+// store of the run, which stay open for as long as they are needed, seen through the
+// PositionStore interface the replay writes to. Every write goes to the file at once.
 #include <cstdint>
 #include <string>
 
@@ -8,9 +9,9 @@
 #include "platform/record_file.h"
 #include "position/position_record.h"
 
-namespace ui {
+namespace pgn {
 
-class RecordFilePositionStore final : public pgn::PositionStore {
+class RecordFilePositionStore final : public PositionStore {
 public:
     explicit RecordFilePositionStore(platform::RecordFile& file) : file_(file) {}
     bool WritePly(std::int64_t ply, const position::PositionRecord& record) override;
@@ -21,4 +22,4 @@ private:
     platform::RecordFile& file_;
 };
 
-}  // namespace ui
+}  // namespace pgn

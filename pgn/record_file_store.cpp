@@ -1,8 +1,8 @@
-#include "ui/ply_store.h"
+#include "pgn/record_file_store.h"
 
 #include <array>
 
-namespace ui {
+namespace pgn {
 
 bool RecordFilePositionStore::WritePly(std::int64_t ply, const position::PositionRecord& record) {
     const auto bytes = position::EncodePositionRecord(record);
@@ -16,4 +16,4 @@ bool RecordFilePositionStore::ReadPly(std::int64_t ply, position::PositionRecord
     return true;
 }
 
-}  // namespace ui
+}  // namespace pgn
