@@ -78,6 +78,7 @@ struct AppState {
     int PgnLineEnding = 0;      // line-ending kind of the open PGN file (pgn::PgnLineEnding)
     bool CriteriaActive = false;     // an export or Find Next search is running
     bool SideToMoveInCheck = false;
+    std::string LegalMovesText;  // the last listing of the legal moves of the side to move
 
     bool PieceSelected = false;  // a piece is picked up on the board ...
     int SelectedSquare = 0;      // ... from this square

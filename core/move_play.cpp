@@ -81,6 +81,7 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
     out.movesText = text + end.suffix;
     out.gameEnd = end.message;
     out.legalMoves = end.legalMoves.text;
+    state.LegalMovesText = out.legalMoves;
     return out;
 }
 

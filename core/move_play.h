@@ -35,8 +35,8 @@ struct MoveOutcome {
 using PromotionChooser = std::function<bool(position::PositionBuffers&)>;
 
 // Plays from -> to in the current position (buffer 1) of `state`, appending to `movesText`.
-// On Played buffer 1 is the new position, CurrentPly and LastPly are its ply and it is
-// stored; on any other status the state is as it was.
+// On Played buffer 1 is the new position, CurrentPly and LastPly are its ply, it is stored
+// and LegalMovesText lists its moves; on any other status the state is as it was.
 MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesText,
                      const PromotionChooser& promote);
 

@@ -89,7 +89,6 @@ void MainWindow::CompleteMove(int to) {
             break;
     }
     SetPointer(kPointerDefault);
-    mnuVLegal.SetTag(r.legalMoves);
     txtMoves.SetText(r.movesText);
     lblMsg.SetCaption(r.gameEnd);
     txtMoves.SetSelStart(static_cast<int>(txtMoves.Text().size()));

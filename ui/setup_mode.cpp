@@ -260,7 +260,7 @@ void MainWindow::OnResumeFromSetup() {
         forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
     state_.StartFen = pgn::PositionToFen(buffers[1], 1);
     state_.SetupGame = true;
-    mnuVLegal.SetTag(position::ListLegalMoves(buffers).text);
+    state_.LegalMovesText = position::ListLegalMoves(buffers).text;
 }
 
 }  // namespace ui

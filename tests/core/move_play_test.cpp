@@ -89,6 +89,7 @@ TEST_F(MovePlayTest, MovesAreWrittenNumberedAndStored) {
     EXPECT_EQ(StoredFen(4), Fen());
     EXPECT_EQ(r.gameEnd, "");
     EXPECT_EQ(r.legalMoves.rfind("Black has  ", 0), 0u) << r.legalMoves;
+    EXPECT_EQ(state.LegalMovesText, r.legalMoves);
 }
 
 TEST_F(MovePlayTest, RefusedMovesChangeNothing) {

@@ -64,7 +64,7 @@ TEST_F(MoveEntryTest, AShortGameToMateByClicks) {
     EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
     EXPECT_TRUE(state.SideToMoveInCheck);
     EXPECT_EQ(window->lblMovesLastMove.Caption(), "4. Qxf7");
-    EXPECT_EQ(window->mnuVLegal.Tag().rfind("Black has  0 legal moves:", 0), 0u);
+    EXPECT_EQ(state.LegalMovesText.rfind("Black has  0 legal moves:", 0), 0u);
 
     // Every position is in the store, with its move; the last one is the one shown.
     const char* moves[] = {"e4", "e5", "Bc4", "Nc6", "Qh5", "Nf6", "Qxf7"};

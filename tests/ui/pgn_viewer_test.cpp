@@ -299,7 +299,7 @@ TEST(PgnViewerCaptions, ProgressFitsTheMessageLine) {
     EXPECT_LE(IndexProgressCaption(1234567).size(), 24u);
 }
 
-TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheTag) {
+TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheSession) {
     Open();
     backend.PushBoxAnswer(forms::kIdOk);
     window->mnuVLegal.Click();
@@ -307,7 +307,7 @@ TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheTag) {
     const std::string text = backend.Boxes()[0].text;
     EXPECT_EQ(text.rfind("White has  20 legal moves:\r\nPa2a3 Pa2a4 ", 0), 0u);
     EXPECT_NE(text.find("Ng1f3 Ng1h3 "), std::string::npos);
-    EXPECT_EQ(window->mnuVLegal.Tag(), text);
+    EXPECT_EQ(state.LegalMovesText, text);
     EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbOkOnly);
 
     // After 1. e4 in a PGN game, Black's moves.

@@ -180,7 +180,7 @@ TEST_F(SetupModeTest, KingAndRooksAtHomeAskAboutCastlingAndTheGameStartsThere) {
     EXPECT_EQ(window->lblMsg.Alignment(), 0);
     EXPECT_EQ(window->lblMsg.ForeColor(), 14);
     EXPECT_EQ(window->lblMsg.BackColor(), 7);
-    EXPECT_EQ(window->mnuVLegal.Tag().rfind("White has ", 0), 0u);
+    EXPECT_EQ(state.LegalMovesText.rfind("White has ", 0), 0u);
     std::vector<std::uint8_t> bytes(position::kPositionRecordSize);
     ASSERT_TRUE(state.PlyStoreFile.Read(1, bytes));
     EXPECT_EQ(pgn::PositionToFen(position::DecodePositionRecord(
