@@ -72,6 +72,8 @@ struct AppState {
     bool SetupReturnsToPgn = false;  // ... and leaving it unchanged goes back to PGN mode
     bool AnalysisMode = false;  // an analysis line is played from a PGN position
     int AnalysisReturnPly = 0;  // PGN ply to return to when analysis ends
+    std::string GameStartFen;   // the game's StartFen, set aside while an analysis runs
+    int GameLastPly = 0;        // the game's last position, given back when it ends
     bool PgnTextEdited = false; // the movetext box was changed by the user since loading
     bool SetupGame = false;     // the game starts from a set-up position
     std::string StartFen;       // FEN of that set-up position

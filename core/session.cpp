@@ -1,6 +1,10 @@
 // The session's modes and the commands each one offers.
 #include "core/session.h"
 
+#include "pgn/fen.h"
+#include "pgn/record_file_store.h"
+#include "platform/file_status.h"
+
 namespace core {
 
 SessionMode ModeOf(const AppState& state) {
@@ -27,6 +31,39 @@ CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen) {
 
 CommandStates CommandsFor(const AppState& state) {
     return CommandsFor(ModeOf(state), state.PgnFile.IsOpen());
+}
+
+std::string BeginAnalysis(AppState& state) {
+    // The store is made first, so that a failure leaves the game as it was.
+    platform::RecordFile& file = state.AnalysisStoreFile;
+    file.Close();
+    platform::RemoveFileIfExists(state.AnalysisStorePath);
+    const int start = state.CurrentPly;
+    pgn::RecordFilePositionStore store(file);
+    if (!file.Open(state.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
+        !store.WritePly(start, state.PositionBuffers[1])) {
+        const std::string why = file.LastError();
+        file.Close();
+        platform::RemoveFileIfExists(state.AnalysisStorePath);
+        return why.empty() ? "The analysis store could not be made" : why;
+    }
+    state.AnalysisMode = true;
+    state.AnalysisReturnPly = start;
+    state.GameStartFen = state.StartFen;
+    state.StartFen = pgn::PositionToFen(state.PositionBuffers[1], 1);
+    // The analysis line starts here: the step buttons and the moves see only its positions.
+    state.GameLastPly = state.LastPly;
+    state.LastPly = start;
+    state.PgnMode = false;
+    return {};
+}
+
+void EndAnalysis(AppState& state) {
+    state.AnalysisMode = false;
+    state.StartFen = state.GameStartFen;
+    state.LastPly = state.GameLastPly;
+    state.AnalysisStoreFile.Close();
+    platform::RemoveFileIfExists(state.AnalysisStorePath);
 }
 
 }  // namespace core

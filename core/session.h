@@ -33,4 +33,14 @@ struct CommandStates {
 CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen);
 CommandStates CommandsFor(const AppState& state);
 
+// Begins an analysis at the position shown (buffer 1, ply CurrentPly): a fresh analysis store
+// holding that position, the game's StartFen and last ply set aside, StartFen the FEN of the
+// position (an exported analysis starts there), LastPly the start, PGN mode left. Returns ""
+// or why the store could not be made; the state is then as it was.
+std::string BeginAnalysis(AppState& state);
+
+// Ends an analysis: the game's StartFen and last ply come back and the analysis store is
+// closed and removed. The game's own positions were never touched.
+void EndAnalysis(AppState& state);
+
 }  // namespace core

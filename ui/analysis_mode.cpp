@@ -3,11 +3,9 @@
 
 #include <string>
 
+#include "core/session.h"
 #include "forms/message_box.h"
-#include "pgn/fen.h"
-#include "pgn/record_file_store.h"
 #include "platform/byte_file.h"
-#include "platform/file_status.h"
 #include "ui/file_dialog.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
@@ -67,44 +65,18 @@ void MainWindow::OnFileOpen() {
 void MainWindow::OnAnalyze() { StartAnalysis(); }
 
 bool MainWindow::StartAnalysis() {
-    // The store is made first, so that a failure leaves the game as it was.
-    platform::RecordFile& file = state_.AnalysisStoreFile;
-    file.Close();
-    platform::RemoveFileIfExists(state_.AnalysisStorePath);
-    const int start = state_.CurrentPly;  // the position shown, the Value of hscPGNMove
-    pgn::RecordFilePositionStore store(file);
-    if (!file.Open(state_.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
-        !store.WritePly(start, state_.PositionBuffers[1])) {
-        const std::string why = file.LastError();
-        file.Close();
-        platform::RemoveFileIfExists(state_.AnalysisStorePath);
+    if (const std::string why = core::BeginAnalysis(state_); !why.empty()) {
         forms::MsgBox(why, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
-
-    state_.AnalysisMode = true;
     lblMsg.SetCaption("");
-    state_.AnalysisReturnPly = start;
-
-    // An exported analysis is a game that starts at the analysed position.
-    Analysis.GameStartFen = state_.StartFen;
-    state_.StartFen = pgn::PositionToFen(state_.PositionBuffers[1], 1);
-    // The analysis line starts here: the step buttons and the moves see only its positions.
-    Analysis.GameLastPly = state_.LastPly;
-    state_.LastPly = start;
     txtMoves.SetText("");
-
-    state_.PgnMode = false;
     WindowModeSwitch();
     return true;
 }
 
 void MainWindow::EndAnalysis() {
-    state_.AnalysisMode = false;
-    state_.StartFen = Analysis.GameStartFen;
-    state_.LastPly = Analysis.GameLastPly;
-    state_.AnalysisStoreFile.Close();
-    platform::RemoveFileIfExists(state_.AnalysisStorePath);
+    core::EndAnalysis(state_);
     ApplyCommandStates();
 }
 

@@ -10,12 +10,6 @@
 
 namespace ui {
 
-// What the window sets aside while an analysis runs.
-struct AnalysisSession {
-    std::string GameStartFen;  // the game's StartFen (StartFen then describes the analysis start)
-    int GameLastPly = 0;       // the game's last position, given back at Resume
-};
-
 inline constexpr std::string_view kPlySelectionTitle = "Position Selection Options";
 inline constexpr std::string_view kPlySelectionPrompt =
     "1=the starting position; "

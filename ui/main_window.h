@@ -129,7 +129,6 @@ public:
     // Ends an analysis without showing the game again: the analysis store is closed and
     // deleted, the game's StartFen and last position are given back.
     void EndAnalysis();
-    AnalysisSession Analysis;
     // Lies over the square labels: the board's keyboard cursor and its mouse presses.
     void InstallBoardKeyboard();
     BoardCursor picBoard;

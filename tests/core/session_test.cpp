@@ -3,6 +3,14 @@
 
 #include "core/session.h"
 
+#include <array>
+#include <string>
+
+#include "pgn/fen.h"
+#include "platform/file_status.h"
+#include "platform/temp_dir.h"
+#include "position/legal_moves.h"
+
 namespace core {
 namespace {
 
@@ -43,6 +51,50 @@ TEST(Session, CommandsFollowTheMode) {
         EXPECT_EQ(s.setupChecked, c.setupChecked);
         EXPECT_EQ(s.pgnItemsVisible, c.pgnItems);
     }
+}
+
+struct SessionAnalysisTest : ::testing::Test {
+    platform::TempDir dir;
+    AppState state;
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(dir.Create(why)) << why;
+        state.AnalysisStorePath = dir.FilePath("ch-ana.tmp");
+        position::SetInitialPosition(state.PositionBuffers);
+        state.PgnMode = true;
+        state.CurrentPly = 20;
+        state.LastPly = 33;
+        state.StartFen = "game fen";
+    }
+};
+
+TEST_F(SessionAnalysisTest, BeginSetsTheGameAsideAndEndGivesItBack) {
+    ASSERT_EQ(BeginAnalysis(state), "");
+    EXPECT_EQ(ModeOf(state), SessionMode::Analysis);
+    EXPECT_FALSE(state.PgnMode);
+    EXPECT_EQ(state.AnalysisReturnPly, 20);
+    EXPECT_EQ(state.LastPly, 20);
+    EXPECT_EQ(state.StartFen, pgn::PositionToFen(state.PositionBuffers[1], 1));
+    std::array<std::uint8_t, position::kPositionRecordSize> bytes{};
+    EXPECT_TRUE(state.AnalysisStoreFile.Read(20, bytes));
+    EXPECT_EQ(bytes, position::EncodePositionRecord(state.PositionBuffers[1]));
+
+    EndAnalysis(state);
+    EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_EQ(state.LastPly, 33);
+    EXPECT_EQ(state.StartFen, "game fen");
+    EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
+    EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
+}
+
+TEST_F(SessionAnalysisTest, AStoreThatCannotBeMadeChangesNothing) {
+    state.AnalysisStorePath = dir.FilePath("gone") + "/ch-ana.tmp";
+    const std::string why = BeginAnalysis(state);
+    EXPECT_NE(why, "");
+    EXPECT_EQ(ModeOf(state), SessionMode::Pgn);
+    EXPECT_EQ(state.LastPly, 33);
+    EXPECT_EQ(state.StartFen, "game fen");
+    EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
 }
 
 }  // namespace
