@@ -4,6 +4,8 @@
 #include "pgn/fen.h"
 #include "pgn/record_file_store.h"
 #include "platform/file_status.h"
+#include "position/legal_moves.h"
+#include "position/legality.h"
 
 namespace core {
 
@@ -31,6 +33,43 @@ CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen) {
 
 CommandStates CommandsFor(const AppState& state) {
     return CommandsFor(ModeOf(state), state.PgnFile.IsOpen());
+}
+
+void EnterSetup(AppState& state) {
+    if (state.SetupMode) return;
+    state.SetupMode = true;
+    state.SetupReturnsToPgn = state.PgnMode;
+    state.PgnMode = false;
+}
+
+void LeaveSetup(AppState& state) {
+    if (!state.SetupMode) return;
+    state.SetupMode = false;
+    state.PgnMode = state.SetupReturnsToPgn;
+    state.SetupReturnsToPgn = false;
+}
+
+std::string StartGameFrom(AppState& state, const position::PositionRecord& start, bool setUp) {
+    LeaveSetup(state);
+    if (state.AnalysisMode) EndAnalysis(state);
+    state.PgnMode = false;
+    state.PgnFile.Close();
+    state.GameIndexFile.Close();
+
+    position::PositionBuffers& buffers = state.PositionBuffers;
+    buffers[1] = start;
+    position::CopyPosition(buffers, position::kCopyCurrentToWork);
+    const bool white = start.SideToMove == 'W';
+    state.SideToMoveInCheck = position::IsSquareAttacked(
+        start, start.KingSquares[white ? 0 : 1], white ? position::kWhite : position::kBlack);
+    state.LastPly = state.CurrentPly = state.ChosenPly = 1;
+    state.SetupGame = setUp;
+    if (setUp) state.StartFen = pgn::PositionToFen(start, 1);
+    state.LegalMovesText = position::ListLegalMoves(buffers).text;
+
+    // Record 1 is the start; later records of the store are no longer read.
+    pgn::RecordFilePositionStore store(state.PlyStoreFile);
+    return store.WritePly(1, buffers[1]) ? std::string() : store.LastError();
 }
 
 std::string BeginAnalysis(AppState& state) {

@@ -33,6 +33,19 @@ struct CommandStates {
 CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen);
 CommandStates CommandsFor(const AppState& state);
 
+// Enters setup mode, remembering whether it was entered from PGN mode, and leaves it again
+// without a change (back to that mode). The game, the PGN file and an analysis stay as they
+// are in between.
+void EnterSetup(AppState& state);
+void LeaveSetup(AppState& state);
+
+// Starts a new game from `start` (New Game with the starting position, or Resume with a
+// position set up by hand, `setUp`): an analysis ends, the PGN file and its index are closed,
+// the state is in entry mode, `start` is the current position and record 1 of the position
+// store, and the plies are 1. A set-up start becomes the game's StartFen. Returns "" or why
+// record 1 could not be written (the game starts all the same).
+std::string StartGameFrom(AppState& state, const position::PositionRecord& start, bool setUp);
+
 // Begins an analysis at the position shown (buffer 1, ply CurrentPly): a fresh analysis store
 // holding that position, the game's StartFen and last ply set aside, StartFen the FEN of the
 // position (an exported analysis starts there), LastPly the start, PGN mode left. Returns ""

@@ -1,13 +1,10 @@
 // The main window's own commands: Load, the mode switch, New Game, Exit, About, Colors, the
 // header buttons, Hide Moves, Hide Annotations, Cancel Move, select-all and the movetext's Change.
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/configuration.h"
 #include "core/leading_number.h"
+#include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "platform/file_status.h"
@@ -91,31 +88,17 @@ void MainWindow::OnNewGame() {
     // New Game also ends setup mode: the palette goes and the header frame comes back, so
     // later board clicks play moves instead of placing pieces.
     LeaveSetupMode();
-    state_.PgnMode = false;
-    // An analysis in progress ends as Resume would end it: its store is closed and removed and
-    // File > Revise PGN File is offered again for the next PGN file.
-    if (state_.AnalysisMode) EndAnalysis();
-    state_.AnalysisMode = false;
-    WindowModeSwitch();
     // The position numbers first, so that the board's move label reads the new game's start.
-    state_.LastPly = 1;
-    state_.CurrentPly = 1;
-    state_.ChosenPly = 1;
+    position::SetInitialPosition(state_.PositionBuffers);
+    const std::string failure = core::StartGameFrom(state_, state_.PositionBuffers[1], false);
+    PgnView.ShownGame = 0;
+    WindowModeSwitch();
     OnStartPosition();
     txtMoves.SetText("");
     lblMsg.SetCaption("");
     optNoResult.SetValue(true);
-    state_.SetupGame = false;
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
-    // Record 1 of the position store is the start position; later records are no longer read.
-    const auto bytes = position::EncodePositionRecord(state_.PositionBuffers[1]);
-    if (!state_.PlyStoreFile.Write(1, bytes)) {
-        forms::MsgBox(state_.PlyStoreFile.LastError(), forms::kMbOkOnly, Annotrix.Caption());
-    }
-    state_.PgnFile.Close();
-    state_.GameIndexFile.Close();
-    PgnView.ShownGame = 0;
-    ApplyCommandStates();
+    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
 }
 
 void MainWindow::OnStartPosition() {

@@ -3,17 +3,13 @@
 // about castling and starts a new game from the position set up.
 #include "ui/setup_mode.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "core/leading_number.h"
+#include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "pgn/fen.h"
-#include "pgn/record_file_store.h"
 #include "position/legal_moves.h"
-#include "position/legality.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
 
@@ -71,9 +67,7 @@ void MainWindow::OnSetupMode() {
 
     // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
     // so that Cancel can go back to them.
-    state_.SetupMode = true;
-    state_.SetupReturnsToPgn = state_.PgnMode;
-    state_.PgnMode = false;
+    core::EnterSetup(state_);
     for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();
@@ -100,9 +94,7 @@ void MainWindow::OnSetupMode() {
 
 void MainWindow::LeaveSetupMode() {
     if (!state_.SetupMode) return;
-    state_.SetupMode = false;
-    state_.PgnMode = state_.SetupReturnsToPgn;
-    state_.SetupReturnsToPgn = false;
+    core::LeaveSetup(state_);
     if (Annotrix.CancelButton() == &cmdCancelSetup) Annotrix.SetCancelButton(nullptr);
     lblMsg.SetCaption("");
     lblMsg.SetAlignment(0);
@@ -232,35 +224,17 @@ void MainWindow::OnResumeFromSetup() {
 
     // The new game replaces whatever was shown before setup: an analysis ends, the PGN file
     // is closed, and the window is in entry mode.
-    if (state_.AnalysisMode) EndAnalysis();
-    state_.PgnFile.Close();
-    state_.GameIndexFile.Close();
-    state_.SetupReturnsToPgn = false;
     LeaveSetupMode();
-
-    position::PositionBuffers& buffers = state_.PositionBuffers;
-    buffers[1] = p;
-    position::CopyPosition(buffers, position::kCopyCurrentToWork);
-    state_.SideToMoveInCheck = position::IsSquareAttacked(
-        p, p.KingSquares[p.SideToMove == 'W' ? 0 : 1],
-        p.SideToMove == 'W' ? position::kWhite : position::kBlack);
+    const std::string failure = core::StartGameFrom(state_, p, true);
+    PgnView.ShownGame = 0;
+    WindowModeSwitch();
     // The labels take the position's own form (empty squares as the board shows them).
     PaintBoard();
-
     txtMoves.SetText("");
     lblMovesLastMove.SetCaption("");
     optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
-
-    // A new game starts from the position set up.
-    state_.LastPly = 1;
-    state_.CurrentPly = 1;
-    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
-    if (!store.WritePly(1, buffers[1]))
-        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
-    state_.StartFen = pgn::PositionToFen(buffers[1], 1);
-    state_.SetupGame = true;
-    state_.LegalMovesText = position::ListLegalMoves(buffers).text;
+    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
 }
 
 }  // namespace ui

@@ -53,7 +53,7 @@ TEST(Session, CommandsFollowTheMode) {
     }
 }
 
-struct SessionAnalysisTest : ::testing::Test {
+struct SessionModesTest : ::testing::Test {
     platform::TempDir dir;
     AppState state;
     void SetUp() override {
@@ -68,7 +68,7 @@ struct SessionAnalysisTest : ::testing::Test {
     }
 };
 
-TEST_F(SessionAnalysisTest, BeginSetsTheGameAsideAndEndGivesItBack) {
+TEST_F(SessionModesTest, BeginSetsTheGameAsideAndEndGivesItBack) {
     ASSERT_EQ(BeginAnalysis(state), "");
     EXPECT_EQ(ModeOf(state), SessionMode::Analysis);
     EXPECT_FALSE(state.PgnMode);
@@ -87,7 +87,7 @@ TEST_F(SessionAnalysisTest, BeginSetsTheGameAsideAndEndGivesItBack) {
     EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
 }
 
-TEST_F(SessionAnalysisTest, AStoreThatCannotBeMadeChangesNothing) {
+TEST_F(SessionModesTest, AStoreThatCannotBeMadeChangesNothing) {
     state.AnalysisStorePath = dir.FilePath("gone") + "/ch-ana.tmp";
     const std::string why = BeginAnalysis(state);
     EXPECT_NE(why, "");
@@ -95,6 +95,44 @@ TEST_F(SessionAnalysisTest, AStoreThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(state.LastPly, 33);
     EXPECT_EQ(state.StartFen, "game fen");
     EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
+}
+
+TEST_F(SessionModesTest, SetupLeftUnchangedGoesBackToTheModeBefore) {
+    for (bool fromPgn : {true, false}) {
+        state.PgnMode = fromPgn;
+        EnterSetup(state);
+        EXPECT_EQ(ModeOf(state), SessionMode::Setup);
+        EXPECT_FALSE(state.PgnMode);  // no game of the file is browsed while setting up
+        LeaveSetup(state);
+        EXPECT_EQ(ModeOf(state), fromPgn ? SessionMode::Pgn : SessionMode::Entry);
+    }
+}
+
+TEST_F(SessionModesTest, ANewGameLeavesEveryModeAndStoresItsStart) {
+    ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    ASSERT_EQ(BeginAnalysis(state), "");
+    EnterSetup(state);
+    position::PositionRecord start = state.PositionBuffers[1];
+    start.SideToMove = 'B';
+    EXPECT_EQ(StartGameFrom(state, start, true), "");
+    EXPECT_EQ(ModeOf(state), SessionMode::Entry);
+    EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
+    EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_EQ(state.CurrentPly, 1);
+    EXPECT_TRUE(state.SetupGame);
+    EXPECT_EQ(state.StartFen, pgn::PositionToFen(start, 1));
+    EXPECT_EQ(state.LegalMovesText.rfind("Black has  20 legal moves:", 0), 0u);
+    std::array<std::uint8_t, position::kPositionRecordSize> bytes{};
+    EXPECT_TRUE(state.PlyStoreFile.Read(1, bytes));
+    EXPECT_EQ(bytes, position::EncodePositionRecord(start));
+
+    // A store that cannot be written is reported; the game starts all the same.
+    state.PlyStoreFile.Close();
+    EXPECT_NE(StartGameFrom(state, start, false), "");
+    EXPECT_FALSE(state.SetupGame);
+    EXPECT_EQ(state.LastPly, 1);
 }
 
 }  // namespace
