@@ -86,6 +86,9 @@ struct AppState {
     int SelectedSquare = 0;      // ... from this square
     std::string SetupPieceGlyph; // piece chosen in the setup palette
     int SetupPieceColour = 0;
+    int SetupPieceSide = 0;      // its side (position::kWhite or kBlack)
+    // The position being built in setup mode; the board's labels are painted from it.
+    position::PositionRecord SetupPosition;
 };
 
 // Puts the chosen file locations into the state.

@@ -62,6 +62,13 @@ bool CastlingPairAtHome(const PositionRecord& p, int box) {
     return Holds(p, c.king, 'K', c.colour) && Holds(p, c.rook, 'R', c.colour);
 }
 
+void SetKingSquares(PositionRecord& p) {
+    for (int s = 0; s < 64; ++s) {
+        const SquareEntry& e = p.Squares[s];
+        if (e.Piece == 'K') p.KingSquares[e.Colour == kWhite ? 0 : 1] = static_cast<std::int16_t>(s);
+    }
+}
+
 bool EnPassantRankFits(std::string_view square, char sideToMove) {
     // Any other square would make a diagonal pawn step remove a piece that is not a pawn
     // passed by.

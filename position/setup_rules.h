@@ -32,6 +32,10 @@ std::string SetupPositionProblem(const PositionRecord& p);
 // Whether the king and the rook of castling right `box` (0..3, order above) are at home.
 bool CastlingPairAtHome(const PositionRecord& p, int box);
 
+// The king squares of a position built by hand: for each colour the king on the highest
+// square number; a colour without a king keeps the square it had.
+void SetKingSquares(PositionRecord& p);
+
 // Whether `square` (a valid square name) can be taken en passant with `sideToMove` to move:
 // only the square a pawn of the other side has just skipped, on the third or sixth rank.
 bool EnPassantRankFits(std::string_view square, char sideToMove);

@@ -78,6 +78,9 @@ public:
     void ApplyPieceDisplay();
     // Paints the 64 squares and the move label from position buffer 1.
     void PaintBoard();
+    // Paints one square, or all 64, from a position (the one shown, or the one set up).
+    void PaintSquare(int square, const position::PositionRecord& p);
+    void PaintSquares(const position::PositionRecord& p);
 
     // Opens a PGN file named on the command line: indexes it and shows game 1.
     void OpenCommandLineFile(const std::string& path);

@@ -9,15 +9,21 @@
 
 namespace ui {
 
+void MainWindow::PaintSquare(int s, const position::PositionRecord& p) {
+    const position::SquareEntry& entry = p.Squares[s];
+    forms::Label& square = lblSquare[s];
+    square.SetForeColor(entry.Colour == position::kWhite ? state_.WhitePieceColor
+                                                         : state_.BlackPieceColor);
+    square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
+}
+
+void MainWindow::PaintSquares(const position::PositionRecord& p) {
+    for (int s = 0; s < 64; ++s) PaintSquare(s, p);
+}
+
 void MainWindow::PaintBoard() {
     const position::PositionRecord& current = state_.PositionBuffers[1];
-    for (int s = 0; s < 64; ++s) {
-        const position::SquareEntry& entry = current.Squares[s];
-        forms::Label& square = lblSquare[s];
-        square.SetForeColor(entry.Colour == position::kWhite ? state_.WhitePieceColor
-                                                             : state_.BlackPieceColor);
-        square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
-    }
+    PaintSquares(current);
 
     std::string label;
     if (state_.CurrentPly == 1) {
@@ -35,10 +41,14 @@ void MainWindow::PaintBoard() {
 }
 
 void MainWindow::ApplyPieceDisplay() {
-    for (int i = 0; i < 64; ++i) {
-        forms::Label& square = lblSquare[i];
-        if (!square.Caption().empty())
-            square.SetCaption(core::RewritePieceCaption(square.Caption(), state_.PieceDisplay));
+    if (state_.SetupMode) {
+        PaintSquares(state_.SetupPosition);
+    } else {
+        for (int i = 0; i < 64; ++i) {
+            forms::Label& square = lblSquare[i];
+            if (!square.Caption().empty())
+                square.SetCaption(core::RewritePieceCaption(square.Caption(), state_.PieceDisplay));
+        }
     }
     const auto palette = core::PaletteCaptions(state_.PieceDisplay);
     for (int i = 0; i < 2 * core::kPieceKinds; ++i) lblPiece[i].SetCaption(palette[i]);

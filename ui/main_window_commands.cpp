@@ -102,8 +102,17 @@ void MainWindow::OnNewGame() {
 }
 
 void MainWindow::OnStartPosition() {
-    position::SetInitialPosition(state_.PositionBuffers);
-    PaintBoard();
+    if (state_.SetupMode) {
+        // In setup the starting position is only the position being built: the one shown
+        // before setup stays for Cancel.
+        position::PositionBuffers start;
+        position::SetInitialPosition(start);
+        state_.SetupPosition = start[1];
+        PaintSquares(state_.SetupPosition);
+    } else {
+        position::SetInitialPosition(state_.PositionBuffers);
+        PaintBoard();
+    }
     optW2Move.SetValue(true);
     chkWKKSide.SetValue(1);
     chkWKQSide.SetValue(1);

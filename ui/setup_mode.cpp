@@ -26,26 +26,6 @@ std::string PutPieceMessage(const std::string& paletteCaption) {
     return "Put " + paletteCaption + " where?";
 }
 
-position::PositionRecord PositionFromSetupBoard(const SetupBoard& board, int whitePieceColor,
-                                                const position::PieceDisplayTable& display,
-                                                const position::PositionRecord& before) {
-    position::PositionRecord p = before;
-    for (int s = 0; s < 64; ++s) {
-        char piece = ' ';
-        for (int k = 0; k < 6; ++k) {
-            if (board.captions[s] == display[k]) {
-                piece = kPieceLetters[k];
-                break;
-            }
-        }
-        const bool white = board.foreColors[s] == whitePieceColor;
-        p.Squares[s] = position::SquareEntry{piece, white ? std::int16_t{position::kWhite}
-                                                          : std::int16_t{position::kBlack}};
-        if (piece == 'K') p.KingSquares[white ? 0 : 1] = static_cast<std::int16_t>(s);
-    }
-    return p;
-}
-
 int NumberAtStart(std::string_view text) {
     // The record holds a signed 16-bit number.
     return static_cast<int>(core::RoundedLeadingNumber(text, -32768, 32767));
@@ -68,6 +48,7 @@ void MainWindow::OnSetupMode() {
     // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
     // so that Cancel can go back to them.
     core::EnterSetup(state_);
+    state_.SetupPosition = state_.PositionBuffers[1];
     for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();
@@ -120,6 +101,7 @@ void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
     if (caption.empty()) return;
     // The caption is "W" or "B" followed by the piece's display string.
     state_.SetupPieceGlyph = caption.substr(1);
+    state_.SetupPieceSide = caption[0] == 'W' ? position::kWhite : position::kBlack;
     if (caption[0] == 'W') {
         state_.SetupPieceColour = state_.WhitePieceColor;
         lblMsg.SetAlignment(0);
@@ -140,9 +122,14 @@ void MainWindow::OnClearSquareMouseDown(int, int, int, int) {
 }
 
 void MainWindow::PlaceSetupPiece(int square) {
-    forms::Label& label = lblSquare[square];
-    label.SetForeColor(state_.SetupPieceColour);
-    label.SetCaption(state_.SetupPieceGlyph);
+    // The chosen piece goes into the position being built, and the square shows it.
+    char piece = ' ';
+    for (int k = 0; k < 6; ++k)
+        if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k])
+            piece = kPieceLetters[k];
+    state_.SetupPosition.Squares[square] =
+        position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
+    PaintSquare(square, state_.SetupPosition);
 }
 
 bool MainWindow::OnSetupKey(char32_t key) {
@@ -165,8 +152,11 @@ bool MainWindow::OnSetupKey(char32_t key) {
 }
 
 void MainWindow::OnClearBoard() {
-    for (int s = 0; s < 64; ++s) lblSquare[s].SetCaption("");
+    for (position::SquareEntry& e : state_.SetupPosition.Squares)
+        e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};
+    PaintSquares(state_.SetupPosition);
     state_.SetupPieceColour = 0;
+    state_.SetupPieceSide = position::kBlack;
     state_.SetupPieceGlyph.clear();
     lblMsg.SetCaption("");
     for (forms::CheckBox* box : {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide, &chkEnPassant})
@@ -175,14 +165,8 @@ void MainWindow::OnClearBoard() {
 }
 
 void MainWindow::OnResumeFromSetup() {
-    SetupBoard board;
-    for (int s = 0; s < 64; ++s) {
-        board.captions[s] = lblSquare[s].Caption();
-        board.foreColors[s] = lblSquare[s].ForeColor();
-    }
-    position::PositionRecord p = PositionFromSetupBoard(board, state_.WhitePieceColor,
-                                                        state_.PieceDisplay,
-                                                        state_.PositionBuffers[1]);
+    position::PositionRecord p = state_.SetupPosition;
+    position::SetKingSquares(p);
     p.SideToMove = optW2Move.Value() ? 'W' : 'B';
 
     if (const std::string problem = position::SetupPositionProblem(p); !problem.empty()) {

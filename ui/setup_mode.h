@@ -1,6 +1,6 @@
 #pragma once
-// Setup mode: the board is edited as 64 square labels (a caption is a piece's display string
-// or empty, the ForeColor says the side), with a palette of twelve pieces, Clear Square,
+// Setup mode: the board is edited as a position record (core::AppState::SetupPosition) from
+// which the 64 square labels are painted, with a palette of twelve pieces, Clear Square,
 // Clear Entire Board and Starting Position, the side to move, the castling boxes, the
 // en-passant box and the move number. Leaving it with Resume turns the labels into the current
 // position and starts a new game from there; leaving it with Cancel (or Esc) changes nothing.
@@ -30,18 +30,6 @@ inline constexpr std::array<std::string_view, 4> kCastlingQuestions = {
 
 // "Put " + palette caption + " where?".
 std::string PutPieceMessage(const std::string& paletteCaption);
-
-// The squares of a set-up board read back from the labels: a caption equal to a piece's
-// display string gives that piece, anything else an empty square; the side is White when the
-// ForeColor equals `whitePieceColor`. KingSquares take the last king of each colour found
-// (the ones of `before` stay when there is none); every other field is `before`'s.
-struct SetupBoard {
-    std::array<std::string, 64> captions;
-    std::array<int, 64> foreColors{};
-};
-position::PositionRecord PositionFromSetupBoard(const SetupBoard& board, int whitePieceColor,
-                                                const position::PieceDisplayTable& display,
-                                                const position::PositionRecord& before);
 
 // The number at the start of a typed text (blanks, a sign, digits, a fraction), rounded; 0 when
 // there is none. Held within -32768..32767, the range of the record's move number.

@@ -127,8 +127,9 @@ TEST_F(SetupModeTest, PaletteChoiceStaysForManyClicksAndClearSquareClears) {
     ClickSquare("d4");
     ClickSquare("e2");
     Play();
-    EXPECT_EQ(window->lblSquare[Sq("d4")].Caption(), "");
-    EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), "");
+    // An empty square shows as the board shows it everywhere: one blank.
+    EXPECT_EQ(window->lblSquare[Sq("d4")].Caption(), " ");
+    EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), " ");
     EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "N");
     EXPECT_EQ(window->txtMoves.Text(), "");  // no move was entered
 }
@@ -138,7 +139,7 @@ TEST_F(SetupModeTest, ClearBoardAndStartingPosition) {
     EnterSetup();
     backend.PushClickOn(window->cmdClearBoard);
     Play();
-    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->lblSquare[s].Caption(), "");
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->lblSquare[s].Caption(), " ");
     for (const forms::CheckBox* b : {&window->chkWKKSide, &window->chkWKQSide, &window->chkBKKSide,
                                      &window->chkBKQSide, &window->chkEnPassant})
         EXPECT_EQ(b->Value(), 0);
@@ -323,7 +324,7 @@ TEST_F(SetupModeTest, KeyboardPlacesPiecesAtTheCursor) {
     EXPECT_EQ(window->lblSquare[Sq("e8")].Caption(), "K");
     EXPECT_EQ(window->lblSquare[Sq("e8")].ForeColor(), state.BlackPieceColor);
     EXPECT_EQ(window->lblSquare[Sq("d8")].Caption(), "Q");
-    EXPECT_EQ(window->lblSquare[Sq("c8")].Caption(), "");  // placed, then cleared
+    EXPECT_EQ(window->lblSquare[Sq("c8")].Caption(), " ");  // placed, then cleared
     backend.PushClickOn(window->cmdResume);
     Play();
     EXPECT_EQ(state.StartFen, "3qk3/8/8/8/8/8/8/4K3 w - - 0 1");
@@ -393,6 +394,8 @@ TEST_F(SetupModeTest, CancelAndEscLeaveSetupChangingNothing) {
         backend.PushClickOn(window->cmdClearBoard);
         ClickPalette(kWQ);
         ClickSquare("d5");
+        backend.PushClickOn(window->cmdStartPos);
+        ClickSquare("d6");
         if (byEsc)
             backend.PushKey(forms::kKeyEscape);
         else
@@ -409,12 +412,28 @@ TEST_F(SetupModeTest, CancelAndEscLeaveSetupChangingNothing) {
                   position::EncodePositionRecord(shown));
         EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
         EXPECT_EQ(window->lblSquare[Sq("d5")].Caption(), " ");
+        EXPECT_EQ(window->lblSquare[Sq("d6")].Caption(), " ");
     }
     // Play goes on from the position before setup.
     ClickSquare("e7");
     ClickSquare("e5");
     Play();
     EXPECT_EQ(state.LastPly, 3);
+}
+
+TEST_F(SetupModeTest, ThePositionBuiltKeepsEachPiecesSideWhateverItsColour) {
+    state.BlackPieceColor = state.WhitePieceColor;  // both sides drawn alike
+    Open();
+    EnterSetup();
+    SetUp({{kWK, "e1"}, {kBK, "e8"}, {kBP, "d7"}});
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    EXPECT_FALSE(state.SetupMode);
+    const position::PositionRecord& p = state.PositionBuffers[1];
+    EXPECT_EQ(p.Squares[Sq("e8")].Colour, position::kBlack);
+    EXPECT_EQ(p.Squares[Sq("d7")].Colour, position::kBlack);
+    EXPECT_EQ(p.KingSquares[1], Sq("e8"));
+    EXPECT_EQ(pgn::PositionToFen(p, 0), "4k3/3p4/8/8/8/8/8/4K3");
 }
 
 }  // namespace
