@@ -35,6 +35,12 @@ e2e_wait_for 'Exit Setup and Resume' "the cleared board"
 for row in 1 2 3 4 5 6 7 8; do
     [ "$(e2e_row "$row" | cut -c1-24 | tr -d ' ')" = "" ] || e2e_fail "row $row is not empty"
 done
+# Setup starts from the position shown, where Black is to move: White is chosen by a click.
+e2e_wait_for '\(•\) Black to move' "Black to move, taken from the position shown"
+row=$(e2e_find_row 'White to move')
+col=$(e2e_row "$row" | sed 's/White to move.*//' | wc -m)
+e2e_click "$col" "$row"
+e2e_wait_for '\(•\) White to move' "White to move chosen"
 # A click on g6 gives the board the focus there; K puts a White king, k a Black one, Q a queen.
 e2e_click 19 3
 e2e_keys K Up Up Right k
