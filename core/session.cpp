@@ -1,6 +1,8 @@
 // The session's modes and the commands each one offers.
 #include "core/session.h"
 
+#include <algorithm>
+
 #include "pgn/fen.h"
 #include "pgn/record_file_store.h"
 #include "platform/file_status.h"
@@ -70,6 +72,22 @@ std::string StartGameFrom(AppState& state, const position::PositionRecord& start
     // Record 1 is the start; later records of the store are no longer read.
     pgn::RecordFilePositionStore store(state.PlyStoreFile);
     return store.WritePly(1, buffers[1]) ? std::string() : store.LastError();
+}
+
+int PlyToShow(int plySelection, int chosenPly, int currentPly, int lastPly) {
+    const int last = std::max(lastPly, 1);
+    int ply;
+    if (plySelection == 999)
+        ply = last;
+    else if (plySelection > 0)
+        ply = plySelection;
+    else if (plySelection < 0)
+        ply = last + plySelection;
+    else if (chosenPly > 0)
+        ply = chosenPly;
+    else
+        ply = currentPly == 0 ? 1 : currentPly;
+    return std::clamp(ply, 1, last);
 }
 
 std::string BeginAnalysis(AppState& state) {

@@ -46,6 +46,12 @@ void LeaveSetup(AppState& state);
 // record 1 could not be written (the game starts all the same).
 std::string StartGameFrom(AppState& state, const position::PositionRecord& start, bool setUp);
 
+// The ply shown when another game is loaded, by the rule of Set Ply to Display: 1 the start,
+// 999 the last position, n > 0 position n (the last when shorter), -n n half-moves before the
+// last (at least the first), 0 the ply last chosen with the move scroll bar (or, before any
+// was chosen, the ply shown), each within 1..lastPly.
+int PlyToShow(int plySelection, int chosenPly, int currentPly, int lastPly);
+
 // Begins an analysis at the position shown (buffer 1, ply CurrentPly): a fresh analysis store
 // holding that position, the game's StartFen and last ply set aside, StartFen the FEN of the
 // position (an exported analysis starts there), LastPly the start, PGN mode left. Returns ""

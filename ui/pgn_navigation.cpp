@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/record_file_store.h"
@@ -105,20 +106,8 @@ void MainWindow::OnGameChange() {
     }
     FlagGuard changing(PgnView.GameChanging);
     if (!LoadGameIntoWindow(n)) return;
-    const int last = state_.LastPly;
-    const int sel = state_.PlySelection;
-    int ply;
-    if (sel == 999)
-        ply = last;
-    else if (sel > 0)
-        ply = std::min(sel, last);
-    else if (sel < 0)
-        ply = std::max(last + sel, 1);
-    else if (state_.ChosenPly > 0)
-        ply = std::min(state_.ChosenPly, last);
-    else
-        ply = std::min(state_.CurrentPly == 0 ? 1 : state_.CurrentPly, last);
-    state_.CurrentPly = ply;
+    state_.CurrentPly = core::PlyToShow(state_.PlySelection, state_.ChosenPly, state_.CurrentPly,
+                                        state_.LastPly);
     OnMoveChange();
 }
 

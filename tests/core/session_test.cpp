@@ -135,5 +135,18 @@ TEST_F(SessionModesTest, ANewGameLeavesEveryModeAndStoresItsStart) {
     EXPECT_EQ(state.LastPly, 1);
 }
 
+TEST(Session, PlyToShowFollowsTheSelectionRule) {
+    struct Case {
+        int selection, chosen, current, last, ply;
+    } cases[] = {
+        {1, 7, 7, 31, 1},    {999, 7, 7, 31, 31}, {25, 7, 7, 31, 25}, {40, 7, 7, 31, 31},
+        {-4, 7, 7, 31, 27},  {-40, 7, 7, 31, 1},  {0, 7, 3, 31, 7},   {0, 40, 3, 31, 31},
+        {0, 0, 3, 31, 3},    {0, 0, 0, 31, 1},    {999, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlyToShow(c.selection, c.chosen, c.current, c.last), c.ply)
+            << c.selection << " " << c.chosen << " " << c.current << " " << c.last;
+}
+
 }  // namespace
 }  // namespace core
