@@ -74,6 +74,22 @@ std::string StartGameFrom(AppState& state, const position::PositionRecord& start
     return store.WritePly(1, buffers[1]) ? std::string() : store.LastError();
 }
 
+pgn::LoadedGame ShowGame(AppState& state, std::int64_t n) {
+    pgn::RecordFilePositionStore store(state.PlyStoreFile);
+    pgn::LoadedGame game =
+        pgn::LoadGame(state.PgnFile, static_cast<pgn::PgnLineEnding>(state.PgnLineEnding),
+                      state.GameIndexFile, n, state.PositionBuffers, store);
+    if (!game.ok) return game;
+    state.CurrentGameRecord = game.record;
+    state.SetupGame = game.header.SetupGame;
+    state.StartFen = game.header.StartFen;
+    // The store now holds this game's positions, however far the replay got.
+    state.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;
+    state.SideToMoveInCheck = game.replay.SideToMoveInCheck;
+    state.CurrentPly = std::clamp(state.CurrentPly, 1, state.LastPly);
+    return game;
+}
+
 int PlyToShow(int plySelection, int chosenPly, int currentPly, int lastPly) {
     const int last = std::max(lastPly, 1);
     int ply;

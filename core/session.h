@@ -5,6 +5,7 @@
 // commands that are enabled follow from the mode alone, so every window asks here instead of
 // switching menu items on and off at each change.
 #include "core/app_state.h"
+#include "pgn/game_loader.h"
 
 namespace core {
 
@@ -45,6 +46,13 @@ void LeaveSetup(AppState& state);
 // store, and the plies are 1. A set-up start becomes the game's StartFen. Returns "" or why
 // record 1 could not be written (the game starts all the same).
 std::string StartGameFrom(AppState& state, const position::PositionRecord& start, bool setUp);
+
+// Shows game n of the open PGN file: its start position and replayed moves go into buffers 1
+// and 2 and the position store, and the state takes its index record, SetupGame, StartFen,
+// LastPly (at least 1) and check flag; CurrentPly is held within the game. The result carries
+// the header, movetext, caption, comments and messages for the window. When the game's lines
+// cannot be read (`ok` false) the state is as it was.
+pgn::LoadedGame ShowGame(AppState& state, std::int64_t n);
 
 // The ply shown when another game is loaded, by the rule of Set Ply to Display: 1 the start,
 // 999 the last position, n > 0 position n (the last when shorter), -n n half-moves before the

@@ -3,9 +3,8 @@
 // every message the loading words in a box of its own.
 #include <string>
 
+#include "core/session.h"
 #include "forms/message_box.h"
-#include "pgn/game_loader.h"
-#include "pgn/record_file_store.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 
@@ -30,35 +29,22 @@ void MainWindow::ShowGameHeader(const pgn::GameHeader& h) {
 }
 
 bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
-    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
-    const pgn::LoadedGame game =
-        pgn::LoadGame(state_.PgnFile, static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
-                      state_.GameIndexFile, n, state_.PositionBuffers, store);
+    const pgn::LoadedGame game = core::ShowGame(state_, n);
     if (!game.ok) {
         for (const std::string& message : game.messages)
             forms::MsgBox(message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
-
-    state_.CurrentGameRecord = game.record;
-    state_.SetupGame = game.header.SetupGame;
-    state_.StartFen = game.header.StartFen;
-    state_.SideToMoveInCheck = false;
     ShowGameHeader(game.header);
     txtPGNMoves.SetText(game.movetext);
     state_.PgnTextEdited = false;
     lblPGNGame.SetCaption(game.gameCaption);
     PgnView.ShownGame = n;
     PgnView.ShownHeader = HeaderFromControls();
-
-    // The store now holds this game's positions, however far the replay got.
-    state_.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;
-    state_.SideToMoveInCheck = game.replay.SideToMoveInCheck;
     PgnView.Comments = game.replay.Comments;
     if (game.fenError) PaintBoard();
     for (const std::string& message : game.messages) forms::MsgBox(message, forms::kMbOkOnly);
 
-    if (state_.CurrentPly > state_.LastPly) state_.CurrentPly = state_.LastPly;
     ShowComment();
     // A Value the new range no longer holds is moved by the program, not by the user.
     FlagGuard changing(PgnView.GameChanging);

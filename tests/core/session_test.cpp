@@ -4,9 +4,11 @@
 #include "core/session.h"
 
 #include <array>
+#include <fstream>
 #include <string>
 
 #include "pgn/fen.h"
+#include "pgn/game_index.h"
 #include "platform/file_status.h"
 #include "platform/temp_dir.h"
 #include "position/legal_moves.h"
@@ -146,6 +148,41 @@ TEST(Session, PlyToShowFollowsTheSelectionRule) {
     for (const Case& c : cases)
         EXPECT_EQ(PlyToShow(c.selection, c.chosen, c.current, c.last), c.ply)
             << c.selection << " " << c.chosen << " " << c.current << " " << c.last;
+}
+
+TEST_F(SessionModesTest, ShowGameLoadsTheGameIntoTheStateOrLeavesItAsItWas) {
+    ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    const std::string path = dir.FilePath("two.pgn");
+    std::ofstream(path, std::ios::binary)
+        << "[Event \"A\"]\n\n1. e4 e5 2. Nf3 *\n\n"
+           "[Event \"B\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 b - - 0 9\"]\n\n9... Kd7 *\n";
+    const pgn::IndexResult index =
+        pgn::IndexPgnFile(path, state.PgnFile, dir.FilePath("ch-pgn.tmp"), state.GameIndexFile);
+    ASSERT_TRUE(index.ok);
+    ASSERT_EQ(index.gameCount, 2);
+    state.PgnLineEnding = index.lineEnding;
+
+    pgn::LoadedGame game = ShowGame(state, 1);
+    ASSERT_TRUE(game.ok);
+    EXPECT_EQ(game.header.Event, "A");
+    EXPECT_EQ(state.LastPly, 4);
+    EXPECT_EQ(state.CurrentPly, 4);  // 20 was held within the game
+    EXPECT_FALSE(state.SetupGame);
+
+    game = ShowGame(state, 2);
+    ASSERT_TRUE(game.ok);
+    EXPECT_TRUE(state.SetupGame);
+    EXPECT_EQ(state.StartFen, "4k3/8/8/8/8/8/8/4K3 b - - 0 9");
+    EXPECT_EQ(state.LastPly, 2);
+
+    const std::string before = pgn::PositionToFen(state.PositionBuffers[1], 1);
+    game = ShowGame(state, 3);
+    EXPECT_FALSE(game.ok);
+    EXPECT_FALSE(game.messages.empty());
+    EXPECT_EQ(state.LastPly, 2);
+    EXPECT_TRUE(state.SetupGame);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1), before);
 }
 
 }  // namespace
