@@ -65,7 +65,7 @@ std::optional<TagPair> ReadTagLine(std::string_view line) {
     if (name.empty()) return std::nullopt;
 
     TagPair tag;
-    for (char ch : name) tag.Name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    tag.Name = std::string(name);
     std::string_view rest = line.substr(valueStart);
     if (quoted) {
         tag.Value = std::string(Trim(QuotedValue(rest)));
@@ -74,6 +74,17 @@ std::optional<TagPair> ReadTagLine(std::string_view line) {
         tag.Value = std::string(Trim(rest));
     }
     return tag;
+}
+
+bool SameTagName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ResultOption ResultOptionOf(std::string_view value) {
@@ -86,8 +97,12 @@ ResultOption ResultOptionOf(std::string_view value) {
 void ApplyTagLine(GameHeader& header, std::string_view line) {
     std::optional<TagPair> tag = ReadTagLine(line);
     if (!tag) return;
-    const std::string& name = tag->Name;
     std::string& value = tag->Value;
+    std::string name;
+    for (char ch : tag->Name) name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::string_view start = Trim(line);
+    if (!start.empty() && start.front() == '[') header.FileTags.push_back(*tag);
+
     if (name == "EVENT") header.Event = std::move(value);
     else if (name == "SITE") header.Site = std::move(value);
     else if (name == "DATE") header.Date = std::move(value);

@@ -42,6 +42,7 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     state_.CurrentGameRecord = game.record;
     state_.SetupGame = game.header.SetupGame;
     state_.StartFen = game.header.StartFen;
+    state_.GameFileTags = game.header.FileTags;
     state_.SideToMoveInCheck = false;
     ShowGameHeader(game.header);
     txtPGNMoves.SetText(game.movetext);
