@@ -548,7 +548,10 @@ std::string RevisedGameText(const GameHeader& header, bool analysisMode,
 std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors) {
     std::string text;
     for (const std::string& error : scoreErrors) {
-        text += error;
+        // The quoted movetext may end in a line break of its own.
+        std::string_view line = error;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        text += line;
         text += "\r\n";
     }
     text += "\r\nWrite this game into the PGN file anyway?";
