@@ -1,8 +1,8 @@
 // annotrix-tool revise FILE GAME [--anyway]: writes game GAME of FILE back into the file
 // unchanged, as File > Revise PGN File does for a game the user loaded and did not edit: the
 // game is loaded as the program loads it, its score is replayed first, and the program's own
-// revision replaces it (the other games are copied byte for byte, the new file replaces the
-// old one in one step), after which the file is indexed again and the backup removed.
+// revision replaces it (the other games are kept byte for byte), after which the file is
+// indexed again.
 // A score that does not replay is reported on standard error and nothing is written, unless
 // --anyway is given (the answer Yes to the program's question).
 #include <cstdio>
@@ -72,15 +72,11 @@ int RunReviseCommand(const std::vector<std::string>& args) {
     if (!result.ok) return Fail(result.message);
     if (!result.warning.empty()) std::fprintf(stderr, "annotrix-tool: %s\n", Escaped(result.warning).c_str());
 
-    // As the program does: the new file is indexed before the backup goes.
+    // As the program does: the new file is indexed again, which also shows it still reads.
     file.pgnFile.Close();
     file.index.Close();
     const pgn::IndexResult again = pgn::IndexPgnFile(path, file.pgnFile,
                                                      file.tempDir.FilePath("ch-pgn-new.tmp"), file.index);
-    if (!again.ok) {
-        return Fail(again.message + "; the old content is kept in " + result.names.backupPath);
-    }
-    const std::string finish = pgn::FinishRevision(result.names);
-    if (!finish.empty()) return Fail(finish);
+    if (!again.ok) return Fail(again.message);
     return 0;
 }
