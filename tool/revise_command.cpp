@@ -53,10 +53,16 @@ int RunReviseCommand(const std::vector<std::string>& args) {
     if (!game.ok) return Fail(game.messages.empty() ? "game " + args[1] + " cannot be read" : game.messages[0]);
 
     const std::vector<std::string> scoreErrors = pgn::ScoreErrors(game.header, game.movetext);
-    for (const std::string& error : scoreErrors) {
-        std::fprintf(stderr, "annotrix-tool: game %s: %s\n", args[1].c_str(), Escaped(error).c_str());
+    if (!scoreErrors.empty()) {
+        std::string line = "game " + args[1] + ": ";
+        for (std::size_t i = 0; i < scoreErrors.size(); ++i) {
+            if (i > 0) line += " / ";
+            AppendEscaped(line, scoreErrors[i]);
+        }
+        if (!anyway) line += "; nothing written (--anyway writes it all the same)";
+        std::fprintf(stderr, "annotrix-tool: %s\n", line.c_str());
+        if (!anyway) return 1;
     }
-    if (!scoreErrors.empty() && !anyway) return 1;
 
     pgn::RevisionRequest request;
     request.pgnPath = path;
