@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!tag->Name.empty());
             FUZZ_CHECK(tag->Name.find(':') == std::string::npos);
             FUZZ_CHECK(tag->Value.size() <= line.size());
-            // Written back as the writer writes a tag pair, it reads as the same pair.
+            // Written back as the writer writes a tag pair, it reads as the same pair (a CR or
+            // LF in a value, which would end the line, is written as a blank).
             const std::string written = "[" + tag->Name + " \"" + pgn::EscapeTagValue(tag->Value) + "\"]";
             const auto back = pgn::ReadTagLine(written);
-            FUZZ_CHECK(back && back->Name == tag->Name && back->Value == tag->Value);
+            FUZZ_CHECK(back && back->Name == tag->Name);
+            if (tag->Value.find_first_of("\r\n") == std::string::npos) FUZZ_CHECK(back->Value == tag->Value);
             (void)pgn::ResultOptionOf(tag->Value);
         }
         pgn::ApplyTagLine(header, line);
