@@ -18,10 +18,13 @@ std::string_view ResultText(ResultOption result) {
     return "*";
 }
 
+bool IsLineBreakChar(char c) { return c == '\r' || c == '\n'; }
+
 void AppendTag(std::string& out, std::string_view name, std::string_view value,
                std::string_view lineEnd) {
     out += '[';
-    out += name;
+    // A name read from a file may hold a lone CR; it must not split the tag line either.
+    for (char c : name) out += IsLineBreakChar(c) ? ' ' : c;
     out += " \"";
     out += EscapeTagValue(value);
     out += "\"]";
@@ -45,8 +48,6 @@ const TagPair* FindTag(const std::vector<TagPair>& tags, std::string_view name) 
     }
     return nullptr;
 }
-
-bool IsLineBreakChar(char c) { return c == '\r' || c == '\n'; }
 
 bool IsBlankText(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
