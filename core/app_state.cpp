@@ -2,6 +2,11 @@
 
 namespace core {
 
+pgn::PgnLineEnding OutputLineEnding(const AppState& state) {
+    if (!state.PgnFile.IsOpen()) return pgn::kLineEndingNone;
+    return static_cast<pgn::PgnLineEnding>(state.PgnLineEnding);
+}
+
 void SetFileLocations(AppState& state, const FileLocations& where) {
     state.ConfigFilePath = where.ConfigFilePath;
     state.ConfigSeedPath = where.ConfigSeedPath;

@@ -12,6 +12,8 @@
 #include "core/figurines.h"
 #include "core/file_locations.h"
 #include "pgn/game_index.h"
+#include "pgn/line_reader.h"
+#include "pgn/tag_reader.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
 #include "position/position_record.h"
@@ -77,6 +79,9 @@ struct AppState {
     bool PgnTextEdited = false; // the movetext box was changed by the user since loading
     bool SetupGame = false;     // the game starts from a set-up position
     std::string StartFen;       // FEN of that set-up position
+    // The tag pairs of the game loaded from the PGN file, as read; written back with it, and
+    // with every export of it, while that file is open.
+    std::vector<pgn::TagPair> GameFileTags;
     int PgnLineEnding = 0;      // line-ending kind of the open PGN file (pgn::PgnLineEnding)
     bool CriteriaActive = false;     // an export or Find Next search is running
     bool SideToMoveInCheck = false;
@@ -90,6 +95,10 @@ struct AppState {
     // The position being built in setup mode; the board's labels are painted from it.
     position::PositionRecord SetupPosition;
 };
+
+// The line end of every file the program writes: the open PGN file's own (as its indexing
+// found it), CR LF when no PGN file is open.
+pgn::PgnLineEnding OutputLineEnding(const AppState& state);
 
 // Puts the chosen file locations into the state.
 void SetFileLocations(AppState& state, const FileLocations& where);

@@ -83,6 +83,7 @@ pgn::LoadedGame ShowGame(AppState& state, std::int64_t n) {
     state.CurrentGameRecord = game.record;
     state.SetupGame = game.header.SetupGame;
     state.StartFen = game.header.StartFen;
+    state.GameFileTags = game.header.FileTags;
     // The store now holds this game's positions, however far the replay got.
     state.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;
     state.SideToMoveInCheck = game.replay.SideToMoveInCheck;

@@ -76,7 +76,7 @@ std::string BuildExportText(const ExportChoices& choices, const ExportGame& game
     }
     if (choices.addHeader) {
         if (choices.headerKind == HeaderKind::Pgn) {
-            text += pgn::PgnTagHeader(game.header, game.analysisMode, kCrLf);
+            text += pgn::PgnTagHeader(game.header, game.analysisMode, kCrLf, memory.ExportMovesText);
             text += kCrLf;
         } else {
             text += HeaderText(game.header);
@@ -92,12 +92,12 @@ std::string BuildExportText(const ExportChoices& choices, const ExportGame& game
             text += kCrLf;
             break;
         case ExportSubject::TextOnly:
-            text += pgn::WrapMovetext(memory.ExportMovesText, pgn::LineEndText(game.lineEnding));
+            text += pgn::WrapMovetext(memory.ExportMovesText, kCrLf);
             text += kCrLf;
             break;
         case ExportSubject::SelectedTextOnly:
             if (!memory.ExportSelectionText.empty()) {
-                text += pgn::WrapMovetext(memory.ExportSelectionText, pgn::LineEndText(game.lineEnding));
+                text += pgn::WrapMovetext(memory.ExportSelectionText, kCrLf);
                 text += kCrLf;
             }
             break;
@@ -106,7 +106,9 @@ std::string BuildExportText(const ExportChoices& choices, const ExportGame& game
         text += choices.belowText;
         text += kCrLf;
     }
-    return text;
+    // The pieces above end their lines in CR LF (the text boxes hold their lines that way);
+    // the file gets one line end throughout, the PGN file's own.
+    return pgn::WithLineEnd(text, pgn::LineEndText(game.lineEnding));
 }
 
 std::vector<std::string> RememberExportFile(const std::string& fileName,

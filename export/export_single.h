@@ -46,8 +46,8 @@ struct ExportGame {
     position::PositionRecord position;  // the current position (buffer 1)
     pgn::GameHeader header;             // the header boxes and the result option
     bool analysisMode = false;          // the PGN header then carries Setup and FEN
-    // The open PGN file's line-end convention: the wrapped movetext and selection end their
-    // lines with it, as a game written back into the file does (CR LF when none is known).
+    // The line end of every line of the export: the open PGN file's own, as a game written
+    // back into the file has it (CR LF when no file is open).
     pgn::PgnLineEnding lineEnding = pgn::kLineEndingNone;
 };
 
@@ -76,10 +76,10 @@ inline constexpr std::string_view kAppendQuestion = "Append this text to text in
 // True when any of Event, Site, Date, Round, White and Black is empty.
 bool HeaderIncomplete(const pgn::GameHeader& header);
 
-// The export text: the text above and CR LF; the PGN tag header and an empty line, or the text
-// header; the body (the diagram, the wrapped movetext or the wrapped selection, each followed
-// by CR LF; nothing for an empty selection); the text below and CR LF. The wrapped lines of
-// the movetext and the selection end in the PGN file's own line end (game.lineEnding).
+// The export text: the text above and a line end; the PGN tag header and an empty line, or the
+// text header; the body (the diagram, the wrapped movetext or the wrapped selection, each
+// followed by a line end; nothing for an empty selection); the text below and a line end.
+// Every line ends in game.lineEnding's line end, the free texts' own line breaks included.
 std::string BuildExportText(const ExportChoices& choices, const ExportGame& game,
                             const ExportMemory& memory);
 

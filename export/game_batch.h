@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/discard_position_store.h"
+#include "pgn/discard_position_store.h"
 #include "export/game_matcher.h"
 #include "export/multiple_export.h"
 #include "export/selection_criteria.h"
@@ -74,7 +74,7 @@ public:
 private:
     const SelectionCriteria& criteria_;
     position::PositionBuffers buffers_;
-    DiscardPositionStore store_;
+    pgn::DiscardPositionStore store_;
 };
 
 // The closing message of a batch in which games had score errors: how many, and the first few

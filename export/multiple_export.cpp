@@ -136,8 +136,8 @@ MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& f
         }
         if (!tested.matches) continue;
         ++matched;
-        if (!writer.Add(MultipleExportRecord(tested.game.header, tested.game.movetext, fileEnding,
-                                             options.analysisMode))) {
+        if (!writer.Add(MultipleExportRecord(tested.game.header, tested.game.movetext,
+                                             options.lineEnding, options.analysisMode))) {
             writeFailed = true;
             break;
         }

@@ -36,7 +36,8 @@ struct BatchProgress {
 using BatchProgressFn = std::function<bool(const BatchProgress&)>;
 
 struct MultipleExportOptions {
-    pgn::PgnLineEnding lineEnding = pgn::kLineEndingNone;  // the PGN file's, for the movetext
+    // The line end of every line written: the PGN file's own (CR LF for none).
+    pgn::PgnLineEnding lineEnding = pgn::kLineEndingNone;
     bool analysisMode = false;                             // writes Setup and FEN tags
     BatchProgressFn progress;                              // may be empty
     std::chrono::milliseconds progressInterval{100};       // 0: called for every game

@@ -70,7 +70,7 @@ PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
 
     IndexedGameReader games(pgnFile, fileEnding, index);
     position::PositionBuffers buffers;
-    DiscardPositionStore store;
+    pgn::DiscardPositionStore store;
     PublishingVisitor visitor;
     pgn::GameIndexRecord record;
     std::vector<std::string> lines;

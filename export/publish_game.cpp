@@ -1,7 +1,7 @@
 #include "export/publish_game.h"
 
 #include "export/diagram_text.h"
-#include "export/discard_position_store.h"
+#include "pgn/discard_position_store.h"
 #include "export/export_single.h"
 #include "export/header_text.h"
 #include "export/multiple_export.h"
@@ -106,7 +106,7 @@ PublishedGame PublishedGameText(const pgn::GameHeader& header, std::string_view 
     buffers.Current() = start;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
     // Publishing needs only what the replay hands over on the way, not the positions.
-    DiscardPositionStore store;
+    pgn::DiscardPositionStore store;
     PublishingVisitor visitor;
     pgn::ReplayOutcome replay = pgn::ReplayMovetext(movetext, buffers, store, &visitor);
 

@@ -538,10 +538,23 @@ RevisionNames RevisionFileNames(const std::string& pgnPath) {
 std::string RevisedGameText(const GameHeader& header, bool analysisMode,
                             const std::string& movetext, PgnLineEnding ending) {
     const std::string_view lineEnd = LineEndText(ending);
-    std::string text = PgnTagHeader(header, analysisMode, lineEnd);
+    std::string text = PgnTagHeader(header, analysisMode, lineEnd, movetext);
     text += lineEnd;
     text += WrapMovetext(movetext, lineEnd);
     text += lineEnd;
+    return text;
+}
+
+std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors) {
+    std::string text;
+    for (const std::string& error : scoreErrors) {
+        // The quoted movetext may end in a line break of its own.
+        std::string_view line = error;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        text += line;
+        text += "\r\n";
+    }
+    text += "\r\nWrite this game into the PGN file anyway?";
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pgn/game_index.h"
 #include "pgn/line_reader.h"
@@ -66,6 +67,10 @@ struct RevisionResult {
 // movetext and an empty line, every line ending in the file's line end.
 std::string RevisedGameText(const GameHeader& header, bool analysisMode,
                             const std::string& movetext, PgnLineEnding ending);
+
+// The question asked before a game whose score does not replay is written into the file: the
+// messages of ScoreErrors (pgn/game_loader.h), one to a line, and whether to write it anyway.
+std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors);
 
 // Replaces game `gameNumber` of the PGN file as described above. Refuses, changing nothing,
 // when the file is not the one indexed: another device or inode, another size, modification

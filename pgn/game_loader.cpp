@@ -1,5 +1,6 @@
 #include "pgn/game_loader.h"
 
+#include "pgn/discard_position_store.h"
 #include "pgn/fen.h"
 
 namespace pgn {
@@ -16,11 +17,16 @@ PositionRecord EmptyBoard() {
 
 LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, PositionBuffers& buffers,
                              PositionStore& store, ReplayVisitor* visitor) {
+    GameText text = SplitGameLines(lines);
+    return ReplayGameText(std::move(text.header), std::move(text.movetext), buffers, store, visitor);
+}
+
+LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffers& buffers,
+                          PositionStore& store, ReplayVisitor* visitor) {
     LoadedGame game;
     game.ok = true;
-    GameText text = SplitGameLines(lines);
-    game.header = std::move(text.header);
-    game.movetext = std::move(text.movetext);
+    game.header = std::move(header);
+    game.movetext = std::move(movetext);
 
     if (game.header.SetupGame) {
         FenReadResult fen = ReadStartFen(game.header.StartFen);
@@ -47,6 +53,14 @@ LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, PositionBuff
     game.replay = ReplayMovetext(game.movetext, buffers, store, visitor);
     game.messages = game.replay.messages;
     return game;
+}
+
+std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext) {
+    position::PositionBuffers buffers;
+    DiscardPositionStore store;
+    LoadedGame game = ReplayGameText(header, std::string(movetext), buffers, store);
+    if (!game.fenError && game.replay.ok) return {};
+    return game.messages;
 }
 
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,

@@ -5,6 +5,7 @@
 // Nothing here touches a window: the caller shows the fields and the messages.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pgn/game_index.h"
@@ -39,6 +40,17 @@ struct LoadedGame {
 // Used by LoadGame, and by every other reader of a game's lines.
 LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, position::PositionBuffers& buffers,
                              PositionStore& store, ReplayVisitor* visitor = nullptr);
+
+// The same from a header and a movetext already split apart (the movetext's lines separated
+// by CR LF, CR or LF).
+LoadedGame ReplayGameText(GameHeader header, std::string movetext, position::PositionBuffers& buffers,
+                          PositionStore& store, ReplayVisitor* visitor = nullptr);
+
+// What is wrong with a game's score before it is written anywhere: the movetext replayed from
+// the game's start position (the FEN of a set-up game) into a store that keeps nothing. Empty
+// when every move plays; otherwise the messages loading the game would show (the FEN message,
+// or the replay's square-name and "Error in game score near ..." messages).
+std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext);
 
 // Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`.
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,

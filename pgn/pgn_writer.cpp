@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "pgn/move_token.h"
+#include "pgn/movetext_reader.h"
+
 namespace pgn {
 namespace {
 
@@ -15,17 +18,36 @@ std::string_view ResultText(ResultOption result) {
     return "*";
 }
 
+bool IsLineBreakChar(char c) { return c == '\r' || c == '\n'; }
+
 void AppendTag(std::string& out, std::string_view name, std::string_view value,
                std::string_view lineEnd) {
     out += '[';
-    out += name;
+    // A name read from a file may hold a lone CR; it must not split the tag line either.
+    for (char c : name) out += IsLineBreakChar(c) ? ' ' : c;
     out += " \"";
     out += EscapeTagValue(value);
     out += "\"]";
     out += lineEnd;
 }
 
-bool IsLineBreakChar(char c) { return c == '\r' || c == '\n'; }
+// The tags whose values the boxes and the result buttons hold; the boxes' values are written
+// for them, so the file's own lines of these tags are not written again.
+bool ShownInBoxes(std::string_view name) {
+    for (std::string_view shown : {"Event", "Site", "Date", "Round", "White", "Black", "Result",
+                                   "ECO", "WhiteElo", "BlackElo"}) {
+        if (SameTagName(name, shown)) return true;
+    }
+    return false;
+}
+
+// The game's first tag named `name` (compared without regard to case), or null.
+const TagPair* FindTag(const std::vector<TagPair>& tags, std::string_view name) {
+    for (const TagPair& tag : tags) {
+        if (SameTagName(tag.Name, name)) return &tag;
+    }
+    return nullptr;
+}
 
 bool IsBlankText(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
@@ -65,7 +87,8 @@ std::string EscapeTagValue(std::string_view value) {
     return out;
 }
 
-std::string PgnTagHeader(const GameHeader& header, bool analysisMode, std::string_view lineEnd) {
+std::string PgnTagHeader(const GameHeader& header, bool analysisMode, std::string_view lineEnd,
+                         std::string_view movetext) {
     std::string out;
     AppendTag(out, "Event", header.Event, lineEnd);
     AppendTag(out, "Site", header.Site, lineEnd);
@@ -74,12 +97,65 @@ std::string PgnTagHeader(const GameHeader& header, bool analysisMode, std::strin
     AppendTag(out, "White", header.White, lineEnd);
     AppendTag(out, "Black", header.Black, lineEnd);
     AppendTag(out, "Result", ResultText(header.Result), lineEnd);
-    if (!header.ECO.empty()) AppendTag(out, "ECO", header.ECO, lineEnd);
-    if (!header.WhiteELO.empty()) AppendTag(out, "WhiteELO", header.WhiteELO, lineEnd);
-    if (!header.BlackELO.empty()) AppendTag(out, "BlackELO", header.BlackELO, lineEnd);
-    if (analysisMode || header.SetupGame) {
-        AppendTag(out, "Setup", "1", lineEnd);
+    const std::vector<TagPair>& fileTags = header.FileTags;
+    // These three are written when their box holds something, or when the game had the tag,
+    // so an empty tag of the file stays.
+    auto writeOptional = [&](std::string_view standard, const std::string& value) {
+        const TagPair* had = FindTag(fileTags, standard);
+        if (!value.empty() || had) AppendTag(out, had ? had->Name : standard, value, lineEnd);
+    };
+    writeOptional("ECO", header.ECO);
+    writeOptional("WhiteElo", header.WhiteELO);
+    writeOptional("BlackElo", header.BlackELO);
+    const bool ownSetUp = analysisMode || header.SetupGame;
+    if (ownSetUp) {
+        const TagPair* had = FindTag(fileTags, "SetUp");
+        AppendTag(out, had ? had->Name : "SetUp", "1", lineEnd);
         AppendTag(out, "FEN", header.StartFen, lineEnd);
+    }
+    for (const TagPair& tag : fileTags) {
+        if (ShownInBoxes(tag.Name)) continue;
+        if (ownSetUp && (SameTagName(tag.Name, "SetUp") || SameTagName(tag.Name, "FEN"))) continue;
+        if (SameTagName(tag.Name, "PlyCount")) {
+            const std::string count = std::to_string(CountHalfMoves(movetext));
+            AppendTag(out, tag.Name, tag.Value == count ? tag.Value : count, lineEnd);
+            continue;
+        }
+        AppendTag(out, tag.Name, tag.Value, lineEnd);
+    }
+    return out;
+}
+
+int CountHalfMoves(std::string_view movetext) {
+    class Counter : public MovetextVisitor {
+    public:
+        bool OnToken(std::string_view token, std::size_t) override {
+            switch (ParseMoveToken(token).kind) {
+                case TokenKind::Skip: return true;
+                case TokenKind::EndOfGame: return false;
+                case TokenKind::CastleKingSide:
+                case TokenKind::CastleQueenSide:
+                case TokenKind::Move: ++count; return true;
+            }
+            return true;
+        }
+        int count = 0;
+    } counter;
+    ReadMovetext(movetext, counter);
+    return counter.count;
+}
+
+std::string WithLineEnd(std::string_view text, std::string_view lineEnd) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsLineBreakChar(c)) {
+            out += c;
+            continue;
+        }
+        out += lineEnd;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
     return out;
 }

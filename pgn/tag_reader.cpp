@@ -65,7 +65,7 @@ std::optional<TagPair> ReadTagLine(std::string_view line) {
     if (name.empty()) return std::nullopt;
 
     TagPair tag;
-    for (char ch : name) tag.Name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    tag.Name = std::string(name);
     std::string_view rest = line.substr(valueStart);
     if (quoted) {
         tag.Value = std::string(Trim(QuotedValue(rest)));
@@ -74,6 +74,17 @@ std::optional<TagPair> ReadTagLine(std::string_view line) {
         tag.Value = std::string(Trim(rest));
     }
     return tag;
+}
+
+bool SameTagName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ResultOption ResultOptionOf(std::string_view value) {
@@ -86,24 +97,28 @@ ResultOption ResultOptionOf(std::string_view value) {
 void ApplyTagLine(GameHeader& header, std::string_view line) {
     std::optional<TagPair> tag = ReadTagLine(line);
     if (!tag) return;
-    const std::string& name = tag->Name;
-    std::string& value = tag->Value;
-    if (name == "EVENT") header.Event = std::move(value);
-    else if (name == "SITE") header.Site = std::move(value);
-    else if (name == "DATE") header.Date = std::move(value);
-    else if (name == "ROUND") header.Round = std::move(value);
-    else if (name == "WHITE") header.White = std::move(value);
-    else if (name == "BLACK") header.Black = std::move(value);
-    else if (name == "ECO") header.ECO = std::move(value);
-    else if (name == "WHITEELO") header.WhiteELO = std::move(value);
-    else if (name == "BLACKELO") header.BlackELO = std::move(value);
-    else if (name == "RESULT") {
-        header.Result = ResultOptionOf(value);
-        header.ResultValue = std::move(value);
-    } else if (name == "SETUP") {
-        if (value == "1") header.SetupGame = true;
-    } else if (name == "FEN") {
-        header.StartFen = std::move(value);
+    const std::string_view name = tag->Name;
+    std::string* field = nullptr;
+    if (SameTagName(name, "Event")) field = &header.Event;
+    else if (SameTagName(name, "Site")) field = &header.Site;
+    else if (SameTagName(name, "Date")) field = &header.Date;
+    else if (SameTagName(name, "Round")) field = &header.Round;
+    else if (SameTagName(name, "White")) field = &header.White;
+    else if (SameTagName(name, "Black")) field = &header.Black;
+    else if (SameTagName(name, "ECO")) field = &header.ECO;
+    else if (SameTagName(name, "WhiteElo")) field = &header.WhiteELO;
+    else if (SameTagName(name, "BlackElo")) field = &header.BlackELO;
+    else if (SameTagName(name, "Result")) field = &header.ResultValue;
+    else if (SameTagName(name, "FEN")) field = &header.StartFen;
+    else if (SameTagName(name, "SetUp") && tag->Value == "1") header.SetupGame = true;
+    if (SameTagName(name, "Result")) header.Result = ResultOptionOf(tag->Value);
+
+    std::string_view start = Trim(line);
+    if (!start.empty() && start.front() == '[') {
+        header.FileTags.push_back(std::move(*tag));
+        if (field) *field = header.FileTags.back().Value;
+    } else if (field) {
+        *field = std::move(tag->Value);
     }
 }
 

@@ -3,8 +3,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pgn {
+
+// A tag name (cut before any ":", blanks around it removed, letter case as written) and its
+// value, escapes resolved.
+struct TagPair {
+    std::string Name;
+    std::string Value;
+    bool operator==(const TagPair&) const = default;
+};
+
+// Whether two tag names are the same name: tag names are compared without regard to case.
+bool SameTagName(std::string_view a, std::string_view b);
 
 // Which result option button a Result value selects.
 enum class ResultOption { NoResult, WhiteWins, BlackWins, Draw };
@@ -22,14 +34,12 @@ struct GameHeader {
     std::string BlackELO;
     std::string ResultValue;                        // the Result tag's text as read
     ResultOption Result = ResultOption::NoResult;   // the option button it selects
-    bool SetupGame = false;                         // a Setup tag with the value "1"
+    bool SetupGame = false;                         // a SetUp tag with the value "1"
     std::string StartFen;                           // the FEN tag's value, used only with SetupGame
-};
-
-// A tag name (upper-cased, cut before any ":") and its value, escapes resolved.
-struct TagPair {
-    std::string Name;
-    std::string Value;
+    // Every tag pair of the game's header as read, in the order of the file, with the names as
+    // the file spells them. Writing the game back takes from these the tags the boxes do not
+    // show and the game's own spelling of the rating and set-up tag names.
+    std::vector<TagPair> FileTags;
 };
 
 // Cuts a header line into name and value. The line need not look like a tag pair: without
@@ -41,7 +51,8 @@ std::optional<TagPair> ReadTagLine(std::string_view line);
 // The option button selected by a Result value.
 ResultOption ResultOptionOf(std::string_view value);
 
-// Reads one header line into the header; tags the window does not show are ignored.
+// Reads one header line into the header fields. A line in the shape of a tag pair (its first
+// non-blank character "[") is also kept in FileTags.
 void ApplyTagLine(GameHeader& header, std::string_view line);
 
 }  // namespace pgn

@@ -6,3 +6,5 @@
 int RunPerftCommand(const std::vector<std::string>& args);  // perft FEN DEPTH [--divide]
 int RunIndexCommand(const std::vector<std::string>& args);  // index FILE
 int RunFensCommand(const std::vector<std::string>& args);   // fens FILE [GAME]
+int RunReviseCommand(const std::vector<std::string>& args); // revise FILE GAME [--anyway]
+int RunExportCommand(const std::vector<std::string>& args); // export FILE OUT

@@ -12,36 +12,10 @@
 #include "pgn/position_store.h"
 #include "position/position_record.h"
 #include "tool/commands.h"
+#include "tool/escaped_text.h"
 #include "tool/indexed_pgn.h"
 
 namespace {
-
-void AppendEscaped(std::string& out, const std::string& text) {
-    static const char kHex[] = "0123456789abcdef";
-    for (unsigned char ch : text) {
-        if (ch == '\r') out += "\\r";
-        else if (ch == '\n') out += "\\n";
-        else if (ch == '\t') out += "\\t";
-        else if (ch == '\\') out += "\\\\";
-        else if (ch < 32 || ch == 127) {
-            out += "\\x";
-            out += kHex[ch >> 4];
-            out += kHex[ch & 15];
-        } else {
-            out += static_cast<char>(ch);
-        }
-    }
-}
-
-bool ParseGameNumber(const std::string& text, std::int64_t& number) {
-    if (text.empty() || text.size() > 18) return false;
-    number = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return false;
-        number = number * 10 + (ch - '0');
-    }
-    return number >= 1;
-}
 
 class Output {
 public:

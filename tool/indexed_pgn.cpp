@@ -16,3 +16,13 @@ bool IndexPgnForTool(const std::string& path, IndexedPgn& out) {
     }
     return true;
 }
+
+bool ParseGameNumber(const std::string& text, std::int64_t& number) {
+    if (text.empty() || text.size() > 18) return false;
+    number = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        number = number * 10 + (ch - '0');
+    }
+    return number >= 1;
+}

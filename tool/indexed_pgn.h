@@ -2,6 +2,7 @@
 // A PGN file indexed as the program does, for the subcommands that read its games. The index
 // lies in a private temporary directory that is removed with it; the commands may put their
 // own scratch files there too.
+#include <cstdint>
 #include <string>
 
 #include "pgn/game_index.h"
@@ -15,6 +16,9 @@ struct IndexedPgn {
     platform::RecordFile index;
     pgn::IndexResult indexed;
 };
+
+// Reads a game number (1 or more, decimal digits only).
+bool ParseGameNumber(const std::string& text, std::int64_t& number);
 
 // Makes the temporary directory and indexes the file at `path` into `out`. On failure says why
 // on stderr and returns false.

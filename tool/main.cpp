@@ -12,7 +12,9 @@ void PrintUsage(std::FILE* to) {
     std::fputs(
         "usage: annotrix-tool perft FEN DEPTH [--divide]\n"
         "       annotrix-tool index FILE\n"
-        "       annotrix-tool fens FILE [GAME]\n",
+        "       annotrix-tool fens FILE [GAME]\n"
+        "       annotrix-tool revise FILE GAME [--anyway]\n"
+        "       annotrix-tool export FILE OUT\n",
         to);
 }
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     if (command == "perft") return RunPerftCommand(args);
     if (command == "index") return RunIndexCommand(args);
     if (command == "fens") return RunFensCommand(args);
+    if (command == "revise") return RunReviseCommand(args);
+    if (command == "export") return RunExportCommand(args);
     if (command == "--help" || command == "-h") {
         PrintUsage(stdout);
         return 0;

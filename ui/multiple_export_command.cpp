@@ -58,7 +58,7 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
 
     forms::Application* app = forms::Application::Current();
     exporting::MultipleExportOptions options;
-    options.lineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
+    options.lineEnding = core::OutputLineEnding(state_);
     options.analysisMode = state_.AnalysisMode;
     options.progressInterval = BatchProgressInterval;
     options.progress = [this, &w, app](const exporting::BatchProgress& p) {

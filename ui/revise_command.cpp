@@ -1,14 +1,18 @@
 // File > Revise PGN File: after a Yes to "Save all changes in this PGN file?" the game in the
-// window replaces its game in the PGN file (the other games are kept byte for byte, the old
-// content is kept in the backup until the new one is complete on the disk), the file is
-// indexed again, and the same game is shown again at the same position with the success signal.
+// window is replayed first (a score error is shown, and the game is written only on a Yes to
+// writing it anyway); then it replaces its game in the PGN file (the other games are kept byte
+// for byte, the old content is kept in the backup until the new one is complete on the disk),
+// the file is indexed again, and the same game is shown again at the same position with the
+// success signal.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/file_revision.h"
+#include "pgn/game_loader.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/success_signal.h"
@@ -100,6 +104,14 @@ bool MainWindow::RevisePgnFileFromWindow() {
         request.movetext = txtMoves.Text();
     else if (VisibleInWindow(txtPGNMoves))
         request.movetext = txtPGNMoves.Text();
+
+    // A score that does not replay is shown before anything is written; No is the default.
+    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(request.header, request.movetext);
+    if (!scoreErrors.empty() &&
+        forms::MsgBox(pgn::ScoreErrorQuestion(scoreErrors), forms::kMbYesNo + forms::kMbDefaultButton2,
+                      Annotrix.Caption()) != forms::kIdYes) {
+        return false;
+    }
 
     const pgn::RevisionResult result = pgn::RevisePgnFile(request);
     if (!result.ok) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A PGN file named on the command line: game 1 is shown in PGN mode; the move scroll bar steps
 # by mouse and keys, a comment appears in the annotation frame, the game scroll bar moves from
-# game to game; then a header field is changed and Revise PGN File writes it into the file,
-# leaving the game after it byte for byte as it was.
+# game to game; then a header field is changed and Revise PGN File writes it into the file with
+# every other tag of the game, leaving the game after it byte for byte as it was.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
@@ -85,7 +85,25 @@ for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
 done
 grep -q '^\[White "Tester"\]' "$pgn" || e2e_fail "the file does not hold the new name"
 grep -q '^\[White "crafty"\]' "$pgn" && e2e_fail "the old name is still in the file"
-grep -q '^\[ICCResult ' <(head -n 12 "$pgn") && e2e_fail "a tag the window does not show was kept"
+# The boxes' tags come first; every other tag of the game follows in its order.
+diff <(head -n 16 "$pgn") - <<'EOF' || e2e_fail "the revised game's tags are not the ones it had"
+[Event "ICC 5 3"]
+[Site "Internet Chess Club"]
+[Date "2006.06.13"]
+[Round "-"]
+[White "Tester"]
+[Black "Capone"]
+[Result "1/2-1/2"]
+[ECO "A40"]
+[WhiteElo "2796"]
+[BlackElo "2821"]
+[ICCResult "Game drawn by mutual agreement"]
+[Opening "Polish defense"]
+[NIC "QO.17"]
+[Time "11:02:59"]
+[TimeControl "300+3"]
+
+EOF
 # Everything from game 2 on is as it was.
 from_old=$(grep -n '^.for <crafty@localhost>' "$E2E_DIR/original.pgn" | cut -d: -f1)
 from_new=$(grep -n '^.for <crafty@localhost>' "$pgn" | cut -d: -f1)

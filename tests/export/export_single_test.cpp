@@ -139,28 +139,50 @@ TEST(ExportText, HeaderKindsSubjectsAndTheTextAroundThem) {
     EXPECT_EQ(BuildExportText(selected, game, memory), "2. Nf3\r\n\r\nend\r\n");
 }
 
-TEST(ExportText, WrappedMovesEndTheirLinesAsThePgnFileDoes) {
+TEST(ExportText, EveryLineEndsAsThePgnFileDoes) {
     ExportMemory memory;
     memory.ExportMovesText = "1. e4 e5\r\n2. Nf3 1-0";
     memory.ExportSelectionText = memory.ExportMovesText;
     ExportChoices moves;
-    moves.addHeader = false;
+    moves.textAbove = true;
+    moves.aboveText = "Above\r\ntwo lines";
+    moves.textBelow = true;
+    moves.belowText = "Below";
     ExportChoices selected = moves;
     selected.subject = ExportSubject::SelectedTextOnly;
-    const struct {
+    selected.headerKind = HeaderKind::Text;
+    ExportChoices diagram = moves;
+    diagram.subject = ExportSubject::DiagramOnly;
+    diagram.diagram = DiagramChoice::TextBoard;
+
+    const ExportGame crLf = StartGame();
+    const std::string moveText = BuildExportText(moves, crLf, memory);
+    ASSERT_NE(moveText.find("[Result \"1-0\"]\r\n\r\n1. e4 e5\r\n2. Nf3 1-0\r\n\r\nBelow\r\n"),
+              std::string::npos) << moveText;
+    const std::string selectedText = BuildExportText(selected, crLf, memory);
+    const std::string diagramText = BuildExportText(diagram, crLf, memory);
+    struct Case {
         pgn::PgnLineEnding ending;
-        const char* body;
-    } cases[] = {
-        {pgn::kLineEndingNone, "1. e4 e5\r\n2. Nf3 1-0\r\n\r\n"},
-        {pgn::kLineEndingCrLf, "1. e4 e5\r\n2. Nf3 1-0\r\n\r\n"},
-        {pgn::kLineEndingLf, "1. e4 e5\n2. Nf3 1-0\n\r\n"},
-        {pgn::kLineEndingCr, "1. e4 e5\r2. Nf3 1-0\r\r\n"},
+        const char* lineEnd;
     };
-    for (const auto& c : cases) {
+    for (const Case& c : {Case{pgn::kLineEndingNone, "\r\n"}, Case{pgn::kLineEndingCrLf, "\r\n"},
+                          Case{pgn::kLineEndingLf, "\n"}, Case{pgn::kLineEndingCr, "\r"}}) {
         ExportGame game = StartGame();
         game.lineEnding = c.ending;
-        EXPECT_EQ(BuildExportText(moves, game, memory), c.body) << c.ending;
-        EXPECT_EQ(BuildExportText(selected, game, memory), c.body) << c.ending;
+        // The same text, with every line end (free text, tags, moves, diagram) the file's.
+        auto expected = [&](const std::string& inCrLf) {
+            std::string out;
+            for (std::size_t at = 0, next; at < inCrLf.size(); at = next + 2) {
+                next = inCrLf.find("\r\n", at);
+                EXPECT_NE(next, std::string::npos);  // the text ends in a line end
+                if (next == std::string::npos) break;
+                out += inCrLf.substr(at, next - at) + c.lineEnd;
+            }
+            return out;
+        };
+        EXPECT_EQ(BuildExportText(moves, game, memory), expected(moveText)) << c.ending;
+        EXPECT_EQ(BuildExportText(selected, game, memory), expected(selectedText)) << c.ending;
+        EXPECT_EQ(BuildExportText(diagram, game, memory), expected(diagramText)) << c.ending;
     }
 }
 

@@ -24,15 +24,16 @@ constexpr std::string_view kThreeGames =
     "[WhiteElo \"2400\"]\n[Annotator \"x\"]\n"
     "\n1. c4 {English}\ne5 1/2-1/2\n";
 
-// What games 1 and 3 become in the export file: tag lines in CR LF, the movetext lines in the
-// PGN file's own line end (LF here), two empty lines after each game.
+// What games 1 and 3 become in the export file: every line in the PGN file's own line end (LF
+// here), the tags the boxes do not show after theirs, two empty lines after each game.
 constexpr std::string_view kGamesOneAndThree =
-    "[Event \"Club\"]\r\n[Site \"Here\"]\r\n[Date \"1995.03.01\"]\r\n[Round \"1\"]\r\n"
-    "[White \"Morrow, J.\"]\r\n[Black \"Smith\"]\r\n[Result \"1-0\"]\r\n[ECO \"B33\"]\r\n"
-    "\r\n1. e4 c5 2. Nf3 Nc6 1-0\n\r\n\r\n"
-    "[Event \"Club\"]\r\n[Site \"\"]\r\n[Date \"\"]\r\n[Round \"\"]\r\n"
-    "[White \"Brown\"]\r\n[Black \"morrow\"]\r\n[Result \"1/2-1/2\"]\r\n[WhiteELO \"2400\"]\r\n"
-    "\r\n1. c4 {English}\ne5 1/2-1/2\n\r\n\r\n";
+    "[Event \"Club\"]\n[Site \"Here\"]\n[Date \"1995.03.01\"]\n[Round \"1\"]\n"
+    "[White \"Morrow, J.\"]\n[Black \"Smith\"]\n[Result \"1-0\"]\n[ECO \"B33\"]\n"
+    "\n1. e4 c5 2. Nf3 Nc6 1-0\n\n\n"
+    "[Event \"Club\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n"
+    "[White \"Brown\"]\n[Black \"morrow\"]\n[Result \"1/2-1/2\"]\n[WhiteElo \"2400\"]\n"
+    "[Annotator \"x\"]\n"
+    "\n1. c4 {English}\ne5 1/2-1/2\n\n\n";
 
 SelectionCriteria PlayerMorr() {
     SelectionCriteria c;
@@ -289,42 +290,25 @@ TEST(ExportMultiple, CorpusFileByPlayerAndColourAgainstAPlainCount) {
     EXPECT_EQ(again.exported, expected);
 }
 
-TEST(WrappedMovetext, KeepsLineBreaksAndCutsLongTextAtBlanks) {
-    // One line of 150 characters with a blank every 5.
-    std::string line;
-    while (line.size() < 150) line += "abcd ";
-    std::string wrapped = WrappedMovetext(line, pgn::kLineEndingLf);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, nl; (nl = wrapped.find('\n', at)) != std::string::npos; at = nl + 1) {
-        lines.push_back(wrapped.substr(at, nl - at));
-    }
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0].size(), 64u);  // cut at the first blank at or after the 64th character
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_GE(lines[i].size(), 63u);
-    EXPECT_LE(lines.back().size(), 72u);
-    EXPECT_EQ(wrapped.back(), '\n');
-    EXPECT_NE(wrapped.substr(wrapped.size() - 2), "\n\n");
-
-    // Three lines of 100 characters keep their breaks; only the line ends change.
-    std::string three = std::string(100, 'a') + "\r\n" + std::string(100, 'b') + "\r\n" + std::string(100, 'c') + "\r\n";
-    EXPECT_EQ(WrappedMovetext(three, pgn::kLineEndingCr),
-              std::string(100, 'a') + "\r" + std::string(100, 'b') + "\r" + std::string(100, 'c') + "\r");
-    EXPECT_EQ(WrappedMovetext("", pgn::kLineEndingCrLf), "\r\n");
-}
-
-TEST(TagHeaderText, OptionalTagsSetUpGamesAndEscapes) {
+TEST(MultipleExportRecord, EveryLineEndsInTheFilesLineEnd) {
     pgn::GameHeader h;
-    h.White = "A \"B\" \\C";
+    h.White = "A";
     h.Result = pgn::ResultOption::Draw;
-    EXPECT_EQ(TagHeaderText(h),
-              "[Event \"\"]\r\n[Site \"\"]\r\n[Date \"\"]\r\n[Round \"\"]\r\n"
-              "[White \"A \\\"B\\\" \\\\C\"]\r\n[Black \"\"]\r\n[Result \"1/2-1/2\"]\r\n");
-    h.SetupGame = true;
-    h.StartFen = "8/8/8/8/8/8/8/K1k5 w - - 0 1";
-    h.BlackELO = "2700";
-    std::string text = TagHeaderText(h);
-    EXPECT_NE(text.find("[BlackELO \"2700\"]\r\n[Setup \"1\"]\r\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\r\n"),
-              std::string::npos) << text;
+    h.FileTags = {{"Annotator", "B"}};
+    const std::string moves = "1. e4 e5\r\n2. Nf3 1/2-1/2\r\n";
+    struct Case {
+        pgn::PgnLineEnding ending;
+        const char* lineEnd;
+    };
+    for (const Case& c : {Case{pgn::kLineEndingLf, "\n"}, Case{pgn::kLineEndingCr, "\r"},
+                          Case{pgn::kLineEndingCrLf, "\r\n"}, Case{pgn::kLineEndingNone, "\r\n"}}) {
+        const std::string e = c.lineEnd;
+        EXPECT_EQ(MultipleExportRecord(h, moves, c.ending),
+                  "[Event \"\"]" + e + "[Site \"\"]" + e + "[Date \"\"]" + e + "[Round \"\"]" + e +
+                      "[White \"A\"]" + e + "[Black \"\"]" + e + "[Result \"1/2-1/2\"]" + e +
+                      "[Annotator \"B\"]" + e + e + "1. e4 e5" + e + "2. Nf3 1/2-1/2" + e + e + e)
+            << c.ending;
+    }
 }
 
 }  // namespace

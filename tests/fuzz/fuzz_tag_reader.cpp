@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "pgn/pgn_writer.h"
 #include "pgn/tag_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -9,10 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pgn::GameHeader header;
     for (const std::string& line : fuzz::SplitLines(text)) {
         if (auto tag = pgn::ReadTagLine(line)) {
-            // The name is upper-cased and cut before any ":".
+            // The name is cut before any ":" and keeps its letter case.
+            FUZZ_CHECK(!tag->Name.empty());
             FUZZ_CHECK(tag->Name.find(':') == std::string::npos);
-            for (char c : tag->Name) FUZZ_CHECK(!(c >= 'a' && c <= 'z'));
             FUZZ_CHECK(tag->Value.size() <= line.size());
+            // Written back as the writer writes a tag pair, it reads as the same pair (a CR or
+            // LF in a value, which would end the line, is written as a blank).
+            const std::string written = "[" + tag->Name + " \"" + pgn::EscapeTagValue(tag->Value) + "\"]";
+            const auto back = pgn::ReadTagLine(written);
+            FUZZ_CHECK(back && back->Name == tag->Name);
+            if (tag->Value.find_first_of("\r\n") == std::string::npos) FUZZ_CHECK(back->Value == tag->Value);
             (void)pgn::ResultOptionOf(tag->Value);
         }
         pgn::ApplyTagLine(header, line);

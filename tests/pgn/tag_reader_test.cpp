@@ -12,19 +12,19 @@ TEST(TagReader, CutsNameAndValue) {
         const char* value;
     };
     const Case cases[] = {
-        {"[Event \"Wch\"]", "EVENT", "Wch"},
-        {"[Event MyClub]", "EVENT", "MyClub"},           // no quotes: split at the blank
-        {"[Event: \"X\"]", "EVENT", "X"},                // name cut before ":"
-        {"[event \"x\"]", "EVENT", "x"},                 // names compared upper-cased
-        {"[ Site   \"  Riga  \" ]", "SITE", "Riga"},     // blanks around name and value go
-        {"Event \"no bracket\"", "EVENT", "no bracket"}, // the name starts at the first character
-        {"[Event \"open", "EVENT", "ope"},               // no closing quote: line's last char dropped
-        {"[White \"O\\\"Kelly\"]", "WHITE", "O\"Kelly"}, // \" is a quote inside the value
-        {"[Site \"C:\\\\games\"]", "SITE", "C:\\games"}, // \\ is one backslash
-        {"[Site \"a\\b\"]", "SITE", "a\\b"},             // any other backslash stays as it is
-        {"[Event \"a\" \"b\"]", "EVENT", "a"},           // the first unescaped quote ends the value
-        {"[Event \"\"]", "EVENT", ""},
-        {"[White \"M\xc3\xbcller\"]", "WHITE", "M\xc3\xbcller"},  // bytes kept as they are
+        {"[Event \"Wch\"]", "Event", "Wch"},
+        {"[Event MyClub]", "Event", "MyClub"},           // no quotes: split at the blank
+        {"[Event: \"X\"]", "Event", "X"},                // name cut before ":"
+        {"[event \"x\"]", "event", "x"},                 // the name's letter case is kept
+        {"[ Site   \"  Riga  \" ]", "Site", "Riga"},     // blanks around name and value go
+        {"Event \"no bracket\"", "Event", "no bracket"}, // the name starts at the first character
+        {"[Event \"open", "Event", "ope"},               // no closing quote: line's last char dropped
+        {"[White \"O\\\"Kelly\"]", "White", "O\"Kelly"}, // \" is a quote inside the value
+        {"[Site \"C:\\\\games\"]", "Site", "C:\\games"}, // \\ is one backslash
+        {"[Site \"a\\b\"]", "Site", "a\\b"},             // any other backslash stays as it is
+        {"[Event \"a\" \"b\"]", "Event", "a"},           // the first unescaped quote ends the value
+        {"[Event \"\"]", "Event", ""},
+        {"[White \"M\xc3\xbcller\"]", "White", "M\xc3\xbcller"},  // bytes kept as they are
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -47,9 +47,18 @@ TEST(TagReader, FillsTheHeaderFields) {
     for (const char* line :
          {"[Event \"E\"]", "[Site \"S\"]", "[Date \"1979.??.??\"]", "[Round \"3\"]", "[White \"W\"]",
           "[Black \"B\"]", "[ECO \"B20\"]", "[WhiteElo \"2700\"]", "[BLACKELO \"2600\"]",
-          "[Annotator \"ignored\"]", "[PlyCount \"10\"]"}) {
+          "[Annotator \"kept\"]", "[PlyCount \"10\"]", "Opening \"no bracket\"",
+          "% escape line"}) {
         ApplyTagLine(header, line);
     }
+    // Every line in the shape of a tag pair is kept as written, in order, for writing back.
+    const std::vector<TagPair> kept = {{"Event", "E"},          {"Site", "S"},
+                                       {"Date", "1979.??.??"},  {"Round", "3"},
+                                       {"White", "W"},          {"Black", "B"},
+                                       {"ECO", "B20"},          {"WhiteElo", "2700"},
+                                       {"BLACKELO", "2600"},    {"Annotator", "kept"},
+                                       {"PlyCount", "10"}};
+    EXPECT_EQ(header.FileTags, kept);
     EXPECT_EQ(header.Event, "E");
     EXPECT_EQ(header.Site, "S");
     EXPECT_EQ(header.Date, "1979.??.??");

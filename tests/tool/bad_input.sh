@@ -34,6 +34,26 @@ expect 2 perft "$start" abc
 expect 2 perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1' 2
 expect 1 index /nonexistent/file.pgn
 expect 1 fens /nonexistent/file.pgn
+expect 2 revise
+expect 2 revise /nonexistent/file.pgn x
+expect 2 revise /nonexistent/file.pgn 1 --force
+expect 1 revise /nonexistent/file.pgn 1
+expect 2 export /nonexistent/file.pgn
+expect 1 export /nonexistent/file.pgn out.pgn
+
+# A game whose score does not replay is not written without --anyway; a directory is no
+# export file. Neither changes anything.
+scratch=$(mktemp -d)
+printf '[Event "E"]\n\n1. e4 Ke7 2. Kxe8 *\n' >"$scratch/broken.pgn"
+cp "$scratch/broken.pgn" "$scratch/before.pgn"
+expect 1 revise "$scratch/broken.pgn" 1
+expect 2 revise "$scratch/broken.pgn" 2
+mkdir "$scratch/dir.pgn"
+expect 1 export "$scratch/broken.pgn" "$scratch/dir.pgn"
+cmp -s "$scratch/broken.pgn" "$scratch/before.pgn" || { echo "FAIL: a refused revision changed the file"; failures=$((failures + 1)); }
+"$tool" revise "$scratch/broken.pgn" 1 --anyway 2>/dev/null || { echo "FAIL: revise --anyway"; failures=$((failures + 1)); }
+grep -q '^\[Site ""\]$' "$scratch/broken.pgn" || { echo "FAIL: revise --anyway wrote no new header"; failures=$((failures + 1)); }
+rm -rf "$scratch"
 
 # And the good case still answers, so the checks above cannot pass on a broken binary.
 [ "$("$tool" perft "$start" 3)" = 8902 ] || { echo "FAIL: perft of the start position to depth 3"; failures=$((failures + 1)); }

@@ -197,14 +197,31 @@ TEST_F(ExportWindowTest, DiagramChosenByClicksGoesToTheFileAndTheListRemembersIt
     Open();
 }
 
-TEST_F(ExportWindowTest, MovesLinesEndAsTheOpenPgnFilesDo) {
+TEST_F(ExportWindowTest, EveryLineEndsAsTheOpenPgnFilesDo) {
+    // An LF file is open: the free text, the tags and the moves all end their lines in LF.
+    const std::string pgnPath = Out("games.pgn");
+    std::ofstream(pgnPath) << "[Event \"Open\"]\n\n1. e4 e5 2. Qh5 1-0\n";
+    ASSERT_TRUE(state.PgnFile.Open(pgnPath));
     state.PgnLineEnding = pgn::kLineEndingLf;
     context.movesText = "1. e4 e5\r\n2. Qh5 1-0";
-    Click("chkExpHeader");  // untick
+    Click("chkExpAbove");
+    Check([this] { w.txtExpHeader.SetText("Round one\r\nboard 2"); });
     TypeFile(Out());
     Click("cmdExport");
     Open();
-    EXPECT_EQ(ReadAll(Out()), "1. e4 e5\n2. Qh5 1-0\n\r\n");
+    const std::string tags =
+        "[Event \"Open\"]\n[Site \"Bern\"]\n[Date \"2001.05.06\"]\n[Round \"1\"]\n"
+        "[White \"White, W\"]\n[Black \"Black, B\"]\n[Result \"1-0\"]\n";
+    EXPECT_EQ(ReadAll(Out()), "Round one\nboard 2\n" + tags + "\n1. e4 e5\n2. Qh5 1-0\n\n");
+
+    // With the file closed (a game entered by hand) every line ends in CR LF again.
+    state.PgnFile.Close();
+    Click("chkExpAbove");  // untick
+    Click("chkExpHeader");  // untick
+    TypeFile(Out("b.txt"));
+    Click("cmdExport");
+    Open();
+    EXPECT_EQ(ReadAll(Out("b.txt")), "1. e4 e5\r\n2. Qh5 1-0\r\n\r\n");
 }
 
 TEST_F(ExportWindowTest, NamesDifferingInCaseAreSeparateEntries) {

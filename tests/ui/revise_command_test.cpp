@@ -15,7 +15,11 @@ namespace {
 // Game 1 has an indented line and a run of blank lines after it, game 3 no final line end;
 // a revision keeps every byte of them. The blank lines after game 2 belong to game 2.
 const char* const kGamesBefore = "[Event \"First\"]\n[Result \"1-0\"]\n\n  1. e4 e5 1-0\n\n\n\n";
-const char* const kGame2 = "[Event \"Second\"]\n[White \"Old\"]\n[Result \"*\"]\n\n1. d4 d5 2. c4 *\n";
+// Game 2 has tags the boxes do not show, and a rating tag in an old spelling; a revision keeps
+// them, after the boxes' tags.
+const char* const kGame2 =
+    "[Event \"Second\"]\n[Annotator \"Me\"]\n[White \"Old\"]\n[Result \"*\"]\n"
+    "[WhiteELO \"2100\"]\n[PlyCount \"3\"]\n\n1. d4 d5 2. c4 *\n";
 const char* const kGap = "\n  \n\n";
 const char* const kGamesAfter = "[Event \"Third\"]\n\n1. c4 {a b} *";
 
@@ -58,7 +62,8 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     EXPECT_EQ(backend.Boxes().size(), 1u) << backend.Boxes().back().text;
     EXPECT_EQ(FileText(), std::string(kGamesBefore) +
                               "[Event \"Second\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n"
-                              "[White \"New \\\"Name\\\"\"]\n[Black \"\"]\n[Result \"1/2-1/2\"]\n\n"
+                              "[White \"New \\\"Name\\\"\"]\n[Black \"\"]\n[Result \"1/2-1/2\"]\n"
+                              "[WhiteELO \"2100\"]\n[Annotator \"Me\"]\n[PlyCount \"4\"]\n\n"
                               "1. d4 d5 2. c4 e6 1/2-1/2\n\n" +
                               kGamesAfter);
     EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
@@ -83,6 +88,31 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     EXPECT_EQ(window->txtEvent.Text(), "Third");
     window->hscPGNGame.SetValue(1);
     EXPECT_EQ(window->txtPGNMoves.Text(), "  1. e4 e5 1-0\r\n");
+}
+
+TEST_F(ReviseTest, AScoreThatDoesNotReplayIsShownAndWrittenOnlyOnYes) {
+    const std::string before = FileText();
+    window->txtPGNMoves.SetText("1. d4 d5 2. Ke3 *\r\n");
+    const std::string question =
+        "Error in game score near  d5 2. Ke3 *\r\n\r\nWrite this game into the PGN file anyway?";
+    for (int answer : {forms::kIdNo, forms::kIdYes}) {
+        SCOPED_TRACE(answer);
+        const std::size_t first = backend.Boxes().size();
+        backend.PushBoxAnswer(forms::kIdYes);  // save all changes
+        backend.PushBoxAnswer(answer);         // write it anyway?
+        if (answer == forms::kIdYes) backend.PushBoxAnswer(forms::kIdOk);  // the reload's message
+        window->mnuFRevise.Click();
+        ASSERT_GE(backend.Boxes().size(), first + 2);
+        EXPECT_EQ(backend.Boxes()[first + 1].text, question);
+        EXPECT_EQ(backend.Boxes()[first + 1].kind, forms::kMbYesNo + forms::kMbDefaultButton2);
+        if (answer == forms::kIdNo) {
+            EXPECT_EQ(FileText(), before);
+            EXPECT_EQ(backend.Bells(), 0);
+        } else {
+            EXPECT_NE(FileText().find("\n1. d4 d5 2. Ke3 *\n"), std::string::npos);
+            EXPECT_EQ(backend.Bells(), 2);
+        }
+    }
 }
 
 TEST_F(ReviseTest, NoOrCancelWritesNothing) {

@@ -1,5 +1,5 @@
 #pragma once
-// A position store that keeps nothing, for the code that replays a game only to test or
+// A position store that keeps nothing, for the code that replays a game only to check, test or
 // publish it on the way and needs none of its positions afterwards.
 #include <cstdint>
 #include <string>
@@ -7,9 +7,9 @@
 #include "pgn/position_store.h"
 #include "position/position_record.h"
 
-namespace exporting {
+namespace pgn {
 
-class DiscardPositionStore : public pgn::PositionStore {
+class DiscardPositionStore : public PositionStore {
 public:
     bool WritePly(std::int64_t, const position::PositionRecord&) override { return true; }
     bool ReadPly(std::int64_t, position::PositionRecord&) const override { return false; }
@@ -19,4 +19,4 @@ private:
     std::string error_;
 };
 
-}  // namespace exporting
+}  // namespace pgn
