@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "pgn/game_split.h"
+
 namespace pgn {
 
 namespace {
@@ -88,20 +90,12 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         return result;
     }
 
-    char probe[kLineEndingProbeBytes];
-    std::int64_t probed = pgnFile.ReadAt(0, probe, sizeof probe);
-    if (probed < 0) {
-        result.message = pgnFile.LastError();
-        return result;
-    }
-    result.lineEnding = DetectLineEnding(std::string_view(probe, probed),
-                                         options.previousLineEnding);
-
-    PgnLineReader reader(pgnFile, result.lineEnding, 1, options.bufferSize);
+    PgnLineReader reader(pgnFile, 1, options.bufferSize);
     IndexWriter writer(index);
+    GameSplitter splitter;
     GameIndexRecord& game = result.currentGameRecord;
     game = GameIndexRecord{0, 1, 0};
-    int state = 0;  // 0 between games, 1 in the header block, 2 in the movetext block
+    bool endingFound = false;
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
@@ -113,38 +107,37 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         index.Truncate(0);
         return result;
     };
+    // Writes the game the splitter has just completed.
+    auto append = [&]() -> bool {
+        const SplitGame& done = splitter.Completed();
+        if (done.lineCount > std::numeric_limits<std::int32_t>::max()) {
+            result.message = pgnPath + ": game " + std::to_string(done.number) +
+                             " has too many lines to index";
+            return false;
+        }
+        game = GameIndexRecord{static_cast<std::int32_t>(done.number), done.firstByte,
+                               static_cast<std::int32_t>(done.lineCount)};
+        if (!writer.Append(game)) {
+            result.message = index.LastError();
+            return false;
+        }
+        gamesWritten = done.number;
+        return true;
+    };
 
     PgnLine line{};
     do {
         if (!reader.ReadPgnLine(line)) return fail(reader.Error());
-        bool blank = IsBlankLine(line.text);
-        switch (state) {
-            case 0:
-                if (!blank) {
-                    if (game.GameNumber == std::numeric_limits<std::int32_t>::max()) {
-                        return fail(pgnPath + ": too many games to index");
-                    }
-                    game.GameNumber += 1;
-                    game.FirstByte = line.firstByte;
-                    game.LineCount = 1;
-                    state = 1;
-                }
-                break;
-            case 1:
-            case 2:
-                if (state == 2 && blank) {
-                    if (!writer.Append(game)) return fail(index.LastError());
-                    gamesWritten = game.GameNumber;
-                    state = 0;
-                    break;
-                }
-                if (game.LineCount == std::numeric_limits<std::int32_t>::max()) {
-                    return fail(pgnPath + ": game " + std::to_string(game.GameNumber) +
-                                " has too many lines to index");
-                }
-                game.LineCount += 1;
-                if (blank) state = 2;
-                break;
+        // The file's own line end is the first one found, however far into the file.
+        if (!endingFound && line.ending != kLineEndingNone) {
+            result.lineEnding = line.ending;
+            endingFound = true;
+        }
+        if (splitter.Feed(ClassifyLine(line.text), line.firstByte) && !append()) {
+            return fail(result.message);
+        }
+        if (splitter.GamesBegun() > std::numeric_limits<std::int32_t>::max()) {
+            return fail(pgnPath + ": too many games to index");
         }
         // Between two fills of the reader's buffer, report progress now and then.
         if (options.progress && reader.BytesRead() != bytesSeen) {
@@ -162,10 +155,7 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 
     // The last game need not be followed by a blank line. A stopped indexing drops the game
     // it was in the middle of.
-    if (!result.stopped && state != 0) {
-        if (!writer.Append(game)) return fail(index.LastError());
-        gamesWritten = game.GameNumber;
-    }
+    if (!result.stopped && splitter.Finish() && !append()) return fail(result.message);
     if (!writer.Flush()) return fail(index.LastError());
     if (result.stopped) {
         index.Truncate(gamesWritten);
@@ -177,8 +167,7 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
     return result;
 }
 
-bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                   const GameIndexRecord& record, std::vector<std::string>& lines,
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
                    std::string& error) {
     lines.clear();
     auto changed = [&] {
@@ -190,7 +179,7 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
     std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
     if (firstByte < 1 || record.LineCount < 1) return changed();
     // Small games are the rule; a modest buffer keeps loading one game cheap.
-    PgnLineReader reader(pgnFile, ending, firstByte, 64 * 1024);
+    PgnLineReader reader(pgnFile, firstByte, 64 * 1024);
     if (firstByte > reader.EndByte()) return changed();
     PgnLine line{};
     for (std::int32_t i = 0; i < record.LineCount; ++i) {

@@ -49,8 +49,8 @@ LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, PositionBuff
     return game;
 }
 
-LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                    const platform::RecordFile& index, std::int64_t gameNumber,
+LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                    std::int64_t gameNumber,
                     PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor) {
     LoadedGame failed;
     GameIndexRecord record;
@@ -60,7 +60,7 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
         return failed;
     }
     std::vector<std::string> lines;
-    if (!ReadGameLines(pgnFile, ending, record, lines, error)) {
+    if (!ReadGameLines(pgnFile, record, lines, error)) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;

@@ -41,8 +41,8 @@ LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, position::Po
                              PositionStore& store, ReplayVisitor* visitor = nullptr);
 
 // Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`.
-LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                    const platform::RecordFile& index, std::int64_t gameNumber,
+LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                    std::int64_t gameNumber,
                     position::PositionBuffers& buffers, PositionStore& store,
                     ReplayVisitor* visitor = nullptr);
 
