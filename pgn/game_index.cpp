@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "pgn/game_split.h"
+#include "pgn/index_scan.h"
 
 namespace pgn {
 
@@ -90,16 +91,13 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         return result;
     }
 
-    PgnLineReader reader(pgnFile, 1, options.bufferSize);
     IndexWriter writer(index);
     GameSplitter splitter;
     GameIndexRecord& game = result.currentGameRecord;
     game = GameIndexRecord{0, 1, 0};
-    bool endingFound = false;
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
-    std::int64_t bytesSeen = 0;
     std::int64_t gamesWritten = 0;
     auto fail = [&](const std::string& message) {
         result.message = message;
@@ -107,55 +105,49 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         index.Truncate(0);
         return result;
     };
-    // Writes the game the splitter has just completed.
-    auto append = [&]() -> bool {
-        const SplitGame& done = splitter.Completed();
+    // Writes a game the splitter has completed.
+    auto append = [&](const SplitGame& done, std::string& error) -> bool {
+        if (done.number > std::numeric_limits<std::int32_t>::max()) {
+            error = pgnPath + ": too many games to index";
+            return false;
+        }
         if (done.lineCount > std::numeric_limits<std::int32_t>::max()) {
-            result.message = pgnPath + ": game " + std::to_string(done.number) +
-                             " has too many lines to index";
+            error = pgnPath + ": game " + std::to_string(done.number) + " has too many lines to index";
             return false;
         }
         game = GameIndexRecord{static_cast<std::int32_t>(done.number), done.firstByte,
                                static_cast<std::int32_t>(done.lineCount)};
         if (!writer.Append(game)) {
-            result.message = index.LastError();
+            error = index.LastError();
             return false;
         }
         gamesWritten = done.number;
         return true;
     };
 
-    PgnLine line{};
-    do {
-        if (!reader.ReadPgnLine(line)) return fail(reader.Error());
-        // The file's own line end is the first one found, however far into the file.
-        if (!endingFound && line.ending != kLineEndingNone) {
-            result.lineEnding = line.ending;
-            endingFound = true;
-        }
-        if (splitter.Feed(ClassifyLine(line.text), line.firstByte) && !append()) {
-            return fail(result.message);
-        }
-        if (splitter.GamesBegun() > std::numeric_limits<std::int32_t>::max()) {
-            return fail(pgnPath + ": too many games to index");
-        }
-        // Between two fills of the reader's buffer, report progress now and then.
-        if (options.progress && reader.BytesRead() != bytesSeen) {
-            bytesSeen = reader.BytesRead();
+    IndexScanCalls calls;
+    calls.gameDone = append;
+    const std::int64_t totalBytes = pgnFile.Size();
+    if (options.progress) {
+        // After a read, report progress now and then.
+        calls.bytesRead = [&](std::int64_t bytesRead) {
             Clock::time_point now = Clock::now();
-            if (now - lastReport >= options.progressInterval) {
-                lastReport = now;
-                if (!options.progress(IndexProgress{gamesWritten, bytesSeen, reader.EndByte()})) {
-                    result.stopped = true;
-                    break;
-                }
-            }
-        }
-    } while (!line.last);
+            if (now - lastReport < options.progressInterval) return true;
+            lastReport = now;
+            return options.progress(IndexProgress{gamesWritten, bytesRead, totalBytes});
+        };
+    }
+    const IndexScanResult scan = ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls,
+                                                   options.widestInstructions);
+    if (!scan.ok) return fail(scan.error);
+    result.stopped = scan.stopped;
+    // The file's own line end is the first one found, however far into the file.
+    if (scan.firstLineEnd != kLineEndingNone) result.lineEnding = scan.firstLineEnd;
 
     // The last game need not be followed by a blank line. A stopped indexing drops the game
     // it was in the middle of.
-    if (!result.stopped && splitter.Finish() && !append()) return fail(result.message);
+    std::string error;
+    if (!result.stopped && splitter.Finish() && !append(splitter.Completed(), error)) return fail(error);
     if (!writer.Flush()) return fail(index.LastError());
     if (result.stopped) {
         index.Truncate(gamesWritten);

@@ -52,6 +52,7 @@ struct IndexOptions {
     IndexProgressFn progress;                            // may be empty
     std::chrono::milliseconds progressInterval{100};     // least time between two calls
     std::size_t bufferSize = PgnLineReader::kDefaultBufferSize;
+    bool widestInstructions = true;  // false: the portable scan (tests compare the two)
 };
 
 struct IndexResult {

@@ -1,51 +1,71 @@
 #include "pgn/game_split.h"
 
-#include <cctype>
 
-#include "pgn/line_reader.h"
 
 namespace pgn {
 
 namespace {
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-bool IsTagNameStart(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+// ASCII letters and digits only: the C locale's, whatever locale is set.
+bool IsTagNameStart(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsTagNameChar(char c) {
+bool IsTagNameChar(unsigned char c) {
     return IsTagNameStart(c) || c == '+' || c == '#' || c == '=' || c == ':' || c == '-';
+}
+
+// Where a line's bytes come from: a whole line held as text (its end is the line's end, and
+// a CR in it is a blank), or file bytes in a buffer (a CR or an LF ends the line).
+enum class Source { kLine, kBuffer };
+
+template <Source source>
+std::optional<LineKind> KindOf(const unsigned char* p, const unsigned char* end, bool endIsFileEnd) {
+    constexpr bool kLineText = source == Source::kLine;
+    // The bytes run out before the kind is decided, and more of the file follows.
+    auto undecided = [&](const unsigned char* q) { return !kLineText && q == end && !endIsFileEnd; };
+    auto lineEnds = [&](const unsigned char* q) {
+        if (q == end) return true;
+        if (kLineText) return false;
+        return *q == '\n' || *q == '\r' || (endIsFileEnd && q + 1 == end && *q == 26);
+    };
+    static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
+    std::size_t bom = 0;
+    while (bom < 3 && p + bom < end && p[bom] == kBom[bom]) ++bom;
+    if (bom == 3) p += 3;
+    else if (bom > 0 && undecided(p + bom)) return std::nullopt;
+
+    if (undecided(p)) return std::nullopt;
+    if (lineEnds(p)) return LineKind::Blank;
+    if (*p == '%') return LineKind::Escape;
+    const unsigned char* q = p;
+    for (;; ++q) {
+        if (undecided(q)) return std::nullopt;
+        if (lineEnds(q)) return LineKind::Blank;
+        if (!(*q == ' ' || *q == '\t' || (kLineText && *q == '\r'))) break;
+    }
+    if (*q != '[') return LineKind::Other;
+    ++q;
+    if (undecided(q)) return std::nullopt;
+    if (lineEnds(q) || !IsTagNameStart(*q)) return LineKind::Other;
+    for (++q;; ++q) {
+        if (undecided(q)) return std::nullopt;
+        if (lineEnds(q) || !IsTagNameChar(*q)) break;
+    }
+    if (lineEnds(q)) return LineKind::Other;
+    return *q == ' ' || *q == '\t' || *q == '"' || *q == ']' ? LineKind::Tag : LineKind::Other;
 }
 
 }  // namespace
 
-bool IsTagLine(std::string_view line) {
-    std::size_t i = 0;
-    while (i < line.size() && IsBlankChar(line[i])) ++i;
-    if (i == line.size() || line[i] != '[') return false;
-    ++i;
-    if (i == line.size() || !IsTagNameStart(line[i])) return false;
-    while (i < line.size() && IsTagNameChar(line[i])) ++i;
-    return i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '"' || line[i] == ']');
-}
-
 LineKind ClassifyLine(std::string_view line) {
-    // A byte-order mark opens a file, or a part of a file joined from several.
-    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
-    if (IsBlankLine(line)) return LineKind::Blank;
-    if (line.front() == '%') return LineKind::Escape;
-    if (IsTagLine(line)) return LineKind::Tag;
-    return LineKind::Other;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    return *KindOf<Source::kLine>(p, p + line.size(), true);
 }
 
-GameSplitter::Interest GameSplitter::Wants() const {
-    switch (state_) {
-        case State::Header: return Interest::Blank;
-        case State::Movetext: return Interest::BlankOrTag;
-        default: return Interest::Every;
-    }
+std::optional<LineKind> KindOfLineAt(const char* begin, const char* end, bool endIsFileEnd) {
+    return KindOf<Source::kBuffer>(reinterpret_cast<const unsigned char*>(begin),
+                                   reinterpret_cast<const unsigned char*>(end), endIsFileEnd);
 }
 
 void GameSplitter::Begin(std::int64_t firstByte) {

@@ -12,6 +12,7 @@
 // - lines that begin with "%" are escape lines: they start no game and end none, but a game
 //   that follows them directly begins with them.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace pgn {
@@ -23,14 +24,19 @@ enum class LineKind {
     Other,   // movetext, or anything else
 };
 
-// True for a line that opens like a tag pair: "[" as its first non-blank character, directly
-// followed by a tag name, then a blank, a double quote or "]", as in [Event "x"], [Event x]
-// and [Event].
-// Bracketed remarks such as [%clk 0:05] or [ If 25.Ke4 ...] in a comment are no tag lines.
-bool IsTagLine(std::string_view line);
+// A tag line opens like a tag pair: "[" as its first non-blank character, directly followed
+// by a tag name, then a blank, a double quote or "]", as in [Event "x"], [Event x] and
+// [Event]. Bracketed remarks such as [%clk 0:05] or [ If 25.Ke4 ...] in a comment are not.
+// A UTF-8 byte-order mark at the start of a line is passed over.
 
-// The kind of a line; a UTF-8 byte-order mark at its start is passed over.
+// The kind of a whole line, given without its line end.
 LineKind ClassifyLine(std::string_view line);
+
+// The kind of the line that starts at `begin` among buffered file bytes that run to `end`,
+// read only as far as the kind is decided: a CR or an LF ends the line, and so does `end`
+// when it is the end of the file (a DOS end-of-file mark just before it is then dropped).
+// Nothing when the bytes up to `end` do not decide it and more of the file follows.
+std::optional<LineKind> KindOfLineAt(const char* begin, const char* end, bool endIsFileEnd);
 
 // One game as the splitter delimits it.
 struct SplitGame {
@@ -45,7 +51,11 @@ public:
     // movetext a blank line or a tag line. A scanner may count the other lines with Skip
     // instead of classifying each one.
     enum class Interest { Blank, BlankOrTag, Every };
-    Interest Wants() const;
+    Interest Wants() const {
+        if (state_ == State::Header) return Interest::Blank;
+        if (state_ == State::Movetext) return Interest::BlankOrTag;
+        return Interest::Every;
+    }
 
     // Feeds the next line. Returns true when the line completed a game, which Completed()
     // then holds; a tag line that ends a game has at the same time begun the next one.

@@ -34,6 +34,8 @@ TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainReading) {
             platform::RecordFile index;
             pgn::IndexOptions options;
             options.bufferSize = bufferSize;
+            // The small buffer also takes the portable scan, the large one the widest.
+            options.widestInstructions = bufferSize != 1000;
             auto r = pgn::IndexPgnFile(path, pgnFile, dir.PathOf("ch-pgn.tmp"), index, options);
             ASSERT_TRUE(r.ok) << path << ": " << r.message;
             ASSERT_EQ(r.gameCount, static_cast<std::int64_t>(expected.size())) << path;

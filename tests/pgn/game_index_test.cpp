@@ -41,10 +41,12 @@ struct Indexed {
 
 Indexed IndexBytes(const pgn_test::ScratchDir& dir, const std::string& bytes,
                    platform::ByteFile& pgnFile,
-                   std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize) {
+                   std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize,
+                   bool widest = true) {
     platform::RecordFile index;
     pgn::IndexOptions options;
     options.bufferSize = bufferSize;
+    options.widestInstructions = widest;
     Indexed out;
     out.result = pgn::IndexPgnFile(dir.Write("games.pgn", bytes), pgnFile,
                                    dir.PathOf("ch-pgn.tmp"), index, options);
@@ -161,12 +163,15 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
         for (std::string_view lineEnd : {"\n", "\r", "\r\n"}) {
             const std::string bytes = pgn_test::WithLineEnds(c.lfText, lineEnd);
             const std::vector<std::int64_t> starts = LineStarts(c.lfText, lineEnd.size());
-            for (std::size_t size : {2, 3, 5, 8, 4096}) {
-                platform::ByteFile pgnFile;
-                Indexed got = IndexBytes(dir, bytes, pgnFile, size);
-                ExpectGames(pgnFile, got, c.expected, starts,
-                            std::string(c.name) + ", line end " + std::to_string(lineEnd.size()) +
-                                (lineEnd == "\r" ? " (CR)" : "") + ", buffer " + std::to_string(size));
+            for (std::size_t size : {2, 3, 5, 8, 70, 4096}) {
+                for (bool widest : {true, false}) {
+                    platform::ByteFile pgnFile;
+                    Indexed got = IndexBytes(dir, bytes, pgnFile, size, widest);
+                    ExpectGames(pgnFile, got, c.expected, starts,
+                                std::string(c.name) + ", line end " + std::to_string(lineEnd.size()) +
+                                    (lineEnd == "\r" ? " (CR)" : "") + ", buffer " +
+                                    std::to_string(size) + (widest ? "" : ", portable scan"));
+                }
             }
         }
     }
