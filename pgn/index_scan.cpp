@@ -136,7 +136,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
 
     for (;;) {
         const bool atEof = bufferStart + static_cast<std::int64_t>(filled) >= fileEnd;
-        const std::size_t left = filled - pos;
+        std::size_t left = filled - pos;
         if (!atEof && (readMore || left <= kBlock) && (pos > 0 || filled < capacity || readMore)) {
             // Keep the bytes not yet scanned and read more behind them.
             if (pos > 0) {
@@ -165,6 +165,29 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                 return result;
             }
             continue;
+        }
+        // The common stretch: whole blocks, with the byte after each in the buffer, in a
+        // header or a movetext, where no line of the block can change the game. Their lines
+        // are only counted.
+        if (endingFound && splitter.Wants() != GameSplitter::Interest::Every) {
+            const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
+            std::int64_t counted = 0;
+            const std::size_t from = pos;
+            while (pos + kBlock < filled) {
+                const unsigned char* block = buffer.data() + pos;
+                const BlockMasks m = Blocks::MasksOf(block);
+                const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
+                const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
+                const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
+                if ((starts & (m.low | (inMovetext ? m.bracket : 0))) != 0) break;
+                counted += Blocks::BitCount(starts);
+                lineStartsAtPos = ends >> 63;
+                crBeforePos = block[kBlock - 1] == '\r';
+                pos += kBlock;
+            }
+            splitter.Skip(counted);
+            if (pos != from && pos + kBlock >= filled && !atEof) continue;  // read on first
+            left = filled - pos;
         }
         if (left == 0) break;  // the whole file is scanned
 
