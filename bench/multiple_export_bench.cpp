@@ -29,7 +29,7 @@ struct BenchFile : bench::IndexedBenchFile {
         position::PositionBuffers buffers;
         pgn::MemoryPositionStore store;
         for (std::int64_t g = indexed.gameCount; g >= 1; --g) {
-            pgn::LoadedGame game = pgn::LoadGame(pgnFile, indexed.lineEnding, index, g, buffers, store);
+            pgn::LoadedGame game = pgn::LoadGame(pgnFile, index, g, buffers, store);
             if (game.replay.LastPly >= 41 && store.ReadPly(41, reference)) break;
         }
         std::fprintf(stderr, "file %s: %lld games; position searched: %s\n", path.c_str(),
@@ -73,7 +73,7 @@ void BM_FindNextByPosition(benchmark::State& state) {
     criteria.SearchPosition = f.reference;
     std::int64_t found = 0;
     for (auto _ : state) {
-        exporting::FindResult r = exporting::FindNextGame(criteria, f.pgnFile, f.indexed.lineEnding,
+        exporting::FindResult r = exporting::FindNextGame(criteria, f.pgnFile,
                                                           f.index, 0);
         found = r.found;
     }

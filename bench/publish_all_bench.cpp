@@ -39,7 +39,7 @@ void BM_PublishAll(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (auto _ : state) {
         exporting::PublishAllResult r =
-            exporting::PublishAll(book, f.pgnFile, f.indexed.lineEnding, f.index);
+            exporting::PublishAll(book, f.pgnFile, f.index);
         state.PauseTiming();
         bytes += FileSize(book) + FileSize(r.lists.eco) + FileSize(r.lists.players);
         for (const std::string& p : {book, r.lists.eco, r.lists.players}) std::remove(p.c_str());

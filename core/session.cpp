@@ -77,8 +77,7 @@ std::string StartGameFrom(AppState& state, const position::PositionRecord& start
 pgn::LoadedGame ShowGame(AppState& state, std::int64_t n) {
     pgn::RecordFilePositionStore store(state.PlyStoreFile);
     pgn::LoadedGame game =
-        pgn::LoadGame(state.PgnFile, static_cast<pgn::PgnLineEnding>(state.PgnLineEnding),
-                      state.GameIndexFile, n, state.PositionBuffers, store);
+        pgn::LoadGame(state.PgnFile, state.GameIndexFile, n, state.PositionBuffers, store);
     if (!game.ok) return game;
     state.CurrentGameRecord = game.record;
     state.SetupGame = game.header.SetupGame;

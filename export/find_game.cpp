@@ -5,10 +5,10 @@
 namespace exporting {
 
 FindResult FindNextGame(const SelectionCriteria& criteria, const platform::ByteFile& pgnFile,
-                        pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                        const platform::RecordFile& index,
                         std::int64_t shownGame, const FindOptions& options) {
     FindResult result;
-    IndexedGameReader games(pgnFile, fileEnding, index, shownGame + 1);
+    IndexedGameReader games(pgnFile, index, shownGame + 1);
     GameTester tester(criteria);
     TestedGame tested;
     pgn::GameIndexRecord record;

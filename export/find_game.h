@@ -39,7 +39,7 @@ struct FindResult {
 
 // Tests the games after `shownGame`, in order, until one matches.
 FindResult FindNextGame(const SelectionCriteria& criteria, const platform::ByteFile& pgnFile,
-                        pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                        const platform::RecordFile& index,
                         std::int64_t shownGame, const FindOptions& options = {});
 
 }  // namespace exporting

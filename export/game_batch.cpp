@@ -16,9 +16,9 @@ constexpr std::int64_t kReadThroughGap = 64 * 1024;
 
 }  // namespace
 
-IndexedGameReader::IndexedGameReader(const platform::ByteFile& pgnFile, pgn::PgnLineEnding ending,
+IndexedGameReader::IndexedGameReader(const platform::ByteFile& pgnFile,
                                      const platform::RecordFile& index, std::int64_t firstGame)
-    : pgnFile_(pgnFile), ending_(ending), index_(index), gameCount_(index.RecordCount()),
+    : pgnFile_(pgnFile), index_(index), gameCount_(index.RecordCount()),
       next_(std::max<std::int64_t>(firstGame, 1)) {}
 
 bool IndexedGameReader::ReadRecord(std::int64_t number, pgn::GameIndexRecord& record,
@@ -59,7 +59,7 @@ bool IndexedGameReader::MoveTo(std::int64_t firstByte, std::string& error) {
             if (reader_->NextByte() == firstByte && !line.last) return true;
         }
     }
-    reader_ = std::make_unique<pgn::PgnLineReader>(pgnFile_, ending_, firstByte);
+    reader_ = std::make_unique<pgn::PgnLineReader>(pgnFile_, firstByte);
     lastLineRead_ = false;
     return true;
 }

@@ -27,8 +27,8 @@ namespace exporting {
 // pass over the file; the index records are read in blocks.
 class IndexedGameReader {
 public:
-    IndexedGameReader(const platform::ByteFile& pgnFile, pgn::PgnLineEnding ending,
-                      const platform::RecordFile& index, std::int64_t firstGame = 1);
+    IndexedGameReader(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                      std::int64_t firstGame = 1);
 
     // Number of games in the index.
     std::int64_t GameCount() const { return gameCount_; }
@@ -45,7 +45,6 @@ private:
     bool MoveTo(std::int64_t firstByte, std::string& error);
 
     const platform::ByteFile& pgnFile_;
-    pgn::PgnLineEnding ending_;
     const platform::RecordFile& index_;
     std::int64_t gameCount_ = 0;
     std::int64_t next_ = 1;

@@ -115,7 +115,7 @@ MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& f
                                       const MultipleExportOptions& options) {
     MultipleExportResult result;
     result.opened = true;
-    IndexedGameReader games(pgnFile, fileEnding, index);
+    IndexedGameReader games(pgnFile, index);
     GameTester tester(criteria);
     RecordWriter writer(output, options.pieceSize);
     TestedGame tested;

@@ -50,7 +50,7 @@ bool NameIsOneOf(const std::string& name, const ListFileNames& lists) {
 PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
                               StagedOutput& ecoList, StagedOutput& playerList,
                               const ListFileNames& lists, const platform::ByteFile& pgnFile,
-                              pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                              const platform::RecordFile& index,
                               const PublishAllOptions& options) {
     PublishAllResult result;
     result.opened = true;
@@ -68,7 +68,7 @@ PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
         failure = "Publish to " + w.Name() + " failed: " + w.Output().LastError() + ".";
     };
 
-    IndexedGameReader games(pgnFile, fileEnding, index);
+    IndexedGameReader games(pgnFile, index);
     position::PositionBuffers buffers;
     pgn::DiscardPositionStore store;
     PublishingVisitor visitor;
@@ -146,7 +146,7 @@ PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
 }
 
 PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFile& pgnFile,
-                            pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                            const platform::RecordFile& index,
                             const PublishAllOptions& options) {
     PublishAllResult result;
     result.fileName = ExportFileName(typedName);
@@ -183,8 +183,7 @@ PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFi
         return result;
     }
 
-    PublishAllResult run = PublishAllTo(book, result.fileName, eco, players, result.lists, pgnFile,
-                                        fileEnding, index, options);
+    PublishAllResult run = PublishAllTo(book, result.fileName, eco, players, result.lists, pgnFile, index, options);
     if (!book.Close() && run.ok) {
         run.ok = false;
         run.message = "Publish to " + run.fileName + " failed: " + book.LastError() + ".";

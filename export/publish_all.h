@@ -66,7 +66,7 @@ struct PublishAllResult {
 // are named by ListFileNamesFor. A name whose list file would be the publishing file itself
 // (a name ending in ".PLX" or ".OPX") is refused before any file is touched.
 PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFile& pgnFile,
-                            pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                            const platform::RecordFile& index,
                             const PublishAllOptions& options = {});
 
 // The same over outputs already open; the names only name them in the messages. The staged
@@ -75,7 +75,7 @@ PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFi
 PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
                               StagedOutput& ecoList, StagedOutput& playerList,
                               const ListFileNames& lists, const platform::ByteFile& pgnFile,
-                              pgn::PgnLineEnding fileEnding, const platform::RecordFile& index,
+                              const platform::RecordFile& index,
                               const PublishAllOptions& options = {});
 
 }  // namespace exporting

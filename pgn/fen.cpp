@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "position/legality.h"
+
 namespace pgn {
 
 namespace {
@@ -12,8 +14,9 @@ constexpr std::size_t npos = std::string_view::npos;
 
 // The numeric value of a counter field: leading blanks skipped, an optional sign, digits and
 // an optional fraction, rounded half to even; text without a number reads as 0. Nothing when
-// the value does not fit a signed 16-bit integer.
-std::optional<std::int16_t> CounterValue(std::string_view text) {
+// the value does not fit a signed 32-bit integer (the counters themselves are wider, so the
+// moves of a game can never make them wrap).
+std::optional<position::MoveCounter> CounterValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
@@ -21,7 +24,7 @@ std::optional<std::int16_t> CounterValue(std::string_view text) {
     double value = 0;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
         value = value * 10 + (text[i++] - '0');
-        if (value > 1e6) return std::nullopt;
+        if (value > 1e12) return std::nullopt;
     }
     if (i < text.size() && text[i] == '.') {
         double scale = 0.1;
@@ -32,8 +35,8 @@ std::optional<std::int16_t> CounterValue(std::string_view text) {
     }
     if (negative) value = -value;
     double rounded = std::nearbyint(value);  // the default rounding mode: half to even
-    if (rounded < -32768 || rounded > 32767) return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
+    if (rounded < -2147483648.0 || rounded > 2147483647.0) return std::nullopt;
+    return static_cast<position::MoveCounter>(rounded);
 }
 
 // Eight ranks separated by "/", each describing exactly eight squares.
@@ -64,12 +67,18 @@ FenReadResult ReadStartFen(std::string_view fen) {
     FenReadResult result = ReadFen(fen, empty);
     if (!result.ok) return result;
     position::PositionRecord& p = result.position;
-    if (!PlacementHasEightRanksOfEight(fen.substr(0, fen.find(' '))) ||
-        (p.SideToMove != 'W' && p.SideToMove != 'B') || result.whiteKings != 1 ||
-        result.blackKings != 1) {
+    auto refuse = [&](const char* reason) {
         result.ok = false;
         result.message = std::string(kFenErrorMessage);
+        result.reason = reason;
         return result;
+    };
+    if (!PlacementHasEightRanksOfEight(fen.substr(0, fen.find(' ')))) {
+        return refuse("the placement must describe 8 ranks of 8 squares");
+    }
+    if (p.SideToMove != 'W' && p.SideToMove != 'B') return refuse("the side to move must be w or b");
+    if (result.whiteKings != 1 || result.blackKings != 1) {
+        return refuse("the position needs exactly one white and one black king");
     }
     using position::kBlack;
     using position::kWhite;
@@ -79,12 +88,26 @@ FenReadResult ReadStartFen(std::string_view fen) {
     if (!whiteKingHome || !Holds(p, position::kA1, 'R', kWhite)) p.CastlingRights[1] = 0;
     if (!blackKingHome || !Holds(p, position::kH8, 'R', kBlack)) p.CastlingRights[2] = 0;
     if (!blackKingHome || !Holds(p, position::kA8, 'R', kBlack)) p.CastlingRights[3] = 0;
+    // Only a square that a pawn of the side not to move can just have skipped: on rank 6 with
+    // White to move (3 with Black), empty, with that pawn in front of it and its start square
+    // behind it empty. Any other square would let a diagonal pawn step remove a piece that
+    // was never passed by.
+    const bool whiteToMove = p.SideToMove == 'W';
     const char file = p.EnPassantSquare[0], rank = p.EnPassantSquare[1];
-    // Only the square a pawn of the side not to move has just skipped: rank 6 with White to
-    // move, rank 3 with Black. Any other square would let a diagonal pawn step remove a piece
-    // that was never passed by.
-    const char skippedRank = p.SideToMove == 'W' ? '6' : '3';
-    if (file < 'a' || file > 'h' || rank != skippedRank) p.EnPassantSquare = {'-', ' '};
+    bool passable = file >= 'a' && file <= 'h' && rank == (whiteToMove ? '6' : '3');
+    if (passable) {
+        const int skipped = (whiteToMove ? 16 : 40) + (file - 'a');
+        const int step = whiteToMove ? 8 : -8;  // from the skipped square towards the pawn
+        passable = Holds(p, skipped + step, 'P', whiteToMove ? kBlack : kWhite) &&
+                   p.Squares[skipped].Piece == ' ' && p.Squares[skipped - step].Piece == ' ';
+    }
+    if (!passable) p.EnPassantSquare = {'-', ' '};
+    // The side that has just moved cannot have left its king in check.
+    if (position::IsSquareAttacked(p, p.KingSquares[whiteToMove ? 1 : 0], whiteToMove ? kBlack : kWhite)) {
+        result.ok = false;
+        result.message = std::string(kFenErrorMessage);
+        result.reason = "the side not to move is in check";
+    }
     return result;
 }
 
@@ -92,34 +115,36 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
     FenReadResult result;
     result.position = before;
     position::PositionRecord& p = result.position;
-    auto fail = [&] {
+    auto fail = [&](const char* reason) {
         result.ok = false;
         result.message = std::string(kFenErrorMessage);
+        result.reason = reason;
         return result;
     };
+    const char* const kMissingField = "a field or the blank before it is missing";
 
     const std::size_t firstBlank = fen.find(' ');
-    if (firstBlank == npos || firstBlank + 1 >= fen.size()) return fail();
+    if (firstBlank == npos || firstBlank + 1 >= fen.size()) return fail(kMissingField);
     const std::string_view placement = fen.substr(0, firstBlank);
     const char side = static_cast<char>(std::toupper(static_cast<unsigned char>(fen[firstBlank + 1])));
 
     const std::size_t castlingStart = firstBlank + 3;
-    if (castlingStart > fen.size()) return fail();
+    if (castlingStart > fen.size()) return fail(kMissingField);
     const std::size_t castlingEnd = fen.find(' ', castlingStart);
-    if (castlingEnd == npos) return fail();
+    if (castlingEnd == npos) return fail(kMissingField);
     const std::string_view castling = fen.substr(castlingStart, castlingEnd - castlingStart);
 
     const std::size_t epEnd = fen.find(' ', castlingEnd + 1);
-    if (epEnd == npos) return fail();
+    if (epEnd == npos) return fail(kMissingField);
     const std::string_view ep = fen.substr(castlingEnd + 1, epEnd - castlingEnd - 1);
 
     std::string_view counters = fen.substr(epEnd + 1);
     while (!counters.empty() && counters.front() == ' ') counters.remove_prefix(1);
     const std::size_t counterBlank = counters.find(' ');
-    if (counterBlank == npos) return fail();
+    if (counterBlank == npos) return fail(kMissingField);
     auto halfmove = CounterValue(counters.substr(0, counterBlank));
     auto fullmove = CounterValue(counters.substr(counterBlank + 1));
-    if (!halfmove || !fullmove) return fail();
+    if (!halfmove || !fullmove) return fail("a move counter is out of range");
 
     p.SideToMove = side;
     const char rightLetters[4] = {'K', 'Q', 'k', 'q'};
@@ -134,13 +159,13 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
         if (c == '/') continue;
         if (c >= '1' && c <= '8') {
             int run = c - '0';
-            if (s + run > 64) return fail();
+            if (s + run > 64) return fail("the placement runs past h1");
             for (int k = 0; k < run; ++k) p.Squares[s++].Piece = ' ';
             continue;
         }
         char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!position::IsPieceLetter(upper)) return fail();
-        if (s > 63) return fail();
+        if (!position::IsPieceLetter(upper)) return fail("the placement holds a character that is no piece");
+        if (s > 63) return fail("the placement runs past h1");
         p.Squares[s].Piece = upper;
         p.Squares[s].Colour = upper == c ? position::kWhite : position::kBlack;
         if (c == 'K') p.KingSquares[0] = static_cast<std::int16_t>(s), ++result.whiteKings;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pgn/game_split.h"
 #include "pgn/pgn_writer.h"
 #include "platform/file_access.h"
 #include "platform/file_path.h"
@@ -154,8 +155,10 @@ private:
         return LocateGame();
     }
 
-    // Finds the bytes of the revised game: from its first line up to the next game's first
-    // line (or the end of the file), so the blank lines after it go with it.
+    // Finds the bytes of the revised game: from its first line up to the first line after it
+    // that is not blank (the next game's first line, or the end of the file), so the blank
+    // lines after it go with it. The lines are split again as the indexer split them, so a
+    // file that no longer matches its index is refused.
     bool LocateGame() {
         const platform::ByteFile& file = *request_.pgnFile;
         std::string error;
@@ -167,44 +170,52 @@ private:
         const std::int64_t first = record.FirstByte == 0 ? 1 : record.FirstByte;
         if (first < 1 || first > size || record.LineCount < 1) return Stale();
 
-        // A game starts right after a line end.
-        const std::string_view lineEnd = LineEndText(request_.lineEnding);
+        // A game starts right after a line end, of whatever kind.
         if (first > 1) {
-            const auto length = static_cast<std::int64_t>(lineEnd.size());
-            if (first - 1 < length) return Stale();
-            char before[2] = {};
-            if (file.ReadAt(first - 1 - length, before, lineEnd.size()) != length) {
-                return ReadFailure();
-            }
-            if (std::string_view(before, lineEnd.size()) != lineEnd) return Stale();
+            char before = 0;
+            if (file.ReadAt(first - 2, &before, 1) != 1) return ReadFailure();
+            if (before != '\n' && before != '\r') return Stale();
         }
 
-        PgnLineReader reader(file, request_.lineEnding, first, 64 * 1024);
-        PgnLine line{};
-        for (std::int32_t i = 0; i < record.LineCount; ++i) {
-            if (i > 0 && line.last) return Stale();
-            if (!reader.ReadPgnLine(line)) return Fail(reader.Error());
-            if (i == 0 && IsBlankLine(line.text)) return Stale();
-        }
-        std::int64_t next = size + 1;
-        bool firstAfter = true;
-        while (!line.last) {
-            if (!reader.ReadPgnLine(line)) return Fail(reader.Error());
-            if (!IsBlankLine(line.text)) {
-                // The line after a game is the blank line that ended it.
-                if (firstAfter) return Stale();
-                next = line.firstByte;
-                break;
-            }
-            firstAfter = false;
-        }
+        std::int64_t followingFirst = size + 1;
         if (request_.gameNumber < request_.gameCount) {
             GameIndexRecord following;
             if (!ReadGameIndexRecord(*request_.index, request_.gameNumber + 1, following, error)) {
                 return Fail(error);
             }
-            if (following.FirstByte != next) return Stale();
+            followingFirst = following.FirstByte;
         }
+
+        PgnLineReader reader(file, first, 64 * 1024);
+        GameSplitter splitter;
+        PgnLine line{};
+        bool gameDone = false;
+        std::int64_t next = 0;  // first non-blank line after the game
+        for (;;) {
+            if (!reader.ReadPgnLine(line)) return Fail(reader.Error());
+            const LineKind kind = ClassifyLine(line.text);
+            if (gameDone && next == 0 && kind != LineKind::Blank) next = line.firstByte;
+            const bool endedByLine = splitter.Feed(kind, line.firstByte);
+            if (endedByLine || (line.last && splitter.Finish())) {
+                const SplitGame& game = splitter.Completed();
+                if (game.firstByte != first || game.lineCount != record.LineCount) return Stale();
+                gameDone = true;
+                // A tag line that ends the game is the next game's first line.
+                if (endedByLine && kind == LineKind::Tag) next = line.firstByte;
+            }
+            // The next game begins: it must be the one the index names next (if it names one;
+            // a stopped indexing names none of the games after it).
+            if (gameDone && splitter.GamesBegun() == 2) {
+                if (followingFirst <= size && splitter.Current().firstByte != followingFirst) {
+                    return Stale();
+                }
+                break;
+            }
+            if (line.last) break;
+        }
+        if (!gameDone) return Stale();
+        if (followingFirst <= size && splitter.GamesBegun() != 2) return Stale();
+        if (next == 0) next = size + 1;
         gameStart_ = first - 1;
         nextStart_ = next - 1;
 

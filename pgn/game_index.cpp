@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "pgn/game_split.h"
+#include "pgn/index_scan.h"
+
 namespace pgn {
 
 namespace {
@@ -88,24 +91,13 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         return result;
     }
 
-    char probe[kLineEndingProbeBytes];
-    std::int64_t probed = pgnFile.ReadAt(0, probe, sizeof probe);
-    if (probed < 0) {
-        result.message = pgnFile.LastError();
-        return result;
-    }
-    result.lineEnding = DetectLineEnding(std::string_view(probe, probed),
-                                         options.previousLineEnding);
-
-    PgnLineReader reader(pgnFile, result.lineEnding, 1, options.bufferSize);
     IndexWriter writer(index);
+    GameSplitter splitter;
     GameIndexRecord& game = result.currentGameRecord;
     game = GameIndexRecord{0, 1, 0};
-    int state = 0;  // 0 between games, 1 in the header block, 2 in the movetext block
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
-    std::int64_t bytesSeen = 0;
     std::int64_t gamesWritten = 0;
     auto fail = [&](const std::string& message) {
         result.message = message;
@@ -113,59 +105,49 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         index.Truncate(0);
         return result;
     };
+    // Writes a game the splitter has completed.
+    auto append = [&](const SplitGame& done, std::string& error) -> bool {
+        if (done.number > std::numeric_limits<std::int32_t>::max()) {
+            error = pgnPath + ": too many games to index";
+            return false;
+        }
+        if (done.lineCount > std::numeric_limits<std::int32_t>::max()) {
+            error = pgnPath + ": game " + std::to_string(done.number) + " has too many lines to index";
+            return false;
+        }
+        game = GameIndexRecord{static_cast<std::int32_t>(done.number), done.firstByte,
+                               static_cast<std::int32_t>(done.lineCount)};
+        if (!writer.Append(game)) {
+            error = index.LastError();
+            return false;
+        }
+        gamesWritten = done.number;
+        return true;
+    };
 
-    PgnLine line{};
-    do {
-        if (!reader.ReadPgnLine(line)) return fail(reader.Error());
-        bool blank = IsBlankLine(line.text);
-        switch (state) {
-            case 0:
-                if (!blank) {
-                    if (game.GameNumber == std::numeric_limits<std::int32_t>::max()) {
-                        return fail(pgnPath + ": too many games to index");
-                    }
-                    game.GameNumber += 1;
-                    game.FirstByte = line.firstByte;
-                    game.LineCount = 1;
-                    state = 1;
-                }
-                break;
-            case 1:
-            case 2:
-                if (state == 2 && blank) {
-                    if (!writer.Append(game)) return fail(index.LastError());
-                    gamesWritten = game.GameNumber;
-                    state = 0;
-                    break;
-                }
-                if (game.LineCount == std::numeric_limits<std::int32_t>::max()) {
-                    return fail(pgnPath + ": game " + std::to_string(game.GameNumber) +
-                                " has too many lines to index");
-                }
-                game.LineCount += 1;
-                if (blank) state = 2;
-                break;
-        }
-        // Between two fills of the reader's buffer, report progress now and then.
-        if (options.progress && reader.BytesRead() != bytesSeen) {
-            bytesSeen = reader.BytesRead();
+    IndexScanCalls calls;
+    calls.gameDone = append;
+    const std::int64_t totalBytes = pgnFile.Size();
+    if (options.progress) {
+        // After a read, report progress now and then.
+        calls.bytesRead = [&](std::int64_t bytesRead) {
             Clock::time_point now = Clock::now();
-            if (now - lastReport >= options.progressInterval) {
-                lastReport = now;
-                if (!options.progress(IndexProgress{gamesWritten, bytesSeen, reader.EndByte()})) {
-                    result.stopped = true;
-                    break;
-                }
-            }
-        }
-    } while (!line.last);
+            if (now - lastReport < options.progressInterval) return true;
+            lastReport = now;
+            return options.progress(IndexProgress{gamesWritten, bytesRead, totalBytes});
+        };
+    }
+    const IndexScanResult scan = ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls,
+                                                   options.widestInstructions);
+    if (!scan.ok) return fail(scan.error);
+    result.stopped = scan.stopped;
+    // The file's own line end is the first one found, however far into the file.
+    if (scan.firstLineEnd != kLineEndingNone) result.lineEnding = scan.firstLineEnd;
 
     // The last game need not be followed by a blank line. A stopped indexing drops the game
     // it was in the middle of.
-    if (!result.stopped && state != 0) {
-        if (!writer.Append(game)) return fail(index.LastError());
-        gamesWritten = game.GameNumber;
-    }
+    std::string error;
+    if (!result.stopped && splitter.Finish() && !append(splitter.Completed(), error)) return fail(error);
     if (!writer.Flush()) return fail(index.LastError());
     if (result.stopped) {
         index.Truncate(gamesWritten);
@@ -177,8 +159,7 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
     return result;
 }
 
-bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                   const GameIndexRecord& record, std::vector<std::string>& lines,
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
                    std::string& error) {
     lines.clear();
     auto changed = [&] {
@@ -190,7 +171,7 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
     std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
     if (firstByte < 1 || record.LineCount < 1) return changed();
     // Small games are the rule; a modest buffer keeps loading one game cheap.
-    PgnLineReader reader(pgnFile, ending, firstByte, 64 * 1024);
+    PgnLineReader reader(pgnFile, firstByte, 64 * 1024);
     if (firstByte > reader.EndByte()) return changed();
     PgnLine line{};
     for (std::int32_t i = 0; i < record.LineCount; ++i) {

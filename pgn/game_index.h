@@ -2,10 +2,8 @@
 // The game index: one pass over a PGN file that records where each game starts and how many
 // lines it has, so any game is later reached with one seek.
 //
-// The scan knows nothing of PGN syntax. A game is a block of non-blank lines (its header), one
-// blank line, and a second block (its movetext); the blank line after the movetext ends the
-// game. So a blank line inside a movetext ends the game there, and a second blank line after a
-// header ends the game with an empty movetext. Blank lines between games are skipped.
+// Where one game ends and the next begins is decided line by line by the GameSplitter
+// (game_split.h): blank lines, tag lines and escape lines; no other PGN syntax is read.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -50,10 +48,11 @@ struct IndexProgress {
 using IndexProgressFn = std::function<bool(const IndexProgress&)>;
 
 struct IndexOptions {
-    PgnLineEnding previousLineEnding = kLineEndingNone;  // kept when none can be detected
+    PgnLineEnding previousLineEnding = kLineEndingNone;  // kept when the file has no line end
     IndexProgressFn progress;                            // may be empty
     std::chrono::milliseconds progressInterval{100};     // least time between two calls
     std::size_t bufferSize = PgnLineReader::kDefaultBufferSize;
+    bool widestInstructions = true;  // false: the portable scan (tests compare the two)
 };
 
 struct IndexResult {
@@ -66,16 +65,15 @@ struct IndexResult {
     GameIndexRecord currentGameRecord;  // the record built last (GameNumber = games found)
 };
 
-// Opens `pgnPath` into `pgnFile` (closing what it held), detects its line-end convention,
-// and writes one record per game into a fresh index file `indexPath`, left open in `index`.
+// Opens `pgnPath` into `pgnFile` (closing what it held), notes the kind of its first line end
+// (which later decides how a revision writes lines), and writes one record per game into a fresh index file `indexPath`, left open in `index`.
 IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile,
                          const std::string& indexPath, platform::RecordFile& index,
                          const IndexOptions& options = {});
 
 // Reads the `LineCount` lines of the game described by `record` (without line ends).
 // Fails, instead of returning other text, when the file no longer holds them.
-bool ReadGameLines(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                   const GameIndexRecord& record, std::vector<std::string>& lines,
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
                    std::string& error);
 
 // Empty when the file still has the size and time it had when indexed; otherwise a message.

@@ -63,8 +63,8 @@ std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view 
     return game.messages;
 }
 
-LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                    const platform::RecordFile& index, std::int64_t gameNumber,
+LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                    std::int64_t gameNumber,
                     PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor) {
     LoadedGame failed;
     GameIndexRecord record;
@@ -74,7 +74,7 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
         return failed;
     }
     std::vector<std::string> lines;
-    if (!ReadGameLines(pgnFile, ending, record, lines, error)) {
+    if (!ReadGameLines(pgnFile, record, lines, error)) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;

@@ -53,8 +53,8 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, position::Pos
 std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext);
 
 // Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`.
-LoadedGame LoadGame(const platform::ByteFile& pgnFile, PgnLineEnding ending,
-                    const platform::RecordFile& index, std::int64_t gameNumber,
+LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                    std::int64_t gameNumber,
                     position::PositionBuffers& buffers, PositionStore& store,
                     ReplayVisitor* visitor = nullptr);
 

@@ -16,8 +16,10 @@ struct GameText {
     std::string movetext;
 };
 
-// Header lines are read as tag lines until the first blank line (empty or only spaces); the
-// non-blank lines after it are the movetext, up to the next blank line.
+// Splits a game's lines as the indexer delimits games (game_split.h). A game that opens with
+// a tag line has a header: its lines up to the first blank line are read as tag lines, and
+// the movetext starts after the blank lines that follow. A game that opens with any other
+// line is all movetext. The movetext ends at a blank line or a tag line.
 GameText SplitGameLines(const std::vector<std::string>& lines);
 
 }  // namespace pgn

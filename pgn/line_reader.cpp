@@ -5,13 +5,6 @@
 
 namespace pgn {
 
-PgnLineEnding DetectLineEnding(std::string_view firstBytes, PgnLineEnding previous) {
-    if (firstBytes.find("\r\n") != std::string_view::npos) return kLineEndingCrLf;
-    if (firstBytes.find('\r') != std::string_view::npos) return kLineEndingCr;
-    if (firstBytes.find('\n') != std::string_view::npos) return kLineEndingLf;
-    return previous;
-}
-
 std::string_view LineEndText(PgnLineEnding ending) {
     switch (ending) {
         case kLineEndingCr: return "\r";
@@ -20,13 +13,9 @@ std::string_view LineEndText(PgnLineEnding ending) {
     }
 }
 
-PgnLineReader::PgnLineReader(const platform::ByteFile& file, PgnLineEnding ending,
-                             std::int64_t firstByte, std::size_t bufferSize)
+PgnLineReader::PgnLineReader(const platform::ByteFile& file, std::int64_t firstByte,
+                             std::size_t bufferSize)
     : file_(file),
-      lineEnd_(LineEndText(ending)),
-      lineEndFirst_(lineEnd_[0]),
-      lineEndSecond_(lineEnd_.size() > 1 ? lineEnd_[1] : '\0'),
-      lineEndLength_(lineEnd_.size()),
       buffer_(std::max<std::size_t>(bufferSize, 2)),
       bufferStart_(std::max<std::int64_t>(firstByte, 1) - 1),
       fileEnd_(file.Size()) {
@@ -34,30 +23,29 @@ PgnLineReader::PgnLineReader(const platform::ByteFile& file, PgnLineEnding endin
     if (bufferStart_ > fileEnd_) bufferStart_ = fileEnd_;
 }
 
-// Looks for the line end from scan_ in the buffered bytes. On success `found` is its offset.
-// Without success, searched_ records how far the bytes are known to be clean, so a long line
-// that needs several refills is not scanned again from its start.
-bool PgnLineReader::FindLineEnd(std::size_t& found) {
+// Looks for the next line end from scan_ in the buffered bytes. On success `found` is its
+// offset and `length` its size. Without success, searched_ records how far the bytes are
+// known to be clean, so a long line that needs several refills is not scanned again from
+// its start.
+bool PgnLineReader::FindLineEnd(std::size_t& found, std::size_t& length, PgnLineEnding& ending) {
     const char* base = buffer_.data();
-    std::size_t from = scan_ + searched_;
-    const char first = lineEndFirst_;
-    while (from < filled_) {
-        const void* hit = std::memchr(base + from, first, filled_ - from);
-        if (hit == nullptr) break;
-        std::size_t at = static_cast<const char*>(hit) - base;
-        if (lineEndLength_ == 1) {
-            found = at;
+    for (std::size_t at = scan_ + searched_; at < filled_; ++at) {
+        if (base[at] == '\n') {
+            found = at, length = 1, ending = kLineEndingLf;
             return true;
         }
+        if (base[at] != '\r') continue;
         if (at + 1 < filled_) {
-            if (base[at + 1] == lineEnd_[1]) {
-                found = at;
-                return true;
-            }
-            from = at + 1;
-            continue;
+            found = at;
+            if (base[at + 1] == '\n') length = 2, ending = kLineEndingCrLf;
+            else length = 1, ending = kLineEndingCr;
+            return true;
         }
-        // A CR as the last buffered byte: its LF may come with the next fill.
+        if (bufferStart_ + static_cast<std::int64_t>(filled_) >= fileEnd_) {
+            found = at, length = 1, ending = kLineEndingCr;  // a CR as the file's last byte
+            return true;
+        }
+        // A CR as the last buffered byte: an LF may come with the next fill.
         searched_ = at - scan_;
         return false;
     }
@@ -99,16 +87,18 @@ bool PgnLineReader::ReadPgnLineSlow(PgnLine& line) {
     maskPos_ = kNoMask;  // the slow path may move the buffered bytes
     if (!error_.empty()) return false;
     if (done_) {
-        line = PgnLine{std::string_view(), fileEnd_ + 1, true};
+        line = PgnLine{std::string_view(), fileEnd_ + 1, true, kLineEndingNone};
         return true;
     }
     for (;;) {
-        std::size_t found = 0;
-        if (FindLineEnd(found)) {
+        std::size_t found = 0, length = 0;
+        PgnLineEnding ending = kLineEndingNone;
+        if (FindLineEnd(found, length, ending)) {
             line.text = std::string_view(buffer_.data() + scan_, found - scan_);
             line.firstByte = NextByte();
             line.last = false;
-            scan_ = found + lineEndLength_;
+            line.ending = ending;
+            scan_ = found + length;
             searched_ = 0;
             return true;
         }
@@ -119,6 +109,7 @@ bool PgnLineReader::ReadPgnLineSlow(PgnLine& line) {
             line.text = std::string_view(buffer_.data() + scan_, end - scan_);
             line.firstByte = NextByte();
             line.last = true;
+            line.ending = kLineEndingNone;
             scan_ = filled_;
             searched_ = 0;
             done_ = true;

@@ -1,12 +1,14 @@
 #pragma once
-// Reads the lines of the PGN file one at a time, honouring the file's own line-end
-// convention, and tells the byte position of every line it returns.
+// Reads the lines of the PGN file one at a time and tells the byte position of every line it
+// returns.
 //
-// Lines may be of any length: the buffer grows to hold the longest line met, so memory stays
-// bounded by that line (plus the buffer). A reading starts at a given byte and ends with a
-// last line (`last` set): the text after the final line end, which is empty when the file
-// ends with a line end, and from which a trailing DOS end-of-file mark (character 26) is
-// dropped. An empty file yields one empty last line.
+// Every line end counts as it comes, whatever the rest of the file uses: CR LF, a lone LF and
+// a lone CR each end a line, so files joined from parts with different line ends read as
+// their parts do. Lines may be of any length: the buffer grows to hold the longest line met,
+// so memory stays bounded by that line (plus the buffer). A reading starts at a given byte
+// and ends with a last line (`last` set): the text after the final line end, which is empty
+// when the file ends with a line end, and from which a trailing DOS end-of-file mark
+// (character 26) is dropped. An empty file yields one empty last line.
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -20,28 +22,22 @@
 
 namespace pgn {
 
-// The line-end convention of a PGN file, also used by the writer for the revised game.
+// A kind of line end. The file's own kind (that of its first line end) decides how a
+// revision and the exports write their lines; reading accepts every kind everywhere.
 enum PgnLineEnding : int {
-    kLineEndingNone = 0,  // none detected yet: reads and writes as CR LF
+    kLineEndingNone = 0,  // none detected yet: writes as CR LF
     kLineEndingCrLf = 1,
     kLineEndingCr = 2,
     kLineEndingLf = 3,
 };
 
-// How many leading bytes of a file decide its line-end convention.
-constexpr int kLineEndingProbeBytes = 512;
-
-// The convention shown by the first bytes of a file: CR LF if the pair occurs, else CR if a
-// CR occurs, else LF if an LF occurs, else `previous` (the style of the file opened before).
-PgnLineEnding DetectLineEnding(std::string_view firstBytes, PgnLineEnding previous);
-
 // The bytes that end a line under a convention ("\r\n" for none and CR LF).
 std::string_view LineEndText(PgnLineEnding ending);
 
-// A line is blank when it is empty or holds only spaces (a tab makes it non-blank).
+// A line is blank when it holds nothing but spaces, tabs and carriage returns.
 inline bool IsBlankLine(std::string_view line) {
     for (char c : line) {
-        if (c != ' ') return false;
+        if (c != ' ' && c != '\t' && c != '\r') return false;
     }
     return true;
 }
@@ -50,6 +46,7 @@ struct PgnLine {
     std::string_view text;   // without its line end; valid until the next read
     std::int64_t firstByte;  // 1-based file position of the line's first character
     bool last;               // this was the last line of the file
+    PgnLineEnding ending;    // the line end that closed it (none for the last line)
 };
 
 class PgnLineReader {
@@ -58,16 +55,16 @@ public:
 
     // Starts a reading of `file` at 1-based byte `firstByte`. The file is read up to the
     // size it has now; `bufferSize` is the initial buffer (tests make it tiny).
-    PgnLineReader(const platform::ByteFile& file, PgnLineEnding ending, std::int64_t firstByte = 1,
-                  std::size_t bufferSize = kDefaultBufferSize);
+    explicit PgnLineReader(const platform::ByteFile& file, std::int64_t firstByte = 1,
+                           std::size_t bufferSize = kDefaultBufferSize);
 
     // Reads the next line. Returns false on a read error or when the file turned out shorter
     // than it was when the reading began (message in Error()). After the last line, further
     // calls return an empty last line again.
     bool ReadPgnLine(PgnLine& line) {
         // Fast path: the next line end lies in the bytes already buffered. The buffer is
-        // scanned 64 bytes at a time into a bit mask of candidate line-end bytes, which is
-        // much cheaper per line than a search call for the short lines of a PGN file.
+        // scanned 64 bytes at a time into a bit mask of CR and LF bytes, which is much
+        // cheaper per line than a search call for the short lines of a PGN file.
         if (!stopped_) {
             const char* base = buffer_.data();
             if (maskPos_ == kNoMask && scan_ + kMaskBlock <= filled_) {
@@ -77,15 +74,24 @@ public:
             while (maskPos_ != kNoMask) {
                 while (mask_ != 0) {
                     std::size_t found = maskPos_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
-                    mask_ &= mask_ - 1;
-                    if (lineEndLength_ == 2) {
-                        if (found + 1 >= filled_) break;  // its second byte is not read yet
-                        if (base[found + 1] != lineEndSecond_) continue;
+                    if (found < scan_) {  // the LF of a CR LF already taken
+                        mask_ &= mask_ - 1;
+                        continue;
                     }
+                    std::size_t length = 1;
+                    PgnLineEnding ending = kLineEndingLf;
+                    if (base[found] == '\r') {
+                        // Whether an LF follows is known only once the next byte is read.
+                        if (found + 1 >= filled_) return ReadPgnLineSlow(line);
+                        if (base[found + 1] == '\n') length = 2, ending = kLineEndingCrLf;
+                        else ending = kLineEndingCr;
+                    }
+                    mask_ &= mask_ - 1;
                     line.text = std::string_view(base + scan_, found - scan_);
                     line.firstByte = NextByte();
                     line.last = false;
-                    scan_ = found + lineEndLength_;
+                    line.ending = ending;
+                    scan_ = found + length;
                     searched_ = 0;
                     return true;
                 }
@@ -110,17 +116,13 @@ public:
 private:
     static constexpr std::size_t kMaskBlock = 64;
     static constexpr std::size_t kNoMask = static_cast<std::size_t>(-1);
-    // Bit i set when p[i] is the first byte of the line end, for the 64 bytes at p.
-    std::uint64_t MaskOf(const char* p) const;
+    // Bit i set when p[i] is a CR or an LF, for the 64 bytes at p.
+    static std::uint64_t MaskOf(const char* p);
     bool ReadPgnLineSlow(PgnLine& line);
-    bool FindLineEnd(std::size_t& found);
+    bool FindLineEnd(std::size_t& found, std::size_t& length, PgnLineEnding& ending);
     bool Refill();
 
     const platform::ByteFile& file_;
-    std::string lineEnd_;
-    char lineEndFirst_;
-    char lineEndSecond_;
-    std::size_t lineEndLength_;
     std::vector<char> buffer_;
     std::int64_t bufferStart_;   // 0-based file offset of buffer_[0]
     std::int64_t fileEnd_;       // file size when the reading began
@@ -130,24 +132,26 @@ private:
     bool done_ = false;
     bool stopped_ = false;       // done_ or a failure: the fast path must not run
     std::size_t maskPos_ = kNoMask;  // buffer offset of the block mask_ describes
-    std::uint64_t mask_ = 0;         // line-end candidates of that block not yet consumed
+    std::uint64_t mask_ = 0;         // line-end bytes of that block not yet consumed
     std::string error_;
 };
 
-inline std::uint64_t PgnLineReader::MaskOf(const char* p) const {
+inline std::uint64_t PgnLineReader::MaskOf(const char* p) {
 #if defined(__SSE2__)
-    const __m128i needle = _mm_set1_epi8(lineEndFirst_);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
     std::uint64_t mask = 0;
     for (int i = 0; i < 4; ++i) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+        auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
         mask |= static_cast<std::uint64_t>(bits) << (16 * i);
     }
     return mask;
 #else
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < kMaskBlock; ++i) {
-        if (p[i] == lineEndFirst_) mask |= std::uint64_t{1} << i;
+        if (p[i] == '\n' || p[i] == '\r') mask |= std::uint64_t{1} << i;
     }
     return mask;
 #endif

@@ -42,7 +42,7 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
 
     if (work.SideToMove == 'B') {
         work.SideToMove = 'W';
-        work.FullmoveNumber = static_cast<std::int16_t>(work.FullmoveNumber + 1);
+        work.FullmoveNumber += 1;
     } else {
         work.SideToMove = 'B';
     }
@@ -70,7 +70,7 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
     if (from == kH8 || to == kH8) work.CastlingRights[2] = 0;
     if (from == kA8 || to == kA8) work.CastlingRights[3] = 0;
 
-    work.HalfmoveClock = static_cast<std::int16_t>(work.HalfmoveClock + 1);
+    work.HalfmoveClock += 1;
 }
 
 inline void ApplyMove(PositionBuffers& buffers, int from, int to, int code) {

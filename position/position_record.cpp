@@ -17,6 +17,17 @@ std::int16_t GetInt16(std::span<const std::uint8_t, kPositionRecordSize> in, std
     return static_cast<std::int16_t>(u);
 }
 
+void PutCounter(std::span<std::uint8_t, kPositionRecordSize> out, std::size_t at, MoveCounter v) {
+    auto u = static_cast<std::uint64_t>(v);
+    for (std::size_t i = 0; i < sizeof(MoveCounter); ++i) out[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+MoveCounter GetCounter(std::span<const std::uint8_t, kPositionRecordSize> in, std::size_t at) {
+    std::uint64_t u = 0;
+    for (std::size_t i = 0; i < sizeof(MoveCounter); ++i) u |= static_cast<std::uint64_t>(in[at + i]) << (8 * i);
+    return static_cast<MoveCounter>(u);
+}
+
 }  // namespace
 
 void EncodePositionRecord(const PositionRecord& record,
@@ -31,8 +42,8 @@ void EncodePositionRecord(const PositionRecord& record,
     out[kEnPassantSquare] = static_cast<std::uint8_t>(record.EnPassantSquare[0]);
     out[kEnPassantSquare + 1] = static_cast<std::uint8_t>(record.EnPassantSquare[1]);
     for (int i = 0; i < 4; ++i) PutInt16(out, kCastlingRights + 2 * i, record.CastlingRights[i]);
-    PutInt16(out, kHalfmoveClock, record.HalfmoveClock);
-    PutInt16(out, kFullmoveNumber, record.FullmoveNumber);
+    PutCounter(out, kHalfmoveClock, record.HalfmoveClock);
+    PutCounter(out, kFullmoveNumber, record.FullmoveNumber);
     PutInt16(out, kKingSquares, record.KingSquares[0]);
     PutInt16(out, kKingSquares + 2, record.KingSquares[1]);
     for (int i = 0; i < 8; ++i) out[kLastMove + i] = static_cast<std::uint8_t>(record.LastMove[i]);
@@ -56,8 +67,8 @@ PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecor
     record.EnPassantSquare[0] = static_cast<char>(in[kEnPassantSquare]);
     record.EnPassantSquare[1] = static_cast<char>(in[kEnPassantSquare + 1]);
     for (int i = 0; i < 4; ++i) record.CastlingRights[i] = GetInt16(in, kCastlingRights + 2 * i);
-    record.HalfmoveClock = GetInt16(in, kHalfmoveClock);
-    record.FullmoveNumber = GetInt16(in, kFullmoveNumber);
+    record.HalfmoveClock = GetCounter(in, kHalfmoveClock);
+    record.FullmoveNumber = GetCounter(in, kFullmoveNumber);
     record.KingSquares[0] = GetInt16(in, kKingSquares);
     record.KingSquares[1] = GetInt16(in, kKingSquares + 2);
     for (int i = 0; i < 8; ++i) record.LastMove[i] = static_cast<char>(in[kLastMove + i]);

@@ -1,5 +1,5 @@
 #pragma once
-// One chess position as a fixed 219-byte record, the three in-memory position buffers, and
+// One chess position as a fixed 231-byte record, the three in-memory position buffers, and
 // the conversions between square numbers, square names and piece display strings.
 //
 // Squares are numbered 0..63 row by row from Black's side: 0 = a8, 7 = h8, 56 = a1, 63 = h1.
@@ -20,6 +20,10 @@ constexpr int kBlack = 0;
 constexpr int kA8 = 0, kC8 = 2, kD8 = 3, kE8 = 4, kF8 = 5, kG8 = 6, kH8 = 7;
 constexpr int kA1 = 56, kC1 = 58, kD1 = 59, kE1 = 60, kF1 = 61, kG1 = 62, kH1 = 63;
 
+// The halfmove clock and the move number: wide enough that no game a file can hold makes them
+// wrap (each half-move takes at least a byte of the file).
+using MoveCounter = std::int64_t;
+
 // Returned by square resolution when a text does not name a square.
 constexpr int kNoSquare = -99;
 
@@ -37,16 +41,16 @@ struct PositionRecord {
     std::array<char, 2> EnPassantSquare{'-', ' '};  // e.g. "e3", or "- " when none
     // [0] White O-O, [1] White O-O-O, [2] Black O-O, [3] Black O-O-O; -1 kept, 0 lost.
     std::array<std::int16_t, 4> CastlingRights{};
-    std::int16_t HalfmoveClock = 0;
-    std::int16_t FullmoveNumber = 1;
+    MoveCounter HalfmoveClock = 0;
+    MoveCounter FullmoveNumber = 1;
     std::array<std::int16_t, 2> KingSquares{kE1, kE8};  // [0] White king, [1] Black king
     std::array<char, 8> LastMove{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // SAN, blank-padded
 
     bool operator==(const PositionRecord&) const = default;
 };
 
-// Byte layout of the record in the position stores: signed 16-bit little-endian integers,
-// blank-padded text, no gaps.
+// Byte layout of the record in the position stores: little-endian signed integers (16 bits,
+// the two move counters 64 bits), blank-padded text, no gaps.
 namespace record_layout {
 constexpr std::size_t kSquares = 0;          // 64 entries of 3 bytes: Piece, Colour
 constexpr std::size_t kSquareEntrySize = 3;
@@ -54,17 +58,20 @@ constexpr std::size_t kSideToMove = 192;
 constexpr std::size_t kEnPassantSquare = 193;
 constexpr std::size_t kCastlingRights = 195;
 constexpr std::size_t kHalfmoveClock = 203;
-constexpr std::size_t kFullmoveNumber = 205;
-constexpr std::size_t kKingSquares = 207;
-constexpr std::size_t kLastMove = 211;
+constexpr std::size_t kFullmoveNumber = 211;
+constexpr std::size_t kKingSquares = 219;
+constexpr std::size_t kLastMove = 223;
 constexpr std::size_t kEnd = kLastMove + 8;
 }  // namespace record_layout
 
-constexpr std::size_t kPositionRecordSize = 219;
+constexpr std::size_t kPositionRecordSize = 231;
 static_assert(record_layout::kSquares + 64 * record_layout::kSquareEntrySize ==
                   record_layout::kSideToMove,
               "square entries must end where SideToMove starts");
-static_assert(record_layout::kEnd == kPositionRecordSize, "the position record is 219 bytes");
+static_assert(record_layout::kFullmoveNumber - record_layout::kHalfmoveClock == sizeof(MoveCounter) &&
+                  record_layout::kKingSquares - record_layout::kFullmoveNumber == sizeof(MoveCounter),
+              "each move counter takes its full width");
+static_assert(record_layout::kEnd == kPositionRecordSize, "the position record is 231 bytes");
 
 using PositionBytes = std::array<std::uint8_t, kPositionRecordSize>;
 

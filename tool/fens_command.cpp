@@ -68,7 +68,7 @@ int RunFensCommand(const std::vector<std::string>& args) {
     for (std::int64_t n = first; n <= last; ++n) {
         std::string gameField = std::to_string(n) + '\t';
         pgn::LoadedGame game =
-            pgn::LoadGame(file.pgnFile, indexed.lineEnding, file.index, n, buffers, store);
+            pgn::LoadGame(file.pgnFile, file.index, n, buffers, store);
         if (game.ok) {
             if (!store.ReadPlies(1, game.replay.LastPly, positions)) {
                 game.messages.push_back(store.LastError());

@@ -49,7 +49,7 @@ int RunReviseCommand(const std::vector<std::string>& args) {
     position::PositionBuffers buffers;
     pgn::DiscardPositionStore store;
     const pgn::LoadedGame game =
-        pgn::LoadGame(file.pgnFile, indexed.lineEnding, file.index, gameNumber, buffers, store);
+        pgn::LoadGame(file.pgnFile, file.index, gameNumber, buffers, store);
     if (!game.ok) return Fail(game.messages.empty() ? "game " + args[1] + " cannot be read" : game.messages[0]);
 
     const std::vector<std::string> scoreErrors = pgn::ScoreErrors(game.header, game.movetext);

@@ -31,7 +31,6 @@ void MainWindow::OnFindNext() {
     state_.CriteriaActive = true;
     const exporting::FindResult r =
         exporting::FindNextGame(Criteria, state_.PgnFile,
-                                static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
                                 state_.GameIndexFile, shown, options);
     state_.CriteriaActive = false;
 

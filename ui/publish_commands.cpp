@@ -81,7 +81,6 @@ void MainWindow::OnPublishAll() {
     options.progress = GameBarProgress();
     const exporting::PublishAllResult r =
         exporting::PublishAll(answer, state_.PgnFile,
-                              static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding),
                               state_.GameIndexFile, options);
 
     ShowGameAfterBatch(r.lastGame);

@@ -27,7 +27,7 @@ std::string PutPieceMessage(const std::string& paletteCaption) {
 }
 
 int NumberAtStart(std::string_view text) {
-    // The record holds a signed 16-bit number.
+    // A typed number is held to a range no one types past.
     return static_cast<int>(core::RoundedLeadingNumber(text, -32768, 32767));
 }
 
@@ -203,7 +203,7 @@ void MainWindow::OnResumeFromSetup() {
     for (int b = 0; b < 4; ++b)
         p.CastlingRights[b] = static_cast<std::int16_t>(boxes[b]->Value() == 1 ? -1 : 0);
     p.HalfmoveClock = 0;
-    p.FullmoveNumber = static_cast<std::int16_t>(NumberAtStart(txtMoveNo.Text()));
+    p.FullmoveNumber = NumberAtStart(txtMoveNo.Text());
     position::SetLastMove(p, "");
 
     // The new game replaces whatever was shown before setup: an analysis ends, the PGN file

@@ -32,7 +32,7 @@ inline constexpr std::array<std::string_view, 4> kCastlingQuestions = {
 std::string PutPieceMessage(const std::string& paletteCaption);
 
 // The number at the start of a typed text (blanks, a sign, digits, a fraction), rounded; 0 when
-// there is none. Held within -32768..32767, the range of the record's move number.
+// there is none. Held within -32768..32767.
 int NumberAtStart(std::string_view text);
 
 }  // namespace ui

@@ -53,8 +53,8 @@ e2e_keys Left
 e2e_wait_for '►63\. Rb3' "one step back"
 e2e_wait_gone 'Game drawn by mutual agreement'
 
-# The game scroll bar. The mail lines after game 1 start game 2, whose "movetext" is the
-# header of the next game: its replay reports the error in boxes.
+# The game scroll bar. The mail lines after game 1 are a game of their own, with no tags:
+# its replay reports the error in boxes.
 e2e_click "$right_arrow" "$game_row"
 e2e_wait_for 'Error designating rank of square' "the square message of game 2"
 e2e_keys Enter
@@ -62,7 +62,7 @@ e2e_wait_for 'Error in game score near' "the game-score message of game 2"
 e2e_keys Enter
 e2e_wait_gone 'Error in game score near'
 e2e_wait_for '►Game 2 ' "game 2"
-e2e_wait_for '^│\[Event "ICC 5 3"\]' "the text of game 2"
+e2e_wait_for '^│.for <crafty@localhost>' "the text of game 2"
 e2e_keys Left
 e2e_wait_for '►Game 1 ' "game 1 again"
 e2e_wait_for 'White crafty ' "the header of game 1"

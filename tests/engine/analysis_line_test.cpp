@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "pgn/fen.h"
+#include "pgn/game_loader.h"
 
 namespace {
 
 position::PositionRecord FromFen(const char* fen) {
     const pgn::FenReadResult r = pgn::ReadStartFen(fen);
+    EXPECT_TRUE(r.ok) << fen;
+    return r.position;
+}
+
+// Any board a FEN describes, also one that no game can reach (which a game's start refuses).
+position::PositionRecord BoardFromFen(const char* fen) {
+    const pgn::FenReadResult r = pgn::ReadFen(fen, pgn::EmptyBoard());
     EXPECT_TRUE(r.ok) << fen;
     return r.position;
 }
@@ -76,7 +84,7 @@ TEST(AnalysisProblem, OnlyPlayablePositionsGoToTheEngine) {
          "One side has more pieces than a game can give it"},
         {"4k3/8/8/PPPPPPPP/P7/8/8/4K3 w - - 0 1", "One side has more pieces than a game can give it"},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::AnalysisProblem(FromFen(c.fen)), c.problem) << c.fen;
+    for (const Case& c : cases) EXPECT_EQ(engine::AnalysisProblem(BoardFromFen(c.fen)), c.problem) << c.fen;
 
     // A board being set up may lack a king entirely.
     position::PositionRecord noKings;

@@ -152,7 +152,7 @@ TEST(ExportDiskFullTest, PublishAllLeavesNoTrace) {
 
     // The size of the publication, from a run with room enough.
     const exporting::PublishAllResult full =
-        exporting::PublishAll(f.PathOf("book.txt"), f.pgnFile, f.indexed.lineEnding, f.index);
+        exporting::PublishAll(f.PathOf("book.txt"), f.pgnFile, f.index);
     ASSERT_TRUE(full.ok) << full.message;
     const auto bookPages = static_cast<std::int64_t>(
         (kOld.size() + ReadFile(f.PathOf("book.txt")).size() + 4095) / 4096);
@@ -164,7 +164,7 @@ TEST(ExportDiskFullTest, PublishAllLeavesNoTrace) {
         disk.Unfill();
         disk.FillLeaving(leave);
         const exporting::PublishAllResult r =
-            exporting::PublishAll(book, f.pgnFile, f.indexed.lineEnding, f.index);
+            exporting::PublishAll(book, f.pgnFile, f.index);
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.message.find(kNoSpace), std::string::npos) << r.message;
         EXPECT_TRUE(ReadFile(book) == kOld) << ReadFile(book).size() << " bytes";
@@ -174,7 +174,7 @@ TEST(ExportDiskFullTest, PublishAllLeavesNoTrace) {
     }
 
     disk.Unfill();
-    const exporting::PublishAllResult r = exporting::PublishAll(book, f.pgnFile, f.indexed.lineEnding, f.index);
+    const exporting::PublishAllResult r = exporting::PublishAll(book, f.pgnFile, f.index);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.published, 40);
 }

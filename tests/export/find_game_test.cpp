@@ -43,14 +43,14 @@ TEST(FindNextGame, StepsThroughTheMatchingGamesToNoMoreGames) {
         {9, 0, 0, "No more games."},
     };
     for (const Case& k : cases) {
-        FindResult r = FindNextGame(c, f.pgnFile, pgn::kLineEndingLf, f.index, k.shown, EveryGame());
+        FindResult r = FindNextGame(c, f.pgnFile, f.index, k.shown, EveryGame());
         EXPECT_EQ(r.found, k.found) << k.shown;
         EXPECT_EQ(r.lastGame, k.lastGame) << k.shown;
         EXPECT_EQ(r.message, k.message) << k.shown;
     }
     // No White win after game 3: the search runs to the end and leaves the last game loaded.
     c.Result = ResultChoice::WhiteWins;
-    FindResult r = FindNextGame(c, f.pgnFile, pgn::kLineEndingLf, f.index, 3, EveryGame());
+    FindResult r = FindNextGame(c, f.pgnFile, f.index, 3, EveryGame());
     EXPECT_EQ(r.found, 0);
     EXPECT_EQ(r.lastGame, 4);
     EXPECT_EQ(r.message, "No more games.");
@@ -58,7 +58,7 @@ TEST(FindNextGame, StepsThroughTheMatchingGamesToNoMoreGames) {
 
 TEST(FindNextGame, WithNoCriterionTheNextGameIsFound) {
     IndexedFile f(kFourGames);
-    FindResult r = FindNextGame(SelectionCriteria{}, f.pgnFile, pgn::kLineEndingLf, f.index, 2);
+    FindResult r = FindNextGame(SelectionCriteria{}, f.pgnFile, f.index, 2);
     EXPECT_EQ(r.found, 3);
     EXPECT_TRUE(r.message.empty());
 }
@@ -68,7 +68,7 @@ TEST(FindNextGame, ScoreErrorsAreTestedOnTheReplayedPositionsAndReported) {
     SelectionCriteria c;
     c.PlyOn = true;
     c.PlyLow = 4;  // game 3's text has three half-moves, but its replay stops after two
-    FindResult r = FindNextGame(c, f.pgnFile, pgn::kLineEndingLf, f.index, 0, EveryGame());
+    FindResult r = FindNextGame(c, f.pgnFile, f.index, 0, EveryGame());
     EXPECT_EQ(r.found, 0);
     EXPECT_EQ(r.scoreErrors, 1);
     EXPECT_EQ(r.scoreErrorSummary, "1 game had an error in its game score: game 3.");
@@ -82,7 +82,7 @@ TEST(FindNextGame, CancelStopsTheSearch) {
     FindOptions o = EveryGame();
     int calls = 0;
     o.progress = [&](const BatchProgress& p) { ++calls; return p.gameNumber < 2; };
-    FindResult r = FindNextGame(c, f.pgnFile, pgn::kLineEndingLf, f.index, 0, o);
+    FindResult r = FindNextGame(c, f.pgnFile, f.index, 0, o);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.found, 0);
     EXPECT_EQ(r.lastGame, 2);
@@ -98,7 +98,7 @@ TEST(FindNextGame, ByTheCurrentPositionInACorpusFile) {
     const std::int64_t target = f.indexed.gameCount - 10;
     position::PositionBuffers buffers;
     pgn::MemoryPositionStore store;
-    pgn::LoadedGame game = pgn::LoadGame(f.pgnFile, f.indexed.lineEnding, f.index, target, buffers, store);
+    pgn::LoadedGame game = pgn::LoadGame(f.pgnFile, f.index, target, buffers, store);
     ASSERT_TRUE(game.ok);
     ASSERT_GT(game.replay.LastPly, 41);
     position::PositionRecord reference;
@@ -107,12 +107,12 @@ TEST(FindNextGame, ByTheCurrentPositionInACorpusFile) {
     SelectionCriteria c;
     c.PositionOn = true;
     c.SearchPosition = reference;
-    FindResult r = FindNextGame(c, f.pgnFile, f.indexed.lineEnding, f.index, 0, EveryGame());
+    FindResult r = FindNextGame(c, f.pgnFile, f.index, 0, EveryGame());
     ASSERT_NE(r.found, 0) << r.message;
     // The first game that reaches it, found by stepping through every stored position.
     std::int64_t first = 0;
     for (std::int64_t g = 1; g <= target && first == 0; ++g) {
-        pgn::LoadedGame each = pgn::LoadGame(f.pgnFile, f.indexed.lineEnding, f.index, g, buffers, store);
+        pgn::LoadedGame each = pgn::LoadGame(f.pgnFile, f.index, g, buffers, store);
         for (int ply = 2; ply <= each.replay.LastPly && first == 0; ++ply) {
             position::PositionRecord p;
             ASSERT_TRUE(store.ReadPly(ply, p));
@@ -127,7 +127,7 @@ TEST(FindNextGame, ByTheCurrentPositionInACorpusFile) {
     }
     EXPECT_EQ(r.found, first);
     // Searching on from the target finds no earlier game again.
-    FindResult after = FindNextGame(c, f.pgnFile, f.indexed.lineEnding, f.index, target, EveryGame());
+    FindResult after = FindNextGame(c, f.pgnFile, f.index, target, EveryGame());
     EXPECT_TRUE(after.found == 0 || after.found > target);
 }
 

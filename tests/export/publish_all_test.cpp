@@ -97,7 +97,7 @@ TEST(PublishAll, TwoGamesWithTheirListFiles) {
     PublishAllOptions o = EveryGame();
     o.progress = [&](const BatchProgress& p) { seen.push_back(p); return true; };
 
-    PublishAllResult r = PublishAll(" " + book + "  ", f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    PublishAllResult r = PublishAll(" " + book + "  ", f.pgnFile, f.index, o);
     EXPECT_TRUE(r.opened);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.message.empty());
@@ -119,7 +119,7 @@ TEST(PublishAll, TwoGamesWithTheirListFiles) {
     EXPECT_EQ(seen[1].exported, 2);
 
     // Again: the text is appended once more, the lists are written anew.
-    r = PublishAll(book, f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    r = PublishAll(book, f.pgnFile, f.index, o);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(f.Read(book), "earlier\r\n" + published + published);
     EXPECT_EQ(f.Read(r.lists.eco), kTwoGamesEco);
@@ -151,14 +151,14 @@ TEST(ListFileNamesFor, ExtensionOfTheFileNameOnly) {
 
 TEST(PublishAll, NameWithoutExtensionAndDotInADirectory) {
     IndexedFile f(kTwoGames);
-    PublishAllResult r = PublishAll(f.PathOf("NOTES"), f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    PublishAllResult r = PublishAll(f.PathOf("NOTES"), f.pgnFile, f.index, EveryGame());
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(f.Read(f.PathOf("NOTES")), TwoGamesPublished());
     EXPECT_EQ(f.Read(f.PathOf("NOTES.OPX")), kTwoGamesEco);
     EXPECT_EQ(f.Read(f.PathOf("NOTES.PLX")), kTwoGamesPlayers);
 
     ASSERT_EQ(::mkdir(f.PathOf("d.x").c_str(), 0700), 0);
-    r = PublishAll(f.PathOf("d.x/GAMES"), f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    r = PublishAll(f.PathOf("d.x/GAMES"), f.pgnFile, f.index, EveryGame());
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(f.Read(f.PathOf("d.x/GAMES.OPX")), kTwoGamesEco);
     EXPECT_EQ(f.Read(f.PathOf("d.x/GAMES.PLX")), kTwoGamesPlayers);
@@ -181,7 +181,7 @@ TEST(PublishAll, NamesThatCannotBeUsedTouchNoFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PublishAllResult r = PublishAll(c.name, f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+        PublishAllResult r = PublishAll(c.name, f.pgnFile, f.index, EveryGame());
         EXPECT_FALSE(r.opened);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, c.message);
@@ -196,7 +196,7 @@ TEST(PublishAll, ScoreErrorsDoNotStopTheRun) {
         "[White \"B\"]\n\n1. e4 {fine so far} e5 2. Ke3 *\n\n"
         "[White \"C\"]\n[SetUp \"1\"]\n[FEN \"not a fen\"]\n\n1. e4 *\n\n"
         "[White \"D\"]\n\n1. d4 *\n");
-    PublishAllResult r = PublishAll(f.PathOf("NOTES.TXT"), f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    PublishAllResult r = PublishAll(f.PathOf("NOTES.TXT"), f.pgnFile, f.index, EveryGame());
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.published, 4);
     EXPECT_EQ(r.scoreErrors, 2);
@@ -224,7 +224,7 @@ TEST(PublishAll, CancelKeepsTheGamesPublishedAndListsThemOnly) {
     const std::string book = f.Write("NOTES.TXT", "earlier\r\n");
     PublishAllOptions o = EveryGame();
     o.progress = [](const BatchProgress&) { return false; };
-    PublishAllResult r = PublishAll(book, f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    PublishAllResult r = PublishAll(book, f.pgnFile, f.index, o);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.published, 1);
@@ -239,7 +239,7 @@ TEST(PublishAll, FileChangedSinceIndexedUndoesTheRun) {
     IndexedFile f(kTwoGames);
     const std::string book = f.Write("NOTES.TXT", "earlier\r\n");
     f.Write("games.pgn", std::string(kTwoGames.substr(0, 60)));  // the second game is gone
-    PublishAllResult r = PublishAll(book, f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    PublishAllResult r = PublishAll(book, f.pgnFile, f.index, EveryGame());
     EXPECT_TRUE(r.opened);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find("has changed since it was indexed"), std::string::npos) << r.message;
@@ -280,8 +280,7 @@ TEST(PublishAllTo, FailuresUndoTheWholeRun) {
         PublishAllOptions o = EveryGame();
         o.pieceSize = 1;  // every game is written on its own
 
-        PublishAllResult r = PublishAllTo(book, "NOTES.TXT", eco, players, lists, f.pgnFile,
-                                          pgn::kLineEndingLf, f.index, o);
+        PublishAllResult r = PublishAllTo(book, "NOTES.TXT", eco, players, lists, f.pgnFile, f.index, o);
         EXPECT_TRUE(r.opened);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, c.message);
@@ -297,8 +296,7 @@ TEST(PublishAllTo, FailuresUndoTheWholeRun) {
     FakeOutput book("earlier\r\n", 400);
     book.failTruncate = true;
     FakeOutput eco, players;
-    PublishAllResult r = PublishAllTo(book, "NOTES.TXT", eco, players, lists, f.pgnFile,
-                                      pgn::kLineEndingLf, f.index, EveryGame());
+    PublishAllResult r = PublishAllTo(book, "NOTES.TXT", eco, players, lists, f.pgnFile, f.index, EveryGame());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Publish to NOTES.TXT failed: No space left on device. NOTES.TXT could not be "
                          "cut back to its old length: Operation not permitted.");
@@ -315,7 +313,7 @@ TEST(PublishAllTo, WritesInPiecesAndCommitsTheListsLast) {
         return true;
     };
     PublishAllResult r = PublishAllTo(book, "NOTES.TXT", eco, players, {"NOTES.PLX", "NOTES.OPX"},
-                                      f.pgnFile, pgn::kLineEndingLf, f.index, o);
+                                      f.pgnFile, f.index, o);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(book.appends, 2);
     EXPECT_EQ(book.content, TwoGamesPublished());
@@ -335,7 +333,7 @@ TEST(PublishAll, CorpusFiles) {
         IndexedFile f(export_test::CorpusFile(name), true);
         const std::int64_t games = f.indexed.gameCount;
         ASSERT_GT(games, 1);
-        PublishAllResult r = PublishAll(f.PathOf("book.txt"), f.pgnFile, f.indexed.lineEnding, f.index, EveryGame());
+        PublishAllResult r = PublishAll(f.PathOf("book.txt"), f.pgnFile, f.index, EveryGame());
         EXPECT_TRUE(r.ok) << r.message;
         EXPECT_EQ(r.published, games);
         EXPECT_EQ(r.lastGame, games);

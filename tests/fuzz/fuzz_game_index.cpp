@@ -1,7 +1,7 @@
 // The line reader and the game indexer over a file made from the input. The lines and games
-// found are checked against a plain reading of the same bytes: the file's own line-end
-// convention, a trailing end-of-file mark dropped from the last line, games as blocks of
-// non-blank lines (header, one blank line, movetext).
+// found are checked against a plain reading of the same bytes (tests/pgn/reference_split.h):
+// every line end as it comes, a trailing end-of-file mark dropped from the last line, games
+// as tag lines, blank lines and escape lines delimit them.
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,50 +15,9 @@
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
+#include "tests/pgn/reference_split.h"
 
 namespace {
-
-struct Line {
-    std::string_view text;
-    std::int64_t firstByte;  // 1-based
-};
-
-std::vector<Line> PlainLines(std::string_view bytes, std::string_view end) {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = bytes.find(end, start);
-        if (at == std::string_view::npos) break;
-        lines.push_back({bytes.substr(start, at - start), static_cast<std::int64_t>(start) + 1});
-        start = at + end.size();
-    }
-    std::string_view last = bytes.substr(start);
-    if (!last.empty() && last.back() == 26) last.remove_suffix(1);
-    lines.push_back({last, static_cast<std::int64_t>(start) + 1});
-    return lines;
-}
-
-std::vector<pgn::GameIndexRecord> PlainGames(const std::vector<Line>& lines) {
-    std::vector<pgn::GameIndexRecord> games;
-    pgn::GameIndexRecord game;
-    int state = 0;  // between games, header, movetext
-    for (const Line& line : lines) {
-        bool blank = line.text.find_first_not_of(' ') == std::string_view::npos;
-        if (state == 0) {
-            if (blank) continue;
-            game = {static_cast<std::int32_t>(games.size() + 1), line.firstByte, 1};
-            state = 1;
-        } else if (state == 2 && blank) {
-            games.push_back(game);
-            state = 0;
-        } else {
-            ++game.LineCount;
-            if (blank) state = 2;
-        }
-    }
-    if (state != 0) games.push_back(game);
-    return games;
-}
 
 const platform::TempDir& Scratch() {
     static platform::TempDir dir = [] {
@@ -99,18 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     pgn::IndexOptions options;
     options.bufferSize = bufferSize;
+    options.widestInstructions = size % 2 == 0;  // both scans, on alternate inputs
     platform::ByteFile pgnFile;
     platform::RecordFile index;
     pgn::IndexResult r = pgn::IndexPgnFile(pgnPath, pgnFile, indexPath, index, options);
     FUZZ_CHECK(r.ok);
 
-    const pgn::PgnLineEnding ending =
-        pgn::DetectLineEnding(bytes.substr(0, pgn::kLineEndingProbeBytes), pgn::kLineEndingNone);
-    FUZZ_CHECK(r.lineEnding == ending);
-    const std::vector<Line> plain = PlainLines(bytes, pgn::LineEndText(ending));
+    FUZZ_CHECK(static_cast<int>(r.lineEnding) == reference::FirstLineEnd(bytes));
+    const std::vector<reference::Line> plain = reference::Lines(bytes);
 
     // Every line, where it stands, and the last line once more after the end.
-    pgn::PgnLineReader reader(pgnFile, ending, 1, bufferSize);
+    pgn::PgnLineReader reader(pgnFile, 1, bufferSize);
     pgn::PgnLine line{};
     for (std::size_t i = 0; i < plain.size(); ++i) {
         FUZZ_CHECK(reader.ReadPgnLine(line));
@@ -122,22 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(line.last && line.text.empty());
 
     // The games indexed, and each game's lines read back through its record.
-    const std::vector<pgn::GameIndexRecord> games = PlainGames(plain);
+    const std::vector<reference::Game> games = reference::Games(plain);
     FUZZ_CHECK(r.gameCount == static_cast<std::int64_t>(games.size()));
-    std::size_t firstLine = 0;
     std::vector<std::string> lines;
     std::string error;
-    for (const pgn::GameIndexRecord& expected : games) {
+    for (std::size_t g = 0; g < games.size(); ++g) {
         pgn::GameIndexRecord record;
-        FUZZ_CHECK(pgn::ReadGameIndexRecord(index, expected.GameNumber, record, error));
-        FUZZ_CHECK(record == expected);
-        FUZZ_CHECK(pgn::ReadGameLines(pgnFile, ending, record, lines, error));
-        FUZZ_CHECK(lines.size() == static_cast<std::size_t>(record.LineCount));
-        while (plain[firstLine].firstByte != record.FirstByte) ++firstLine;
-        for (std::size_t k = 0; k < lines.size(); ++k) FUZZ_CHECK(lines[k] == plain[firstLine + k].text);
+        FUZZ_CHECK(pgn::ReadGameIndexRecord(index, static_cast<std::int64_t>(g + 1), record, error));
+        FUZZ_CHECK(record.GameNumber == static_cast<std::int32_t>(g + 1));
+        FUZZ_CHECK(record.FirstByte == games[g].firstByte);
+        FUZZ_CHECK(record.LineCount == games[g].lineCount);
+        FUZZ_CHECK(pgn::ReadGameLines(pgnFile, record, lines, error));
+        FUZZ_CHECK(lines == games[g].lines);
     }
     // A record that points past the file's games is refused, not read as other text.
     pgn::GameIndexRecord beyond{1, static_cast<std::int64_t>(size) + 2, 1};
-    FUZZ_CHECK(!pgn::ReadGameLines(pgnFile, ending, beyond, lines, error));
+    FUZZ_CHECK(!pgn::ReadGameLines(pgnFile, beyond, lines, error));
     return 0;
 }

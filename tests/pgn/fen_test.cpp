@@ -44,6 +44,12 @@ TEST(ReadFenTest, FieldsAndCounters) {
     EXPECT_EQ(Read("4k3/8/8/8/8/8/8/4K3 w - -   3 9").FullmoveNumber, 9);  // blanks before counters
     EXPECT_EQ(Read("4k3/8/8/8/8/8/8/4K3 w - - 2.5 1").HalfmoveClock, 2);   // rounded
     EXPECT_EQ(Read("4k3/8/8/8/8/8/8/4K3 w - - x 1").HalfmoveClock, 0);     // no number: 0
+    // Counters past 16 bits are read and written back as they are.
+    const char* const wide = "4k3/8/8/8/8/8/8/4K3 w - - 40000 2147483647";
+    PositionRecord big = Read(wide);
+    EXPECT_EQ(big.HalfmoveClock, 40000);
+    EXPECT_EQ(big.FullmoveNumber, 2147483647);
+    EXPECT_EQ(PositionToFen(big, 1), wide);
 }
 
 TEST(ReadFenTest, ErroneousDescriptions) {
@@ -52,8 +58,9 @@ TEST(ReadFenTest, ErroneousDescriptions) {
         "4k3/8/8/8/8/8/8/4K3 w KQkq",
         "4k3/8/8/8/8/8/8/4K3",
         "",
-        "4k3/8/8/8/8/8/8/4K3 w - - 0 99999",     // counter beyond 16 bits
-        "4k3/8/8/8/8/8/8/4K3 w - - 40000 1",
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 2147483648",   // counter beyond 32 bits
+        "4k3/8/8/8/8/8/8/4K3 w - - -2147483649 1",
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 99999999999999",
         "4k3/8/8/8/8/8/8/4K3/P w - - 0 1",       // placement past h1
         "4k3/8/8/8/8/8/8/4K3p w - - 0 1",
         "4k3/8/8/8/8/8/8/4K3/1 w - - 0 1",

@@ -110,7 +110,7 @@ void ExpectOpens(const std::string& pgnPath, const std::string& indexPath) {
         position::PositionBuffers buffers;
         pgn::MemoryPositionStore store;
         const pgn::LoadedGame loaded =
-            pgn::LoadGame(p.file, p.indexed.lineEnding, p.index, g, buffers, store);
+            pgn::LoadGame(p.file, p.index, g, buffers, store);
         EXPECT_TRUE(loaded.ok) << "game " << g;
         EXPECT_TRUE(loaded.messages.empty()) << "game " << g << ": " << loaded.messages.front();
         EXPECT_GT(loaded.replay.LastPly, 1) << "game " << g;

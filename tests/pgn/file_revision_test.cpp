@@ -149,8 +149,7 @@ void ReviseAndCheck(const std::string& bytes, std::int64_t game, const std::stri
 
     std::vector<std::string> lines;
     std::string error;
-    ASSERT_TRUE(pgn::ReadGameLines(after.file, after.indexed.lineEnding,
-                                   after.records[static_cast<std::size_t>(game - 1)], lines, error))
+    ASSERT_TRUE(pgn::ReadGameLines(after.file, after.records[static_cast<std::size_t>(game - 1)], lines, error))
         << error;
     const pgn::GameText text = pgn::SplitGameLines(lines);
     EXPECT_EQ(text.header.Event, "Revised \"Event\"");

@@ -1,4 +1,4 @@
-// Every corpus file indexed and read back, checked against a plain whole-file splitter.
+// Every corpus file indexed and read back, checked against a plain whole-file reading.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,56 +9,15 @@
 
 #include "pgn/game_index.h"
 #include "pgn_test_files.h"
+#include "reference_split.h"
 #include "tests/corpus_support.h"
 #include "tests/test_files.h"
 
 namespace {
 
-struct ReferenceGame {
-    pgn::GameIndexRecord record;
-    std::vector<std::string> lines;
-};
-
-// Splits the whole file at every line end of the detected convention and groups the lines
-// into games by blank lines: header block, one blank, movetext block, ending blank.
-std::vector<ReferenceGame> ReferenceIndex(const std::string& bytes) {
-    pgn::PgnLineEnding ending = pgn::DetectLineEnding(
-        std::string_view(bytes).substr(0, pgn::kLineEndingProbeBytes), pgn::kLineEndingNone);
-    std::string sep(pgn::LineEndText(ending));
-    std::vector<std::pair<std::string, std::int64_t>> lines;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = bytes.find(sep, start);
-        if (at == std::string::npos) break;
-        lines.emplace_back(bytes.substr(start, at - start), start + 1);
-        start = at + sep.size();
-    }
-    std::string rest = bytes.substr(start);
-    if (!rest.empty() && rest.back() == 26) rest.pop_back();
-    lines.emplace_back(rest, start + 1);
-
-    std::vector<ReferenceGame> games;
-    int state = 0;
-    for (const auto& [text, pos] : lines) {
-        bool blank = text.find_first_not_of(' ') == std::string::npos;
-        if (state == 0) {
-            if (blank) continue;
-            games.push_back({{static_cast<std::int32_t>(games.size() + 1), pos, 1}, {text}});
-            state = 1;
-        } else if (state == 2 && blank) {
-            state = 0;
-        } else {
-            games.back().record.LineCount += 1;
-            games.back().lines.push_back(text);
-            if (blank) state = 2;
-        }
-    }
-    return games;
-}
-
 using test_files::ReadAll;
 
-TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
+TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainReading) {
     ANNOTRIX_REQUIRE_CORPUS();
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
@@ -67,23 +26,29 @@ TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainSplitter) {
     ASSERT_GT(files.size(), 20u);
     pgn_test::ScratchDir dir;
     for (const std::string& path : files) {
-        std::vector<ReferenceGame> expected = ReferenceIndex(ReadAll(path));
+        const std::string bytes = ReadAll(path);
+        std::vector<reference::Game> expected = reference::Games(reference::Lines(bytes));
         // The small buffer makes the long single-line game grow it many times.
         for (std::size_t bufferSize : {std::size_t{1000}, pgn::PgnLineReader::kDefaultBufferSize}) {
             platform::ByteFile pgnFile;
             platform::RecordFile index;
             pgn::IndexOptions options;
             options.bufferSize = bufferSize;
+            // The small buffer also takes the portable scan, the large one the widest.
+            options.widestInstructions = bufferSize != 1000;
             auto r = pgn::IndexPgnFile(path, pgnFile, dir.PathOf("ch-pgn.tmp"), index, options);
             ASSERT_TRUE(r.ok) << path << ": " << r.message;
             ASSERT_EQ(r.gameCount, static_cast<std::int64_t>(expected.size())) << path;
+            EXPECT_EQ(static_cast<int>(r.lineEnding), reference::FirstLineEnd(bytes)) << path;
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 pgn::GameIndexRecord got;
                 std::string error;
                 ASSERT_TRUE(pgn::ReadGameIndexRecord(index, i + 1, got, error)) << error;
-                ASSERT_EQ(got, expected[i].record) << path << " game " << i + 1;
+                const pgn::GameIndexRecord want{static_cast<std::int32_t>(i + 1), expected[i].firstByte,
+                                                static_cast<std::int32_t>(expected[i].lineCount)};
+                ASSERT_EQ(got, want) << path << " game " << i + 1;
                 std::vector<std::string> lines;
-                ASSERT_TRUE(pgn::ReadGameLines(pgnFile, r.lineEnding, got, lines, error)) << error;
+                ASSERT_TRUE(pgn::ReadGameLines(pgnFile, got, lines, error)) << error;
                 ASSERT_EQ(lines, expected[i].lines) << path << " game " << i + 1;
             }
         }
@@ -107,7 +72,7 @@ TEST(GameIndexCorpusTest, SameGamesWithCrAndLfGiveTheSameLines) {
             std::string error;
             ASSERT_TRUE(pgn::ReadGameIndexRecord(index, n, rec, error));
             std::vector<std::string> lines;
-            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, r.lineEnding, rec, lines, error));
+            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, rec, lines, error));
             gamesByFile[f].push_back(lines);
             lineCounts[f].push_back(rec.LineCount);
         }

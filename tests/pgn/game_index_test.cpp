@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pgn/game_text.h"
 #include "pgn_test_files.h"
 
 namespace pgn {
@@ -39,11 +40,13 @@ struct Indexed {
 };
 
 Indexed IndexBytes(const pgn_test::ScratchDir& dir, const std::string& bytes,
-                   std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize) {
-    platform::ByteFile pgnFile;
+                   platform::ByteFile& pgnFile,
+                   std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize,
+                   bool widest = true) {
     platform::RecordFile index;
     pgn::IndexOptions options;
     options.bufferSize = bufferSize;
+    options.widestInstructions = widest;
     Indexed out;
     out.result = pgn::IndexPgnFile(dir.Write("games.pgn", bytes), pgnFile,
                                    dir.PathOf("ch-pgn.tmp"), index, options);
@@ -67,69 +70,176 @@ TEST(GameIndexRecordTest, EncodesSixteenLittleEndianBytes) {
     }
 }
 
-// Game boundaries follow blank lines only: each case in LF form, checked again with CR and
-// CR LF line ends (same games and line counts, positions moved by the longer line ends) and
-// with buffers small enough to put game starts on and around every fill boundary.
-TEST(GameIndexTest, GamesAreSplitByBlankLines) {
+// The start of each line of a text, 1-based, under a line end of `lineEndSize` bytes.
+std::vector<std::int64_t> LineStarts(const std::string& lfText, std::size_t lineEndSize) {
+    std::vector<std::int64_t> starts{1};
+    std::int64_t at = 1;
+    for (char c : lfText) {
+        at += c == '\n' ? static_cast<std::int64_t>(lineEndSize) : 1;
+        if (c == '\n') starts.push_back(at);
+    }
+    return starts;
+}
+
+// One game as the window would show it: where it is, its Event and its movetext.
+struct ExpectedGame {
+    int firstLine;  // 1-based line number of its first line
+    int lineCount;
+    std::string event;
+    std::string movetext;  // lines joined by CR LF, as the text box holds them
+};
+
+// Checks the games of an indexed file one by one: record, lines read back, header and moves.
+void ExpectGames(const platform::ByteFile& pgnFile, const Indexed& got,
+                 const std::vector<ExpectedGame>& expected, const std::vector<std::int64_t>& starts,
+                 const std::string& what) {
+    ASSERT_EQ(got.records.size(), expected.size()) << what;
+    for (std::size_t g = 0; g < expected.size(); ++g) {
+        const ExpectedGame& e = expected[g];
+        const GameIndexRecord want{static_cast<std::int32_t>(g + 1), starts[e.firstLine - 1], e.lineCount};
+        EXPECT_EQ(got.records[g], want) << what << ", game " << g + 1;
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(pgn::ReadGameLines(pgnFile, got.records[g], lines, error)) << error;
+        pgn::GameText text = pgn::SplitGameLines(lines);
+        EXPECT_EQ(text.header.Event, e.event) << what << ", game " << g + 1;
+        EXPECT_EQ(text.movetext, e.movetext.empty() ? "" : e.movetext + "\r\n") << what << ", game " << g + 1;
+    }
+}
+
+// Each case in LF form, checked again with CR and CR LF line ends (same games, positions
+// moved by the longer line ends) and with buffers small enough to put game starts on and
+// around every fill boundary.
+TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
     struct Case {
         const char* name;
         std::string lfText;
-        std::vector<GameIndexRecord> expected;  // positions for LF
+        std::vector<ExpectedGame> expected;
     };
+    const std::string longValue(100000, 'x');
     const std::vector<Case> cases = {
-        {"two games", "[A]\n[B]\n\n1. e4\n\n[C]\n\n1. d4\n", {{1, 1, 4}, {2, 17, 3}}},
-        {"blank lines before and between games", "\n  \n[A]\n\n1. e4\n\n\n\n[B]\n\nm\n",
-         {{1, 5, 3}, {2, 19, 3}}},
-        {"a tab line is not blank", "[A]\n\nm\n\t\n\n[B]\n", {{1, 1, 4}, {2, 11, 2}}},
-        {"a blank line inside the movetext starts a new game", "[A]\n\n1. e4\n\n2. e5\n",
-         {{1, 1, 3}, {2, 13, 2}}},
-        {"second blank after a header ends the game", "[A]\n\n\n[B]\n\nm",
-         {{1, 1, 2}, {2, 7, 3}}},
-        {"last game without line end", "[A]\n\n1. e4 e5", {{1, 1, 3}}},
-        {"tags only at the end", "[A]\n[B]\n", {{1, 1, 3}}},
-        {"bare movetext", "1. e4 e5 *", {{1, 1, 1}}},
-        {"eof mark at the end", "[A]\n\nm\n\x1a", {{1, 1, 3}}},
-        {"byte order mark is part of the first line", "\xEF\xBB\xBF[A]\n\nm\n", {{1, 1, 3}}},
+        {"two games", "[Event \"A\"]\n[Site \"s\"]\n\n1. e4 *\n\n[Event \"B\"]\n\n1. d4 *\n",
+         {{1, 4, "A", "1. e4 *"}, {6, 3, "B", "1. d4 *"}}},
+        {"two blank lines after the tags", "[Event \"A\"]\n\n\n1. e4 *\n\n[Event \"B\"]\n\n1. d4 *\n",
+         {{1, 4, "A", "1. e4 *"}, {6, 3, "B", "1. d4 *"}}},
+        {"three blank lines after the tags", "[Event \"A\"]\n\n\n\n1. e4\ne5 *\n",
+         {{1, 6, "A", "1. e4\r\ne5 *"}}},
+        {"two and three blank lines after the moves",
+         "[Event \"A\"]\n\n1. e4 *\n\n\n[Event \"B\"]\n\n1. d4 *\n\n\n\n[Event \"C\"]\n\n*\n",
+         {{1, 3, "A", "1. e4 *"}, {6, 3, "B", "1. d4 *"}, {12, 3, "C", "*"}}},
+        {"no blank line before a tag", "[Event \"A\"]\n\n1. e4 *\n[Event \"B\"]\n\n1. d4 *\n",
+         {{1, 3, "A", "1. e4 *"}, {4, 3, "B", "1. d4 *"}}},
+        {"indented tag line without quotes after the moves",
+         "[Event \"A\"]\n\n1. e4 *\n  [Event B]\n\n1. d4 *\n",
+         {{1, 3, "A", "1. e4 *"}, {4, 3, "B", "1. d4 *"}}},
+        {"a bracket comment in the moves is no tag", "[Event \"A\"]\n\n1. e4\n[%clk 0:01] e5 *\n",
+         {{1, 4, "A", "1. e4\r\n[%clk 0:01] e5 *"}}},
+        {"games with no tags", "1. e4 e5 *\n\n1. d4 d5\n2. c4 *\n",
+         {{1, 1, "", "1. e4 e5 *"}, {3, 2, "", "1. d4 d5\r\n2. c4 *"}}},
+        {"moves without tags after a game", "[Event \"A\"]\n\n1. e4 *\n\n1. d4 *\n",
+         {{1, 3, "A", "1. e4 *"}, {5, 1, "", "1. d4 *"}}},
+        {"headers without moves", "[Event \"A\"]\n\n[Event \"B\"]\n\n\n[Event \"C\"]\n",
+         {{1, 2, "A", ""}, {3, 2, "B", ""}, {6, 2, "C", ""}}},
+        {"blank lines of spaces and tabs", "[Event \"A\"]\n \t \n\t\n1. e4 *\n  \n[Event \"B\"]\n\n*\n",
+         {{1, 4, "A", "1. e4 *"}, {6, 3, "B", "*"}}},
+        {"escape lines", "% first\n[Event \"A\"]\n\n% before moves\n1. e4 *\n\n% alone\n\n[Event \"B\"]\n\n*\n",
+         {{1, 5, "A", "% before moves\r\n1. e4 *"}, {9, 3, "B", "*"}}},
+        {"blank lines before the first game", "\n  \n[Event \"A\"]\n\n1. e4 *\n", {{3, 3, "A", "1. e4 *"}}},
+        {"last game without line end", "[Event \"A\"]\n\n1. e4 e5", {{1, 3, "A", "1. e4 e5"}}},
+        {"tags only at the end", "[Event \"A\"]\n[Site \"B\"]\n", {{1, 3, "A", ""}}},
+        {"eof mark at the end", "[Event \"A\"]\n\nm\n\x1a", {{1, 3, "A", "m"}}},
+        {"byte order marks at the start and after a joint",
+         "\xEF\xBB\xBF[Event \"A\"]\n\nm\n\n\xEF\xBB\xBF[Event \"B\"]\n\nn\n",
+         {{1, 3, "A", "m"}, {5, 3, "B", "n"}}},
+        {"a first line of 600 bytes", "[Event \"" + std::string(600, 'y') + "\"]\n\n*\n",
+         {{1, 3, std::string(600, 'y'), "*"}}},
+        {"a first line of 100,000 bytes", "[Event \"" + longValue + "\"]\n\n*\n\n[Event \"B\"]\n\n*",
+         {{1, 3, longValue, "*"}, {5, 3, "B", "*"}}},
         {"empty file", "", {}},
-        {"blank lines only", "\n   \n\n", {}},
+        {"blank lines only", "\n   \n\t\n", {}},
     };
     pgn_test::ScratchDir dir;
     for (const Case& c : cases) {
         for (std::string_view lineEnd : {"\n", "\r", "\r\n"}) {
-            std::string bytes = pgn_test::WithLineEnds(c.lfText, lineEnd);
-            // Positions under this line end: count the LF line ends before each game.
-            std::vector<GameIndexRecord> expected = c.expected;
-            for (auto& r : expected) {
-                auto before = std::count(c.lfText.begin(), c.lfText.begin() + (r.FirstByte - 1), '\n');
-                r.FirstByte += before * static_cast<std::int64_t>(lineEnd.size() - 1);
-            }
-            for (std::size_t size : {2, 3, 5, 8, 4096}) {
-                Indexed got = IndexBytes(dir, bytes, size);
-                EXPECT_EQ(got.records, expected)
-                    << c.name << ", line end " << lineEnd.size() << ", buffer " << size;
+            const std::string bytes = pgn_test::WithLineEnds(c.lfText, lineEnd);
+            const std::vector<std::int64_t> starts = LineStarts(c.lfText, lineEnd.size());
+            for (std::size_t size : {2, 3, 5, 8, 70, 4096}) {
+                for (bool widest : {true, false}) {
+                    platform::ByteFile pgnFile;
+                    Indexed got = IndexBytes(dir, bytes, pgnFile, size, widest);
+                    ExpectGames(pgnFile, got, c.expected, starts,
+                                std::string(c.name) + ", line end " + std::to_string(lineEnd.size()) +
+                                    (lineEnd == "\r" ? " (CR)" : "") + ", buffer " +
+                                    std::to_string(size) + (widest ? "" : ", portable scan"));
+                }
             }
         }
     }
 }
 
-TEST(GameIndexTest, LineEndingIsDetectedAndOtherwiseKept) {
+// Collections joined with cat from files with different line ends read as their parts do;
+// the first line end found decides how the file is written.
+TEST(GameIndexTest, FilesJoinedFromPartsWithDifferentLineEnds) {
+    const std::string part = "[Event \"A\"]\n[Site \"s\"]\n\n1. e4\ne5 *\n\n[Event \"B\"]\n\n1. d4 *\n";
+    struct Case {
+        std::vector<std::string_view> lineEnds;
+        pgn::PgnLineEnding detected;
+    };
+    const Case cases[] = {
+        {{"\n", "\r\n", "\r"}, pgn::kLineEndingLf},
+        {{"\r\n", "\n", "\r"}, pgn::kLineEndingCrLf},
+        {{"\r", "\r\n", "\n"}, pgn::kLineEndingCr},
+    };
+    pgn_test::ScratchDir dir;
+    for (const Case& c : cases) {
+        std::string bytes;
+        std::vector<ExpectedGame> expected;
+        std::vector<std::int64_t> starts;
+        int linesBefore = 0;
+        for (std::string_view lineEnd : c.lineEnds) {
+            for (std::int64_t s : LineStarts(part, lineEnd.size())) {
+                starts.push_back(static_cast<std::int64_t>(bytes.size()) + s);
+            }
+            starts.pop_back();  // the part's end is the next part's first line
+            bytes += pgn_test::WithLineEnds(part, lineEnd);
+            expected.push_back({linesBefore + 1, 5, "A", "1. e4\r\ne5 *"});
+            expected.push_back({linesBefore + 7, 3, "B", "1. d4 *"});
+            linesBefore += 9;
+        }
+        starts.push_back(static_cast<std::int64_t>(bytes.size()) + 1);
+        for (std::size_t size : {3, 4096}) {
+            platform::ByteFile pgnFile;
+            Indexed got = IndexBytes(dir, bytes, pgnFile, size);
+            EXPECT_EQ(got.result.lineEnding, c.detected);
+            ExpectGames(pgnFile, got, expected, starts, "joined, buffer " + std::to_string(size));
+        }
+    }
+}
+
+TEST(GameIndexTest, FirstLineEndDecidesTheKindHoweverFarItIs) {
     pgn_test::ScratchDir dir;
     platform::ByteFile pgnFile;
     platform::RecordFile index;
     pgn::IndexOptions options;
     options.previousLineEnding = pgn::kLineEndingCr;
-    // No line end in the first 512 bytes: the earlier convention stays in force.
-    std::string bytes = "[A \"" + std::string(600, 'x') + "\"]\r\r1. e4\r";
-    auto r = pgn::IndexPgnFile(dir.Write("a.pgn", bytes), pgnFile, dir.PathOf("i.tmp"), index,
-                               options);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.lineEnding, pgn::kLineEndingCr);
-    EXPECT_EQ(AllRecords(index), (std::vector<GameIndexRecord>{{1, 1, 3}}));
-
-    r = pgn::IndexPgnFile(dir.Write("b.pgn", "[A]\n\nm\n"), pgnFile, dir.PathOf("i.tmp"), index,
-                          options);
-    EXPECT_EQ(r.lineEnding, pgn::kLineEndingLf);
-    EXPECT_EQ(r.currentGameRecord, (GameIndexRecord{1, 1, 3}));
+    const std::string first = "[Event \"" + std::string(100000, 'x') + "\"]";
+    struct Case {
+        std::string bytes;
+        pgn::PgnLineEnding expected;
+    };
+    const Case cases[] = {
+        {first + "\n\r\n1. e4\r\n", pgn::kLineEndingLf},
+        {first + "\r\n\n1. e4\r", pgn::kLineEndingCrLf},
+        {first + "\r\r1. e4\n", pgn::kLineEndingCr},
+        {first, pgn::kLineEndingCr},  // no line end at all: the earlier kind stays in force
+    };
+    for (const Case& c : cases) {
+        auto r = pgn::IndexPgnFile(dir.Write("a.pgn", c.bytes), pgnFile, dir.PathOf("i.tmp"), index,
+                                   options);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.lineEnding, c.expected);
+        EXPECT_EQ(r.gameCount, 1);
+    }
 }
 
 TEST(GameIndexTest, GameLinesReadBackTheSameUnderEveryLineEnd) {
@@ -152,7 +262,7 @@ TEST(GameIndexTest, GameLinesReadBackTheSameUnderEveryLineEnd) {
             std::string error;
             ASSERT_TRUE(pgn::ReadGameIndexRecord(index, n, record, error));
             std::vector<std::string> lines;
-            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, r.lineEnding, record, lines, error)) << error;
+            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, record, lines, error)) << error;
             EXPECT_EQ(lines, expected[n - 1]) << "game " << n << ", line end " << lineEnd.size();
         }
     }
@@ -172,13 +282,13 @@ TEST(GameIndexTest, ChangedFileIsReportedNotMisread) {
 
     ASSERT_EQ(::truncate(path.c_str(), 16), 0);  // game 2 now ends after its header
     std::vector<std::string> lines;
-    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, r.lineEnding, second, lines, error));
+    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, second, lines, error));
     EXPECT_NE(error.find("changed"), std::string::npos) << error;
     EXPECT_TRUE(lines.empty());
     EXPECT_NE(pgn::CheckUnchangedSinceIndexed(pgnFile, r.stamp), "");
 
     ASSERT_EQ(::truncate(path.c_str(), 5), 0);  // game 2 is gone altogether
-    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, r.lineEnding, second, lines, error));
+    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, second, lines, error));
 }
 
 TEST(GameIndexTest, UnreadableFilesAreReported) {

@@ -42,7 +42,7 @@ struct Opened {
         EXPECT_TRUE(store.Open(dir.FilePath("do-zeza.tmp")));
     }
     LoadedGame Load(std::int64_t n) {
-        return LoadGame(pgnFile, indexed.lineEnding, index, n, buffers, store);
+        return LoadGame(pgnFile, index, n, buffers, store);
     }
     std::vector<std::string> Fens(const LoadedGame& game) {
         std::vector<PositionRecord> records;
@@ -109,6 +109,8 @@ TEST(GameLoader, ErroneousFenLeavesOneEmptyPosition) {
         "k8/7/8/8/8/8/8/K7 w - - 0 1",                         // 64 squares, ranks of 9 and 7
         "k7/8/8/8/8/8/8/8/K7 w - - 0 1",                       // nine ranks
         "k7/8/8/8/8/8/8/K7 x - - 0 1",                         // side neither w nor b
+        "4k3/8/8/8/8/8/8/4RK2 w - - 0 1",                      // Black, not to move, in check
+        "4k3/8/8/8/8/8/8/4K2r b - - 0 1",                      // White, not to move, in check
         "",                                                    // SetUp without a FEN
     };
     for (const char* fen : fens) {
@@ -149,6 +151,14 @@ TEST(GameLoader, StartFenDropsRightsAndEnPassantTheBoardCannotHave) {
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d5 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - z6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - 6 0 2", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
+        // ... and only behind a pawn of the side not to move that can just have passed it:
+        // a knight in front of it, no pawn, the skipped square or the start square occupied.
+        {"4k3/8/8/3PN3/8/8/8/4K3 w - e6 0 1", "4k3/8/8/3PN3/8/8/8/4K3 w - - 0 1"},
+        {"4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1", "4k3/8/8/3P4/8/8/8/4K3 w - - 0 1"},
+        {"4k3/8/4b3/3Pp3/8/8/8/4K3 w - e6 0 1", "4k3/8/4b3/3Pp3/8/8/8/4K3 w - - 0 1"},
+        {"4k3/4n3/8/3Pp3/8/8/8/4K3 w - e6 0 1", "4k3/4n3/8/3Pp3/8/8/8/4K3 w - - 0 1"},
+        {"4k3/8/8/8/3pP3/8/4N3/4K3 b - e3 0 1", "4k3/8/8/8/3pP3/8/4N3/4K3 b - - 0 1"},
+        {"4k3/8/8/8/3pp3/8/8/4K3 b - e3 0 1", "4k3/8/8/8/3pp3/8/8/4K3 b - - 0 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -157,6 +167,22 @@ TEST(GameLoader, StartFenDropsRightsAndEnPassantTheBoardCannotHave) {
         EXPECT_EQ(r.StoredFen(1), c.stored);
         EXPECT_EQ(Fen(r.buffers[1]), c.stored);
     }
+}
+
+TEST(GameLoader, APawnCannotTakeEnPassantWhatNoPawnPassed) {
+    // The knight on e5 is no pawn that has just passed e6: dxe6 is no capture at all.
+    FromLines r({"[FEN \"4k3/8/8/3PN3/8/8/8/4K3 w - e6 0 1\"]", "[SetUp \"1\"]", "", "1. dxe6 *"});
+    EXPECT_FALSE(r.game.replay.ok);
+    EXPECT_EQ(r.game.replay.LastPly, 1);
+    EXPECT_EQ(r.StoredFen(1), "4k3/8/8/3PN3/8/8/8/4K3 w - - 0 1");
+}
+
+TEST(GameLoader, MoveCountersPastSixteenBits) {
+    FromLines r({"[FEN \"4k3/8/8/8/8/8/8/4K2R w - - 32767 40000\"]", "[SetUp \"1\"]", "",
+                 "40000. Rh2 Ke7 40001. Rh1 *"});
+    ASSERT_TRUE(r.game.replay.ok);
+    EXPECT_EQ(r.StoredFen(3), "8/4k3/8/8/8/8/7R/4K3 w - - 32769 40001");
+    EXPECT_EQ(r.StoredFen(4), "8/4k3/8/8/8/8/8/4K2R b - - 32770 40001");
 }
 
 TEST(GameLoader, CorpusGamesKeepTheirMainLine) {

@@ -23,11 +23,11 @@ std::ostream& operator<<(std::ostream& os, const ReadLine& l) {
 }
 
 // Reads a whole file; the last entry is the line flagged as last.
-std::vector<ReadLine> ReadAll(const std::string& path, pgn::PgnLineEnding ending,
-                              std::size_t bufferSize, std::int64_t firstByte = 1) {
+std::vector<ReadLine> ReadAll(const std::string& path, std::size_t bufferSize,
+                              std::int64_t firstByte = 1) {
     platform::ByteFile file;
     EXPECT_TRUE(file.Open(path)) << file.LastError();
-    PgnLineReader reader(file, ending, firstByte, bufferSize);
+    PgnLineReader reader(file, firstByte, bufferSize);
     std::vector<ReadLine> lines;
     pgn::PgnLine line{};
     do {
@@ -42,44 +42,55 @@ std::vector<ReadLine> ReadAll(const std::string& path, pgn::PgnLineEnding ending
 // longer than the buffer; each must read exactly as with a large buffer.
 const std::size_t kBufferSizes[] = {2, 3, 4, 5, 7, 16, 4096, PgnLineReader::kDefaultBufferSize};
 
-TEST(LineReaderTest, LinesAndPositionsForEachLineEnd) {
+TEST(LineReaderTest, EveryLineEndCountsAsItComes) {
     struct Case {
         const char* name;
         std::string bytes;
-        pgn::PgnLineEnding ending;
         std::vector<ReadLine> expected;
     };
     const std::string longLine(10000, 'x');
     const std::vector<Case> cases = {
-        {"crlf", "ab\r\nc\r\n\r\nd\r\n", pgn::kLineEndingCrLf,
-         {{"ab", 1}, {"c", 5}, {"", 8}, {"d", 10}, {"", 13}}},
-        {"cr", "ab\rc\r\rd\r", pgn::kLineEndingCr,
-         {{"ab", 1}, {"c", 4}, {"", 6}, {"d", 7}, {"", 9}}},
-        {"lf", "ab\nc\n\nd\n", pgn::kLineEndingLf,
-         {{"ab", 1}, {"c", 4}, {"", 6}, {"d", 7}, {"", 9}}},
-        {"none detected reads as crlf", "a\r\nb", pgn::kLineEndingNone, {{"a", 1}, {"b", 4}}},
-        {"no final line end", "ab\ncd", pgn::kLineEndingLf, {{"ab", 1}, {"cd", 4}}},
-        {"empty file", "", pgn::kLineEndingLf, {{"", 1}}},
-        {"eof mark after last line end", "ab\n\x1a", pgn::kLineEndingLf, {{"ab", 1}, {"", 4}}},
-        {"eof mark ending the last line", "ab\ncd\x1a", pgn::kLineEndingLf,
-         {{"ab", 1}, {"cd", 4}}},
-        {"eof mark inside the file is text", "a\x1a\nb", pgn::kLineEndingLf,
-         {{"a\x1a", 1}, {"b", 4}}},
-        {"lone LF and CR stay in a crlf line", "a\nb\rc\r\nd\r", pgn::kLineEndingCrLf,
-         {{"a\nb\rc", 1}, {"d\r", 8}}},
-        {"CR CR LF under crlf", "a\r\r\nb", pgn::kLineEndingCrLf, {{"a\r", 1}, {"b", 5}}},
-        {"crlf file read as lf keeps CR", "a\r\nb\r\n", pgn::kLineEndingLf,
-         {{"a\r", 1}, {"b\r", 4}, {"", 7}}},
-        {"line longer than any buffer", "s\r\n" + longLine + "\r\nt", pgn::kLineEndingCrLf,
-         {{"s", 1}, {longLine, 4}, {"t", 10006}}},
+        {"crlf", "ab\r\nc\r\n\r\nd\r\n", {{"ab", 1}, {"c", 5}, {"", 8}, {"d", 10}, {"", 13}}},
+        {"cr", "ab\rc\r\rd\r", {{"ab", 1}, {"c", 4}, {"", 6}, {"d", 7}, {"", 9}}},
+        {"lf", "ab\nc\n\nd\n", {{"ab", 1}, {"c", 4}, {"", 6}, {"d", 7}, {"", 9}}},
+        {"mixed in one file", "a\nb\rc\r\nd\r", {{"a", 1}, {"b", 3}, {"c", 5}, {"d", 8}, {"", 10}}},
+        {"LF CR is two line ends", "a\n\rb", {{"a", 1}, {"", 3}, {"b", 4}}},
+        {"CR CR LF is two line ends", "a\r\r\nb", {{"a", 1}, {"", 3}, {"b", 5}}},
+        {"CR as the last byte", "a\r", {{"a", 1}, {"", 3}}},
+        {"no final line end", "ab\ncd", {{"ab", 1}, {"cd", 4}}},
+        {"empty file", "", {{"", 1}}},
+        {"eof mark after last line end", "ab\n\x1a", {{"ab", 1}, {"", 4}}},
+        {"eof mark ending the last line", "ab\r\ncd\x1a", {{"ab", 1}, {"cd", 5}}},
+        {"eof mark inside the file is text", "a\x1a\nb", {{"a\x1a", 1}, {"b", 4}}},
+        {"line longer than any buffer", "s\r\n" + longLine + "\nt", {{"s", 1}, {longLine, 4}, {"t", 10005}}},
+        {"first line longer than any buffer", longLine + "\r\nt", {{longLine, 1}, {"t", 10003}}},
     };
     pgn_test::ScratchDir dir;
     for (const Case& c : cases) {
         std::string path = dir.Write("lines.pgn", c.bytes);
         for (std::size_t size : kBufferSizes) {
-            EXPECT_EQ(ReadAll(path, c.ending, size), c.expected)
-                << c.name << ", buffer " << size;
+            EXPECT_EQ(ReadAll(path, size), c.expected) << c.name << ", buffer " << size;
         }
+    }
+}
+
+TEST(LineReaderTest, TellsHowEachLineEnded) {
+    pgn_test::ScratchDir dir;
+    // Every pair of a CR LF falls on a buffer boundary with one of the sizes.
+    std::string path = dir.Write("lines.pgn", "a\r\nbb\rc\nd");
+    for (std::size_t size : kBufferSizes) {
+        platform::ByteFile file;
+        ASSERT_TRUE(file.Open(path));
+        PgnLineReader reader(file, 1, size);
+        std::vector<pgn::PgnLineEnding> endings;
+        pgn::PgnLine line{};
+        do {
+            ASSERT_TRUE(reader.ReadPgnLine(line));
+            endings.push_back(line.ending);
+        } while (!line.last);
+        EXPECT_EQ(endings, (std::vector<pgn::PgnLineEnding>{pgn::kLineEndingCrLf, pgn::kLineEndingCr,
+                                                            pgn::kLineEndingLf, pgn::kLineEndingNone}))
+            << "buffer " << size;
     }
 }
 
@@ -87,15 +98,15 @@ TEST(LineReaderTest, StartsAtAGivenByteAndStaysAtTheEnd) {
     pgn_test::ScratchDir dir;
     std::string path = dir.Write("lines.pgn", "one\ntwo\nthree");
     for (std::size_t size : kBufferSizes) {
-        EXPECT_EQ(ReadAll(path, pgn::kLineEndingLf, size, 5),
+        EXPECT_EQ(ReadAll(path, size, 5),
                   (std::vector<ReadLine>{{"two", 5}, {"three", 9}}));
         // Starting past the end reads one empty last line.
-        EXPECT_EQ(ReadAll(path, pgn::kLineEndingLf, size, 100),
+        EXPECT_EQ(ReadAll(path, size, 100),
                   (std::vector<ReadLine>{{"", 14}}));
     }
     platform::ByteFile file;
     ASSERT_TRUE(file.Open(path));
-    PgnLineReader reader(file, pgn::kLineEndingLf, 9);
+    PgnLineReader reader(file, 9);
     pgn::PgnLine line{};
     ASSERT_TRUE(reader.ReadPgnLine(line));
     EXPECT_TRUE(line.last);
@@ -111,7 +122,7 @@ TEST(LineReaderTest, FileThatShrinksWhileReadIsAnError) {
     std::string path = dir.Write("lines.pgn", text);
     platform::ByteFile file;
     ASSERT_TRUE(file.Open(path));
-    PgnLineReader reader(file, pgn::kLineEndingLf, 1, 16);
+    PgnLineReader reader(file, 1, 16);
     pgn::PgnLine line{};
     ASSERT_TRUE(reader.ReadPgnLine(line));
     EXPECT_EQ(line.text, "line 0");
@@ -126,29 +137,9 @@ TEST(LineReaderTest, FileThatShrinksWhileReadIsAnError) {
     EXPECT_FALSE(reader.ReadPgnLine(line));  // stays failed
 }
 
-TEST(LineReaderTest, DetectsTheLineEndFromTheFirstBytes) {
-    struct Case {
-        std::string bytes;
-        pgn::PgnLineEnding previous;
-        pgn::PgnLineEnding expected;
-    };
-    const Case cases[] = {
-        {"a\nb\r\nc", pgn::kLineEndingNone, pgn::kLineEndingCrLf},  // any CR LF pair wins
-        {"a\rb\nc", pgn::kLineEndingNone, pgn::kLineEndingCr},      // CR but no pair
-        {"a\nb", pgn::kLineEndingCr, pgn::kLineEndingLf},
-        {"no line end", pgn::kLineEndingCr, pgn::kLineEndingCr},  // previous kept
-        {"", pgn::kLineEndingNone, pgn::kLineEndingNone},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(pgn::DetectLineEnding(c.bytes, c.previous), c.expected) << c.bytes;
-    }
-}
-
-TEST(LineReaderTest, BlankMeansEmptyOrSpacesOnly) {
-    EXPECT_TRUE(pgn::IsBlankLine(""));
-    EXPECT_TRUE(pgn::IsBlankLine("   "));
-    EXPECT_FALSE(pgn::IsBlankLine("\t"));
-    EXPECT_FALSE(pgn::IsBlankLine("  x "));
+TEST(LineReaderTest, BlankMeansOnlySpacesTabsAndCarriageReturns) {
+    for (const char* blank : {"", "   ", "\t", " \t \r"}) EXPECT_TRUE(pgn::IsBlankLine(blank)) << blank;
+    for (const char* text : {"  x ", "\x1a", "\t."}) EXPECT_FALSE(pgn::IsBlankLine(text)) << text;
 }
 
 }  // namespace

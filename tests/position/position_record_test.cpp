@@ -42,13 +42,27 @@ TEST(PositionRecordBytes, FieldsLandAtTheirOffsetsLittleEndian) {
     EXPECT_EQ(b[196], 0xFF);
     EXPECT_EQ(b[197], 0);
     EXPECT_EQ(b[198], 0);
-    EXPECT_EQ(b[203], 0x34);
+    EXPECT_EQ(b[203], 0x34);         // the two move counters, 8 bytes each
     EXPECT_EQ(b[204], 0x12);
-    EXPECT_EQ(b[205], 300 & 0xFF);
-    EXPECT_EQ(b[206], 300 >> 8);
-    EXPECT_EQ(b[207], 62);
-    EXPECT_EQ(b[209], 4);
-    EXPECT_EQ(std::string(b.begin() + 211, b.end()), "exd8=Q  ");
+    EXPECT_EQ(b[205], 0);
+    EXPECT_EQ(b[211], 300 & 0xFF);
+    EXPECT_EQ(b[212], 300 >> 8);
+    EXPECT_EQ(b[213], 0);
+    EXPECT_EQ(b[219], 62);
+    EXPECT_EQ(b[221], 4);
+    EXPECT_EQ(std::string(b.begin() + 223, b.end()), "exd8=Q  ");
+}
+
+TEST(PositionRecordBytes, MoveCountersPastSixteenBitsSurviveTheTrip) {
+    for (MoveCounter n : {MoveCounter{32767}, MoveCounter{32768}, MoveCounter{65536},
+                          MoveCounter{5000000000LL}, MoveCounter{-1}}) {
+        PositionRecord p = StartPosition();
+        p.HalfmoveClock = n;
+        p.FullmoveNumber = n + 1;
+        PositionRecord back = DecodePositionRecord(EncodePositionRecord(p));
+        EXPECT_EQ(back.HalfmoveClock, n);
+        EXPECT_EQ(back.FullmoveNumber, n + 1);
+    }
 }
 
 TEST(PositionRecordBytes, DecodeInvertsEncodeEvenForOddColoursOfEmptySquares) {

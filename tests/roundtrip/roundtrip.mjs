@@ -24,11 +24,9 @@ if (!tool || !folder) {
 
 let failures = 0;
 let checks = 0;
-let knownFaultGames = 0;
-let expectFailures = false;  // while a file of known reading faults is checked
 function fail(where, what) {
   failures++;
-  if (failures <= 40) console.log(`${expectFailures ? 'expected' : 'FAIL'} ${where}: ${what}`);
+  if (failures <= 40) console.log(`FAIL ${where}: ${what}`);
 }
 
 function run(args) {
@@ -129,18 +127,6 @@ function chessJsGame(text) {
   return { end, plies: plyOf(end) - plyOf(start) };
 }
 
-// Files whose games the program's reader does not yet split as other readers do (a blank line
-// inside the tags, tags straight after movetext, movetext without tags): their round trips
-// are expected to fail until the reader is mended, and must fail, so that the list is kept
-// up to date.
-const knownReadingFaults = new Set([
-  'chessbase-empty-line.pgn',
-  'crafty06_01.pgn',
-  'notnil-0008-bare-movetext.pgn',
-  'notnil-0015-uci-no-newline.pgn',
-  'uzchesscup-tags-only.pgn',
-]);
-
 const chessJsCache = new Map();
 function chessJsOriginal(key, text) {
   if (!chessJsCache.has(key)) chessJsCache.set(key, chessJsGame(text));
@@ -173,9 +159,6 @@ function compareGame(where, key, orig, written, origReplay, writtenReplay) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'annotrix-roundtrip-'));
 try {
   for (const name of fs.readdirSync(folder).filter((f) => f.toLowerCase().endsWith('.pgn')).sort()) {
-    const failuresBefore = failures;
-    const checksBefore = checks;
-    expectFailures = knownReadingFaults.has(name);
     chessJsCache.clear();
     const source = path.join(folder, name);
     const original = path.join(work, name);
@@ -223,21 +206,9 @@ try {
         if (/\.(TMP|BAK)$/.test(file)) fail(where, `${file} was left behind`);
       }
     }
-    if (knownReadingFaults.has(name)) {
-      if (failures > failuresBefore) {
-        console.log(`expected: ${name} fails (${failures - failuresBefore}) until the reader splits it right`);
-        failures = failuresBefore;
-        knownFaultGames += checks - checksBefore;
-        checks = checksBefore;
-      } else {
-        expectFailures = false;
-        fail(name, 'round trips now pass: take it off the list of known reading faults');
-      }
-    }
   }
 } finally {
   fs.rmSync(work, { recursive: true, force: true });
 }
-if (knownFaultGames) console.log(`${knownFaultGames} games of files with known reading faults not counted`);
 console.log(`round trips: ${checks - failures} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);

@@ -32,6 +32,7 @@ expect 2 perft "$start" 13
 expect 2 perft "$start" 99999999999
 expect 2 perft "$start" abc
 expect 2 perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1' 2
+expect 2 perft '4k3/8/8/8/8/8/8/4K2r b - - 0 1' 2
 expect 1 index /nonexistent/file.pgn
 expect 1 fens /nonexistent/file.pgn
 expect 2 revise
@@ -57,6 +58,11 @@ rm -rf "$scratch"
 
 # And the good case still answers, so the checks above cannot pass on a broken binary.
 [ "$("$tool" perft "$start" 3)" = 8902 ] || { echo "FAIL: perft of the start position to depth 3"; failures=$((failures + 1)); }
+
+# The position is held to the rules as a game's start is: a castling right without its rook
+# is dropped (5 king moves, no castling), and so is an en-passant square no pawn passed.
+[ "$("$tool" perft '4k3/8/8/8/8/8/8/4K3 w K - 0 1' 1)" = 5 ] || { echo "FAIL: a castling right without its rook was counted"; failures=$((failures + 1)); }
+[ "$("$tool" perft '4k3/8/8/3PN3/8/8/8/4K3 w - e6 0 1' 1)" = 14 ] || { echo "FAIL: an en-passant capture of a knight was counted"; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] && echo "annotrix-tool bad input: all cases answered cleanly"
 exit "$failures"

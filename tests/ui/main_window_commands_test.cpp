@@ -43,7 +43,7 @@ TEST_F(CommandsTest, LoadStartsANewGameInEntryMode) {
     position::PositionRecord stored;
     std::vector<std::uint8_t> bytes(position::kPositionRecordSize);
     ASSERT_TRUE(state.PlyStoreFile.Read(1, bytes));
-    EXPECT_EQ(position::DecodePositionRecord(std::span<const std::uint8_t, 219>(bytes.data(), 219)),
+    EXPECT_EQ(position::DecodePositionRecord(std::span<const std::uint8_t, position::kPositionRecordSize>(bytes.data(), bytes.size())),
               expected[1]);
 }
 

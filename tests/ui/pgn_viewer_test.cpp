@@ -81,6 +81,22 @@ TEST_F(PgnViewerTest, OpeningAFileShowsGameOneInPgnMode) {
     EXPECT_EQ(state.LastPly, 3);
 }
 
+TEST_F(PgnViewerTest, MoveNumbersPastSixteenBitsShowAsTheyAre) {
+    WriteGames("[FEN \"4k3/8/8/8/8/8/8/4K2R w - - 32767 40000\"]\n[SetUp \"1\"]\n\n"
+               "40000. Rh2 Ke7 40001. Rh1 *\n");
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    const struct {
+        int ply;
+        const char* label;
+    } steps[] = {{2, "40000. Rh2"}, {3, "40000... Ke7"}, {4, "40001. Rh1"}};
+    for (const auto& s : steps) {
+        window->hscPGNMove.SetValue(s.ply);
+        EXPECT_EQ(window->lblPGNMove.Caption(), s.label);
+    }
+    EXPECT_EQ(Fen(), "8/4k3/8/8/8/8/8/4K2R b - - 32770 40001");
+}
+
 TEST_F(PgnViewerTest, MoveScrollBarAndCommentsFollowTheShownPosition) {
     WriteGames(kThreeGames);
     Open();

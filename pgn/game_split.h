@@ -1,0 +1,94 @@
+#pragma once
+// The rules that cut a PGN file into games, one line at a time. The indexer feeds every line
+// of a file through a GameSplitter; the game loader splits one game's lines by the same
+// classification, so both agree on where a header ends and the movetext begins.
+//
+// A game is a header (tag lines) and its movetext, or a movetext with no header at all:
+// - a run of blank lines counts as one blank line wherever it stands;
+// - a blank line after the movetext ends the game; so does a tag line, with or without a
+//   blank line before it, which starts the next game;
+// - the header runs to its first blank line; a tag line after that blank line, before any
+//   movetext, ends a game that has no moves and starts the next one;
+// - lines that begin with "%" are escape lines: they start no game and end none, but a game
+//   that follows them directly begins with them.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pgn {
+
+enum class LineKind {
+    Blank,   // nothing but spaces, tabs and carriage returns
+    Escape,  // "%" in the first column
+    Tag,     // "[" and a tag name, then a blank, a double quote or "]", after any blanks
+    Other,   // movetext, or anything else
+};
+
+// A tag line opens like a tag pair: "[" as its first non-blank character, directly followed
+// by a tag name, then a blank, a double quote or "]", as in [Event "x"], [Event x] and
+// [Event]. Bracketed remarks such as [%clk 0:05] or [ If 25.Ke4 ...] in a comment are not.
+// A UTF-8 byte-order mark at the start of a line is passed over.
+
+// The kind of a whole line, given without its line end.
+LineKind ClassifyLine(std::string_view line);
+
+// The kind of the line that starts at `begin` among buffered file bytes that run to `end`,
+// read only as far as the kind is decided: a CR or an LF ends the line, and so does `end`
+// when it is the end of the file (a DOS end-of-file mark just before it is then dropped).
+// Nothing when the bytes up to `end` do not decide it and more of the file follows.
+std::optional<LineKind> KindOfLineAt(const char* begin, const char* end, bool endIsFileEnd);
+
+// One game as the splitter delimits it.
+struct SplitGame {
+    std::int64_t number = 0;     // 1-based ordinal of the game
+    std::int64_t firstByte = 1;  // 1-based position of its first line
+    std::int64_t lineCount = 0;  // its lines up to its last header or movetext line
+};
+
+class GameSplitter {
+public:
+    // Which lines can change the splitter's state. In a header only a blank line can; in a
+    // movetext a blank line or a tag line. A scanner may count the other lines with Skip
+    // instead of classifying each one.
+    enum class Interest { Blank, BlankOrTag, Every };
+    Interest Wants() const {
+        if (state_ == State::Header) return Interest::Blank;
+        if (state_ == State::Movetext) return Interest::BlankOrTag;
+        return Interest::Every;
+    }
+
+    // Feeds the next line. Returns true when the line completed a game, which Completed()
+    // then holds; a tag line that ends a game has at the same time begun the next one.
+    bool Feed(LineKind kind, std::int64_t firstByte);
+    // Counts `count` lines that Wants() leaves out (only while Wants() is not Every).
+    void Skip(std::int64_t count) { current_.lineCount += count; }
+    // The end of the file. Returns true when it completed the game that was open.
+    bool Finish();
+
+    const SplitGame& Completed() const { return completed_; }
+    // The game being read (or read last).
+    const SplitGame& Current() const { return current_; }
+    // How many games have begun so far. Escape lines alone begin none: a game begins with
+    // its first line that is not an escape line.
+    std::int64_t GamesBegun() const { return gamesBegun_; }
+
+private:
+    enum class State {
+        Between,      // between games
+        Opening,      // escape lines that may begin a game
+        Header,       // in the header
+        AfterHeader,  // blank lines after the header, before any movetext
+        Movetext,     // in the movetext
+    };
+    void Begin(std::int64_t firstByte);
+    void Commit(LineKind kind);
+    bool BeginNext(std::int64_t firstByte);  // completes the open game, begins one at a tag line
+
+    State state_ = State::Between;
+    std::int64_t gamesBegun_ = 0;
+    std::int64_t pending_ = 0;  // blank and escape lines after the header, not yet counted
+    SplitGame current_;
+    SplitGame completed_;
+};
+
+}  // namespace pgn

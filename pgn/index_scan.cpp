@@ -1,0 +1,277 @@
+#include "pgn/index_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace pgn {
+
+namespace {
+
+constexpr std::size_t kBlock = 64;
+
+// For 64 bytes: which are LF, which CR, which '[', and which are below '!' or above 0x7F
+// (blanks, line ends, other control bytes, the lead byte of a byte-order mark). A line whose
+// first byte is none of these is neither blank nor a tag line nor a byte-order mark.
+struct BlockMasks {
+    std::uint64_t lf = 0, cr = 0, bracket = 0, low = 0;
+};
+
+// The masks with the instructions every x86-64 processor has (or plain C++ elsewhere), and a
+// bit count written out, as the portable build has no popcount instruction and the library
+// call costs more than these few steps.
+struct PortableBlocks {
+    static BlockMasks MasksOf(const unsigned char* p) {
+        BlockMasks m;
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i bracket = _mm_set1_epi8('[');
+        const __m128i bang = _mm_set1_epi8('!');  // signed: bytes above 0x7F compare below it
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const int shift = 16 * i;
+            m.lf |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) << shift;
+            m.cr |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) << shift;
+            m.bracket |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bracket))) << shift;
+            m.low |= Bits(_mm_movemask_epi8(_mm_cmplt_epi8(v, bang))) << shift;
+        }
+#else
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (p[i] == '\n') m.lf |= bit;
+            if (p[i] == '\r') m.cr |= bit;
+            if (p[i] == '[') m.bracket |= bit;
+            if (p[i] < '!' || p[i] > 0x7F) m.low |= bit;
+        }
+#endif
+        return m;
+    }
+    static int BitCount(std::uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555ULL);
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+    }
+    static std::uint64_t Bits(int movemask) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(movemask));
+    }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ANNOTRIX_WIDE_BLOCKS 1
+// The same with 32-byte compares and the popcount instruction, for processors that have them.
+struct WideBlocks {
+    __attribute__((target("avx2,popcnt"))) static BlockMasks MasksOf(const unsigned char* p) {
+        BlockMasks m;
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i cr = _mm256_set1_epi8('\r');
+        const __m256i bracket = _mm256_set1_epi8('[');
+        const __m256i bang = _mm256_set1_epi8('!');  // signed: bytes above 0x7F compare below it
+        for (int i = 0; i < 2; ++i) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+            const int shift = 32 * i;
+            m.lf |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf))) << shift;
+            m.cr |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))) << shift;
+            m.bracket |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, bracket))) << shift;
+            m.low |= Bits(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bang, v))) << shift;
+        }
+        return m;
+    }
+    __attribute__((target("avx2,popcnt"))) static int BitCount(std::uint64_t x) {
+        return __builtin_popcountll(x);
+    }
+    static std::uint64_t Bits(int movemask) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(movemask));
+    }
+};
+#endif
+
+// The lines the splitter must see, among those starting in a block.
+inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts,
+                                 const BlockMasks& m) {
+    switch (interest) {
+        case GameSplitter::Interest::Blank: return starts & m.low;
+        case GameSplitter::Interest::BlankOrTag: return starts & (m.low | m.bracket);
+        case GameSplitter::Interest::Every: break;
+    }
+    return starts;
+}
+
+template <class Blocks>
+inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t bufferSize,
+                                GameSplitter& splitter, const IndexScanCalls& calls) {
+    IndexScanResult result;
+    const std::int64_t fileEnd = file.Size();
+    std::size_t capacity = std::max<std::size_t>(bufferSize, 2);
+    // The slack lets the last block of the buffer be loaded whole; its bytes are masked off.
+    std::vector<unsigned char> buffer(capacity + kBlock, 0);
+    std::int64_t bufferStart = 0;  // file offset of buffer[0]
+    std::size_t filled = 0;
+    std::size_t pos = 0;           // next byte to scan
+    bool lineStartsAtPos = true;   // the byte before pos ended a line (or pos is the file start)
+    bool crBeforePos = false;      // the byte before pos is a CR
+    bool readMore = false;         // a line's opening bytes run past the buffered ones
+    bool endingFound = false;
+
+    auto fail = [&](std::string error) {
+        result.ok = false;
+        result.error = std::move(error);
+        return result;
+    };
+    auto feed = [&](LineKind kind, std::int64_t firstByte) {
+        std::string error;
+        if (splitter.Feed(kind, firstByte) && !calls.gameDone(splitter.Completed(), error)) {
+            result.error = std::move(error);
+            return false;
+        }
+        return true;
+    };
+
+    for (;;) {
+        const bool atEof = bufferStart + static_cast<std::int64_t>(filled) >= fileEnd;
+        std::size_t left = filled - pos;
+        if (!atEof && (readMore || left <= kBlock) && (pos > 0 || filled < capacity || readMore)) {
+            // Keep the bytes not yet scanned and read more behind them.
+            if (pos > 0) {
+                std::memmove(buffer.data(), buffer.data() + pos, left);
+                bufferStart += static_cast<std::int64_t>(pos);
+                filled = left;
+                pos = 0;
+            }
+            if (filled == capacity) {
+                capacity *= 2;
+                buffer.resize(capacity + kBlock, 0);
+            }
+            const std::int64_t wanted = std::min<std::int64_t>(
+                fileEnd - (bufferStart + static_cast<std::int64_t>(filled)),
+                static_cast<std::int64_t>(capacity - filled));
+            const std::int64_t got = file.ReadAt(bufferStart + static_cast<std::int64_t>(filled),
+                                                 reinterpret_cast<char*>(buffer.data() + filled),
+                                                 static_cast<std::size_t>(wanted));
+            if (got < 0) return fail(file.LastError());
+            if (got < wanted) return fail(file.Path() + ": the file has become shorter while it was being read");
+            filled += static_cast<std::size_t>(wanted);
+            readMore = false;
+            if (calls.bytesRead && !calls.bytesRead(bufferStart + static_cast<std::int64_t>(filled))) {
+                result.ok = true;
+                result.stopped = true;
+                return result;
+            }
+            continue;
+        }
+        // The common stretch: whole blocks, with the byte after each in the buffer, in a
+        // header or a movetext, where no line of the block can change the game. Their lines
+        // are only counted.
+        if (endingFound && splitter.Wants() != GameSplitter::Interest::Every) {
+            const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
+            std::int64_t counted = 0;
+            const std::size_t from = pos;
+            while (pos + kBlock < filled) {
+                const unsigned char* block = buffer.data() + pos;
+                const BlockMasks m = Blocks::MasksOf(block);
+                const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
+                const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
+                const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
+                if ((starts & (m.low | (inMovetext ? m.bracket : 0))) != 0) break;
+                counted += Blocks::BitCount(starts);
+                lineStartsAtPos = ends >> 63;
+                crBeforePos = block[kBlock - 1] == '\r';
+                pos += kBlock;
+            }
+            splitter.Skip(counted);
+            if (pos != from && pos + kBlock >= filled && !atEof) continue;  // read on first
+            left = filled - pos;
+        }
+        if (left == 0) break;  // the whole file is scanned
+
+        // Unless the file ends here, the byte after the block must be in the buffer: it tells
+        // whether a CR at the block's end is the first half of a CR LF.
+        const std::size_t n = atEof ? std::min(kBlock, left) : std::min(kBlock, left - 1);
+        const unsigned char* block = buffer.data() + pos;
+        const BlockMasks m = Blocks::MasksOf(block);
+        const std::uint64_t valid = n == kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        const std::uint64_t lf = m.lf & valid;
+        const bool lfAfter = pos + n < filled && block[n] == '\n';
+        const std::uint64_t lfNext = (lf >> 1) | (lfAfter ? std::uint64_t{1} << (n - 1) : 0);
+        const std::uint64_t ends = lf | (m.cr & valid & ~lfNext);
+        if (!endingFound && ends != 0) {
+            const int k = __builtin_ctzll(ends);
+            const bool crFirst = k > 0 ? block[k - 1] == '\r' : crBeforePos;
+            result.firstLineEnd = block[k] == '\r' ? kLineEndingCr : crFirst ? kLineEndingCrLf : kLineEndingLf;
+            endingFound = true;
+        }
+        std::uint64_t starts = ((ends << 1) | (lineStartsAtPos ? 1 : 0)) & valid;
+        // In the block that ends the file every line is looked at, as its last line may end
+        // in an end-of-file mark that makes it blank.
+        const bool lastBlock = atEof && n == left;
+        while (starts != 0) {
+            const std::uint64_t wanted =
+                lastBlock ? starts : Interesting(splitter.Wants(), starts, m);
+            if (wanted == 0) {
+                splitter.Skip(Blocks::BitCount(starts));
+                break;
+            }
+            const int i = __builtin_ctzll(wanted);
+            const std::uint64_t before = starts & ((std::uint64_t{1} << i) - 1);
+            if (before != 0) splitter.Skip(Blocks::BitCount(before));
+            const char* line = reinterpret_cast<const char*>(block + i);
+            // Most lines are told by their first byte: an empty line, or one that opens with a
+            // byte no blank, tag, escape or byte-order mark opens with.
+            const unsigned char first = block[i];
+            const std::optional<LineKind> kind =
+                first == '\n' || first == '\r' ? LineKind::Blank
+                : (first > ' ' && first < 0x80 && first != '[' && first != '%' && first != 26)
+                    ? LineKind::Other
+                    : KindOfLineAt(line, reinterpret_cast<const char*>(buffer.data() + filled), atEof);
+            if (!kind) {
+                // Read on, and start again at this line.
+                pos += static_cast<std::size_t>(i);
+                lineStartsAtPos = true;
+                crBeforePos = i > 0 ? block[i - 1] == '\r' : crBeforePos;
+                readMore = true;
+                break;
+            }
+            if (!feed(*kind, bufferStart + static_cast<std::int64_t>(pos) + i + 1)) return fail(result.error);
+            starts &= ~((std::uint64_t{2} << i) - 1);
+        }
+        if (readMore) continue;
+        lineStartsAtPos = (ends >> (n - 1)) & 1;
+        crBeforePos = block[n - 1] == '\r';
+        pos += n;
+    }
+    // A file that ends with a line end has an empty last line after it.
+    if (lineStartsAtPos && !feed(LineKind::Blank, fileEnd + 1)) return fail(result.error);
+    result.ok = true;
+    return result;
+}
+
+#if defined(ANNOTRIX_WIDE_BLOCKS)
+// Every call in it is inlined, so the wide instructions reach the whole loop.
+__attribute__((target("avx2,popcnt"), flatten)) IndexScanResult ScanWide(
+    const platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
+    const IndexScanCalls& calls) {
+    return ScanWith<WideBlocks>(file, bufferSize, splitter, calls);
+}
+#endif
+
+}  // namespace
+
+IndexScanResult ScanFileIntoGames(const platform::ByteFile& file, std::size_t bufferSize,
+                                  GameSplitter& splitter, const IndexScanCalls& calls, bool widest) {
+#if defined(ANNOTRIX_WIDE_BLOCKS)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    if (widest && wide) return ScanWide(file, bufferSize, splitter, calls);
+#else
+    (void)widest;
+#endif
+    return ScanWith<PortableBlocks>(file, bufferSize, splitter, calls);
+}
+
+}  // namespace pgn
