@@ -4,23 +4,87 @@
 #include <string>
 #include <string_view>
 
+#include "position/king_exposure.h"
+#include "position/piece_targets.h"
 #include "position/move_execution.h"
 
 namespace position {
 
 namespace detail {
 
-template <char Piece, typename Visit>
+// One move that has passed the movement rules: made and tested for king safety when the
+// position's exposure says the test could fail, otherwise legal as it stands. With MakeEvery
+// the visitor sees every legal move made in `work`; without it the visitor gets only the
+// squares and code, and moves are made only where the test needs them.
+template <bool KingMove, bool MakeEvery, typename Visit>
+[[gnu::always_inline]] inline void TrialOf(const PositionRecord& current, PositionRecord& work,
+                                           int s, int t, int code, const KingExposure& exposure,
+                                           Visit& visit) {
+    if (KingMove || exposure.NeedsTest(s, code)) {
+        ApplyMove(current, work, s, t, code);
+        const bool safe = KingSafeAfterMove(work);
+        if constexpr (MakeEvery) {
+            if (safe) visit(s, t, code, work);
+            RestoreAfterTrial(current, work, s, t, code);
+        } else {
+            RestoreAfterTrial(current, work, s, t, code);
+            if (safe) visit(s, t, code);
+        }
+    } else if constexpr (MakeEvery) {
+        ApplyMove(current, work, s, t, code);
+        visit(s, t, code, work);
+        RestoreAfterTrial(current, work, s, t, code);
+    } else {
+        visit(s, t, code);
+    }
+}
+
+// Pawns and kings: each candidate of the listing goes through the piece's move test.
+template <char Piece, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current, PositionRecord& work,
-                                                 int s, int colour,
+                                                 int s, int colour, const KingExposure& exposure,
                                                  const tables::CandidateList& candidates,
                                                  Visit& visit) {
     for (std::uint8_t t : candidates) {
         int code = TestMoveOf<Piece>(current, s, t, colour);
         if (code == kIllegal) continue;
-        ApplyMove(current, work, s, t, code);
-        if (KingSafeAfterMove(work)) visit(s, static_cast<int>(t), code, work);
-        RestoreAfterTrial(current, work, s, t, code);
+        TrialOf<Piece == 'K', MakeEvery>(current, work, s, t, code, exposure, visit);
+    }
+}
+
+// Knights and riders: the squares their move test allows, all found at once.
+template <char Piece, bool MakeEvery, typename Visit>
+[[gnu::always_inline]] inline void TryReached(const PositionRecord& current, PositionRecord& work,
+                                              int s, const BoardMasks& masks,
+                                              const KingExposure& exposure, Visit& visit) {
+    ForEachReached(ReachOf<Piece>(masks, s), [&](int t) {
+        TrialOf<false, MakeEvery>(current, work, s, t, kOrdinaryMove, exposure, visit);
+    });
+}
+
+template <bool MakeEvery, typename Visit>
+inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work, Visit& visit) {
+    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const BoardMasks masks = MakeBoardMasks(current, side);
+    const KingExposure exposure = FindKingExposure(current, masks);
+    const auto& c = tables::kCandidates;
+    for (SquareMask own = masks.own; own; own &= own - 1) {
+        const int s = std::countr_zero(own);
+        switch (current.Squares[s].Piece) {
+            case 'P':
+                TryCandidates<'P', MakeEvery>(current, work, s, side, exposure,
+                                              side == kWhite ? c.whitePawn[s] : c.blackPawn[s], visit);
+                break;
+            case 'N': TryReached<'N', MakeEvery>(current, work, s, masks, exposure, visit); break;
+            case 'B': TryReached<'B', MakeEvery>(current, work, s, masks, exposure, visit); break;
+            case 'R': TryReached<'R', MakeEvery>(current, work, s, masks, exposure, visit); break;
+            case 'Q': TryReached<'Q', MakeEvery>(current, work, s, masks, exposure, visit); break;
+            case 'K':
+                TryCandidates<'K', MakeEvery>(current, work, s, side, exposure,
+                                              side == kWhite ? c.whiteKing[s] : c.blackKing[s], visit);
+                break;
+            default: break;
+        }
     }
 }
 
@@ -29,32 +93,33 @@ template <char Piece, typename Visit>
 // Runs every candidate move of the side to move in `current` through the trial protocol
 // (TestMove, ApplyMove, KingSafeAfterMove, restore), using `work` (equal to `current` on
 // entry and on return) as the work position: squares 0..63 in order, each piece's candidates
-// in listing order. For each legal move calls visit(from, to, code, work) with the move made
-// in `work`; the visitor may read `work` and change its to-square, which is restored
-// afterwards together with everything the move changed.
+// in listing order. The king-safety test runs only where it could fail (king moves, en
+// passant, pinned pieces, a king in check; see king_exposure.h). For each legal move calls
+// visit(from, to, code, work) with the move made in `work`; the visitor may read `work` and
+// change its to-square, which is restored afterwards together with everything the move changed.
 template <typename Visit>
 inline void ForEachLegalMove(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
-    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
-    const auto& c = tables::kCandidates;
-    for (int s = 0; s < 64; ++s) {
-        const SquareEntry& e = current.Squares[s];
-        if (e.Colour != side) continue;
-        switch (e.Piece) {
-            case 'P':
-                detail::TryCandidates<'P'>(current, work, s, side,
-                                           side == kWhite ? c.whitePawn[s] : c.blackPawn[s], visit);
-                break;
-            case 'N': detail::TryCandidates<'N'>(current, work, s, side, c.knight[s], visit); break;
-            case 'B': detail::TryCandidates<'B'>(current, work, s, side, c.bishop[s], visit); break;
-            case 'R': detail::TryCandidates<'R'>(current, work, s, side, c.rook[s], visit); break;
-            case 'Q': detail::TryCandidates<'Q'>(current, work, s, side, c.queen[s], visit); break;
-            case 'K':
-                detail::TryCandidates<'K'>(current, work, s, side,
-                                           side == kWhite ? c.whiteKing[s] : c.blackKing[s], visit);
-                break;
-            default: break;
-        }
-    }
+    detail::ForEachCandidate<true>(current, work, visit);
+}
+
+// The same legal moves in the same order, for callers that need only their squares:
+// visit(from, to, code), the move not made (where the king-safety test needs the move made,
+// it is undone before the visit). `work` equals `current` on entry and on return.
+template <typename Visit>
+inline void ForEachLegalMoveUnmade(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
+    detail::ForEachCandidate<false>(current, work, visit);
+}
+
+// The number of legal moves of the side to move in `current`, a pawn's move onto its far
+// rank counted once per promotion piece (four times), as perft counts its last ply. The same
+// moves as ForEachLegalMove; a knight or rider whose moves need no king-safety test has them
+// counted all at once. `work` equals `current` on entry and on return.
+int CountLegalMoves(const PositionRecord& current, PositionRecord& work);
+
+// Is the move of the side to move from `from` to `to` a pawn's move onto its far rank?
+inline bool IsPromotionMove(const PositionRecord& current, int from, int to) {
+    const SquareEntry& e = current.Squares[from];
+    return e.Piece == 'P' && ((e.Colour == kWhite && to <= 7) || (e.Colour == kBlack && to >= 56));
 }
 
 // The legal moves of the side to move in buffer 1: their count and the listing text,

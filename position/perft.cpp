@@ -25,10 +25,8 @@ std::uint64_t CountLeaves(Levels& levels, int ply, int depth) {
     work = current;
     std::uint64_t nodes = 0;
     if (depth == 1) {
-        ForEachLegalMove(current, work, [&](int, int to, int, PositionRecord& after) {
-            nodes += IsPromotion(after, to) ? 4 : 1;
-        });
-        return nodes;
+        // The last ply is counted without making the moves whose legality needs no test.
+        return static_cast<std::uint64_t>(CountLegalMoves(current, work));
     }
     ForEachLegalMove(current, work, [&](int, int to, int, PositionRecord& after) {
         if (IsPromotion(after, to)) {

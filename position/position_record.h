@@ -129,7 +129,9 @@ std::string PieceGlyph(char pieceLetter, const PieceDisplayTable& pieceDisplay);
 
 // True when the letter is one of the six piece letters.
 constexpr bool IsPieceLetter(char c) {
-    return c == 'P' || c == 'N' || c == 'B' || c == 'R' || c == 'Q' || c == 'K';
+    // One bit per letter from 'B': B, K, N, P, Q and R are bits 0, 9, 12, 14, 15 and 16.
+    const unsigned offset = static_cast<unsigned>(static_cast<unsigned char>(c)) - 'B';
+    return offset < 17 && ((0x1D201u >> offset) & 1u);
 }
 
 // The record's LastMove as text without its padding, and the setter that pads it.
