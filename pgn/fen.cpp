@@ -177,40 +177,4 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
     return result;
 }
 
-std::string PositionToFen(const position::PositionRecord& record, int full) {
-    std::string fen;
-    int empty = 0;
-    for (int s = 0; s < 64; ++s) {
-        const position::SquareEntry& e = record.Squares[s];
-        if (position::IsPieceLetter(e.Piece)) {
-            if (empty > 0) fen += static_cast<char>('0' + empty), empty = 0;
-            fen += e.Colour == position::kWhite
-                       ? e.Piece
-                       : static_cast<char>(std::tolower(static_cast<unsigned char>(e.Piece)));
-        } else {
-            ++empty;
-        }
-        if (s % 8 == 7) {
-            if (empty > 0) fen += static_cast<char>('0' + empty), empty = 0;
-            if (s != 63) fen += '/';
-        }
-    }
-    if (full != 1) return fen;
-    fen += ' ';
-    fen += static_cast<char>(std::tolower(static_cast<unsigned char>(record.SideToMove)));
-    fen += ' ';
-    std::string rights;
-    const char rightLetters[4] = {'K', 'Q', 'k', 'q'};
-    for (int i = 0; i < 4; ++i)
-        if (record.CastlingRights[i] == -1) rights += rightLetters[i];
-    fen += rights.empty() ? "-" : rights;
-    fen += ' ';
-    fen += position::EnPassantText(record);
-    fen += ' ';
-    fen += std::to_string(record.HalfmoveClock);
-    fen += ' ';
-    fen += std::to_string(record.FullmoveNumber);
-    return fen;
-}
-
 }  // namespace pgn

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "pgn/fen_writer.h"
 #include "position/position_record.h"
 
 namespace pgn {
@@ -35,7 +36,5 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
 // empty, have that pawn in front of it and an empty square behind it.
 FenReadResult ReadStartFen(std::string_view fen);
 
-// The FEN of a position: all six fields when full is 1, otherwise only the placement.
-std::string PositionToFen(const position::PositionRecord& record, int full);
 
 }  // namespace pgn

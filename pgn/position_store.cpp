@@ -87,18 +87,25 @@ bool MemoryPositionStore::WritePly(std::int64_t ply, const PositionRecord& recor
         records_.resize(index + 1);
         written_.resize(index + 1, false);
     }
-    records_[index] = position::EncodePositionRecord(record);
+    records_[index] = record;
     written_[index] = true;
     return true;
 }
 
-bool MemoryPositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const {
+const PositionRecord* MemoryPositionStore::Find(std::int64_t ply) const {
     if (ply < 1 || static_cast<std::size_t>(ply) > records_.size() ||
-        !written_[static_cast<std::size_t>(ply - 1)]) {
+        !written_[static_cast<std::size_t>(ply - 1)])
+        return nullptr;
+    return &records_[static_cast<std::size_t>(ply - 1)];
+}
+
+bool MemoryPositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const {
+    const PositionRecord* found = Find(ply);
+    if (!found) {
         error_ = "position " + std::to_string(ply) + " is not in the store";
         return false;
     }
-    record = position::DecodePositionRecord(records_[static_cast<std::size_t>(ply - 1)]);
+    record = *found;
     return true;
 }
 

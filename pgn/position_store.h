@@ -60,15 +60,19 @@ private:
     mutable std::int64_t unsavedFrom_ = std::numeric_limits<std::int64_t>::max();
 };
 
-// The same store held in memory, as encoded bytes, for tests and throwaway replays.
+// The same store held in memory, for tests and for replays whose positions are read at once
+// (the records are kept as they are: encoding and decoding give the same record back). The
+// space of the longest game so far is kept, so replaying game after game allocates nothing.
 class MemoryPositionStore : public PositionStore {
 public:
     bool WritePly(std::int64_t ply, const position::PositionRecord& record) override;
     bool ReadPly(std::int64_t ply, position::PositionRecord& record) const override;
     const std::string& LastError() const override { return error_; }
+    // Position `ply` where it has been written, otherwise null; no copy.
+    const position::PositionRecord* Find(std::int64_t ply) const;
 
 private:
-    std::vector<position::PositionBytes> records_;
+    std::vector<position::PositionRecord> records_;
     std::vector<bool> written_;
     mutable std::string error_;
 };

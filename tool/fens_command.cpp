@@ -1,5 +1,6 @@
 // annotrix-tool fens FILE [GAME]: indexes a PGN file, loads each game (or only GAME) as the
-// program does, replays it into a position store, and prints every stored position as
+// program does, replays it into a position store held in memory (the positions are printed at
+// once, so they need not go out to a file and come back), and prints every stored position as
 // "game<TAB>ply<TAB>FEN" (ply 1 is the start position). Where a game cannot be read or its
 // replay stops, a line "game<TAB>error<TAB>message" follows its positions; control characters
 // in a message (the quoted movetext holds line ends) are written as \r, \n, \t or \xNN.
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pgn/fen.h"
+#include "pgn/fen_writer.h"
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
 #include "position/position_record.h"
@@ -17,11 +18,14 @@
 
 namespace {
 
+// The output, written in pieces of about 64 KiB. Its buffer keeps its size from piece to
+// piece, so the positions are written without allocating.
 class Output {
 public:
+    Output() { text_.reserve(kPiece + 4096); }
     ~Output() { Flush(); }
     std::string& Text() { return text_; }
-    bool MaybeFlush() { return text_.size() < (1 << 16) || Flush(); }
+    bool MaybeFlush() { return text_.size() < kPiece || Flush(); }
     bool Flush() {
         bool ok = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size();
         text_.clear();
@@ -29,8 +33,34 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPiece = 1 << 16;
     std::string text_;
 };
+
+void AppendNumber(std::string& out, std::int64_t n) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0) out += digits[--count];
+}
+
+// One line "game<TAB>ply<TAB>FEN" per stored position.
+void AppendPositions(std::string& out, std::string_view gameField, const pgn::MemoryPositionStore& store,
+                     int lastPly) {
+    char fen[pgn::kMaxFenLength];
+    for (int ply = 1; ply <= lastPly; ++ply) {
+        const position::PositionRecord* record = store.Find(ply);
+        if (!record) break;
+        out.append(gameField);
+        AppendNumber(out, ply);
+        out += '\t';
+        out.append(fen, pgn::WriteFen(*record, 1, fen));
+        out += '\n';
+    }
+}
 
 }  // namespace
 
@@ -53,39 +83,21 @@ int RunFensCommand(const std::vector<std::string>& args) {
                      static_cast<long long>(indexed.gameCount), static_cast<long long>(onlyGame));
         return 2;
     }
-    pgn::FilePositionStore store;
-    if (!store.Open(file.tempDir.FilePath("do-zeza.tmp"))) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", store.LastError().c_str());
-        return 1;
-    }
-
+    pgn::MemoryPositionStore store;
     position::PositionBuffers buffers;
-    std::vector<position::PositionRecord> positions;
     Output out;
     int status = 0;
     std::int64_t first = onlyGame ? onlyGame : 1;
     std::int64_t last = onlyGame ? onlyGame : indexed.gameCount;
+    std::string gameField;
     for (std::int64_t n = first; n <= last; ++n) {
-        std::string gameField = std::to_string(n) + '\t';
+        gameField.clear();
+        AppendNumber(gameField, n);
+        gameField += '\t';
         pgn::LoadedGame game =
             pgn::LoadGame(file.pgnFile, file.index, n, buffers, store);
-        if (game.ok) {
-            if (!store.ReadPlies(1, game.replay.LastPly, positions)) {
-                game.messages.push_back(store.LastError());
-                status = 1;
-            } else {
-                for (std::size_t ply = 0; ply < positions.size(); ++ply) {
-                    std::string& text = out.Text();
-                    text += gameField;
-                    text += std::to_string(ply + 1);
-                    text += '\t';
-                    text += pgn::PositionToFen(positions[ply], 1);
-                    text += '\n';
-                }
-            }
-        } else {
-            status = 1;
-        }
+        if (game.ok) AppendPositions(out.Text(), gameField, store, game.replay.LastPly);
+        else status = 1;
         if (!game.messages.empty()) {
             std::string& text = out.Text();
             text += gameField;

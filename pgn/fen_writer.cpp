@@ -1,0 +1,92 @@
+#include "pgn/fen_writer.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pgn {
+namespace {
+
+// The FEN letter of a square entry, by its Piece byte: White's upper case, every other
+// colour's lower case; 0 for a byte that is no piece letter (the square counts as empty).
+struct PieceLetters {
+    std::array<char, 256> white{};
+    std::array<char, 256> other{};
+};
+
+constexpr PieceLetters BuildPieceLetters() {
+    PieceLetters t{};
+    for (char c : {'P', 'N', 'B', 'R', 'Q', 'K'}) {
+        t.white[static_cast<unsigned char>(c)] = c;
+        t.other[static_cast<unsigned char>(c)] = static_cast<char>(c - 'A' + 'a');
+    }
+    return t;
+}
+
+constexpr PieceLetters kPieceLetters = BuildPieceLetters();
+
+// A side-to-move letter in lower case, as the FEN writes it; other bytes stay as they are.
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+char* WriteCounter(std::int16_t value, char* out) {
+    int v = value;
+    if (v < 0) {
+        *out++ = '-';
+        v = -v;
+    }
+    char digits[6];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
+std::size_t WriteFen(const position::PositionRecord& record, int full, char* out) {
+    char* p = out;
+    for (int row = 0; row < 8; ++row) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const position::SquareEntry& e = record.Squares[row * 8 + file];
+            const auto& letters = e.Colour == position::kWhite ? kPieceLetters.white : kPieceLetters.other;
+            const char letter = letters[static_cast<unsigned char>(e.Piece)];
+            if (letter == 0) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) *p++ = static_cast<char>('0' + empty), empty = 0;
+            *p++ = letter;
+        }
+        if (empty > 0) *p++ = static_cast<char>('0' + empty);
+        if (row != 7) *p++ = '/';
+    }
+    if (full != 1) return static_cast<std::size_t>(p - out);
+    *p++ = ' ';
+    *p++ = LowerAscii(record.SideToMove);
+    *p++ = ' ';
+    static constexpr char kRightLetters[4] = {'K', 'Q', 'k', 'q'};
+    char* rights = p;
+    for (int i = 0; i < 4; ++i)
+        if (record.CastlingRights[i] == -1) *p++ = kRightLetters[i];
+    if (p == rights) *p++ = '-';
+    *p++ = ' ';
+    // The en-passant field without its blank padding.
+    int epLength = 2;
+    while (epLength > 0 && record.EnPassantSquare[epLength - 1] == ' ') --epLength;
+    for (int i = 0; i < epLength; ++i) *p++ = record.EnPassantSquare[i];
+    *p++ = ' ';
+    p = WriteCounter(record.HalfmoveClock, p);
+    *p++ = ' ';
+    p = WriteCounter(record.FullmoveNumber, p);
+    return static_cast<std::size_t>(p - out);
+}
+
+std::string PositionToFen(const position::PositionRecord& record, int full) {
+    char text[kMaxFenLength];
+    return std::string(text, WriteFen(record, full, text));
+}
+
+}  // namespace pgn

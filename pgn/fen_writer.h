@@ -1,0 +1,25 @@
+#pragma once
+// Writing a position as FEN text. The writer fills a caller's fixed buffer from tables, so
+// the replay output and every export can write one FEN per position without building a
+// string a character at a time.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "position/position_record.h"
+
+namespace pgn {
+
+// Room for the longest FEN a record can give: 64 squares and 7 slashes, then the side,
+// four castling letters, two en-passant characters, two six-character counters and the
+// five blanks between the fields.
+inline constexpr std::size_t kMaxFenLength = 71 + 1 + 1 + 1 + 4 + 1 + 2 + 1 + 6 + 1 + 6;
+
+// Writes the FEN of `record` into `out` (at least kMaxFenLength bytes, not terminated) and
+// returns its length: all six fields when full is 1, otherwise only the placement.
+std::size_t WriteFen(const position::PositionRecord& record, int full, char* out);
+
+// The same text as a string.
+std::string PositionToFen(const position::PositionRecord& record, int full);
+
+}  // namespace pgn
