@@ -21,6 +21,7 @@ inline constexpr std::string_view kNoMoreGamesMessage = "No more games.";
 struct FindOptions {
     BatchProgressFn progress;                         // may be empty; false is Cancel
     std::chrono::milliseconds progressInterval{100};  // 0: called for every game
+    int threads = 0;                                  // games tested at once; 0: one per core
 };
 
 struct FindResult {

@@ -17,9 +17,10 @@ constexpr std::int64_t kReadThroughGap = 64 * 1024;
 }  // namespace
 
 IndexedGameReader::IndexedGameReader(const platform::ByteFile& pgnFile,
-                                     const platform::RecordFile& index, std::int64_t firstGame)
+                                     const platform::RecordFile& index, std::int64_t firstGame,
+                                     std::size_t bufferSize)
     : pgnFile_(pgnFile), index_(index), gameCount_(index.RecordCount()),
-      next_(std::max<std::int64_t>(firstGame, 1)) {}
+      next_(std::max<std::int64_t>(firstGame, 1)), bufferSize_(bufferSize) {}
 
 bool IndexedGameReader::ReadRecord(std::int64_t number, pgn::GameIndexRecord& record,
                                    std::string& error) {
@@ -59,7 +60,7 @@ bool IndexedGameReader::MoveTo(std::int64_t firstByte, std::string& error) {
             if (reader_->NextByte() == firstByte && !line.last) return true;
         }
     }
-    reader_ = std::make_unique<pgn::PgnLineReader>(pgnFile_, firstByte);
+    reader_ = std::make_unique<pgn::PgnLineReader>(pgnFile_, firstByte, bufferSize_);
     lastLineRead_ = false;
     return true;
 }

@@ -27,8 +27,11 @@ namespace exporting {
 // pass over the file; the index records are read in blocks.
 class IndexedGameReader {
 public:
+    // `bufferSize` is the line reader's first buffer: a reader of a few games needs less than
+    // the default.
     IndexedGameReader(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
-                      std::int64_t firstGame = 1);
+                      std::int64_t firstGame = 1,
+                      std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize);
 
     // Number of games in the index.
     std::int64_t GameCount() const { return gameCount_; }
@@ -50,6 +53,7 @@ private:
     std::int64_t next_ = 1;
     std::vector<pgn::GameIndexRecord> block_;  // index records blockFirst_.. read together
     std::int64_t blockFirst_ = 0;
+    std::size_t bufferSize_;
     std::unique_ptr<pgn::PgnLineReader> reader_;
     bool lastLineRead_ = false;  // the reader has returned the file's last line
 };

@@ -1,6 +1,9 @@
 #include "export/multiple_export.h"
 
+#include <memory>
+
 #include "export/game_batch.h"
+#include "export/ordered_batch.h"
 #include "export/pgn_record_text.h"
 
 namespace exporting {
@@ -115,33 +118,43 @@ MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& f
                                       const MultipleExportOptions& options) {
     MultipleExportResult result;
     result.opened = true;
-    IndexedGameReader games(pgnFile, index);
-    GameTester tester(criteria);
+    const std::int64_t gameCount = index.RecordCount();
     RecordWriter writer(output, options.pieceSize);
-    TestedGame tested;
-    pgn::GameIndexRecord record;
-    std::vector<std::string> lines;
-    std::string readError;
     std::int64_t matched = 0;
     bool writeFailed = false;
     ProgressPacer pacer(options.progress, options.progressInterval);
 
-    while (games.Next(record, lines, readError)) {
-        result.lastGame = record.GameNumber;
-        tester.Test(lines, tested);
-        if (tested.scoreError) NoteScoreError(record.GameNumber, result.scoreErrors, result.scoreErrorGames);
-        if (!pacer.KeepGoing({record.GameNumber, games.GameCount(), matched})) {
+    // The workers test against a copy, so nothing the window does meanwhile can reach them.
+    auto shared = std::make_shared<const SelectionCriteria>(criteria);
+    auto makeWork = [shared, &options]() -> GameWork {
+        auto tester = std::make_shared<GameTester>(*shared);
+        auto tested = std::make_shared<TestedGame>();
+        return [tester, tested, lineEnding = options.lineEnding, analysisMode = options.analysisMode](
+                   const pgn::GameIndexRecord&, const std::vector<std::string>& lines, BatchGame& out) {
+            tester->Test(lines, *tested);
+            out.scoreError = tested->scoreError;
+            out.matches = tested->matches;
+            if (out.matches)
+                out.text = MultipleExportRecord(tested->game.header, tested->game.movetext, lineEnding,
+                                                analysisMode);
+        };
+    };
+    auto take = [&](BatchGame& game) {
+        result.lastGame = game.number;
+        if (game.scoreError) NoteScoreError(game.number, result.scoreErrors, result.scoreErrorGames);
+        if (!pacer.KeepGoing({game.number, gameCount, matched})) {
             result.cancelled = true;
-            break;
+            return false;
         }
-        if (!tested.matches) continue;
+        if (!game.matches) return true;
         ++matched;
-        if (!writer.Add(MultipleExportRecord(tested.game.header, tested.game.movetext,
-                                             options.lineEnding, options.analysisMode))) {
+        if (!writer.Add(game.text)) {
             writeFailed = true;
-            break;
+            return false;
         }
-    }
+        return true;
+    };
+    std::string readError = RunGamesInOrder(pgnFile, index, 1, options.threads, makeWork, take);
 
     if (!writeFailed && !writer.Finish()) writeFailed = true;
     result.exported = writer.Written();

@@ -42,6 +42,7 @@ struct MultipleExportOptions {
     BatchProgressFn progress;                              // may be empty
     std::chrono::milliseconds progressInterval{100};       // 0: called for every game
     std::size_t pieceSize = 1 << 20;                       // bytes gathered before each write
+    int threads = 0;                                       // games tested at once; 0: one per core
 };
 
 struct MultipleExportResult {

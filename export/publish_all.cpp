@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "export/export_single.h"
 #include "export/game_batch.h"
+#include "export/ordered_batch.h"
 #include "export/publish_game.h"
 #include "pgn/game_loader.h"
 #include "platform/file_path.h"
@@ -68,43 +71,50 @@ PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
         failure = "Publish to " + w.Name() + " failed: " + w.Output().LastError() + ".";
     };
 
-    IndexedGameReader games(pgnFile, index);
-    position::PositionBuffers buffers;
-    pgn::DiscardPositionStore store;
-    PublishingVisitor visitor;
-    pgn::GameIndexRecord record;
-    std::vector<std::string> lines;
-    std::string readError;
+    const std::int64_t gameCount = index.RecordCount();
     ProgressPacer pacer(options.progress, options.progressInterval);
 
-    while (failure.empty() && games.Next(record, lines, readError)) {
-        const std::int64_t number = record.GameNumber;
-        result.lastGame = number;
-        visitor.Reset();
-        pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers, store, &visitor);
-        if (game.fenError || !game.replay.ok) NoteScoreError(number, result.scoreErrors, result.scoreErrorGames);
-
-        std::string& text = bookOut.Held();
-        text += "Game";
-        text += GameNumberText(number);
-        text += "\r\n";
-        AppendPublishedGame(text, game.header, game.header.SetupGame, visitor, game.messages);
-        AppendEcoListLine(ecoOut.Held(), game.header, number);
-        AppendPlayerListLines(playersOut.Held(), game.header, number);
+    // Each game's text and list lines are made on a worker; the files get them in order.
+    auto makeWork = []() -> GameWork {
+        struct State {
+            position::PositionBuffers buffers;
+            pgn::DiscardPositionStore store;
+            PublishingVisitor visitor;
+        };
+        auto state = std::make_shared<State>();
+        return [state](const pgn::GameIndexRecord& record, const std::vector<std::string>& lines,
+                       BatchGame& out) {
+            state->visitor.Reset();
+            pgn::LoadedGame game = pgn::LoadGameFromLines(lines, state->buffers, state->store, &state->visitor);
+            out.scoreError = game.fenError || !game.replay.ok;
+            out.text = "Game";
+            out.text += GameNumberText(record.GameNumber);
+            out.text += "\r\n";
+            AppendPublishedGame(out.text, game.header, game.header.SetupGame, state->visitor, game.messages);
+            AppendEcoListLine(out.ecoLine, game.header, record.GameNumber);
+            AppendPlayerListLines(out.playerLines, game.header, record.GameNumber);
+        };
+    };
+    auto take = [&](BatchGame& game) {
+        result.lastGame = game.number;
+        if (game.scoreError) NoteScoreError(game.number, result.scoreErrors, result.scoreErrorGames);
+        bookOut.Held() += game.text;
+        ecoOut.Held() += game.ecoLine;
+        playersOut.Held() += game.playerLines;
         ++result.published;
         for (PieceWriter* w : writers) {
             if (!w->WriteIfFull()) {
                 writeFailed(*w);
-                break;
+                return false;
             }
         }
-        if (!failure.empty()) break;
-
-        if (!pacer.KeepGoing({number, games.GameCount(), result.published})) {
+        if (!pacer.KeepGoing({game.number, gameCount, result.published})) {
             result.cancelled = true;
-            break;
+            return false;
         }
-    }
+        return true;
+    };
+    std::string readError = RunGamesInOrder(pgnFile, index, 1, options.threads, makeWork, take);
 
     if (failure.empty() && !readError.empty()) failure = readError + ".";
     // Everything reaches the disk before the list files take their names.

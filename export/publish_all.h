@@ -35,6 +35,7 @@ struct PublishAllOptions {
     BatchProgressFn progress;
     std::chrono::milliseconds progressInterval{100};  // 0: called for every game
     std::size_t pieceSize = 1 << 20;                  // bytes gathered before each write
+    int threads = 0;                                  // games replayed at once; 0: one per core
 };
 
 struct PublishAllResult {

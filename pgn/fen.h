@@ -36,5 +36,4 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
 // empty, have that pawn in front of it and an empty square behind it.
 FenReadResult ReadStartFen(std::string_view fen);
 
-
 }  // namespace pgn

@@ -43,6 +43,20 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
     return *this;
 }
 
+bool ByteFile::Duplicate(ByteFile& out) const {
+    out.Close();
+    out.path_ = path_;
+    out.error_.clear();
+    int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        error_ = path_ + ": " + std::strerror(errno);
+        out.error_ = error_;
+        return false;
+    }
+    out.fd_ = fd;
+    return true;
+}
+
 bool ByteFile::Open(const std::string& path) {
     Close();
     path_ = path;

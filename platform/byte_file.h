@@ -48,6 +48,9 @@ public:
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
 
     const std::string& LastError() const { return error_; }
+    // A second handle on the same open file (not reopened by name), with its own error text,
+    // for a thread of its own. False on failure (message in LastError()).
+    bool Duplicate(ByteFile& out) const;
 
 private:
     int fd_ = -1;

@@ -31,6 +31,25 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
+bool RecordFile::Duplicate(RecordFile& out) const {
+    out.Close();
+    out.path_ = path_;
+    out.recordSize_ = recordSize_;
+    out.error_.clear();
+    if (!CheckOpen()) {
+        out.error_ = error_;
+        return false;
+    }
+    int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        Fail("cannot duplicate", errno);
+        out.error_ = error_;
+        return false;
+    }
+    out.fd_ = fd;
+    return true;
+}
+
 bool RecordFile::Open(const std::string& path, int recordSize, bool truncate) {
     Close();
     path_ = path;

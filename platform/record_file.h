@@ -43,6 +43,9 @@ public:
 
     // Text of the last failure, naming the file and the system's reason.
     const std::string& LastError() const { return error_; }
+    // A second handle on the same open file, with its own error text, for a thread of its
+    // own. False on failure (message in LastError()).
+    bool Duplicate(RecordFile& out) const;
 
 private:
     bool Fail(const std::string& what, int err) const;
