@@ -1,6 +1,9 @@
 #include "pgn/fen_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <cstdint>
 
 namespace pgn {
@@ -28,42 +31,29 @@ constexpr PieceLetters kPieceLetters = BuildPieceLetters();
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 char* WriteCounter(std::int16_t value, char* out) {
-    int v = value;
-    if (v < 0) {
-        *out++ = '-';
-        v = -v;
-    }
-    char digits[6];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    return std::to_chars(out, out + 6, static_cast<int>(value)).ptr;
 }
 
-}  // namespace
-
-std::size_t WriteFen(const position::PositionRecord& record, int full, char* out) {
-    char* p = out;
-    for (int row = 0; row < 8; ++row) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            const position::SquareEntry& e = record.Squares[row * 8 + file];
-            const auto& letters = e.Colour == position::kWhite ? kPieceLetters.white : kPieceLetters.other;
-            const char letter = letters[static_cast<unsigned char>(e.Piece)];
-            if (letter == 0) {
-                ++empty;
-                continue;
-            }
-            if (empty > 0) *p++ = static_cast<char>('0' + empty), empty = 0;
-            *p++ = letter;
+// One row of the placement, without its slash; returns the end.
+char* WriteRow(const position::SquareEntry* squares, char* p) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+        const position::SquareEntry& e = squares[file];
+        const auto& letters = e.Colour == position::kWhite ? kPieceLetters.white : kPieceLetters.other;
+        const char letter = letters[static_cast<unsigned char>(e.Piece)];
+        if (letter == 0) {
+            ++empty;
+            continue;
         }
-        if (empty > 0) *p++ = static_cast<char>('0' + empty);
-        if (row != 7) *p++ = '/';
+        if (empty > 0) *p++ = static_cast<char>('0' + empty), empty = 0;
+        *p++ = letter;
     }
-    if (full != 1) return static_cast<std::size_t>(p - out);
+    if (empty > 0) *p++ = static_cast<char>('0' + empty);
+    return p;
+}
+
+// The five fields after the placement, from the blank before the side to move on.
+char* WriteOtherFields(const position::PositionRecord& record, char* p) {
     *p++ = ' ';
     *p++ = LowerAscii(record.SideToMove);
     *p++ = ' ';
@@ -80,7 +70,39 @@ std::size_t WriteFen(const position::PositionRecord& record, int full, char* out
     *p++ = ' ';
     p = WriteCounter(record.HalfmoveClock, p);
     *p++ = ' ';
-    p = WriteCounter(record.FullmoveNumber, p);
+    return WriteCounter(record.FullmoveNumber, p);
+}
+
+}  // namespace
+
+std::size_t WriteFen(const position::PositionRecord& record, int full, char* out) {
+    char* p = out;
+    for (int row = 0; row < 8; ++row) {
+        if (row > 0) *p++ = '/';
+        p = WriteRow(&record.Squares[row * 8], p);
+    }
+    if (full == 1) p = WriteOtherFields(record, p);
+    return static_cast<std::size_t>(p - out);
+}
+
+std::size_t FenWriter::Write(const position::PositionRecord& record, int full, char* out) {
+    char* p = out;
+    for (int row = 0; row < 8; ++row) {
+        if (row > 0) *p++ = '/';
+        Row& cached = rows_[row];
+        const position::SquareEntry* squares = &record.Squares[row * 8];
+        // Compared as bytes: equal bytes are equal squares, and the rare row whose padding
+        // bytes alone differ is merely written again.
+        if (!cached.valid || std::memcmp(squares, cached.squares.data(), sizeof cached.squares) != 0) {
+            std::memcpy(cached.squares.data(), squares, sizeof cached.squares);
+            cached.length = static_cast<std::uint8_t>(WriteRow(squares, cached.text.data()) - cached.text.data());
+            cached.valid = true;
+        }
+        // All eight bytes at once; only the row's length counts.
+        std::memcpy(p, cached.text.data(), 8);
+        p += cached.length;
+    }
+    if (full == 1) p = WriteOtherFields(record, p);
     return static_cast<std::size_t>(p - out);
 }
 

@@ -4,6 +4,7 @@
 // "game<TAB>ply<TAB>FEN" (ply 1 is the start position). Where a game cannot be read or its
 // replay stops, a line "game<TAB>error<TAB>message" follows its positions; control characters
 // in a message (the quoted movetext holds line ends) are written as \r, \n, \t or \xNN.
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,17 +40,12 @@ private:
 
 void AppendNumber(std::string& out, std::int64_t n) {
     char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0) out += digits[--count];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 // One line "game<TAB>ply<TAB>FEN" per stored position.
 void AppendPositions(std::string& out, std::string_view gameField, const pgn::MemoryPositionStore& store,
-                     int lastPly) {
+                     int lastPly, pgn::FenWriter& writer) {
     char fen[pgn::kMaxFenLength];
     for (int ply = 1; ply <= lastPly; ++ply) {
         const position::PositionRecord* record = store.Find(ply);
@@ -57,7 +53,7 @@ void AppendPositions(std::string& out, std::string_view gameField, const pgn::Me
         out.append(gameField);
         AppendNumber(out, ply);
         out += '\t';
-        out.append(fen, pgn::WriteFen(*record, 1, fen));
+        out.append(fen, writer.Write(*record, 1, fen));
         out += '\n';
     }
 }
@@ -90,13 +86,14 @@ int RunFensCommand(const std::vector<std::string>& args) {
     std::int64_t first = onlyGame ? onlyGame : 1;
     std::int64_t last = onlyGame ? onlyGame : indexed.gameCount;
     std::string gameField;
+    pgn::FenWriter fenWriter;
     for (std::int64_t n = first; n <= last; ++n) {
         gameField.clear();
         AppendNumber(gameField, n);
         gameField += '\t';
         pgn::LoadedGame game =
             pgn::LoadGame(file.pgnFile, file.index, n, buffers, store);
-        if (game.ok) AppendPositions(out.Text(), gameField, store, game.replay.LastPly);
+        if (game.ok) AppendPositions(out.Text(), gameField, store, game.replay.LastPly, fenWriter);
         else status = 1;
         if (!game.messages.empty()) {
             std::string& text = out.Text();
