@@ -22,6 +22,23 @@ inline std::string CorpusDir() {
     return here.substr(0, here.rfind('/')) + "/../../shared/corpus";
 }
 
+// ANNOTRIX_BENCH_THREADS: how many threads a batch uses (0 or unset: one per core).
+inline int BatchThreadsWanted() {
+    const char* env = std::getenv("ANNOTRIX_BENCH_THREADS");
+    return env != nullptr ? std::atoi(env) : 0;
+}
+
+// ANNOTRIX_BENCH_OUT: a directory where a batch leaves its output files after the last run,
+// for the script to compare; unset, they go to the private directory and are removed.
+inline std::string OutputDir(const std::string& privateDir) {
+    const char* env = std::getenv("ANNOTRIX_BENCH_OUT");
+    return env != nullptr && *env != '\0' ? std::string(env) : privateDir;
+}
+inline bool KeepOutput() {
+    const char* env = std::getenv("ANNOTRIX_BENCH_OUT");
+    return env != nullptr && *env != '\0';
+}
+
 struct IndexedBenchFile {
     platform::TempDir dir;
     std::string path;

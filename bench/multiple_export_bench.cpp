@@ -50,20 +50,36 @@ void BM_ExportMultipleByPlayer(benchmark::State& state) {
     exporting::SelectionCriteria criteria;
     criteria.PlayerOn = true;
     criteria.PlayerName = platform::UpperAscii(player != nullptr ? player : "Carlsen");
-    const std::string out = f.dir.FilePath("export.pgn");
+    const std::string out = bench::OutputDir(f.dir.Path()) + "/export.pgn";
+    exporting::MultipleExportOptions options;
+    options.threads = bench::BatchThreadsWanted();
     std::int64_t exported = 0;
     for (auto _ : state) {
         std::remove(out.c_str());
         exporting::MultipleExportResult r = exporting::ExportMultiple(
-            out, criteria, f.pgnFile, f.indexed.lineEnding, f.index, {});
+            out, criteria, f.pgnFile, f.indexed.lineEnding, f.index, options);
         if (!r.ok) { state.SkipWithError(r.message.c_str()); return; }
         exported = r.exported;
     }
-    std::remove(out.c_str());
+    if (!bench::KeepOutput()) std::remove(out.c_str());
     state.SetLabel(std::to_string(exported) + " exported");
     state.SetItemsProcessed(state.iterations() * f.indexed.gameCount);
 }
 BENCHMARK(BM_ExportMultipleByPlayer)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Find Next from game 0 with the criteria, timed, labelled with the game found.
+void RunFind(benchmark::State& state, BenchFile& f, const exporting::SelectionCriteria& criteria) {
+    exporting::FindOptions options;
+    options.threads = bench::BatchThreadsWanted();
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        exporting::FindResult r = exporting::FindNextGame(criteria, f.pgnFile,
+                                                          f.index, 0, options);
+        found = r.found;
+    }
+    state.SetLabel("found game " + std::to_string(found));
+    state.SetItemsProcessed(state.iterations() * (found > 0 ? found : f.indexed.gameCount));
+}
 
 void BM_FindNextByPosition(benchmark::State& state) {
     BenchFile& f = File();
@@ -71,15 +87,21 @@ void BM_FindNextByPosition(benchmark::State& state) {
     exporting::SelectionCriteria criteria;
     criteria.PositionOn = true;
     criteria.SearchPosition = f.reference;
-    std::int64_t found = 0;
-    for (auto _ : state) {
-        exporting::FindResult r = exporting::FindNextGame(criteria, f.pgnFile,
-                                                          f.index, 0);
-        found = r.found;
-    }
-    state.SetLabel("found game " + std::to_string(found));
-    state.SetItemsProcessed(state.iterations() * (found > 0 ? found : f.indexed.gameCount));
+    RunFind(state, f, criteria);
 }
 BENCHMARK(BM_FindNextByPosition)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Find Game by a player who plays only in the file's last game (ANNOTRIX_BENCH_FIND_PLAYER,
+// default Deep Blue): the search reads every game's header.
+void BM_FindNextByPlayer(benchmark::State& state) {
+    BenchFile& f = File();
+    if (!f.ready) { state.SkipWithError("no file"); return; }
+    const char* player = std::getenv("ANNOTRIX_BENCH_FIND_PLAYER");
+    exporting::SelectionCriteria criteria;
+    criteria.PlayerOn = true;
+    criteria.PlayerName = platform::UpperAscii(player != nullptr ? player : "Deep Blue");
+    RunFind(state, f, criteria);
+}
+BENCHMARK(BM_FindNextByPlayer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -33,16 +33,22 @@ std::int64_t FileSize(const std::string& path) {
 void BM_PublishAll(benchmark::State& state) {
     static BenchFile f;
     if (!f.ready) { state.SkipWithError("no file"); return; }
-    const std::string book = f.dir.FilePath("BOOK.TXT");
+    const std::string book = bench::OutputDir(f.dir.Path()) + "/BOOK.TXT";
     std::int64_t published = 0;
     std::int64_t errors = 0;
     std::int64_t bytes = 0;
+    exporting::PublishAllOptions options;
+    options.threads = bench::BatchThreadsWanted();
     for (auto _ : state) {
+        state.PauseTiming();
+        std::remove(book.c_str());
+        state.ResumeTiming();
         exporting::PublishAllResult r =
-            exporting::PublishAll(book, f.pgnFile, f.index);
+            exporting::PublishAll(book, f.pgnFile, f.index, options);
         state.PauseTiming();
         bytes += FileSize(book) + FileSize(r.lists.eco) + FileSize(r.lists.players);
-        for (const std::string& p : {book, r.lists.eco, r.lists.players}) std::remove(p.c_str());
+        if (!bench::KeepOutput())
+            for (const std::string& p : {book, r.lists.eco, r.lists.players}) std::remove(p.c_str());
         state.ResumeTiming();
         if (!r.ok) { state.SkipWithError(r.message.c_str()); return; }
         published = r.published;
