@@ -2,6 +2,43 @@
 
 namespace position {
 
+namespace {
+
+// The moves of a pawn that is not pinned, its king not in check, counted as the pawn's move
+// test would allow them: one step onto an empty square, two from its home row over two empty
+// squares, a diagonal step onto a piece of the other colour (not across the board's edge),
+// four each onto the far rank. A diagonal step onto the en-passant square is tried in full.
+int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, int colour,
+                   const BoardMasks& masks, const KingExposure& exposure) {
+    const int d = colour == kWhite ? -1 : 1;
+    const int file = s % 8;
+    const bool toFarRank = colour == kWhite ? s < 16 : s >= 48;
+    const int each = toFarRank ? 4 : 1;
+    int count = 0;
+    const int step = s + 8 * d;
+    if (step >= 0 && step < 64 && !(masks.occupied & Bit(step))) {
+        count += each;
+        const bool home = colour == kWhite ? (s >= 48 && s <= 55) : (s >= 8 && s <= 15);
+        if (home && !(masks.occupied & Bit(s + 16 * d))) ++count;
+    }
+    // The two diagonals with the file each may not start on.
+    const int diagonals[2] = {9 * d, 7 * d};
+    const bool allowed[2] = {colour == kWhite ? file != 0 : file != 7, colour == kWhite ? file != 7 : file != 0};
+    for (int k = 0; k < 2; ++k) {
+        const int t = s + diagonals[k];
+        if (!allowed[k] || t < 0 || t > 63) continue;
+        if (masks.enemy & Bit(t)) {
+            count += each;
+        } else if (detail::EnPassantMatches(current, t) && !(masks.own & Bit(t))) {
+            auto legal = [&](int, int, int) { count += each; };
+            detail::TrialOf<false, false>(current, work, s, t, t - 8 * d, exposure, legal);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
 int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
     const int side = current.SideToMove == 'W' ? kWhite : kBlack;
     const BoardMasks masks = MakeBoardMasks(current, side);
@@ -19,8 +56,11 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
         const int s = std::countr_zero(own);
         switch (current.Squares[s].Piece) {
             case 'P':
-                detail::TryCandidates<'P', false>(current, work, s, side, exposure,
-                                                  side == kWhite ? c.whitePawn[s] : c.blackPawn[s], one);
+                if (exposure.NeedsTest(s, kOrdinaryMove))
+                    detail::TryCandidates<'P', false>(current, work, s, side, exposure,
+                                                      side == kWhite ? c.whitePawn[s] : c.blackPawn[s], one);
+                else
+                    count += CountPawnMoves(current, work, s, side, masks, exposure);
                 break;
             case 'N': reached.template operator()<'N'>(s); break;
             case 'B': reached.template operator()<'B'>(s); break;
