@@ -10,7 +10,8 @@
 # OURS_TIME (THEIRS_TIME), when set, names a function that prints the time in seconds from the
 # command's standard output (kept in $pair_out), for programs that time themselves (Google
 # Benchmark). Our last run's output stays in $pair_dir/ours.txt.
-# After the call, pair_ratio_min and pair_ratio_median hold the two ratios.
+# OURS_NAME and THEIRS_NAME, when set, name the two sides in the output. After the call,
+# pair_ratio_min and pair_ratio_median hold the two ratios.
 
 pair_repeat=${REPEAT:-3}
 (( pair_repeat < 3 )) && pair_repeat=3
@@ -35,6 +36,16 @@ timed_run() {
 min_median() {
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
+}
+
+# The program a command runs: its first word that is neither `env` nor a VAR=value.
+command_name() {
+    local w
+    for w in "$@"; do
+        [[ "$w" == env || "$w" == *=* ]] && continue
+        echo "${w##*/}"
+        return
+    done
 }
 
 time_pair() {
@@ -62,7 +73,8 @@ time_pair() {
         printf "%.3f %.3f\n", a[1] / (b[1] > d ? b[1] : d), a[2] / (b[2] > d ? b[2] : d) }')
     awk -v l="$label" -v o="$om" -v t="$tm" -v orss="$ours_rss" -v trss="$theirs_rss" \
         -v rmin="$pair_ratio_min" -v rmed="$pair_ratio_median" -v n="$pair_repeat" \
-        -v on="${pair_ours[0]##*/}" -v tn="${pair_theirs[0]##*/}" 'BEGIN {
+        -v on="${OURS_NAME:-$(command_name "${pair_ours[@]}")}" \
+        -v tn="${THEIRS_NAME:-$(command_name "${pair_theirs[@]}")}" 'BEGIN {
         split(o, a, " "); split(t, b, " ")
         printf "%s (%d runs each, interleaved)\n", l, n
         printf "  %-24s min %8.3f s  median %8.3f s  peak RSS %7.1f MiB\n", on, a[1], a[2], orss / 1024

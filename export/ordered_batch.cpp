@@ -14,10 +14,10 @@ namespace {
 
 // About this much PGN text per run: enough to keep the per-run costs (a reader, a wake-up)
 // small next to the work, small enough that the runs ahead of the batch stay a few MiB.
-constexpr std::int64_t kDefaultRunBytes = 512 * 1024;
+constexpr std::int64_t kDefaultRunBytes = 256 * 1024;
 // Runs ahead of the batch at most; with the text of a published game about as long as the
 // game, this bounds what waits in memory to some tens of MiB on any number of cores.
-constexpr int kMostRunsAhead = 24;
+constexpr int kMostRunsAhead = 20;
 
 struct Run {
     std::vector<BatchGame> games;
