@@ -32,12 +32,6 @@ struct KingExposure {
 
 namespace detail {
 
-template <int K>
-[[gnu::always_inline]] inline int NearestOnRay(SquareMask pieces) {
-    constexpr bool kAscending = tables::kRayDirections[K] > 0;
-    return kAscending ? std::countr_zero(pieces) : 63 - std::countl_zero(pieces);
-}
-
 // Marks the first piece on ray K from the king when it is of the king's colour and the piece
 // behind it is an enemy rider that moves along the ray (`rider` or the queen).
 template <int K>

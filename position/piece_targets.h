@@ -81,6 +81,13 @@ inline constexpr RayMasks kRayMasks = BuildRayMasks();
 
 namespace detail {
 
+// The piece of `pieces` nearest to the start of ray K (they all lie on it).
+template <int K>
+[[gnu::always_inline]] inline int NearestOnRay(SquareMask pieces) {
+    constexpr bool kAscending = tables::kRayDirections[K] > 0;
+    return kAscending ? std::countr_zero(pieces) : 63 - std::countl_zero(pieces);
+}
+
 // The squares of one ray from s up to its first piece, that piece included only when it is
 // the other colour's.
 template <int K>
@@ -89,8 +96,7 @@ template <int K>
     SquareMask ray = rays[s];
     SquareMask blockers = ray & m.occupied;
     if (!blockers) return ray;
-    constexpr bool kAscending = tables::kRayDirections[K] > 0;
-    int first = kAscending ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+    const int first = NearestOnRay<K>(blockers);
     ray &= ~rays[first];
     if (!(m.enemy & Bit(first))) ray &= ~Bit(first);
     return ray;
