@@ -20,6 +20,18 @@ template <bool KingMove, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TrialOf(const PositionRecord& current, PositionRecord& work,
                                            int s, int t, int code, const KingExposure& exposure,
                                            Visit& visit) {
+    if constexpr (KingMove && !MakeEvery) {
+        if (exposure.known && code == kOrdinaryMove) {
+            // A king's step leaves it safe exactly when its new square is not attacked once
+            // it has left the old one; what stands on the new square attacks nothing there.
+            const char king = work.Squares[s].Piece;
+            work.Squares[s].Piece = ' ';
+            const bool safe = !IsSquareAttacked(work, t, current.Squares[s].Colour);
+            work.Squares[s].Piece = king;
+            if (safe) visit(s, t, code);
+            return;
+        }
+    }
     if (KingMove || exposure.NeedsTest(s, code)) {
         ApplyMove(current, work, s, t, code);
         const bool safe = KingSafeAfterMove(work);
