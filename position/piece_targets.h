@@ -11,7 +11,12 @@
 // one along steps of 7; a queen's four in that order; each in ascending square order.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "position/position_record.h"
 #include "position/square_tables.h"
@@ -29,6 +34,38 @@ struct BoardMasks {
     SquareMask enemy = 0;
 };
 
+#if defined(__SSE2__)
+static_assert(sizeof(SquareEntry) == 4 && offsetof(SquareEntry, Colour) == 2,
+              "the masks read four square entries at a time");
+
+// Four squares at a time: the Piece bytes compared with the six letters and the Colour words
+// with each colour; one bit per square is then gathered from the byte mask (bits 0, 4, 8 and
+// 12 move to bits 9 to 12 under the multiplication, no two partial products overlapping).
+inline BoardMasks MakeBoardMasks(const PositionRecord& p, int colour) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p.Squares.data());
+    const __m128i pieceLane = _mm_set1_epi32(0xFF);
+    const __m128i mine = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(colour)) << 16);
+    const __m128i theirs = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(1 - colour)) << 16);
+    const __m128i colourLane = _mm_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));
+    auto gather = [](int byteMask) {
+        return (static_cast<SquareMask>((static_cast<unsigned>(byteMask) & 0x1111u) * 0x249u) >> 9) & 0xFu;
+    };
+    BoardMasks m;
+    for (int q = 0; q < 16; ++q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
+        const __m128i piece = _mm_and_si128(v, pieceLane);
+        __m128i isPiece = _mm_cmpeq_epi32(piece, _mm_set1_epi32('P'));
+        for (char c : {'N', 'B', 'R', 'Q', 'K'}) isPiece = _mm_or_si128(isPiece, _mm_cmpeq_epi32(piece, _mm_set1_epi32(c)));
+        const __m128i colourWord = _mm_and_si128(v, colourLane);
+        const __m128i isMine = _mm_and_si128(isPiece, _mm_cmpeq_epi32(colourWord, mine));
+        const __m128i isTheirs = _mm_and_si128(isPiece, _mm_cmpeq_epi32(colourWord, theirs));
+        m.occupied |= gather(_mm_movemask_epi8(isPiece)) << (4 * q);
+        m.own |= gather(_mm_movemask_epi8(isMine)) << (4 * q);
+        m.enemy |= gather(_mm_movemask_epi8(isTheirs)) << (4 * q);
+    }
+    return m;
+}
+#else
 // Without branches, since squares are full or empty at random.
 inline BoardMasks MakeBoardMasks(const PositionRecord& p, int colour) {
     BoardMasks m;
@@ -41,6 +78,7 @@ inline BoardMasks MakeBoardMasks(const PositionRecord& p, int colour) {
     }
     return m;
 }
+#endif
 
 // Counts the squares of a mask; written out because the portable build has no population
 // count instruction and the library call is slower than this.
