@@ -30,8 +30,8 @@ constexpr PieceLetters kPieceLetters = BuildPieceLetters();
 // A side-to-move letter in lower case, as the FEN writes it; other bytes stay as they are.
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-char* WriteCounter(std::int16_t value, char* out) {
-    return std::to_chars(out, out + 6, static_cast<int>(value)).ptr;
+char* WriteCounter(position::MoveCounter value, char* out) {
+    return std::to_chars(out, out + kCounterLength, value).ptr;
 }
 
 // One row of the placement, without its slash; returns the end.

@@ -13,9 +13,10 @@
 namespace pgn {
 
 // Room for the longest FEN a record can give: 64 squares and 7 slashes, then the side,
-// four castling letters, two en-passant characters, two six-character counters and the
-// five blanks between the fields.
-inline constexpr std::size_t kMaxFenLength = 71 + 1 + 1 + 1 + 4 + 1 + 2 + 1 + 6 + 1 + 6;
+// four castling letters, two en-passant characters, the two counters of up to 20 characters
+// (a sign and 19 digits) and the five blanks between the fields.
+inline constexpr std::size_t kCounterLength = 20;
+inline constexpr std::size_t kMaxFenLength = 71 + 1 + 1 + 1 + 4 + 1 + 2 + 1 + kCounterLength + 1 + kCounterLength;
 
 // Writes the FEN of `record` into `out` (at least kMaxFenLength bytes, not terminated) and
 // returns its length: all six fields when full is 1, otherwise only the placement.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace pgn {
@@ -70,8 +71,8 @@ TEST(FenWriterTest, LongestFenFitsTheBuffer) {
     for (int s = 0; s < 64; ++s) p.Squares[s] = {s % 2 ? 'N' : 'B', static_cast<std::int16_t>(s % 2)};
     p.CastlingRights = {-1, -1, -1, -1};
     p.EnPassantSquare = {'e', '6'};
-    p.HalfmoveClock = -32768;
-    p.FullmoveNumber = -32768;
+    p.HalfmoveClock = std::numeric_limits<position::MoveCounter>::min();
+    p.FullmoveNumber = std::numeric_limits<position::MoveCounter>::min();
     char out[kMaxFenLength + 1];
     out[kMaxFenLength] = '#';
     std::size_t n = WriteFen(p, 1, out);
