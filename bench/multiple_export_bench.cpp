@@ -57,7 +57,7 @@ void BM_ExportMultipleByPlayer(benchmark::State& state) {
     for (auto _ : state) {
         std::remove(out.c_str());
         exporting::MultipleExportResult r = exporting::ExportMultiple(
-            out, criteria, f.pgnFile, f.indexed.lineEnding, f.index, options);
+            out, criteria, f.pgnFile, f.index, options);
         if (!r.ok) { state.SkipWithError(r.message.c_str()); return; }
         exported = r.exported;
     }

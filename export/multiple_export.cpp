@@ -91,7 +91,7 @@ std::string ExportFileName(const std::string& typed) {
 }
 
 MultipleExportResult ExportMultiple(const std::string& exportFile, const SelectionCriteria& criteria,
-                                    const platform::ByteFile& pgnFile, pgn::PgnLineEnding fileEnding,
+                                    const platform::ByteFile& pgnFile,
                                     const platform::RecordFile& index,
                                     const MultipleExportOptions& options) {
     const std::string name = ExportFileName(exportFile);
@@ -102,7 +102,7 @@ MultipleExportResult ExportMultiple(const std::string& exportFile, const Selecti
         return result;
     }
     MultipleExportResult result =
-        ExportMultipleTo(file, name, criteria, pgnFile, fileEnding, index, options);
+        ExportMultipleTo(file, name, criteria, pgnFile, index, options);
     if (!file.Close() && result.ok) {
         result.ok = false;
         result.message = "Export to " + name + " failed: " + file.LastError() + ". " +
@@ -113,7 +113,7 @@ MultipleExportResult ExportMultiple(const std::string& exportFile, const Selecti
 
 MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& fileName,
                                       const SelectionCriteria& criteria,
-                                      const platform::ByteFile& pgnFile, pgn::PgnLineEnding fileEnding,
+                                      const platform::ByteFile& pgnFile,
                                       const platform::RecordFile& index,
                                       const MultipleExportOptions& options) {
     MultipleExportResult result;

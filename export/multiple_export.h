@@ -73,14 +73,14 @@ std::string ExportFileName(const std::string& typed);
 // Runs the multiple export of every game indexed in `index` into the file named `exportFile`
 // (see ExportFileName), opened for appending and created when absent.
 MultipleExportResult ExportMultiple(const std::string& exportFile, const SelectionCriteria& criteria,
-                                    const platform::ByteFile& pgnFile, pgn::PgnLineEnding fileEnding,
+                                    const platform::ByteFile& pgnFile,
                                     const platform::RecordFile& index,
                                     const MultipleExportOptions& options);
 
 // The same over an output already open; `fileName` names it in the messages.
 MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& fileName,
                                       const SelectionCriteria& criteria,
-                                      const platform::ByteFile& pgnFile, pgn::PgnLineEnding fileEnding,
+                                      const platform::ByteFile& pgnFile,
                                       const platform::RecordFile& index,
                                       const MultipleExportOptions& options);
 

@@ -24,8 +24,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
     exporting::MultipleExportOptions options;
     options.lineEnding = file.indexed.lineEnding;
     const exporting::MultipleExportResult r =
-        exporting::ExportMultiple(args[1], everyGame, file.pgnFile, file.indexed.lineEnding,
-                                  file.index, options);
+        exporting::ExportMultiple(args[1], everyGame, file.pgnFile, file.index, options);
     if (!r.ok) {
         std::fprintf(stderr, "annotrix-tool: %s\n", Escaped(r.message).c_str());
         return 1;

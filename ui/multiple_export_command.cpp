@@ -76,7 +76,7 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
     if (app) app->Render();
     const exporting::MultipleExportResult r = exporting::ExportMultiple(
         w.cmbExpFile.Text(), Criteria, state_.PgnFile,
-        static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding), state_.GameIndexFile, options);
+        state_.GameIndexFile, options);
     w.SetBatchRunning(false);
     w.ExportCancelRequested = false;
 

@@ -174,7 +174,7 @@ TEST_F(BatchThreads, MultipleExportWritesTheSameBytesAndReportsTheSame) {
             o.threads = threads;
             o.pieceSize = 100000;
             MultipleExportResult r = ExportMultipleTo(out, "OUT.PGN", criteria, file_->pgnFile,
-                                                      file_->indexed.lineEnding, file_->index, o);
+                                                      file_->index, o);
             return std::make_pair(r, out.content);
         };
         ProgressLog oneLog{{}, cancelAt};

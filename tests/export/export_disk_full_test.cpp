@@ -93,7 +93,7 @@ TEST(ExportDiskFullTest, MultipleExportKeepsWholeGamesOnly) {
     // What the export writes with room enough.
     const std::string reference = f.PathOf("reference.pgn");
     exporting::MultipleExportResult r =
-        exporting::ExportMultiple(reference, every, f.pgnFile, f.indexed.lineEnding, f.index, options);
+        exporting::ExportMultiple(reference, every, f.pgnFile, f.index, options);
     ASSERT_TRUE(r.ok) << r.message;
     ASSERT_EQ(r.exported, 200);
     const std::string all = ReadFile(reference);
@@ -101,7 +101,7 @@ TEST(ExportDiskFullTest, MultipleExportKeepsWholeGamesOnly) {
     const std::string out = disk.Write("multi.pgn", kOld);
     disk.FillLeaving(16 * 1024);
     ASSERT_LT(disk.FreeBytes(), static_cast<std::int64_t>(all.size()));
-    r = exporting::ExportMultiple(out, every, f.pgnFile, f.indexed.lineEnding, f.index, options);
+    r = exporting::ExportMultiple(out, every, f.pgnFile, f.index, options);
     EXPECT_TRUE(r.opened);
     EXPECT_FALSE(r.ok);
     ExpectTold(r.message, out);

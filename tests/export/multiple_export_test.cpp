@@ -56,8 +56,7 @@ TEST(ExportMultiple, AppendsTheMatchingGamesByteForByte) {
     MultipleExportOptions o = EveryGame();
     o.progress = [&](const BatchProgress& p) { seen.push_back(p); return true; };
 
-    MultipleExportResult r = ExportMultiple("  " + out + " ", PlayerMorr(), f.pgnFile,
-                                            pgn::kLineEndingLf, f.index, o);
+    MultipleExportResult r = ExportMultiple("  " + out + " ", PlayerMorr(), f.pgnFile, f.index, o);
     EXPECT_TRUE(r.opened);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.exported, 2);
@@ -71,33 +70,29 @@ TEST(ExportMultiple, AppendsTheMatchingGamesByteForByte) {
     EXPECT_EQ(seen[2].exported, 1);  // game 3 is tested after the report
 
     // A second run appends the same records again.
-    r = ExportMultiple(out, PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    r = ExportMultiple(out, PlayerMorr(), f.pgnFile, f.index, o);
     EXPECT_EQ(f.Read(out), "old content\r\n" + std::string(kGamesOneAndThree) + std::string(kGamesOneAndThree));
 }
 
 TEST(ExportMultiple, EveryGameWhenNoCriterionIsOnAndTheSameWithTheReplay) {
     IndexedFile f(kThreeGames);
-    MultipleExportResult all = ExportMultiple(f.PathOf("all.pgn"), SelectionCriteria{}, f.pgnFile,
-                                              pgn::kLineEndingLf, f.index, EveryGame());
+    MultipleExportResult all = ExportMultiple(f.PathOf("all.pgn"), SelectionCriteria{}, f.pgnFile, f.index, EveryGame());
     EXPECT_EQ(all.exported, 3);
     // A length criterion that every game meets needs the replay; the output is the same.
     SelectionCriteria longEnough;
     longEnough.PlyOn = true;
     longEnough.PlyLow = 3;
-    MultipleExportResult replayed = ExportMultiple(f.PathOf("replayed.pgn"), longEnough, f.pgnFile,
-                                                   pgn::kLineEndingLf, f.index, EveryGame());
+    MultipleExportResult replayed = ExportMultiple(f.PathOf("replayed.pgn"), longEnough, f.pgnFile, f.index, EveryGame());
     EXPECT_EQ(replayed.exported, 3);
     EXPECT_EQ(f.Read(f.PathOf("all.pgn")), f.Read(f.PathOf("replayed.pgn")));
     // Game 2 has 3 positions, the others more.
     SelectionCriteria shortGames;
     shortGames.PlyOn = true;
     shortGames.PlyHigh = 3;  // games 2 and 3 have two half-moves, game 1 four
-    EXPECT_EQ(ExportMultiple(f.PathOf("short.pgn"), shortGames, f.pgnFile, pgn::kLineEndingLf,
-                             f.index, EveryGame()).exported, 2);
+    EXPECT_EQ(ExportMultiple(f.PathOf("short.pgn"), shortGames, f.pgnFile, f.index, EveryGame()).exported, 2);
     shortGames.PlyHigh = 4;
     shortGames.PlyLow = 4;
-    EXPECT_EQ(ExportMultiple(f.PathOf("none.pgn"), shortGames, f.pgnFile, pgn::kLineEndingLf,
-                             f.index, EveryGame()).exported, 0);
+    EXPECT_EQ(ExportMultiple(f.PathOf("none.pgn"), shortGames, f.pgnFile, f.index, EveryGame()).exported, 0);
 }
 
 TEST(ExportMultiple, ExportFileThatCannotBeOpened) {
@@ -106,8 +101,7 @@ TEST(ExportMultiple, ExportFileThatCannotBeOpened) {
         std::string name;
     } cases[] = {{f.PathOf("")}, {f.PathOf("no/such/dir.pgn")}, {"   "}};
     for (const Case& c : cases) {
-        MultipleExportResult r = ExportMultiple(c.name, SelectionCriteria{}, f.pgnFile,
-                                                pgn::kLineEndingLf, f.index, EveryGame());
+        MultipleExportResult r = ExportMultiple(c.name, SelectionCriteria{}, f.pgnFile, f.index, EveryGame());
         EXPECT_FALSE(r.opened) << c.name;
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.lastGame, 0);  // no game was loaded
@@ -119,7 +113,7 @@ TEST(ExportMultiple, TheNameKeepsItsLetterCase) {
     IndexedFile f(kThreeGames);
     const std::string lower = f.Write("out.pgn", "");
     const std::string upper = f.PathOf("OUT.pgn");
-    ExportMultiple(upper, PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    ExportMultiple(upper, PlayerMorr(), f.pgnFile, f.index, EveryGame());
     EXPECT_EQ(f.Read(lower), "");
     EXPECT_EQ(f.Read(upper), kGamesOneAndThree);
 }
@@ -129,8 +123,7 @@ TEST(ExportMultiple, CancelStopsAfterTheGameBeingLoadedAndKeepsTheWholeGamesWrit
     const std::string out = f.PathOf("out.pgn");
     MultipleExportOptions o = EveryGame();
     o.progress = [](const BatchProgress& p) { return p.gameNumber < 3; };
-    MultipleExportResult r = ExportMultiple(out, PlayerMorr(), f.pgnFile, pgn::kLineEndingLf,
-                                            f.index, o);
+    MultipleExportResult r = ExportMultiple(out, PlayerMorr(), f.pgnFile, f.index, o);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.exported, 1);
@@ -176,8 +169,7 @@ TEST(ExportMultiple, AWriteFailureCutsTheFileBackToItsLastWholeGame) {
 
     // Room for the old content, game 1 and half of game 3.
     FullDisk disk("old\r\n", 5 + firstRecord.size() + 40);
-    MultipleExportResult r = ExportMultipleTo(disk, "out.pgn", PlayerMorr(), f.pgnFile,
-                                              pgn::kLineEndingLf, f.index, o);
+    MultipleExportResult r = ExportMultipleTo(disk, "out.pgn", PlayerMorr(), f.pgnFile, f.index, o);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.exported, 1);
     EXPECT_EQ(disk.data, "old\r\n" + firstRecord);
@@ -185,7 +177,7 @@ TEST(ExportMultiple, AWriteFailureCutsTheFileBackToItsLastWholeGame) {
 
     // Gathering records into one piece: a failure drops the whole piece.
     FullDisk small("old\r\n", 20);
-    r = ExportMultipleTo(small, "out.pgn", PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index,
+    r = ExportMultipleTo(small, "out.pgn", PlayerMorr(), f.pgnFile, f.index,
                          EveryGame());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.exported, 0);
@@ -195,14 +187,14 @@ TEST(ExportMultiple, AWriteFailureCutsTheFileBackToItsLastWholeGame) {
     // When even the cut fails, the message says so.
     FullDisk stuck("", 10);
     stuck.failTruncate = true;
-    r = ExportMultipleTo(stuck, "out.pgn", PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    r = ExportMultipleTo(stuck, "out.pgn", PlayerMorr(), f.pgnFile, f.index, o);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find("could not be cut back"), std::string::npos) << r.message;
 
     // A failing flush to disk is not reported as done.
     FullDisk unsynced("", 1 << 20);
     unsynced.failSync = true;
-    r = ExportMultipleTo(unsynced, "out.pgn", PlayerMorr(), f.pgnFile, pgn::kLineEndingLf, f.index, o);
+    r = ExportMultipleTo(unsynced, "out.pgn", PlayerMorr(), f.pgnFile, f.index, o);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Export to out.pgn failed: Input/output error. 2 games were written.");
 }
@@ -212,8 +204,7 @@ TEST(ExportMultiple, AFullDiskDevice) {
     if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
     IndexedFile f(kThreeGames);
     // Not a regular file: it could not be cut back after a failure, so it is refused.
-    MultipleExportResult r = ExportMultiple("/dev/full", PlayerMorr(), f.pgnFile,
-                                            pgn::kLineEndingLf, f.index, EveryGame());
+    MultipleExportResult r = ExportMultiple("/dev/full", PlayerMorr(), f.pgnFile, f.index, EveryGame());
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(r.message, "/dev/full is not a valid file");
 }
@@ -229,8 +220,7 @@ TEST(ExportMultiple, ScoreErrorsDoNotStopTheBatchAndAreSummedUp) {
     SelectionCriteria c;
     c.PlyOn = true;
     c.PlyLow = 3;  // tested on the positions replayed: 3 for the broken games
-    MultipleExportResult r = ExportMultiple(f.PathOf("out.pgn"), c, f.pgnFile, pgn::kLineEndingLf,
-                                            f.index, EveryGame());
+    MultipleExportResult r = ExportMultiple(f.PathOf("out.pgn"), c, f.pgnFile, f.index, EveryGame());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.exported, 8);
     EXPECT_EQ(r.scoreErrors, 6);
@@ -238,7 +228,7 @@ TEST(ExportMultiple, ScoreErrorsDoNotStopTheBatchAndAreSummedUp) {
     EXPECT_EQ(r.scoreErrorSummary, "6 games had errors in their game scores: games 2, 4, 5, 6, 7, ...");
     EXPECT_EQ(ScoreErrorSummary(2, {4, 9}), "2 games had errors in their game scores: games 4, 9.");
     c.PlyLow = 4;
-    r = ExportMultiple(f.PathOf("out2.pgn"), c, f.pgnFile, pgn::kLineEndingLf, f.index, EveryGame());
+    r = ExportMultiple(f.PathOf("out2.pgn"), c, f.pgnFile, f.index, EveryGame());
     EXPECT_EQ(r.exported, 2);
     EXPECT_EQ(ScoreErrorSummary(1, {3}), "1 game had an error in its game score: game 3.");
     EXPECT_EQ(ScoreErrorSummary(0, {}), "");
@@ -248,8 +238,7 @@ TEST(ExportMultiple, AFileChangedSinceItWasIndexedStopsWithAMessage) {
     IndexedFile f(kThreeGames);
     // Cut the file after game 1: games 2 and 3 are no longer where the index says.
     f.Write("games.pgn", kThreeGames.substr(0, kThreeGames.find("[Event", 1)));
-    MultipleExportResult r = ExportMultiple(f.PathOf("out.pgn"), SelectionCriteria{}, f.pgnFile,
-                                            pgn::kLineEndingLf, f.index, EveryGame());
+    MultipleExportResult r = ExportMultiple(f.PathOf("out.pgn"), SelectionCriteria{}, f.pgnFile, f.index, EveryGame());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.exported, 1);
     EXPECT_NE(r.message.find("has changed since it was indexed"), std::string::npos) << r.message;
@@ -278,15 +267,14 @@ TEST(ExportMultiple, CorpusFileByPlayerAndColourAgainstAPlainCount) {
     c.PlayerName = "CARLSEN";
     c.Colour = PlayerColour::WhiteOnly;
     const std::string out = f.PathOf("carlsen.pgn");
-    MultipleExportResult r = ExportMultiple(out, c, f.pgnFile, f.indexed.lineEnding, f.index,
+    MultipleExportResult r = ExportMultiple(out, c, f.pgnFile, f.index,
                                             EveryGame());
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.exported, expected);
     // The export reads back as the same number of games, every one with Carlsen as White.
     IndexedFile back(out, true);
     EXPECT_EQ(back.indexed.gameCount, expected);
-    MultipleExportResult again = ExportMultiple(f.PathOf("again.pgn"), c, back.pgnFile,
-                                                back.indexed.lineEnding, back.index, EveryGame());
+    MultipleExportResult again = ExportMultiple(f.PathOf("again.pgn"), c, back.pgnFile, back.index, EveryGame());
     EXPECT_EQ(again.exported, expected);
 }
 
