@@ -2,20 +2,16 @@
 
 #include <algorithm>
 
+#include "pgn/move_play.h"
 #include "pgn/move_token.h"
 #include "pgn/movetext_reader.h"
 #include "position/legality.h"
-#include "position/move_execution.h"
 
 namespace pgn {
 namespace {
 
 using position::PositionBuffers;
 using position::PositionRecord;
-
-bool IsPromotionPiece(char letter) {
-    return letter == 'Q' || letter == 'R' || letter == 'B' || letter == 'N';
-}
 
 bool InCheck(const PositionRecord& p) {
     bool white = p.SideToMove == 'W';
@@ -57,15 +53,8 @@ public:
                 if (visitor_) visitor_->OnFinished(Pending(after), buffers_.Current());
                 return false;
             case TokenKind::CastleKingSide:
-            case TokenKind::CastleQueenSide: {
-                bool white = buffers_.Current().SideToMove == 'W';
-                int from = white ? position::kE1 : position::kE8;
-                int to = move.kind == TokenKind::CastleKingSide
-                             ? (white ? position::kG1 : position::kG8)
-                             : (white ? position::kC1 : position::kC8);
-                return Played(Try(from, to, 0, token), after);
-            }
-            case TokenKind::Move: return Played(PlayMove(move, token), after);
+            case TokenKind::CastleQueenSide:
+            case TokenKind::Move: return Played(Play(move, token), after);
         }
         return true;
     }
@@ -89,38 +78,11 @@ private:
         return text_.substr(pendingStart_ - 1, end - pendingStart_);
     }
 
-    Result PlayMove(const MoveToken& move, std::string_view token) {
-        position::SquareLookup target = position::SquareFromName(move.targetText);
-        if (!target.ok()) {
-            outcome_.messages.push_back(target.message);
-            return Result::NotDone;
-        }
-        // A pawn reaching the last rank must name its piece, and only such a move may name
-        // one: anything else would leave a pawn on the last rank or change a piece's kind.
-        int row = target.square / 8;
-        bool promotes = move.piece == 'P' && (row == 0 || row == 7);
-        if (promotes ? !IsPromotionPiece(move.promotion) : move.promotion != 0) return Result::NotDone;
-
-        const PositionRecord& current = buffers_.Current();
-        int colour = current.SideToMove == 'W' ? position::kWhite : position::kBlack;
-        for (int from = 0; from < 64; ++from) {
-            const position::SquareEntry& e = current.Squares[from];
-            if (e.Piece != move.piece || e.Colour != colour) continue;
-            if (move.originFile != -99 && from % 8 != move.originFile) continue;
-            if (move.originRow != -99 && from / 8 != move.originRow) continue;
-            Result r = Try(from, target.square, move.promotion, token);
-            if (r != Result::NotDone) return r;
-        }
-        return Result::NotDone;
-    }
-
-    // One trial from `from` to `to`; on success the position is accepted and stored.
-    Result Try(int from, int to, char promotion, std::string_view token) {
-        if (position::TryMove(buffers_, from, to) == position::kIllegal) return Result::NotDone;
-        PositionRecord& work = buffers_.Work();
-        if (promotion != 0) work.Squares[to].Piece = promotion;
-        position::SetLastMove(work, token.substr(0, 8));
-        position::CopyPosition(buffers_, position::kCopyWorkToCurrent);
+    // The move of the token, accepted into buffer 1 and stored as the next record.
+    Result Play(const MoveToken& move, std::string_view token) {
+        TokenPlay play = PlayMoveToken(move, token, buffers_);
+        if (!play.squareMessage.empty()) outcome_.messages.push_back(play.squareMessage);
+        if (!play.done) return Result::NotDone;
         if (!store_.WritePly(outcome_.LastPly + 1, buffers_.Current())) return Result::StoreFailed;
         ++outcome_.LastPly;
         outcome_.SideToMoveInCheck = InCheck(buffers_.Current());

@@ -14,7 +14,8 @@ void PrintUsage(std::FILE* to) {
         "       annotrix-tool index FILE\n"
         "       annotrix-tool fens FILE [GAME]\n"
         "       annotrix-tool revise FILE GAME [--anyway]\n"
-        "       annotrix-tool export FILE OUT\n",
+        "       annotrix-tool export FILE OUT\n"
+        "       annotrix-tool tree FILE [GAME]\n",
         to);
 }
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (command == "fens") return RunFensCommand(args);
     if (command == "revise") return RunReviseCommand(args);
     if (command == "export") return RunExportCommand(args);
+    if (command == "tree") return RunTreeCommand(args);
     if (command == "--help" || command == "-h") {
         PrintUsage(stdout);
         return 0;

@@ -1,0 +1,69 @@
+#include "pgn/move_play.h"
+
+#include "position/legality.h"
+#include "position/move_execution.h"
+
+namespace pgn {
+namespace {
+
+using position::PositionBuffers;
+using position::PositionRecord;
+
+bool IsPromotionPiece(char letter) {
+    return letter == 'Q' || letter == 'R' || letter == 'B' || letter == 'N';
+}
+
+// One trial from `from` to `to`; on success the position is accepted into buffer 1.
+bool Try(PositionBuffers& buffers, int from, int to, char promotion, std::string_view token) {
+    if (position::TryMove(buffers, from, to) == position::kIllegal) return false;
+    PositionRecord& work = buffers.Work();
+    if (promotion != 0) work.Squares[to].Piece = promotion;
+    position::SetLastMove(work, token.substr(0, 8));
+    position::CopyPosition(buffers, position::kCopyWorkToCurrent);
+    return true;
+}
+
+}  // namespace
+
+TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionBuffers& buffers) {
+    TokenPlay play;
+    const bool white = buffers.Current().SideToMove == 'W';
+    if (move.kind == TokenKind::CastleKingSide || move.kind == TokenKind::CastleQueenSide) {
+        int from = white ? position::kE1 : position::kE8;
+        int to = move.kind == TokenKind::CastleKingSide ? (white ? position::kG1 : position::kG8)
+                                                        : (white ? position::kC1 : position::kC8);
+        if (Try(buffers, from, to, 0, token)) play = {true, from, to, 0, {}};
+        return play;
+    }
+    if (move.kind != TokenKind::Move) return play;
+
+    position::SquareLookup target = position::SquareFromName(move.targetText);
+    if (!target.ok()) {
+        play.squareMessage = target.message;
+        return play;
+    }
+    // A pawn reaching the last rank must name its piece, and only such a move may name one:
+    // anything else would leave a pawn on the last rank or change a piece's kind.
+    int row = target.square / 8;
+    bool promotes = move.piece == 'P' && (row == 0 || row == 7);
+    if (promotes ? !IsPromotionPiece(move.promotion) : move.promotion != 0) return play;
+
+    const PositionRecord& current = buffers.Current();
+    int colour = white ? position::kWhite : position::kBlack;
+    for (int from = 0; from < 64; ++from) {
+        const position::SquareEntry& e = current.Squares[from];
+        if (e.Piece != move.piece || e.Colour != colour) continue;
+        if (move.originFile != -99 && from % 8 != move.originFile) continue;
+        if (move.originRow != -99 && from / 8 != move.originRow) continue;
+        if (Try(buffers, from, target.square, move.promotion, token))
+            return {true, from, target.square, move.promotion, {}};
+    }
+    return play;
+}
+
+void ReplayKnownMove(PositionBuffers& buffers, int from, int to, char promotion,
+                     std::string_view san) {
+    Try(buffers, from, to, promotion, san);
+}
+
+}  // namespace pgn
