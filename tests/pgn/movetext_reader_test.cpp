@@ -22,7 +22,7 @@ public:
         Add("}" + std::to_string(closePos));
     }
 
-private:
+protected:
     void Add(const std::string& e) { events += events.empty() ? e : " " + e; }
 };
 
@@ -98,6 +98,39 @@ TEST(MovetextReader, VisitorEndsTheReading) {
     EXPECT_EQ(r.events, "e4@1 0-1@4");
     Recorder all;
     EXPECT_TRUE(ReadMovetext("e4 e5", all));
+}
+
+
+// A visitor that asks for variations sees their tokens, comments and NAGs inside "(" and ")";
+// move marks come as NAGs 1 to 6. The same text read for the main line alone keeps only the
+// tokens outside the parentheses.
+TEST(MovetextReader, VariationsForTheVisitorThatAsks) {
+    class VariationRecorder : public Recorder {
+    public:
+        bool SeesVariations() const override { return true; }
+        void OnVariationOpen(std::size_t pos) override { Add("(" + std::to_string(pos)); }
+        void OnVariationClose(std::size_t pos) override { Add(")" + std::to_string(pos)); }
+        void OnNag(std::size_t pos, int nag) override {
+            Add("$" + std::to_string(nag) + "@" + std::to_string(pos));
+        }
+    };
+    struct Case {
+        std::string text, withVariations, mainLine;
+    };
+    const Case cases[] = {
+        {"e4 (d4 {x)} $2) e5", "e4@1 (4 d4@5 {8 }11 $2@13 )15 e5@17", "e4@1 e5@17"},
+        {"e4!? (d4?? (c4!)) e5", "e4@1 $5@3 (6 d4@7 $4@9 (12 c4@13 $1@15 )16 )17 e5@19",
+         "e4@1 e5@19"},
+        {"e4 ) e5 (d4", "e4@1 e5@6 (9 d4@10", "e4@1 e5@6"},
+        {"e4 (d4 ; c4)\n) e5", "e4@1 (4 d4@5 )14 e5@16", "e4@1 e5@16"},
+        {"e4 !!! e5", "e4@1 e5@8", "e4@1 e5@8"},
+    };
+    for (const Case& c : cases) {
+        VariationRecorder r;
+        ReadMovetext(c.text, r);
+        EXPECT_EQ(r.events, c.withVariations) << c.text;
+        EXPECT_EQ(Read(c.text), c.mainLine) << c.text;
+    }
 }
 
 }  // namespace
