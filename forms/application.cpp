@@ -215,6 +215,7 @@ void Application::DispatchKey(const Event& e) {
     f->RepairFocus();
     if (f->FireShortcut(e)) return;
     if (menus_->TryOpen(*f, e)) return;
+    if (f->KeyPreview && f->KeyPreview(e)) return;
     Control* focused = f->ActiveControl();
     if (focused && focused->EffectiveEnabled() && focused->HandleKey(e)) return;
     bool plain = !e.ctrl && !e.alt;

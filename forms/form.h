@@ -49,6 +49,9 @@ public:
     const std::vector<MenuItem*>& Menus() const { return menus_; }
     // Raises Click of the enabled item (visible or not) whose shortcut is this key.
     bool FireShortcut(const Event& key);
+    // Sees each key after the menu shortcuts and before the focused control; answers whether
+    // it used the key. Keys of the window as a whole (not of one control) are taken here.
+    std::function<bool(const Event& key)> KeyPreview;
 
     // The control holding the focus (nullptr when none).
     Control* ActiveControl() const { return focused_; }

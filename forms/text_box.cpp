@@ -10,6 +10,7 @@ namespace forms {
 namespace {
 
 constexpr std::uint8_t kSelectionFg = 15, kSelectionBg = 1;
+constexpr std::uint8_t kMarkFg = 0, kMarkBg = 3;
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -26,7 +27,26 @@ void TextBox::SetText(std::string text) {
     edit_.SetText(text);
     topRow_ = 0;
     leftCol_ = 0;
+    markLength_ = 0;
     RaiseChange();
+}
+
+void TextBox::SetMark(int start, int length) {
+    const int size = static_cast<int>(edit_.Text().size());
+    markStart_ = std::clamp(start, 0, size);
+    markLength_ = std::clamp(length, 0, size - markStart_);
+    if (markLength_ == 0) return;
+    Sync();
+    const RowCol rc = CaretRowCol(edit_.Text(), edit_.Encoding(), edit_.Rows(),
+                                  static_cast<std::size_t>(markStart_));
+    const int h = TextHeight();
+    if (rc.row < topRow_) topRow_ = rc.row;
+    if (rc.row >= topRow_ + h) topRow_ = rc.row - h + 1;
+    if (MultiLine() && (scrollBars_ & kScrollHorizontal)) {
+        const int w = TextWidth();
+        if (rc.col < leftCol_ || rc.col >= leftCol_ + w) leftCol_ = std::max(rc.col - w / 4, 0);
+    }
+    Sync();
 }
 
 void TextBox::SetSelStart(int v) {
@@ -43,7 +63,10 @@ void TextBox::SetSelText(std::string text) {
     const bool changes = edit_.SelText() != text;
     edit_.SetSelText(text);
     KeepCaretVisible();
-    if (changes) RaiseChange();
+    if (changes) {
+        markLength_ = 0;
+        RaiseChange();
+    }
 }
 
 void TextBox::Sync() const {
@@ -125,6 +148,8 @@ void TextBox::Draw(Painter& p) const {
     const auto& rows = edit_.Rows();
     const std::size_t selFrom = static_cast<std::size_t>(edit_.SelStart());
     const std::size_t selTo = selFrom + static_cast<std::size_t>(edit_.SelLength());
+    const std::size_t markFrom = static_cast<std::size_t>(markStart_);
+    const std::size_t markTo = markFrom + static_cast<std::size_t>(markLength_);
     for (int y = 0; y < h && topRow_ + y < static_cast<int>(rows.size()); ++y) {
         const TextRow& r = rows[topRow_ + y];
         // Skip the cells scrolled off to the left.
@@ -133,8 +158,10 @@ void TextBox::Draw(Painter& p) const {
         int x = 0;
         while (x < w && pos < r.end) {
             const bool selected = pos >= selFrom && pos < selTo;
+            const bool marked = pos >= markFrom && pos < markTo;
             const char32_t cell = NextDisplayUnit(text, pos, encoding);
-            p.Put(x, y, cell, selected ? kSelectionFg : fg, selected ? kSelectionBg : bg);
+            p.Put(x, y, cell, selected ? kSelectionFg : marked ? kMarkFg : fg,
+                  selected ? kSelectionBg : marked ? kMarkBg : bg);
             ++x;
         }
         // A selected line break shows as one selected blank after the row's text.
@@ -159,7 +186,10 @@ bool TextBox::HandleKey(const Event& e) {
     const EditResult r = edit_.HandleKey(e);
     if (r == EditResult::Ignored) return false;
     KeepCaretVisible();
-    if (r == EditResult::Changed) RaiseChange();
+    if (r == EditResult::Changed) {
+        markLength_ = 0;
+        RaiseChange();
+    }
     return true;
 }
 
@@ -206,6 +236,7 @@ void TextBox::HandleMouse(const Event& e, int x, int y) {
                 edit_.MoveCaret(PosAtCell(x, y), e.shift);
             }
             KeepCaretVisible();
+            if (e.action == MouseAction::Press) RaiseClick();
             return;
         case MouseAction::Drag:
         case MouseAction::Release:

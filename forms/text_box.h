@@ -5,7 +5,9 @@
 // Delete, Home/End, arrows, Page keys, Shift to select, Shift+Del / Ctrl+Ins / Shift+Ins);
 // the mouse places the caret, drags a selection, double-clicks a word, and works the
 // vertical scroll bar and the wheel. Change is raised when the text changes, by typing or by
-// code (only when the value differs).
+// code (only when the value differs); Click after a left press has placed the caret in the
+// text. A mark, apart from the selection, shows one stretch of the text in another colour
+// (the move of the shown position, in a box of moves).
 #include <string>
 
 #include "forms/control.h"
@@ -46,6 +48,12 @@ public:
     // Replaces the selection (raises Change when that changes the text).
     void SetSelText(std::string text);
 
+    // The marked stretch (byte positions, length 0 for none); any change of the text clears
+    // it. Setting it scrolls it into view without moving the caret.
+    int MarkStart() const { return markStart_; }
+    int MarkLength() const { return markLength_; }
+    void SetMark(int start, int length);
+
     // First row shown (rows as laid out on screen).
     int TopRow() const { return topRow_; }
     void SetTopRow(int row);
@@ -75,6 +83,8 @@ private:
 
     mutable TextEdit edit_;
     int scrollBars_ = kScrollNone;
+    int markStart_ = 0;
+    int markLength_ = 0;
     mutable int topRow_ = 0;
     mutable int leftCol_ = 0;
     mutable int longestRow_ = 0;

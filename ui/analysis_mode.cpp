@@ -69,6 +69,7 @@ bool MainWindow::StartAnalysis() {
         forms::MsgBox(why, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
+    Variations.AnalysisMove = Variations.InVariation ? Variations.ShownMove : -1;
     lblMsg.SetCaption("");
     txtMoves.SetText("");
     WindowModeSwitch();
@@ -98,6 +99,9 @@ void MainWindow::OnResume() {
     }
     state_.PgnMode = true;
     WindowModeSwitch();
+    // An analysis begun on a variation move comes back to that move.
+    if (Variations.AnalysisMove >= 0 && VariationsShown()) ShowTreeMove(Variations.AnalysisMove);
+    Variations.AnalysisMove = -1;
 }
 
 // ---- Set Ply to Display ----

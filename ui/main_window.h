@@ -30,6 +30,7 @@
 #include "ui/analysis_mode.h"
 #include "ui/board_keyboard.h"
 #include "ui/pgn_viewer.h"
+#include "ui/variation_view.h"
 
 namespace forms {
 class Application;
@@ -118,6 +119,34 @@ public:
     // Fills the header boxes and the result option from a game header.
     void ShowGameHeader(const pgn::GameHeader& header);
     PgnViewerState PgnView;
+
+    // ---- side lines (variation_navigation.cpp) ----
+    // Reads the tree of the game just loaded from the moves box and the stored start position.
+    void LoadVariations();
+    // Whether moves of the tree can be shown: PGN mode, no analysis, the moves box unedited.
+    bool VariationsShown() const;
+    // Shows tree move m (-1: the start position): a main-line move from the store, a
+    // variation move from the tree, with its comment, its annotations and its place.
+    void ShowTreeMove(int m);
+    // After a main-line position was shown: the moves box marks its move.
+    void MarkMainLinePly();
+    void MarkShownMove();
+    // A click in the moves box: the move under the caret is shown.
+    void OnPgnMovesClick();
+    // Into the variation that starts at the next move (a list when there are several), and
+    // back to the move the shown variation left from.
+    void EnterVariation();
+    void LeaveVariation();
+    // The next (+1) or previous (-1) move of the shown variation's line.
+    void StepInVariation(int direction);
+    // Ctrl+Down or Ctrl+Right enters, Ctrl+Up or Ctrl+Left leaves, the move scroll bar's
+    // arrows step inside a variation. False for every other key.
+    bool OnVariationKey(const forms::Event& e);
+    // The moves frame's caption names the shown move (and gets its own caption back).
+    void ShowPlace(const std::string& caption);
+    void RestorePlace();
+    int PlaceWidth() const;
+    VariationView Variations;
 
     // ---- move entry, setup mode and analysis (move_entry.cpp, setup_mode.cpp,
     //      analysis_mode.cpp, board_keyboard.cpp) ----

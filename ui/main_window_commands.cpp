@@ -191,6 +191,11 @@ void MainWindow::OnCancelMove() {
     if (forms::Application* app = forms::Application::Current()) app->SetMousePointer(0);
 }
 
-void MainWindow::OnPgnMovesChange() { state_.PgnTextEdited = true; }
+void MainWindow::OnPgnMovesChange() {
+    state_.PgnTextEdited = true;
+    // The tree no longer matches the text; the next game load reads it again.
+    RestorePlace();
+    Variations = VariationView{};
+}
 
 }  // namespace ui

@@ -118,6 +118,8 @@ void MainWindow::BindControls() {
     // Moves frame, PGN viewer and board.
     lblCancelMove.Click = [this] { OnCancelMove(); };
     txtPGNMoves.Change = [this] { OnPgnMovesChange(); };
+    txtPGNMoves.Click = [this] { OnPgnMovesClick(); };
+    Annotrix.KeyPreview = [this](const forms::Event& e) { return OnVariationKey(e); };
     hscPGNGame.Change = [this] { OnGameChange(); };
     hscPGNMove.Change = [this] { OnMoveChange(); };
     cmdMovesBeg.Click = [this] { OnMovesBegin(); };

@@ -42,6 +42,7 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     PgnView.ShownGame = n;
     PgnView.ShownHeader = HeaderFromControls();
     PgnView.Comments = game.replay.Comments;
+    LoadVariations();
     if (game.fenError) PaintBoard();
     for (const std::string& message : game.messages) forms::MsgBox(message, forms::kMbOkOnly);
 

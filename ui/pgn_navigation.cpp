@@ -38,6 +38,7 @@ void MainWindow::ShowPly(int n) {
     lblMsg.SetCaption("");
     PaintBoard();
     ShowComment();
+    if (!state_.AnalysisMode) MarkMainLinePly();
 }
 
 void MainWindow::ShowComment() {

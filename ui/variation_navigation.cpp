@@ -1,0 +1,239 @@
+// Side lines in PGN mode: the tree of the loaded game's moves, a click on any move of the
+// moves box, the keys that enter a variation and come back from it, and the stepping inside
+// a variation. Main-line positions are still shown from the position store (ShowPly); only
+// the positions of variations are made from the tree.
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "pgn/record_file_store.h"
+#include "ui/main_window.h"
+#include "ui/variation_list.h"
+#include "ui/window_visibility.h"
+
+namespace ui {
+namespace {
+
+void Beep() {
+    if (forms::Application* app = forms::Application::Current()) app->Bell();
+}
+
+std::string Annotations(const pgn::TreeMove& move) {
+    std::string out;
+    for (std::uint16_t nag : move.nags) {
+        if (nag == 0) break;
+        if (!out.empty()) out += ' ';
+        out += pgn::NagText(nag);
+    }
+    return out;
+}
+
+// "12. Nf3" or "12... Nf6": the move with the number of the position it was played in.
+std::string MoveCaption(const pgn::TreeMove& move, char sideThatMoved, int fullmoveBefore) {
+    return std::to_string(fullmoveBefore) + (sideThatMoved == 'W' ? ". " : "... ") + move.san;
+}
+
+// The comment whose "{" stands at 1-based `pos` of `text`, empty when the text has changed.
+std::string CommentAt(const std::string& text, std::size_t pos) {
+    if (pos == 0 || pos > text.size() || text[pos - 1] != '{') return {};
+    const std::size_t close = text.find('}', pos);
+    return text.substr(pos, close == std::string::npos ? std::string::npos : close - pos);
+}
+
+}  // namespace
+
+std::string PlaceCaption(const std::string& moveLabel, const std::string& annotations,
+                         int number, int count, int depth, int width) {
+    std::string head = moveLabel + (annotations.empty() ? "" : " " + annotations);
+    if (number <= 0) return head;
+    const std::string n = std::to_string(number), c = std::to_string(count),
+                      d = std::to_string(depth);
+    for (const std::string& place : {" (variation " + n + " of " + c + ", depth " + d + ")",
+                                     " (" + n + " of " + c + ", depth " + d + ")"}) {
+        if (static_cast<int>(head.size() + place.size()) <= width) return head + place;
+    }
+    return head;
+}
+
+void MainWindow::ShowPlace(const std::string& caption) {
+    if (Variations.MovesCaption.empty()) Variations.MovesCaption = fraPGNMoves.Caption();
+    fraPGNMoves.SetCaption(caption);
+}
+
+void MainWindow::RestorePlace() {
+    if (Variations.MovesCaption.empty()) return;
+    fraPGNMoves.SetCaption(Variations.MovesCaption);
+    Variations.MovesCaption.clear();
+}
+
+void MainWindow::LoadVariations() {
+    RestorePlace();
+    Variations = VariationView{};
+    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+    position::PositionRecord start;
+    if (!store.ReadPly(1, start)) return;
+    Variations.Tree = pgn::ReadGameTree(txtPGNMoves.Text(), start);
+}
+
+bool MainWindow::VariationsShown() const {
+    return state_.PgnMode && !state_.AnalysisMode && !Variations.Tree.Empty() &&
+           VisibleInWindow(txtPGNMoves);
+}
+
+void MainWindow::MarkMainLinePly() {
+    RestorePlace();
+    Variations.InVariation = false;
+    Variations.ShownMove = Variations.Tree.MainLineMove(state_.CurrentPly);
+    MarkShownMove();
+}
+
+void MainWindow::MarkShownMove() {
+    const int m = Variations.ShownMove;
+    if (m < 0 || Variations.Tree.Empty()) {
+        txtPGNMoves.SetMark(0, 0);
+        return;
+    }
+    const pgn::TreeMove& move = Variations.Tree.Move(m);
+    txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1), static_cast<int>(move.textEnd - move.sanPos));
+}
+
+void MainWindow::ShowTreeMove(int m) {
+    const pgn::GameTree& tree = Variations.Tree;
+    if (m < 0 || tree.Move(m).line == 0) {
+        // A main-line position: shown from the store, as the move scroll bar shows it.
+        const int p = m < 0 ? 1 : tree.Move(m).ply;
+        state_.CurrentPly = p;
+        state_.ChosenPly = p;
+        if (hscPGNMove.Value() != p)
+            hscPGNMove.SetValue(p);  // its Change shows the position
+        else
+            ShowPly(p);
+        const std::string annotations = m >= 0 ? Annotations(tree.Move(m)) : "";
+        if (!annotations.empty())
+            ShowPlace(PlaceCaption(lblPGNMove.Caption(), annotations, 0, 0, 0, PlaceWidth()));
+        return;
+    }
+    const pgn::TreeMove& move = tree.Move(m);
+    const pgn::TreeLine& line = tree.Line(move.line);
+    Variations.ShownMove = m;
+    Variations.InVariation = true;
+    state_.CurrentPly = move.ply;
+    state_.PositionBuffers[1] = tree.PositionAfter(m);
+    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+    PaintBoard();
+    lblMsg.SetCaption("");
+    ShowPlace(PlaceCaption(lblPGNMove.Caption(), Annotations(move), line.number,
+                           tree.SiblingCount(move.line), line.depth, PlaceWidth()));
+    MarkShownMove();
+
+    if (mnuVHideAnnot.Checked()) return;
+    std::string comment = CommentAt(txtPGNMoves.Text(), move.commentPos);
+    if (comment.empty() && m == line.firstMove) comment = CommentAt(txtPGNMoves.Text(), line.commentPos);
+    // The last move of a variation that stops early says why.
+    if (move.next == -1 && !line.error.empty())
+        comment += (comment.empty() ? "" : "\r\n") + line.error;
+    if (comment.empty()) {
+        if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
+        return;
+    }
+    txtAnnot.SetText(comment);
+    fraAnnot.SetVisible(true);
+}
+
+int MainWindow::PlaceWidth() const { return fraPGNMoves.Width() - 4; }
+
+void MainWindow::OnPgnMovesClick() {
+    if (!VariationsShown()) return;
+    const int m = Variations.Tree.MoveAt(static_cast<std::size_t>(txtPGNMoves.SelStart()) + 1);
+    if (m >= 0) ShowTreeMove(m);
+}
+
+void MainWindow::EnterVariation() {
+    const pgn::GameTree& tree = Variations.Tree;
+    const int next = tree.NextInLine(Variations.ShownMove);
+    const std::vector<int> lines = tree.VariationsOf(next);
+    if (lines.empty()) {
+        Beep();
+        return;
+    }
+    int chosen = 0;
+    if (lines.size() > 1) {
+        std::vector<std::string> rows;
+        for (int l : lines) {
+            std::string row;
+            int shownMoves = 0;
+            for (int k = tree.Line(l).firstMove; k != -1 && shownMoves < 4; k = tree.Move(k).next, ++shownMoves) {
+                const position::PositionRecord before = tree.PositionAfter(tree.Move(k).parent);
+                if (!row.empty()) row += ' ';
+                // Black's move takes a number only at the start of the row.
+                if (shownMoves == 0 || before.SideToMove == 'W')
+                    row += MoveCaption(tree.Move(k), before.SideToMove, before.FullmoveNumber);
+                else
+                    row += tree.Move(k).san;
+            }
+            if (row.empty()) row = tree.Line(l).error;
+            rows.push_back(row);
+        }
+        VariationList list;
+        chosen = list.Choose(rows);
+        if (chosen < 0) return;
+    }
+    const pgn::TreeLine& line = tree.Line(lines[static_cast<std::size_t>(chosen)]);
+    if (line.firstMove < 0) {
+        // Its first move could not be played.
+        forms::MsgBox(line.error, forms::kMbOkOnly);
+        return;
+    }
+    ShowTreeMove(line.firstMove);
+}
+
+void MainWindow::LeaveVariation() {
+    if (!Variations.InVariation) {
+        Beep();
+        return;
+    }
+    const pgn::GameTree& tree = Variations.Tree;
+    ShowTreeMove(tree.Line(tree.Move(Variations.ShownMove).line).startParent);
+}
+
+void MainWindow::StepInVariation(int direction) {
+    const pgn::TreeMove& move = Variations.Tree.Move(Variations.ShownMove);
+    const int target = direction > 0 ? move.next : move.parent;
+    if (direction > 0 && target < 0) {
+        Beep();
+        return;
+    }
+    ShowTreeMove(target);
+}
+
+bool MainWindow::OnVariationKey(const forms::Event& e) {
+    if (e.kind != forms::Event::Kind::Key || e.alt || e.shift || !VariationsShown()) return false;
+    forms::Control* focused = Annotrix.ActiveControl();
+    const bool inTextBox = dynamic_cast<forms::TextBox*>(focused) != nullptr;
+    if (e.ctrl) {
+        // Ctrl+Left and Ctrl+Right stay word moves inside a text box.
+        if (e.key == forms::kKeyDown || (e.key == forms::kKeyRight && !inTextBox)) {
+            EnterVariation();
+            return true;
+        }
+        if (e.key == forms::kKeyUp || (e.key == forms::kKeyLeft && !inTextBox)) {
+            LeaveVariation();
+            return true;
+        }
+        return false;
+    }
+    // Inside a variation the move scroll bar's arrows walk the variation.
+    if (!Variations.InVariation || focused != &hscPGNMove) return false;
+    if (e.key == forms::kKeyLeft || e.key == forms::kKeyUp) {
+        StepInVariation(-1);
+        return true;
+    }
+    if (e.key == forms::kKeyRight || e.key == forms::kKeyDown) {
+        StepInVariation(1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ui
