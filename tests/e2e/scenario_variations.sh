@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# An annotated game's side lines: a click on a move of a variation shows its position, Ctrl+Down
+# enters the variation one deeper (two deep), Ctrl+Up comes back; a click on a variation move
+# with a comment shows the comment, and Ctrl+Up returns to the main line.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/main_window_lib.sh"
+export XDG_CONFIG_HOME="$E2E_DIR/xdg"
+
+if [ -n "${ANNOTRIX_CORPUS:-}" ]; then
+    corpus=$ANNOTRIX_CORPUS/pgn
+else
+    corpus=$(dirname "$0")/../../../shared/corpus/pgn
+fi
+if [ ! -f "$corpus/calgames_05.pgn" ]; then
+    echo "skipped: corpus not found at $corpus"
+    exit 77
+fi
+pgn="$E2E_DIR/calgames.pgn"
+cp "$corpus/calgames_05.pgn" "$pgn"
+printf '#!/bin/sh\nexec "%s" "%s"\n' "$(realpath "$1")" "$pgn" >"$E2E_DIR/annotrix-with-file"
+chmod +x "$E2E_DIR/annotrix-with-file"
+
+e2e_start "$E2E_DIR/annotrix-with-file" xterm-256color
+e2e_wait_for '►White moves' "the start position"
+e2e_wait_for '^│1\. e4 {C21: Danish Gambit} 1\.\.\. e5 2\. d4 d5 3\. Nf3 \$146 \(3\. exd5 exd4' "the movetext"
+
+# "exd4" of the first variation: column 66 of the first row of moves (screen row 14).
+e2e_click 66 14
+e2e_wait_for '►3\.\.\. exd4 ' "the variation's second move"
+e2e_wait_for '3\.\.\. exd4 \(variation 1 of 4, depth 1\)' "the place of the move"
+e2e_row 5 | grep -q '^          P ' || e2e_fail "no pawn on d4"
+
+# Two deep: the variation of 4. Nf3.
+e2e_keys C-Down
+e2e_wait_for '►4\. Bd3 ' "the nested variation"
+e2e_wait_for '4\. Bd3 \(variation 1 of 1, depth 2\)' "depth 2"
+e2e_row 6 | grep -q '^          B ' || e2e_fail "the bishop is not on d3"
+
+# Back to where it left, then a move of the first variation with a comment.
+e2e_keys C-Up
+e2e_wait_for '►3\.\.\. exd4 ' "back in the first variation"
+e2e_click 60 15
+e2e_wait_for '►8\.\.\. Nbd7 ' "the variation's last move"
+e2e_wait_for 'Shtyrenkov,V-Kiriakov,P/Orel 1997' "its comment"
+
+# Back to the main line: the position after 2... d5.
+e2e_keys C-Up
+e2e_wait_for '►2\.\.\. d5 ' "the main line"
+e2e_wait_for 'Moves from ' "the moves frame's own caption"
+e2e_row 4 | grep -q '^          P  P ' || e2e_fail "the main-line pawns are not on d5 and e5"
+
+e2e_keys C-x
+e2e_expect_restored
