@@ -142,6 +142,9 @@ public:
     // Ctrl+Down or Ctrl+Right enters, Ctrl+Up or Ctrl+Left leaves, the move scroll bar's
     // arrows step inside a variation. False for every other key.
     bool OnVariationKey(const forms::Event& e);
+    // The move scroll bar moved one step while a variation is shown: true when that step was
+    // taken in the variation (the bar keeps its Value).
+    bool StepVariationByBar();
     // The moves frame's caption names the shown move (and gets its own caption back).
     void ShowPlace(const std::string& caption);
     void RestorePlace();

@@ -113,6 +113,7 @@ void MainWindow::OnGameChange() {
 }
 
 void MainWindow::OnMoveChange() {
+    if (!PgnView.GameChanging && StepVariationByBar()) return;
     if (PgnView.GameChanging) {
         if (state_.CurrentPly > state_.LastPly) state_.CurrentPly = state_.LastPly;
         if (state_.CurrentPly < 1) state_.CurrentPly = 1;

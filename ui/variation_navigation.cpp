@@ -118,6 +118,7 @@ void MainWindow::ShowTreeMove(int m) {
     const pgn::TreeLine& line = tree.Line(move.line);
     Variations.ShownMove = m;
     Variations.InVariation = true;
+    Variations.BarValue = hscPGNMove.Value();
     state_.CurrentPly = move.ply;
     state_.PositionBuffers[1] = tree.PositionAfter(m);
     position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
@@ -205,6 +206,19 @@ void MainWindow::StepInVariation(int direction) {
         return;
     }
     ShowTreeMove(target);
+}
+
+bool MainWindow::StepVariationByBar() {
+    if (Variations.SettingBar) return true;
+    if (!Variations.InVariation) return false;
+    const int step = hscPGNMove.Value() - Variations.BarValue;
+    if (step != 1 && step != -1) return false;
+    // The bar stays where it was; the step is taken in the variation.
+    Variations.SettingBar = true;
+    hscPGNMove.SetValue(Variations.BarValue);
+    Variations.SettingBar = false;
+    StepInVariation(step);
+    return true;
 }
 
 bool MainWindow::OnVariationKey(const forms::Event& e) {

@@ -11,6 +11,10 @@ struct VariationView {
     int ShownMove = -1;    // the tree move shown (-1: the start position)
     bool InVariation = false;  // ShownMove lies in a variation, not on the main line
     int AnalysisMove = -1; // the variation move an analysis began at, -1 when none
+    // The move scroll bar's Value while a variation is shown: an arrow of the bar (one step
+    // from it) walks the variation instead of the main line.
+    int BarValue = 0;
+    bool SettingBar = false;
     // The moves frame's own caption while it names the shown move instead; empty when not.
     std::string MovesCaption;
 };
