@@ -95,6 +95,25 @@ TEST(ExportMultiple, EveryGameWhenNoCriterionIsOnAndTheSameWithTheReplay) {
     EXPECT_EQ(ExportMultiple(f.PathOf("none.pgn"), shortGames, f.pgnFile, f.index, EveryGame()).exported, 0);
 }
 
+// Variations, nested, with comments, NAGs and a "(" inside a comment, reach the export file
+// as the PGN file holds them, also when the criteria replay the game.
+TEST(ExportMultiple, VariationsAreWrittenUnchanged) {
+    constexpr std::string_view kMovetext =
+        "1. e4 e5 (1... c5 {Sicilian (open)} 2. Nf3 (2. c3 $1 d5) d6) (1... e6)\n"
+        "2. Nf3 Nc6 *\n";
+    const std::string game = "[Event \"Lines\"]\n[Result \"*\"]\n\n" + std::string(kMovetext);
+    IndexedFile f(game);
+    SelectionCriteria replayed;
+    replayed.PlyOn = true;
+    replayed.PlyLow = 2;
+    MultipleExportResult r =
+        ExportMultiple(f.PathOf("out.pgn"), replayed, f.pgnFile, f.index, EveryGame());
+    EXPECT_EQ(r.exported, 1);
+    EXPECT_NE(f.Read(f.PathOf("out.pgn")).find("\r\n\r\n" + std::string(kMovetext) + "\r\n\r\n"),
+              std::string::npos)
+        << f.Read(f.PathOf("out.pgn"));
+}
+
 TEST(ExportMultiple, ExportFileThatCannotBeOpened) {
     IndexedFile f(kThreeGames);
     struct Case {

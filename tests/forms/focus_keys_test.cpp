@@ -89,6 +89,23 @@ TEST_F(FocusTest, EnterPressesDefaultEscPressesCancelFocusedButtonTakesEnter) {
     EXPECT_EQ(log, (std::vector<std::string>{"cmdOK", "cmdCancel", "cmdHelp"}));
 }
 
+// The form's key preview sees a key before the focused control; a key it leaves goes on.
+TEST_F(FocusTest, KeyPreviewTakesKeysBeforeTheFocusedControl) {
+    std::vector<char32_t> previewed;
+    dlg.KeyPreview = [&](const Event& e) {
+        previewed.push_back(e.key);
+        return e.key == kKeyDown;
+    };
+    dlg.Show();
+    chkA.SetFocus();
+    app.Dispatch(Event::KeyPress(kKeyDown));
+    app.Dispatch(Event::KeyPress(U' '));  // left to the check box
+    app.Dispatch(Event::KeyPress(kKeyEnter));  // left to the Default button
+    EXPECT_EQ(previewed, (std::vector<char32_t>{kKeyDown, U' ', kKeyEnter}));
+    EXPECT_EQ(chkA.Value(), 1);
+    EXPECT_EQ(log, std::vector<std::string>{"cmdOK"});
+}
+
 TEST_F(FocusTest, AccessKeysPressButtonsToggleBoxesAndLabelsPassFocusOn) {
     dlg.Show();
     app.Dispatch(Event::KeyPress(U'h', false, false, true));

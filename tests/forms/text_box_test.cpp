@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/headless_backend.h"
@@ -110,6 +112,35 @@ TEST_F(TextBoxTest, MouseClickDragAndDoubleClickSelect) {
     moves.SetForeColor(15);
     app.Render();
     EXPECT_NE(backend.CellAt(4, 3).fg, backend.CellAt(4, 3).bg);
+}
+
+// A left press on the text raises Click once the caret stands under the pointer; the scroll
+// bar does not. The mark shows in its own colours, scrolls into view without moving the caret,
+// and goes with any change of the text.
+TEST_F(TextBoxTest, ClickAfterTheCaretAndAMarkApartFromTheSelection) {
+    std::vector<int> caretAtClick;
+    moves.Click = [&] { caretAtClick.push_back(moves.SelStart()); };
+    moves.SetText("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5");
+    Mouse(MouseAction::Press, 3, 2);
+    Mouse(MouseAction::Release, 3, 2);
+    Mouse(MouseAction::Press, 10, 3);  // the scroll bar
+    EXPECT_EQ(caretAtClick, std::vector<int>{3});
+
+    moves.SetSelStart(0);
+    moves.SetMark(static_cast<int>(moves.Text().rfind("b5")), 2);  // on the last row
+    EXPECT_EQ(moves.SelStart(), 0);
+    EXPECT_GT(moves.TopRow(), 0);
+    app.Render();
+    bool markShown = false;
+    for (int y = 2; y <= 6; ++y)
+        for (int x = 0; x < 10; ++x) markShown |= backend.CellAt(x, y).bg == 3;
+    EXPECT_TRUE(markShown);
+    Type("x");
+    EXPECT_EQ(moves.MarkLength(), 0);
+    moves.SetMark(3, 100);  // cut at the end of the text
+    EXPECT_EQ(moves.MarkLength(), static_cast<int>(moves.Text().size()) - 3);
+    moves.SetText("new");
+    EXPECT_EQ(moves.MarkLength(), 0);
 }
 
 TEST_F(TextBoxTest, VerticalScrollBarArrowsTrackThumbAndWheel) {
