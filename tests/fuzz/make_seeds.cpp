@@ -105,6 +105,7 @@ void SeedsFromPgn(const std::string& bytes) {
         if (!moves.empty()) {
             Seed("fuzz_movetext_reader", moves);
             Seed("fuzz_replay", moves);
+            Seed("fuzz_game_tree", moves);
         }
         Seed("fuzz_game_loader", Join(header) + "\n" + moves);
         Seed("fuzz_selection_criteria", std::string("\xff\x01\x09\x00", 4) + "\n\n\n\n\n\n\n\n\n\n\n\n\n" +

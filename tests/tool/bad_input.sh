@@ -35,6 +35,9 @@ expect 2 perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1' 2
 expect 2 perft '4k3/8/8/8/8/8/8/4K2r b - - 0 1' 2
 expect 1 index /nonexistent/file.pgn
 expect 1 fens /nonexistent/file.pgn
+expect 1 tree /nonexistent/file.pgn
+expect 2 tree
+expect 2 tree /nonexistent/file.pgn 0
 expect 2 revise
 expect 2 revise /nonexistent/file.pgn x
 expect 2 revise /nonexistent/file.pgn 1 --force
