@@ -48,10 +48,10 @@ e2e_wait_for '►1\.\.\. b5' "Black's first move"
 e2e_keys End
 e2e_wait_for '►63\.\.\. Rf8' "the last move"
 e2e_wait_for 'Annotation' "the annotation frame"
-e2e_wait_for 'Game drawn by mutual agreement' "the comment"
+e2e_wait_for '│Game drawn by mutual agreement' "the comment"
 e2e_keys Left
 e2e_wait_for '►63\. Rb3' "one step back"
-e2e_wait_gone 'Game drawn by mutual agreement'
+e2e_wait_gone '│Game drawn by mutual agreement'
 
 # The game scroll bar. The mail lines after game 1 are a game of their own, with no tags:
 # its replay reports the error in boxes.
