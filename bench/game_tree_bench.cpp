@@ -47,30 +47,12 @@ position::PositionRecord Start() {
     return buffers[1];
 }
 
-class MemoryStore : public pgn::PositionStore {
-public:
-    bool WritePly(std::int64_t ply, const position::PositionRecord& record) override {
-        if (ply > static_cast<std::int64_t>(records_.size())) records_.resize(static_cast<std::size_t>(ply));
-        records_[static_cast<std::size_t>(ply - 1)] = record;
-        return true;
-    }
-    bool ReadPly(std::int64_t, position::PositionRecord&) const override { return false; }
-    bool ReadPlies(std::int64_t, std::int64_t, std::vector<position::PositionRecord>&) const override {
-        return false;
-    }
-    const std::string& LastError() const override { return error_; }
-
-private:
-    std::vector<position::PositionRecord> records_;
-    std::string error_;
-};
-
 void BM_ReplayMainLine(benchmark::State& state) {
     const position::PositionRecord start = Start();
     for (auto _ : state) {
         position::PositionBuffers buffers;
         buffers[1] = start;
-        MemoryStore store;
+        pgn::MemoryPositionStore store;
         benchmark::DoNotOptimize(pgn::ReplayMovetext(Text(), buffers, store).LastPly);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));

@@ -16,27 +16,9 @@
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
 #include "tool/indexed_pgn.h"
+#include "tool/tool_output.h"
 
 namespace {
-
-// The output, written in pieces of about 64 KiB. Its buffer keeps its size from piece to
-// piece, so the positions are written without allocating.
-class Output {
-public:
-    Output() { text_.reserve(kPiece + 4096); }
-    ~Output() { Flush(); }
-    std::string& Text() { return text_; }
-    bool MaybeFlush() { return text_.size() < kPiece || Flush(); }
-    bool Flush() {
-        bool ok = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size();
-        text_.clear();
-        return ok;
-    }
-
-private:
-    static constexpr std::size_t kPiece = 1 << 16;
-    std::string text_;
-};
 
 void AppendNumber(std::string& out, std::int64_t n) {
     char digits[20];
@@ -61,38 +43,21 @@ void AppendPositions(std::string& out, std::string_view gameField, const pgn::Me
 }  // namespace
 
 int RunFensCommand(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2) {
-        std::fputs("usage: annotrix-tool fens FILE [GAME]\n", stderr);
-        return 2;
-    }
-    std::int64_t onlyGame = 0;
-    if (args.size() == 2 && !ParseGameNumber(args[1], onlyGame)) {
-        std::fprintf(stderr, "annotrix-tool: '%s' is not a game number\n", args[1].c_str());
-        return 2;
-    }
-
-    IndexedPgn file;
-    if (!IndexPgnForTool(args[0], file)) return 1;
-    const pgn::IndexResult& indexed = file.indexed;
-    if (onlyGame > indexed.gameCount) {
-        std::fprintf(stderr, "annotrix-tool: %s holds %lld games, not %lld\n", args[0].c_str(),
-                     static_cast<long long>(indexed.gameCount), static_cast<long long>(onlyGame));
-        return 2;
-    }
+    ToolGames games;
+    if (int status = OpenToolGames(args, "annotrix-tool fens FILE [GAME]", games); status != 0)
+        return status;
     pgn::MemoryPositionStore store;
     position::PositionBuffers buffers;
     Output out;
     int status = 0;
-    std::int64_t first = onlyGame ? onlyGame : 1;
-    std::int64_t last = onlyGame ? onlyGame : indexed.gameCount;
     std::string gameField;
     pgn::FenWriter fenWriter;
-    for (std::int64_t n = first; n <= last; ++n) {
+    for (std::int64_t n = games.first; n <= games.last; ++n) {
         gameField.clear();
         AppendNumber(gameField, n);
         gameField += '\t';
         pgn::LoadedGame game =
-            pgn::LoadGame(file.pgnFile, file.index, n, buffers, store);
+            pgn::LoadGame(games.file.pgnFile, games.file.index, n, buffers, store);
         if (game.ok) AppendPositions(out.Text(), gameField, store, game.replay.LastPly, fenWriter);
         else status = 1;
         if (!game.messages.empty()) {

@@ -26,3 +26,25 @@ bool ParseGameNumber(const std::string& text, std::int64_t& number) {
     }
     return number >= 1;
 }
+
+int OpenToolGames(const std::vector<std::string>& args, const char* usage, ToolGames& out) {
+    if (args.empty() || args.size() > 2) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    std::int64_t onlyGame = 0;
+    if (args.size() == 2 && !ParseGameNumber(args[1], onlyGame)) {
+        std::fprintf(stderr, "annotrix-tool: '%s' is not a game number\n", args[1].c_str());
+        return 2;
+    }
+    if (!IndexPgnForTool(args[0], out.file)) return 1;
+    const std::int64_t games = out.file.indexed.gameCount;
+    if (onlyGame > games) {
+        std::fprintf(stderr, "annotrix-tool: %s holds %lld games, not %lld\n", args[0].c_str(),
+                     static_cast<long long>(games), static_cast<long long>(onlyGame));
+        return 2;
+    }
+    out.first = onlyGame ? onlyGame : 1;
+    out.last = onlyGame ? onlyGame : games;
+    return 0;
+}

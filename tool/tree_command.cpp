@@ -19,38 +19,17 @@
 #include "tool/tool_output.h"
 
 int RunTreeCommand(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2) {
-        std::fputs("usage: annotrix-tool tree FILE [GAME]\n", stderr);
-        return 2;
-    }
-    std::int64_t onlyGame = 0;
-    if (args.size() == 2 && !ParseGameNumber(args[1], onlyGame)) {
-        std::fprintf(stderr, "annotrix-tool: '%s' is not a game number\n", args[1].c_str());
-        return 2;
-    }
-    IndexedPgn file;
-    if (!IndexPgnForTool(args[0], file)) return 1;
-    const pgn::IndexResult& indexed = file.indexed;
-    if (onlyGame > indexed.gameCount) {
-        std::fprintf(stderr, "annotrix-tool: %s holds %lld games, not %lld\n", args[0].c_str(),
-                     static_cast<long long>(indexed.gameCount), static_cast<long long>(onlyGame));
-        return 2;
-    }
-    pgn::FilePositionStore store;
-    if (!store.Open(file.tempDir.FilePath("do-zeza.tmp"))) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", store.LastError().c_str());
-        return 1;
-    }
-
+    ToolGames games;
+    if (int status = OpenToolGames(args, "annotrix-tool tree FILE [GAME]", games); status != 0)
+        return status;
+    pgn::MemoryPositionStore store;
     position::PositionBuffers buffers;
     Output out;
     int status = 0;
-    const std::int64_t first = onlyGame ? onlyGame : 1;
-    const std::int64_t last = onlyGame ? onlyGame : indexed.gameCount;
-    for (std::int64_t n = first; n <= last; ++n) {
+    for (std::int64_t n = games.first; n <= games.last; ++n) {
         const std::string gameField = std::to_string(n) + '\t';
         pgn::LoadedGame game =
-            pgn::LoadGame(file.pgnFile, file.index, n, buffers, store);
+            pgn::LoadGame(games.file.pgnFile, games.file.index, n, buffers, store);
         position::PositionRecord start;
         if (!game.ok || game.fenError || !store.ReadPly(1, start)) {
             std::string& text = out.Text();

@@ -6,21 +6,10 @@
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
 
-if [ -n "${ANNOTRIX_CORPUS:-}" ]; then
-    corpus=$ANNOTRIX_CORPUS/pgn
-else
-    corpus=$(dirname "$0")/../../../shared/corpus/pgn
-fi
-if [ ! -f "$corpus/calgames_05.pgn" ]; then
-    echo "skipped: corpus not found at $corpus"
-    exit 77
-fi
+corpus=$(e2e_corpus_pgn calgames_05.pgn) || exit 77
 pgn="$E2E_DIR/calgames.pgn"
 cp "$corpus/calgames_05.pgn" "$pgn"
-printf '#!/bin/sh\nexec "%s" "%s"\n' "$(realpath "$1")" "$pgn" >"$E2E_DIR/annotrix-with-file"
-chmod +x "$E2E_DIR/annotrix-with-file"
-
-e2e_start "$E2E_DIR/annotrix-with-file" xterm-256color
+e2e_start_with_file "$1" "$pgn"
 e2e_wait_for '►White moves' "the start position"
 e2e_wait_for '^│1\. e4 {C21: Danish Gambit} 1\.\.\. e5 2\. d4 d5 3\. Nf3 \$146 \(3\. exd5 exd4' "the movetext"
 

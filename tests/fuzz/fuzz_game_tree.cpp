@@ -9,33 +9,6 @@
 #include "pgn/replay.h"
 #include "position/legal_moves.h"
 
-namespace {
-
-// The positions of the replay, kept in memory.
-class MemoryStore : public pgn::PositionStore {
-public:
-    bool WritePly(std::int64_t ply, const position::PositionRecord& record) override {
-        if (ply > static_cast<std::int64_t>(records_.size())) records_.resize(static_cast<std::size_t>(ply));
-        records_[static_cast<std::size_t>(ply - 1)] = record;
-        return true;
-    }
-    bool ReadPly(std::int64_t ply, position::PositionRecord& record) const override {
-        if (ply < 1 || ply > static_cast<std::int64_t>(records_.size())) return false;
-        record = records_[static_cast<std::size_t>(ply - 1)];
-        return true;
-    }
-    bool ReadPlies(std::int64_t, std::int64_t, std::vector<position::PositionRecord>&) const override {
-        return false;
-    }
-    const std::string& LastError() const override { return error_; }
-
-private:
-    std::vector<position::PositionRecord> records_;
-    std::string error_;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::AsText(data, size);
     position::PositionBuffers buffers;
@@ -65,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last move's position is reached again from the start; positions of the main line
     // are the replay's.
     if (moves > 0) (void)tree.PositionAfter(moves - 1);
-    MemoryStore store;
+    pgn::MemoryPositionStore store;
     buffers[1] = start;
     const pgn::ReplayOutcome replay = pgn::ReplayMovetext(text, buffers, store);
     FUZZ_CHECK(tree.MainLineMove(replay.LastPly + 1) == -1);
