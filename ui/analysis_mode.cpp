@@ -69,7 +69,9 @@ bool MainWindow::StartAnalysis() {
         forms::MsgBox(why, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
+    // The analysis is a line of its own; Resume shows the variation move again.
     Variations.AnalysisMove = Variations.InVariation ? Variations.ShownMove : -1;
+    Variations.InVariation = false;
     lblMsg.SetCaption("");
     txtMoves.SetText("");
     WindowModeSwitch();

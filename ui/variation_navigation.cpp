@@ -95,7 +95,8 @@ void MainWindow::MarkShownMove() {
         return;
     }
     const pgn::TreeMove& move = Variations.Tree.Move(m);
-    txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1), static_cast<int>(move.textEnd - move.sanPos));
+    txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1),
+                        static_cast<int>(move.textEnd - move.sanPos));
 }
 
 void MainWindow::ShowTreeMove(int m) {
@@ -103,6 +104,8 @@ void MainWindow::ShowTreeMove(int m) {
     if (m < 0 || tree.Move(m).line == 0) {
         // A main-line position: shown from the store, as the move scroll bar shows it.
         const int p = m < 0 ? 1 : tree.Move(m).ply;
+        // Off the variation first, so the bar's change is no step inside it.
+        Variations.InVariation = false;
         state_.CurrentPly = p;
         state_.ChosenPly = p;
         if (hscPGNMove.Value() != p)

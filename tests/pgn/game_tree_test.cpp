@@ -9,6 +9,7 @@
 #include "pgn/fen.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
+#include "pgn/move_play.h"
 #include "pgn/position_store.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
@@ -119,9 +120,9 @@ TEST(GameTree, HugeGamesStayBounded) {
     EXPECT_FALSE(tree.Errors().empty());
 }
 
-// On every game of the corpus the tree's main line is the replay's: the same number of moves
-// and the same position after each (for very long games, after the last, which rebuilds every
-// move before it).
+// On every game of the corpus the tree's main line is the replay's: the same number of moves,
+// each one the next of the one before, and the same position after each (the moves made again
+// one by one as PositionAfter makes them, and PositionAfter itself at the end).
 TEST(GameTree, MainLineIsTheReplayOnTheCorpus) {
     ANNOTRIX_REQUIRE_CORPUS();
     platform::TempDir dir;
@@ -144,14 +145,24 @@ TEST(GameTree, MainLineIsTheReplayOnTheCorpus) {
             ASSERT_TRUE(store.ReadPly(1, start));
             const GameTree tree = ReadGameTree(game.movetext, start);
             ASSERT_EQ(tree.MainLineMove(game.replay.LastPly + 1), -1) << path << " game " << n;
-            const int from = game.replay.LastPly > 600 ? game.replay.LastPly : 2;
-            for (int ply = from; ply <= game.replay.LastPly; ++ply) {
+            position::PositionBuffers walk;
+            walk[1] = walk[2] = start;
+            int last = -1;
+            for (int ply = 2; ply <= game.replay.LastPly; ++ply) {
                 const int m = tree.MainLineMove(ply);
                 ASSERT_NE(m, -1) << path << " game " << n << " ply " << ply;
+                ASSERT_EQ(tree.Move(m).parent, last) << path << " game " << n << " ply " << ply;
+                const TreeMove& move = tree.Move(m);
+                ReplayKnownMove(walk, move.from, move.to, move.promotion, move.san.substr(0, 8));
                 position::PositionRecord stored;
                 ASSERT_TRUE(store.ReadPly(ply, stored));
-                ASSERT_EQ(PositionToFen(tree.PositionAfter(m), 1), PositionToFen(stored, 1))
-                    << path << " game " << n << " ply " << ply;
+                ASSERT_TRUE(walk[1] == stored) << path << " game " << n << " ply " << ply << ": "
+                                               << PositionToFen(walk[1], 1) << " / "
+                                               << PositionToFen(stored, 1);
+                last = m;
+            }
+            if (last >= 0) {
+                ASSERT_TRUE(tree.PositionAfter(last) == walk[1]) << path << " game " << n;
             }
         }
         index.Close();

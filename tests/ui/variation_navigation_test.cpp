@@ -78,21 +78,23 @@ TEST_F(VariationTest, AClickOnAnyMoveShowsItsPositionCommentAndPlace) {
     EXPECT_EQ(Fen(), kAfterE6);
     EXPECT_EQ(Place(), "1... e6 ?! (variation 2 of 2, depth 1)");
 
-    // A main-line move comes from the store, as the scroll bar shows it, with its mark.
+    // A main-line move comes from the store, as the scroll bar shows it, with its mark (also
+    // one step away from where the bar stood while the variation was shown).
+    ClickMove(0, "e4");
+    EXPECT_EQ(state.CurrentPly, 2);
+    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->txtAnnot.Text(), "King pawn");
+    EXPECT_EQ(Place(), "Moves from " + pgnPath);
+    EXPECT_EQ(Marked(), "e4");
     ClickMove(2, "Nf3!?");
     EXPECT_EQ(state.CurrentPly, 4);
     EXPECT_EQ(window->hscPGNMove.Value(), 4);
     EXPECT_EQ(Place(), "2. Nf3 !?");
     EXPECT_EQ(Marked(), "Nf3!?");
-    ClickMove(0, "e4");
-    EXPECT_EQ(state.CurrentPly, 2);
-    EXPECT_EQ(window->txtAnnot.Text(), "King pawn");
-    EXPECT_EQ(Place(), "Moves from " + pgnPath);
-    EXPECT_EQ(Marked(), "e4");
 
     // Not on a move: nothing changes.
     ClickMove(0, "{King");
-    EXPECT_EQ(state.CurrentPly, 2);
+    EXPECT_EQ(state.CurrentPly, 4);
 }
 
 TEST_F(VariationTest, KeysEnterWalkAndLeaveVariations) {
@@ -154,14 +156,17 @@ TEST_F(VariationTest, TheScrollBarArrowsWalkAVariationAndItsTrackReturnsToTheMai
 }
 
 TEST_F(VariationTest, AnalysisFromAVariationMoveStartsThereAndResumeComesBack) {
+    window->hscPGNMove.SetValue(4);  // Resume puts the bar one step from here
     ClickMove(1, "d5");
     ASSERT_EQ(Fen(), kAfterD5);
     window->mnuEAnalyze.Click();
     EXPECT_TRUE(state.AnalysisMode);
     EXPECT_EQ(state.AnalysisReturnPly, 5);
     EXPECT_EQ(state.StartFen, kAfterD5);
+    const int bells = backend.Bells();
     window->mnuEResume.Click();
     EXPECT_FALSE(state.AnalysisMode);
+    EXPECT_EQ(backend.Bells(), bells);
     EXPECT_EQ(Fen(), kAfterD5);
     EXPECT_EQ(Place(), "2... d5 (variation 1 of 1, depth 2)");
 }
