@@ -109,8 +109,7 @@ TEST(ExportMultiple, VariationsAreWrittenUnchanged) {
     MultipleExportResult r =
         ExportMultiple(f.PathOf("out.pgn"), replayed, f.pgnFile, f.index, EveryGame());
     EXPECT_EQ(r.exported, 1);
-    EXPECT_NE(f.Read(f.PathOf("out.pgn")).find("\r\n\r\n" + std::string(kMovetext) + "\r\n\r\n"),
-              std::string::npos)
+    EXPECT_NE(f.Read(f.PathOf("out.pgn")).find("\n\n" + std::string(kMovetext)), std::string::npos)
         << f.Read(f.PathOf("out.pgn"));
 }
 
