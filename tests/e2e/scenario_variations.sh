@@ -30,7 +30,9 @@ e2e_keys C-Up
 e2e_wait_for '►3\.\.\. exd4 ' "back in the first variation"
 e2e_click 60 15
 e2e_wait_for '►8\.\.\. Nbd7 ' "the variation's last move"
-e2e_wait_for 'Shtyrenkov,V-Kiriakov,P/Orel 1997' "its comment"
+# The movetext holds the comment too: it is looked for in the annotation frame's rows.
+e2e_wait_for '┌ Annotation' "the annotation frame"
+e2e_row 3 | grep -q '│1/2-1/2 Shtyrenkov,V-Kiriakov,P/Orel 1997' || e2e_fail "the comment is not in the annotation frame"
 
 # Back to the main line: the position after 2... d5.
 e2e_keys C-Up
