@@ -109,6 +109,9 @@ bool GameSplitter::Feed(LineKind kind, std::int64_t firstByte) {
             if (kind == LineKind::Blank) {
                 state_ = State::AfterHeader;
                 pending_ = 0;
+            } else if (kind == LineKind::Other) {
+                // Moves straight after the tags, with no blank line between.
+                state_ = State::Movetext;
             }
             return false;
         case State::AfterHeader:

@@ -7,8 +7,9 @@
 // - a run of blank lines counts as one blank line wherever it stands;
 // - a blank line after the movetext ends the game; so does a tag line, with or without a
 //   blank line before it, which starts the next game;
-// - the header runs to its first blank line; a tag line after that blank line, before any
-//   movetext, ends a game that has no moves and starts the next one;
+// - the header runs to its first line that is neither a tag line nor an escape line: a blank
+//   line, or a line of movetext that follows the tags directly; a tag line after that blank
+//   line, before any movetext, ends a game that has no moves and starts the next one;
 // - lines that begin with "%" are escape lines: they start no game and end none, but a game
 //   that follows them directly begins with them.
 #include <cstdint>
@@ -47,14 +48,13 @@ struct SplitGame {
 
 class GameSplitter {
 public:
-    // Which lines can change the splitter's state. In a header only a blank line can; in a
-    // movetext a blank line or a tag line. A scanner may count the other lines with Skip
-    // instead of classifying each one.
-    enum class Interest { Blank, BlankOrTag, Every };
+    // Which lines can change the splitter's state. In a movetext only a blank line or a tag
+    // line can; a scanner may count the other lines with Skip instead of classifying each one.
+    // Everywhere else, the header included (where any line that is not a tag line may begin
+    // the movetext), every line counts.
+    enum class Interest { BlankOrTag, Every };
     Interest Wants() const {
-        if (state_ == State::Header) return Interest::Blank;
-        if (state_ == State::Movetext) return Interest::BlankOrTag;
-        return Interest::Every;
+        return state_ == State::Movetext ? Interest::BlankOrTag : Interest::Every;
     }
 
     // Feeds the next line. Returns true when the line completed a game, which Completed()

@@ -96,11 +96,7 @@ struct WideBlocks {
 // The lines the splitter must see, among those starting in a block.
 inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts,
                                  const BlockMasks& m) {
-    switch (interest) {
-        case GameSplitter::Interest::Blank: return starts & m.low;
-        case GameSplitter::Interest::BlankOrTag: return starts & (m.low | m.bracket);
-        case GameSplitter::Interest::Every: break;
-    }
+    if (interest == GameSplitter::Interest::BlankOrTag) return starts & (m.low | m.bracket);
     return starts;
 }
 
@@ -167,10 +163,9 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             continue;
         }
         // The common stretch: whole blocks, with the byte after each in the buffer, in a
-        // header or a movetext, where no line of the block can change the game. Their lines
-        // are only counted.
-        if (endingFound && splitter.Wants() != GameSplitter::Interest::Every) {
-            const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
+        // movetext, where no line of the block can change the game. Their lines are only
+        // counted.
+        if (endingFound && splitter.Wants() == GameSplitter::Interest::BlankOrTag) {
             std::int64_t counted = 0;
             const std::size_t from = pos;
             while (pos + kBlock < filled) {
@@ -179,7 +174,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                 const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
                 const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
                 const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
-                if ((starts & (m.low | (inMovetext ? m.bracket : 0))) != 0) break;
+                if ((starts & (m.low | m.bracket)) != 0) break;
                 counted += Blocks::BitCount(starts);
                 lineStartsAtPos = ends >> 63;
                 crBeforePos = block[kBlock - 1] == '\r';
