@@ -143,6 +143,10 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
         {"an escape line stays in the header, a bracket remark begins the moves",
          "[Event \"A\"]\n% note\n[%clk 0:01] 1. e4 *\n[Event \"B\"]\n[ If 1. d4 ]\n",
          {{1, 3, "A", "[%clk 0:01] 1. e4 *"}, {4, 2, "B", "[ If 1. d4 ]"}}},
+        {"a bracket remark after many tags, among them rarer names",
+         "[Event \"A\"]\n[Site \"S\"]\n[Date \"D\"]\n[White_Team \"W\"]\n[Black:2 \"B\"]\n[Round]\n"
+         "[Result\t\"*\"]\n[%evp 0,1]\n[Event \"B\"]\n\n*\n",
+         {{1, 8, "A", "[%evp 0,1]"}, {9, 3, "B", "*"}}},
         {"a line of only a byte order mark is blank", "[Event \"A\"]\n\xEF\xBB\xBF\n1. e4 *\n",
          {{1, 3, "A", "1. e4 *"}}},
         {"games with no tags", "1. e4 e5 *\n\n1. d4 d5\n2. c4 *\n",
