@@ -6,14 +6,8 @@ namespace pgn {
 
 namespace {
 
-// ASCII letters and digits only: the C locale's, whatever locale is set.
-bool IsTagNameStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsTagNameChar(unsigned char c) {
-    return IsTagNameStart(c) || c == '+' || c == '#' || c == '=' || c == ':' || c == '-';
-}
+bool IsTagNameStart(unsigned char c) { return tag_chars::Is(c, tag_chars::kNameStart); }
+bool IsTagNameChar(unsigned char c) { return tag_chars::Is(c, tag_chars::kName); }
 
 // Where a line's bytes come from: a whole line held as text (its end is the line's end, and
 // a CR in it is a blank), or file bytes in a buffer (a CR or an LF ends the line).
@@ -53,7 +47,7 @@ std::optional<LineKind> KindOf(const unsigned char* p, const unsigned char* end,
         if (lineEnds(q) || !IsTagNameChar(*q)) break;
     }
     if (lineEnds(q)) return LineKind::Other;
-    return *q == ' ' || *q == '\t' || *q == '"' || *q == ']' ? LineKind::Tag : LineKind::Other;
+    return tag_chars::Is(*q, tag_chars::kAfterName) ? LineKind::Tag : LineKind::Other;
 }
 
 }  // namespace
@@ -109,6 +103,9 @@ bool GameSplitter::Feed(LineKind kind, std::int64_t firstByte) {
             if (kind == LineKind::Blank) {
                 state_ = State::AfterHeader;
                 pending_ = 0;
+            } else if (kind == LineKind::Other) {
+                // Moves straight after the tags, with no blank line between.
+                state_ = State::Movetext;
             }
             return false;
         case State::AfterHeader:

@@ -7,8 +7,9 @@
 // - a run of blank lines counts as one blank line wherever it stands;
 // - a blank line after the movetext ends the game; so does a tag line, with or without a
 //   blank line before it, which starts the next game;
-// - the header runs to its first blank line; a tag line after that blank line, before any
-//   movetext, ends a game that has no moves and starts the next one;
+// - the header runs to its first line that is neither a tag line nor an escape line: a blank
+//   line, or a line of movetext that follows the tags directly; a tag line after that blank
+//   line, before any movetext, ends a game that has no moves and starts the next one;
 // - lines that begin with "%" are escape lines: they start no game and end none, but a game
 //   that follows them directly begins with them.
 #include <cstdint>
@@ -29,8 +30,40 @@ enum class LineKind {
 // [Event]. Bracketed remarks such as [%clk 0:05] or [ If 25.Ke4 ...] in a comment are not.
 // A UTF-8 byte-order mark at the start of a line is passed over.
 
+// The characters of a tag line's opening, by the bits of their class.
+namespace tag_chars {
+inline constexpr unsigned char kNameStart = 1;  // ASCII letters and digits, "_"
+inline constexpr unsigned char kName = 2;       // those and "+#=:-"
+inline constexpr unsigned char kAfterName = 4;  // a blank, a tab, a double quote or "]"
+struct Table {
+    unsigned char of[256] = {};
+    constexpr Table() {
+        for (int c = 0; c < 256; ++c) {
+            const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            if (alnum || c == '_') of[c] |= kNameStart | kName;
+            if (c == '+' || c == '#' || c == '=' || c == ':' || c == '-') of[c] |= kName;
+            if (c == ' ' || c == '\t' || c == '"' || c == ']') of[c] |= kAfterName;
+        }
+    }
+};
+inline constexpr Table kTable;
+inline bool Is(unsigned char c, unsigned char classBits) { return (kTable.of[c] & classBits) != 0; }
+}  // namespace tag_chars
+
 // The kind of a whole line, given without its line end.
 LineKind ClassifyLine(std::string_view line);
+
+// True when the buffered line at `begin`, which opens with "[", is a tag line as far as the
+// bytes before `end` show; false when it is not, or when they do not show it (the caller then
+// asks KindOfLineAt). Inline, for the scanner's many header lines.
+inline bool OpensTagLine(const char* begin, const char* end) {
+    const auto* q = reinterpret_cast<const unsigned char*>(begin) + 1;
+    const auto* stop = reinterpret_cast<const unsigned char*>(end);
+    if (q >= stop || !tag_chars::Is(*q, tag_chars::kNameStart)) return false;
+    for (++q; q < stop && tag_chars::Is(*q, tag_chars::kName); ++q) {
+    }
+    return q < stop && tag_chars::Is(*q, tag_chars::kAfterName);
+}
 
 // The kind of the line that starts at `begin` among buffered file bytes that run to `end`,
 // read only as far as the kind is decided: a CR or an LF ends the line, and so does `end`
@@ -47,13 +80,14 @@ struct SplitGame {
 
 class GameSplitter {
 public:
-    // Which lines can change the splitter's state. In a header only a blank line can; in a
-    // movetext a blank line or a tag line. A scanner may count the other lines with Skip
-    // instead of classifying each one.
-    enum class Interest { Blank, BlankOrTag, Every };
+    // Which lines can change the splitter's state. In a movetext only a blank line or a tag
+    // line can; in a header any line but a tag line (a blank line ends the header, any other
+    // begins the movetext). A scanner may count the other lines with Skip instead of feeding
+    // each one.
+    enum class Interest { BlankOrTag, AllButTag, Every };
     Interest Wants() const {
-        if (state_ == State::Header) return Interest::Blank;
         if (state_ == State::Movetext) return Interest::BlankOrTag;
+        if (state_ == State::Header) return Interest::AllButTag;
         return Interest::Every;
     }
 

@@ -1,40 +1,41 @@
 #include "pgn/game_text.h"
 
+#include <vector>
+
 #include "pgn/game_split.h"
-#include "pgn/line_reader.h"
 
 namespace pgn {
 
 GameText SplitGameLines(const std::vector<std::string>& lines) {
     GameText game;
     const std::size_t n = lines.size();
+    std::vector<LineKind> kinds;
+    kinds.reserve(n);
+    for (const std::string& line : lines) kinds.push_back(ClassifyLine(line));
     auto appendMove = [&](const std::string& line) {
         game.movetext += line;
         game.movetext += "\r\n";
     };
     // Escape lines at the start go with whatever follows them.
     std::size_t first = 0;
-    while (first < n && ClassifyLine(lines[first]) == LineKind::Escape) ++first;
+    while (first < n && kinds[first] == LineKind::Escape) ++first;
     std::size_t i = 0;
-    if (first == n || ClassifyLine(lines[first]) != LineKind::Other) {
-        for (; i < n && !IsBlankLine(lines[i]); ++i) ApplyTagLine(game.header, lines[i]);
+    if (first == n || kinds[first] != LineKind::Other) {
+        // The header runs to a blank line, or to movetext that follows the tags directly.
+        for (; i < n && (kinds[i] == LineKind::Tag || kinds[i] == LineKind::Escape); ++i) {
+            ApplyTagLine(game.header, lines[i]);
+        }
         // The blank lines between the header and the movetext count as one; escape lines
         // among them stay with the movetext.
         std::size_t moves = i;
-        while (moves < n && (IsBlankLine(lines[moves]) || ClassifyLine(lines[moves]) == LineKind::Escape)) {
-            ++moves;
-        }
-        if (moves == n || ClassifyLine(lines[moves]) == LineKind::Tag) return game;
+        while (moves < n && (kinds[moves] == LineKind::Blank || kinds[moves] == LineKind::Escape)) ++moves;
+        if (moves == n || kinds[moves] == LineKind::Tag) return game;
         for (; i < moves; ++i) {
-            if (!IsBlankLine(lines[i])) appendMove(lines[i]);
+            if (kinds[i] != LineKind::Blank) appendMove(lines[i]);
         }
     }
     // The movetext runs to a blank line or a tag line, either of which ends the game.
-    for (; i < n; ++i) {
-        LineKind kind = ClassifyLine(lines[i]);
-        if (kind == LineKind::Blank || kind == LineKind::Tag) break;
-        appendMove(lines[i]);
-    }
+    for (; i < n && kinds[i] != LineKind::Blank && kinds[i] != LineKind::Tag; ++i) appendMove(lines[i]);
     return game;
 }
 

@@ -17,9 +17,10 @@ struct GameText {
 };
 
 // Splits a game's lines as the indexer delimits games (game_split.h). A game that opens with
-// a tag line has a header: its lines up to the first blank line are read as tag lines, and
-// the movetext starts after the blank lines that follow. A game that opens with any other
-// line is all movetext. The movetext ends at a blank line or a tag line.
+// a tag line has a header: its tag and escape lines up to the first other line are read as
+// tag lines, and the movetext starts after the blank lines that follow (or at once, when
+// moves follow the tags directly). A game that opens with any other line is all movetext.
+// The movetext ends at a blank line or a tag line.
 GameText SplitGameLines(const std::vector<std::string>& lines);
 
 }  // namespace pgn

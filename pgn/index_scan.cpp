@@ -23,6 +23,12 @@ struct BlockMasks {
     std::uint64_t lf = 0, cr = 0, bracket = 0, low = 0;
 };
 
+// For 64 bytes in a header: which are ASCII letters or digits, and which are blanks. They tell
+// most tag lines from their opening bytes ("[", a name of letters and digits, a blank).
+struct TagMasks {
+    std::uint64_t alnum = 0, space = 0;
+};
+
 // The masks with the instructions every x86-64 processor has (or plain C++ elsewhere), and a
 // bit count written out, as the portable build has no popcount instruction and the library
 // call costs more than these few steps.
@@ -52,6 +58,33 @@ struct PortableBlocks {
         }
 #endif
         return m;
+    }
+    static TagMasks TagMasksOf(const unsigned char* p) {
+        TagMasks t;
+#if defined(__SSE2__)
+        // Signed compares: bytes above 0x7F are below every bound.
+        const __m128i beforeDigits = _mm_set1_epi8('0' - 1), afterDigits = _mm_set1_epi8('9' + 1);
+        const __m128i beforeLetters = _mm_set1_epi8('a' - 1), afterLetters = _mm_set1_epi8('z' + 1);
+        const __m128i lowerCase = _mm_set1_epi8(0x20), blank = _mm_set1_epi8(' ');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const __m128i folded = _mm_or_si128(v, lowerCase);
+            const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, beforeDigits), _mm_cmplt_epi8(v, afterDigits));
+            const __m128i letter =
+                _mm_and_si128(_mm_cmpgt_epi8(folded, beforeLetters), _mm_cmplt_epi8(folded, afterLetters));
+            const int shift = 16 * i;
+            t.alnum |= Bits(_mm_movemask_epi8(_mm_or_si128(digit, letter))) << shift;
+            t.space |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) << shift;
+        }
+#else
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            const unsigned char folded = p[i] | 0x20;
+            if ((p[i] >= '0' && p[i] <= '9') || (folded >= 'a' && folded <= 'z')) t.alnum |= bit;
+            if (p[i] == ' ') t.space |= bit;
+        }
+#endif
+        return t;
     }
     static int BitCount(std::uint64_t x) {
         x = x - ((x >> 1) & 0x5555555555555555ULL);
@@ -84,6 +117,24 @@ struct WideBlocks {
         }
         return m;
     }
+    __attribute__((target("avx2,popcnt"))) static TagMasks TagMasksOf(const unsigned char* p) {
+        TagMasks t;
+        const __m256i beforeDigits = _mm256_set1_epi8('0' - 1), afterDigits = _mm256_set1_epi8('9' + 1);
+        const __m256i beforeLetters = _mm256_set1_epi8('a' - 1), afterLetters = _mm256_set1_epi8('z' + 1);
+        const __m256i lowerCase = _mm256_set1_epi8(0x20), blank = _mm256_set1_epi8(' ');
+        for (int i = 0; i < 2; ++i) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+            const __m256i folded = _mm256_or_si256(v, lowerCase);
+            const __m256i digit =
+                _mm256_and_si256(_mm256_cmpgt_epi8(v, beforeDigits), _mm256_cmpgt_epi8(afterDigits, v));
+            const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(folded, beforeLetters),
+                                                    _mm256_cmpgt_epi8(afterLetters, folded));
+            const int shift = 32 * i;
+            t.alnum |= Bits(_mm256_movemask_epi8(_mm256_or_si256(digit, letter))) << shift;
+            t.space |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, blank))) << shift;
+        }
+        return t;
+    }
     __attribute__((target("avx2,popcnt"))) static int BitCount(std::uint64_t x) {
         return __builtin_popcountll(x);
     }
@@ -93,14 +144,35 @@ struct WideBlocks {
 };
 #endif
 
+// Whether every line starting in a block of a header is a tag line. They are told from the
+// block's masks when they open as most do: "[", a name of letters and digits, a blank; the
+// last of them, when the block's end cuts off its name, from its own bytes (up to `end`).
+// False sends the block through the exact line-by-line path, which also takes the rarer tag
+// lines (a name with "_" or ":", no blank after it).
+template <class Blocks>
+inline bool OnlyTagLines(const unsigned char* block, const unsigned char* end, std::uint64_t starts,
+                         const BlockMasks& m) {
+    if ((starts & ~m.bracket) != 0) return false;
+    if (starts == 0) return true;  // a long tag line runs on through the block
+    const TagMasks t = Blocks::TagMasksOf(block);
+    const std::uint64_t names = starts << 1;  // the bytes after each "["
+    if ((names & ~t.alnum) != 0) return false;
+    // Adding a name's first bit to the run of letters and digits it opens carries through the
+    // run to the byte after it.
+    const std::uint64_t carried = t.alnum + names;
+    if (((carried & ~t.alnum) & ~t.space) != 0) return false;
+    // A line opening in the block's last byte, or a name whose run carried out of the block.
+    if ((starts >> 63) != 0 || carried < t.alnum) {
+        const int last = 63 - __builtin_clzll(starts);
+        return OpensTagLine(reinterpret_cast<const char*>(block + last), reinterpret_cast<const char*>(end));
+    }
+    return true;
+}
+
 // The lines the splitter must see, among those starting in a block.
 inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts,
                                  const BlockMasks& m) {
-    switch (interest) {
-        case GameSplitter::Interest::Blank: return starts & m.low;
-        case GameSplitter::Interest::BlankOrTag: return starts & (m.low | m.bracket);
-        case GameSplitter::Interest::Every: break;
-    }
+    if (interest == GameSplitter::Interest::BlankOrTag) return starts & (m.low | m.bracket);
     return starts;
 }
 
@@ -179,7 +251,10 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                 const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
                 const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
                 const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
-                if ((starts & (m.low | (inMovetext ? m.bracket : 0))) != 0) break;
+                if (inMovetext ? (starts & (m.low | m.bracket)) != 0
+                               : !OnlyTagLines<Blocks>(block, buffer.data() + filled, starts, m)) {
+                    break;
+                }
                 counted += Blocks::BitCount(starts);
                 lineStartsAtPos = ends >> 63;
                 crBeforePos = block[kBlock - 1] == '\r';
@@ -222,14 +297,22 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             const std::uint64_t before = starts & ((std::uint64_t{1} << i) - 1);
             if (before != 0) splitter.Skip(Blocks::BitCount(before));
             const char* line = reinterpret_cast<const char*>(block + i);
-            // Most lines are told by their first byte: an empty line, or one that opens with a
-            // byte no blank, tag, escape or byte-order mark opens with.
+            const char* buffered = reinterpret_cast<const char*>(buffer.data() + filled);
             const unsigned char first = block[i];
+            // A tag line in a header changes nothing: it is only counted.
+            if (first == '[' && splitter.Wants() == GameSplitter::Interest::AllButTag &&
+                OpensTagLine(line, buffered)) {
+                splitter.Skip(1);
+                starts &= ~((std::uint64_t{2} << i) - 1);
+                continue;
+            }
+            // Most other lines are told by their first byte: an empty line, or one that opens
+            // with a byte no blank, tag, escape or byte-order mark opens with.
             const std::optional<LineKind> kind =
                 first == '\n' || first == '\r' ? LineKind::Blank
                 : (first > ' ' && first < 0x80 && first != '[' && first != '%' && first != 26)
                     ? LineKind::Other
-                    : KindOfLineAt(line, reinterpret_cast<const char*>(buffer.data() + filled), atEof);
+                    : KindOfLineAt(line, buffered, atEof);
             if (!kind) {
                 // Read on, and start again at this line.
                 pos += static_cast<std::size_t>(i);

@@ -210,6 +210,49 @@ TEST(RevisePgnFileTest, CorpusFilesKeepEveryOtherGame) {
     }
 }
 
+// Games whose moves follow their tags directly, and whose next game's tags follow the moves
+// directly, as some tools write them.
+const std::string kGamesWithoutBlankLines =
+    "[Event \"A\"]\n[White \"X\"]\n1. e4 e5 2. Nf3 *\n[Event \"B\"]\n1. d4 d5 *\n";
+
+TEST(RevisePgnFileTest, UneditedGameWithMovesStraightAfterTheTagsKeepsThem) {
+    for (std::int64_t game : {1, 2}) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        pgn_test::ScratchDir dir;
+        OpenPgn p;
+        p.path = dir.Write("direct.pgn", kGamesWithoutBlankLines);
+        IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+        ASSERT_EQ(p.indexed.gameCount, 2);
+        auto loaded = [](const OpenPgn& from, std::int64_t n) {
+            std::vector<std::string> lines;
+            std::string error;
+            EXPECT_TRUE(pgn::ReadGameLines(from.file, from.records[static_cast<std::size_t>(n - 1)], lines, error))
+                << error;
+            return pgn::SplitGameLines(lines);
+        };
+        const pgn::GameText before = loaded(p, game);
+        ASSERT_FALSE(before.movetext.empty());
+
+        // Revised as the window holds it, unedited.
+        RevisionRequest request = pgn_test::RequestFor(p.path, p.file, p.index, p.indexed, game);
+        request.header = before.header;
+        request.movetext = before.movetext;
+        RevisionResult result = pgn::RevisePgnFile(request);
+        ASSERT_TRUE(result.ok) << result.message;
+
+        OpenPgn after;
+        after.path = p.path;
+        IndexInto(after, dir.PathOf("ch-pgn2.tmp"));
+        ASSERT_EQ(after.indexed.gameCount, 2);
+        for (std::int64_t n : {1, 2}) {
+            const pgn::GameText now = loaded(after, n);
+            EXPECT_EQ(now.header.Event, n == 1 ? "A" : "B");
+            EXPECT_EQ(now.movetext, n == 1 ? "1. e4 e5 2. Nf3 *\r\n" : "1. d4 d5 *\r\n") << "game " << n;
+        }
+    }
+    for (int game : {1, 2}) ReviseAndCheck(kGamesWithoutBlankLines, game, "no blank lines");
+}
+
 TEST(RevisePgnFileTest, ByteOrderMarkStaysAtTheStart) {
     pgn_test::ScratchDir dir;
     OpenPgn p;

@@ -256,6 +256,43 @@ TEST(GameLoader, CoordinateMovesAreRejected) {
     EXPECT_EQ(game.replay.LastPly, 1);
 }
 
+// Some tools write a game's moves on the line after its last tag, with no blank line
+// between, and the next game's tags straight after the moves.
+TEST(GameLoader, MovesStraightAfterTheTagsAreRead) {
+    struct Case {
+        const char* text;
+        std::vector<int> lastPlies;  // of each game
+        std::string lastFen;         // of game 1
+    };
+    const Case cases[] = {
+        {"[Event \"A\"]\n[White \"X\"]\n1. e4 e5 2. Nf3 *\n\n[Event \"B\"]\n\n1. d4 d5 *\n", {4, 3},
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
+        {"[Event \"A\"]\n[White \"X\"]\n1. e4 *\n[Event \"B\"]\n1. d4 d5 *\n", {2, 3},
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::TempDir dir;
+        std::string error;
+        ASSERT_TRUE(dir.Create(error)) << error;
+        const std::string path = dir.FilePath("direct.pgn");
+        std::ofstream(path, std::ios::binary) << c.text;
+        Opened f(path);
+        ASSERT_EQ(f.indexed.gameCount, static_cast<std::int64_t>(c.lastPlies.size()));
+        for (std::size_t n = 1; n <= c.lastPlies.size(); ++n) {
+            LoadedGame game = f.Load(static_cast<std::int64_t>(n));
+            ASSERT_TRUE(game.ok);
+            EXPECT_TRUE(game.messages.empty()) << game.messages[0];
+            EXPECT_EQ(game.header.Event, n == 1 ? "A" : "B");
+            EXPECT_EQ(game.replay.LastPly, c.lastPlies[n - 1]) << "game " << n;
+            if (n == 1) {
+                EXPECT_EQ(game.header.White, "X");
+                EXPECT_EQ(f.Fens(game).back(), c.lastFen);
+            }
+        }
+    }
+}
+
 TEST(GameLoader, UnreadableGamesChangeNothing) {
     platform::TempDir dir;
     std::string error;

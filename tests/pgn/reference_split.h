@@ -74,7 +74,7 @@ inline std::vector<Game> Games(const std::vector<Line>& lines) {
     };
     auto isBlank = [](Kind k) { return k == kBlank; };
     auto isEscape = [](Kind k) { return k == kEscape; };
-    auto isNotBlank = [](Kind k) { return k != kBlank; };
+    auto isTagOrEscape = [](Kind k) { return k == kTag || k == kEscape; };
     auto isBlankOrEscape = [](Kind k) { return k == kBlank || k == kEscape; };
     auto inMovetext = [](Kind k) { return k != kBlank && k != kTag; };
 
@@ -94,8 +94,11 @@ inline std::vector<Game> Games(const std::vector<Line>& lines) {
             end = skipWhile(opening, inMovetext);
             i = end;
         } else {
-            const std::size_t headerEnd = skipWhile(opening, isNotBlank);
-            const std::size_t moves = headerEnd < n ? skipWhile(headerEnd + 1, isBlankOrEscape) : n;
+            // The header: tag and escape lines, up to a blank line or a line of moves.
+            const std::size_t headerEnd = skipWhile(opening, isTagOrEscape);
+            const std::size_t moves = headerEnd == n              ? n
+                                      : kind[headerEnd] == kOther ? headerEnd
+                                                                  : skipWhile(headerEnd + 1, isBlankOrEscape);
             if (moves < n && kind[moves] == kOther) {
                 end = skipWhile(moves, inMovetext);
                 i = end;
