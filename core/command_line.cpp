@@ -1,6 +1,6 @@
 #include "core/command_line.h"
 
-#include <sys/stat.h>
+#include "platform/file_status.h"
 
 #ifndef ANNOTRIX_VERSION
 #define ANNOTRIX_VERSION "unknown"
@@ -29,8 +29,7 @@ CommandLineDecision DecideCommandLine(const std::string& text,
 }
 
 bool CommandLineFileExists(const std::string& name) {
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return platform::IsNonDirectory(name);
 }
 
 std::string UsageText(const std::string& programName) {

@@ -4,17 +4,14 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/file_locations.h"
 #include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/file_access.h"
+#include "platform/file_status.h"
 
 namespace core {
 namespace {
@@ -76,8 +73,8 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
 // Only a file that is plainly not there counts as missing; one that cannot be looked at is
 // read, so the reason is reported and the file is never overwritten with defaults.
 bool Missing(const std::string& path) {
-    struct stat st {};
-    return path.empty() || (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
+    const int error = platform::StatusOf(path).error;
+    return error == ENOENT || error == ENOTDIR;
 }
 
 }  // namespace
@@ -176,7 +173,7 @@ std::string WriteConfiguration(Settings& settings, const std::string& path) {
     if (settings.DefaultPlayer.empty()) settings.DefaultPlayer = kDefaultPlayerName;
     const auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
-        if (std::string why = MakeDirectories(path.substr(0, slash)); !why.empty()) return why;
+        if (std::string why = platform::MakeDirectories(path.substr(0, slash)); !why.empty()) return why;
     }
     const auto r = platform::ReplaceFileAtomically(path, ConfigurationText(settings));
     return r.ok ? std::string() : r.message;

@@ -1,13 +1,8 @@
 #include "core/file_locations.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
+#include "platform/file_status.h"
 #include "platform/program_dir.h"
 
 namespace core {
@@ -17,23 +12,6 @@ std::string Join(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;
     return directory + "/" + name;
-}
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-std::string HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir) {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 }  // namespace
@@ -88,16 +66,16 @@ FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string&
 LocationFacts GatherLocationFacts(const std::string& programDirectory) {
     LocationFacts facts;
     facts.programDirectory = programDirectory;
-    facts.programDirectoryHasConfig = IsFile(Join(programDirectory, kConfigFileName));
-    facts.programDirectoryHasReadme = IsFile(Join(programDirectory, kReadmeFileName));
-    facts.programDirectoryWritable = ::access(programDirectory.c_str(), W_OK | X_OK) == 0;
+    facts.programDirectoryHasConfig = platform::IsNonDirectory(Join(programDirectory, kConfigFileName));
+    facts.programDirectoryHasReadme = platform::IsNonDirectory(Join(programDirectory, kReadmeFileName));
+    facts.programDirectoryWritable = platform::MayCreateFilesIn(programDirectory);
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.xdgConfigHome = xdg;
-    facts.home = HomeDirectory();
+    facts.home = platform::HomeDirectory();
     const std::string settingsDirectory = SettingsDirectory(facts);
     facts.settingsDirectoryHasReadme =
-        !settingsDirectory.empty() && IsFile(Join(settingsDirectory, kReadmeFileName));
+        !settingsDirectory.empty() && platform::IsNonDirectory(Join(settingsDirectory, kReadmeFileName));
     facts.sharedDataDirectoryHasReadme =
-        IsFile(Join(SharedDataDirectory(programDirectory), kReadmeFileName));
+        platform::IsNonDirectory(Join(SharedDataDirectory(programDirectory), kReadmeFileName));
     return facts;
 }
 
@@ -116,27 +94,6 @@ FileLocations FindFileLocations(platform::TempDir& privateDirectory) {
         }
     }
     return ChooseFileLocations(GatherLocationFacts(program.directory), privateDirectory.Path());
-}
-
-std::string MakeDirectories(const std::string& directory) {
-    if (directory.empty()) return {};
-    struct stat st {};
-    if (::stat(directory.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return {};
-        return "Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR);
-    }
-    // Create each missing component from the top down.
-    for (size_t pos = 1; pos <= directory.size(); ++pos) {
-        if (pos != directory.size() && directory[pos] != '/') continue;
-        const std::string prefix = directory.substr(0, pos);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return "Cannot create the directory " + prefix + ": " + std::strerror(errno);
-        }
-    }
-    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return "Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR);
-    }
-    return {};
 }
 
 }  // namespace core

@@ -61,8 +61,4 @@ LocationFacts GatherLocationFacts(const std::string& programDirectory);
 // `ok` is false and `message` says why.
 FileLocations FindFileLocations(platform::TempDir& privateDirectory);
 
-// Creates `directory` and any missing parents (new ones with mode 0700). Returns an empty
-// text on success, else the reason.
-std::string MakeDirectories(const std::string& directory);
-
 }  // namespace core

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/clipboard.h"
+#include "platform/file_status.h"
 
 extern char** environ;
 
@@ -36,7 +37,7 @@ std::string ChildProcess::Start(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return "no program named";
     const std::string program = ResolveProgram(argv[0]);
     if (program.empty()) return argv[0] + ": not found";
-    if (::access(program.c_str(), X_OK) != 0) return Reason(program, errno);
+    if (!platform::IsExecutable(program)) return Reason(program, errno);
 
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)

@@ -1,7 +1,8 @@
 #include "engine/engine_settings.h"
 
 #include <charconv>
-#include <unistd.h>
+
+#include "platform/file_status.h"
 
 namespace engine {
 namespace {
@@ -71,7 +72,7 @@ EngineSettings ReadEngineSettings(const std::optional<std::string>& engine,
     if (words && !words->empty()) {
         s.command = std::move(*words);
     } else {
-        s.command = {::access(kDefaultEngine, X_OK) == 0 ? kDefaultEngine : "stockfish"};
+        s.command = {platform::IsExecutable(kDefaultEngine) ? kDefaultEngine : "stockfish"};
     }
     return s;
 }

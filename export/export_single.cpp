@@ -1,8 +1,5 @@
 #include "export/export_single.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 
@@ -15,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_access.h"
 #include "platform/file_path.h"
+#include "platform/file_status.h"
 
 namespace exporting {
 namespace {
@@ -23,11 +21,6 @@ constexpr std::string_view kCrLf = "\r\n";
 
 // A result counts as present when at most this many characters follow its first occurrence.
 constexpr std::int64_t kResultTrailAllowed = 6;
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The file an overwrite replaces: through a symbolic link, the file it points to, so that the
 // link stays a link.
@@ -126,18 +119,18 @@ std::vector<std::string> RememberExportFile(const std::string& fileName,
 
 ExportFileState ExportFileStateOf(const std::string& name) {
     if (name.empty()) return ExportFileState::Invalid;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) {
-        return errno == ENOENT ? ExportFileState::Absent : ExportFileState::Invalid;
+    const platform::PathStatus status = platform::StatusOf(name);
+    if (!status.Exists()) {
+        return status.error == ENOENT ? ExportFileState::Absent : ExportFileState::Invalid;
     }
     // Only regular files are written: replacing a device or a directory by a file would be
     // wrong, and appending to one could not be undone after a failure. A write-protected file
     // keeps its content: an overwrite by rename would not be stopped by its permissions.
-    if (!S_ISREG(st.st_mode) || platform::IsWriteProtected(name, st)) return ExportFileState::Invalid;
+    if (!status.regular || platform::IsWriteProtected(name)) return ExportFileState::Invalid;
     return ExportFileState::Present;
 }
 
-ExportWriteResult AppendExportTextTo(AppendOutput& output, const std::string& name,
+ExportWriteResult AppendExportTextTo(platform::AppendOutput& output, const std::string& name,
                                      std::string_view text) {
     const std::int64_t oldSize = output.Size();
     if (output.Append(text) && output.Sync()) return {};
@@ -153,7 +146,7 @@ ExportWriteResult AppendExportTextTo(AppendOutput& output, const std::string& na
 
 ExportWriteResult AppendExportText(const std::string& name, std::string_view text) {
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
-    AppendFile file;
+    platform::AppendFile file;
     if (!file.Open(name)) return Failed(NotAValidFileMessage(name));
     ExportWriteResult result = AppendExportTextTo(file, name, text);
     if (!file.Close() && result.ok) {
@@ -165,7 +158,7 @@ ExportWriteResult AppendExportText(const std::string& name, std::string_view tex
 ExportWriteResult OverwriteExportText(const std::string& name, std::string_view text) {
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const std::string target = ReplacementTarget(name);
-    if (!IsDirectory(platform::DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
+    if (!platform::IsDirectory(platform::DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
     if (ExportFileStateOf(target) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const platform::FileWriteResult written = platform::ReplaceFileAtomically(target, text);
     if (!written.ok) {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/append_output.h"
+#include "platform/append_file.h"
 #include "pgn/line_reader.h"
 #include "pgn/tag_reader.h"
 #include "platform/clipboard.h"
@@ -109,7 +109,7 @@ ExportFileState ExportFileStateOf(const std::string& name);
 // back to its old length and names the file and the reason.
 ExportWriteResult AppendExportText(const std::string& name, std::string_view text);
 // The same on an output already open (`name` only names it in the messages).
-ExportWriteResult AppendExportTextTo(AppendOutput& output, const std::string& name,
+ExportWriteResult AppendExportTextTo(platform::AppendOutput& output, const std::string& name,
                                      std::string_view text);
 
 // Replaces the file's content by `text` atomically, creating it when absent. A name whose

@@ -14,7 +14,7 @@ namespace {
 // are known to be in the file.
 class RecordWriter {
 public:
-    RecordWriter(AppendOutput& output, std::size_t pieceSize)
+    RecordWriter(platform::AppendOutput& output, std::size_t pieceSize)
         : output_(output), pieceSize_(pieceSize), goodSize_(output.Size()) {}
 
     bool Add(const std::string& record) {
@@ -59,7 +59,7 @@ private:
         if (!output_.TruncateTo(goodSize_)) cutBackFailure_ = output_.LastError();
     }
 
-    AppendOutput& output_;
+    platform::AppendOutput& output_;
     std::size_t pieceSize_;
     std::int64_t goodSize_;  // the file ends on a whole record at this length
     std::string held_;
@@ -95,7 +95,7 @@ MultipleExportResult ExportMultiple(const std::string& exportFile, const Selecti
                                     const platform::RecordFile& index,
                                     const MultipleExportOptions& options) {
     const std::string name = ExportFileName(exportFile);
-    AppendFile file;
+    platform::AppendFile file;
     if (name.empty() || !file.Open(name)) {
         MultipleExportResult result;
         result.message = NotAValidFileMessage(name);
@@ -111,7 +111,7 @@ MultipleExportResult ExportMultiple(const std::string& exportFile, const Selecti
     return result;
 }
 
-MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& fileName,
+MultipleExportResult ExportMultipleTo(platform::AppendOutput& output, const std::string& fileName,
                                       const SelectionCriteria& criteria,
                                       const platform::ByteFile& pgnFile,
                                       const platform::RecordFile& index,

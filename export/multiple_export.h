@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "export/append_output.h"
+#include "platform/append_file.h"
 #include "export/selection_criteria.h"
 #include "pgn/line_reader.h"
 #include "platform/byte_file.h"
@@ -78,7 +78,7 @@ MultipleExportResult ExportMultiple(const std::string& exportFile, const Selecti
                                     const MultipleExportOptions& options);
 
 // The same over an output already open; `fileName` names it in the messages.
-MultipleExportResult ExportMultipleTo(AppendOutput& output, const std::string& fileName,
+MultipleExportResult ExportMultipleTo(platform::AppendOutput& output, const std::string& fileName,
                                       const SelectionCriteria& criteria,
                                       const platform::ByteFile& pgnFile,
                                       const platform::RecordFile& index,

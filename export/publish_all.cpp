@@ -1,7 +1,5 @@
 #include "export/publish_all.h"
 
-#include <sys/stat.h>
-
 #include <memory>
 
 #include "export/export_single.h"
@@ -10,6 +8,7 @@
 #include "export/publish_game.h"
 #include "pgn/game_loader.h"
 #include "platform/file_path.h"
+#include "platform/file_status.h"
 
 namespace exporting {
 
@@ -18,7 +17,7 @@ namespace {
 // Gathers text for one output and writes it in pieces of about `pieceSize` bytes.
 class PieceWriter {
 public:
-    PieceWriter(AppendOutput& output, const std::string& name, std::size_t pieceSize)
+    PieceWriter(platform::AppendOutput& output, const std::string& name, std::size_t pieceSize)
         : output_(output), name_(name), pieceSize_(pieceSize) {}
 
     std::string& Held() { return held_; }
@@ -29,20 +28,15 @@ public:
         held_.clear();
         return true;
     }
-    AppendOutput& Output() { return output_; }
+    platform::AppendOutput& Output() { return output_; }
     const std::string& Name() const { return name_; }
 
 private:
-    AppendOutput& output_;
+    platform::AppendOutput& output_;
     const std::string& name_;
     std::size_t pieceSize_;
     std::string held_;
 };
-
-bool IsDirectory(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool NameIsOneOf(const std::string& name, const ListFileNames& lists) {
     return name == lists.players || name == lists.eco;
@@ -50,8 +44,8 @@ bool NameIsOneOf(const std::string& name, const ListFileNames& lists) {
 
 }  // namespace
 
-PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
-                              StagedOutput& ecoList, StagedOutput& playerList,
+PublishAllResult PublishAllTo(platform::AppendOutput& book, const std::string& bookName,
+                              platform::StagedOutput& ecoList, platform::StagedOutput& playerList,
                               const ListFileNames& lists, const platform::ByteFile& pgnFile,
                               const platform::RecordFile& index,
                               const PublishAllOptions& options) {
@@ -173,21 +167,21 @@ PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFi
     // The list files are staged first: dropping them leaves no trace, whereas opening the
     // publishing file creates it.
     if (ExportFileStateOf(result.fileName) == ExportFileState::Invalid ||
-        !IsDirectory(platform::DirectoryOf(result.fileName))) {
+        !platform::IsDirectory(platform::DirectoryOf(result.fileName))) {
         result.message = NotAValidFileMessage(result.fileName);
         return result;
     }
-    StagedFile eco;
+    platform::StagedFile eco;
     if (!eco.Open(result.lists.eco)) {
         result.message = NotAValidFileMessage(result.lists.eco);
         return result;
     }
-    StagedFile players;
+    platform::StagedFile players;
     if (!players.Open(result.lists.players)) {
         result.message = NotAValidFileMessage(result.lists.players);
         return result;
     }
-    AppendFile book;
+    platform::AppendFile book;
     if (!book.Open(result.fileName)) {
         result.message = NotAValidFileMessage(result.fileName);
         return result;

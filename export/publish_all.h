@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "export/append_output.h"
+#include "platform/append_file.h"
 #include "export/multiple_export.h"
 #include "export/publish_lists.h"
-#include "export/staged_file.h"
+#include "platform/staged_file.h"
 #include "pgn/line_reader.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
@@ -73,8 +73,8 @@ PublishAllResult PublishAll(const std::string& typedName, const platform::ByteFi
 // The same over outputs already open; the names only name them in the messages. The staged
 // list outputs are committed at the end of a run that succeeded or was cancelled, and
 // discarded after a failure.
-PublishAllResult PublishAllTo(AppendOutput& book, const std::string& bookName,
-                              StagedOutput& ecoList, StagedOutput& playerList,
+PublishAllResult PublishAllTo(platform::AppendOutput& book, const std::string& bookName,
+                              platform::StagedOutput& ecoList, platform::StagedOutput& playerList,
                               const ListFileNames& lists, const platform::ByteFile& pgnFile,
                               const platform::RecordFile& index,
                               const PublishAllOptions& options = {});

@@ -117,7 +117,7 @@ PublishedGame PublishedGameText(const pgn::GameHeader& header, std::string_view 
     return game;
 }
 
-PublishGameResult PublishGameTo(AppendOutput& output, const std::string& fileName,
+PublishGameResult PublishGameTo(platform::AppendOutput& output, const std::string& fileName,
                                 const pgn::GameHeader& header, std::string_view movetext,
                                 const position::PositionRecord& start, bool setupGame) {
     PublishGameResult result;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/append_output.h"
+#include "platform/append_file.h"
 #include "pgn/replay.h"
 #include "pgn/tag_reader.h"
 #include "position/position_record.h"
@@ -101,7 +101,7 @@ PublishGameResult PublishGame(const std::string& typedName, const pgn::GameHeade
                               std::string_view movetext, const position::PositionRecord& start,
                               bool setupGame);
 // The same on an output already open; `fileName` names it in the messages.
-PublishGameResult PublishGameTo(AppendOutput& output, const std::string& fileName,
+PublishGameResult PublishGameTo(platform::AppendOutput& output, const std::string& fileName,
                                 const pgn::GameHeader& header, std::string_view movetext,
                                 const position::PositionRecord& start, bool setupGame);
 

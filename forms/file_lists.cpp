@@ -4,6 +4,7 @@
 
 #include "forms/file_lists_fs.h"
 #include "forms/file_pattern.h"
+#include "platform/file_status.h"
 
 namespace forms {
 
@@ -16,7 +17,7 @@ const char kDeviceUnavailable[] = "Device unavailable";
 bool ResolveDirectory(const std::string& path, const std::string& current, std::string& target,
                       std::string& error) {
     target = NormalizePath(path, current);
-    if (!IsDirectory(target)) {
+    if (!platform::IsDirectory(target)) {
         error = kPathNotFound;
         return false;
     }
@@ -43,7 +44,7 @@ bool DriveListBox::SetDrive(const std::string& path) {
     drives_ = SystemDrives();
     const std::string drive =
         DriveOfPath(drives_, NormalizePath(path.empty() ? "/" : path, Text().empty() ? "/" : Text()));
-    if (!IsDirectory(drive)) {
+    if (!platform::IsDirectory(drive)) {
         error_ = kDeviceUnavailable;
         return false;
     }
@@ -197,9 +198,9 @@ bool FileListBox::SetFileName(const std::string& name) {
         const std::string dir = name.substr(0, slash + 1);
         const std::string target = NormalizePath(name, path_);
         // "dir/" and "dir" alike open the directory; "dir/*.pgn" opens it, then filters.
-        if (!IsFilePattern(leaf) && IsDirectory(target)) return SetPath(target);
+        if (!IsFilePattern(leaf) && platform::IsDirectory(target)) return SetPath(target);
         if (!SetPath(dir)) return false;
-    } else if (!IsFilePattern(leaf) && IsDirectory(NormalizePath(leaf, path_))) {
+    } else if (!IsFilePattern(leaf) && platform::IsDirectory(NormalizePath(leaf, path_))) {
         return SetPath(leaf);
     }
     if (leaf.empty()) return true;

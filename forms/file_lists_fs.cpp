@@ -1,8 +1,5 @@
 #include "forms/file_lists_fs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +7,7 @@
 #include <sstream>
 
 #include "forms/file_pattern.h"
+#include "platform/file_status.h"
 
 namespace forms {
 
@@ -63,16 +61,6 @@ std::string PathLeaf(std::string_view path) {
     if (path == "/" || path.empty()) return "/";
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 namespace {
@@ -130,13 +118,13 @@ bool Contains(std::string_view drive, std::string_view path) {
 
 std::vector<std::string> ReadSubdirectories(const std::string& dir) {
     return ReadNames(dir, [](const std::string& full, const std::string&) {
-        return IsDirectory(full);
+        return platform::IsDirectory(full);
     });
 }
 
 std::vector<std::string> ReadFiles(const std::string& dir, std::string_view patterns) {
     return ReadNames(dir, [patterns](const std::string& full, const std::string& name) {
-        return MatchesFilePattern(name, patterns) && IsRegularFile(full);
+        return MatchesFilePattern(name, patterns) && platform::IsRegularFile(full);
     });
 }
 
@@ -168,7 +156,7 @@ std::vector<std::string> SystemDrives() {
     if (in) table << in.rdbuf();
     const char* home = std::getenv("HOME");
     std::string homeDir = home ? home : "";
-    if (!homeDir.empty() && !IsDirectory(homeDir)) homeDir.clear();
+    if (!homeDir.empty() && !platform::IsDirectory(homeDir)) homeDir.clear();
     return DrivesFrom(table.str(), homeDir);
 }
 

@@ -21,9 +21,6 @@ std::vector<std::string> PathChain(std::string_view path);
 // Last part of a path ("/" for the root).
 std::string PathLeaf(std::string_view path);
 
-bool IsDirectory(const std::string& path);
-bool IsRegularFile(const std::string& path);
-
 // Names of the subdirectories, or of the regular files matching patterns, sorted without
 // regard to case. Names starting with "." are left out. Unreadable or missing: empty.
 std::vector<std::string> ReadSubdirectories(const std::string& dir);

@@ -32,13 +32,13 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-bool SameFile(const FileInfo& a, const FileInfo& b) {
+bool SameFile(const platform::FileInfo& a, const platform::FileInfo& b) {
     return a.device == b.device && a.inode == b.inode;
 }
 
 class Reviser {
 public:
-    Reviser(const RevisionRequest& request, RevisionIo& io) : request_(request), io_(io) {}
+    Reviser(const RevisionRequest& request, platform::RevisionIo& io) : request_(request), io_(io) {}
 
     RevisionResult Run() {
         // Through a symbolic link the file it names is revised, its .TMP and .BAK beside it.
@@ -81,7 +81,7 @@ private:
     }
     // `path`, a name of the PGN file, is a second name of it rather than its own name
     // spelled in other letters (as a file system that ignores letter case would take it).
-    bool LeftSecondName(const std::string& path, const FileInfo& info) const {
+    bool LeftSecondName(const std::string& path, const platform::FileInfo& info) const {
         return info.links >= 2 && !EqualIgnoringCase(path, Pgn());
     }
     bool Stale() {
@@ -136,7 +136,7 @@ private:
         // for a backup.
         bool removedName = false;
         for (const std::string* path : {&Temp(), &Backup()}) {
-            FileInfo other;
+            platform::FileInfo other;
             if (*path == Pgn()) return Fail("its temporary or backup name " + *path + " is the file itself");
             if (io_.Stat(*path, other) != 0 || !SameFile(other, original_)) continue;
             if (!LeftSecondName(*path, other)) {
@@ -323,7 +323,7 @@ private:
 
     // Nobody may have written to the PGN file while it was being copied.
     bool StillAsFound() {
-        FileInfo now;
+        platform::FileInfo now;
         if (int err = io_.Stat(Pgn(), now); err != 0) return FailIo("cannot read", Pgn(), err);
         if (!(now.Stamp() == original_.Stamp())) {
             return Fail("it was changed by another program while it was being revised");
@@ -367,7 +367,7 @@ private:
         }
 
         if (int err = io_.Rename(Temp(), Pgn()); err != 0) {
-            FileInfo after;
+            platform::FileInfo after;
             if (io_.Stat(Pgn(), after) == 0 && SameFile(after, original_)) {
                 return FailIo("cannot rename", Temp(), err);
             }
@@ -391,7 +391,7 @@ private:
     // just what the file holds it is only a copy and goes; otherwise it may be the only
     // complete copy of the games and is never replaced.
     bool NoUnfinishedBackup() {
-        FileInfo left;
+        platform::FileInfo left;
         if (int err = io_.Stat(Backup(), left); err == ENOENT) {
             return true;
         } else if (err != 0) {
@@ -515,9 +515,9 @@ private:
     }
 
     const RevisionRequest& request_;
-    RevisionIo& io_;
+    platform::RevisionIo& io_;
     RevisionResult result_;
-    FileInfo original_;
+    platform::FileInfo original_;
     std::int64_t gameStart_ = 0;  // 0-based offset of the revised game's first byte
     std::int64_t nextStart_ = 0;  // 0-based offset of the next game's first byte, or the size
     std::string game_;            // the bytes that replace [gameStart_, nextStart_)
@@ -569,7 +569,7 @@ std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors) {
     return text;
 }
 
-RevisionResult RevisePgnFile(const RevisionRequest& request, RevisionIo& io) {
+RevisionResult RevisePgnFile(const RevisionRequest& request, platform::RevisionIo& io) {
     return Reviser(request, io).Run();
 }
 

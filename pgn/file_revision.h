@@ -25,7 +25,7 @@
 
 #include "pgn/game_index.h"
 #include "pgn/line_reader.h"
-#include "pgn/revision_io.h"
+#include "platform/revision_io.h"
 #include "pgn/tag_reader.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
@@ -76,6 +76,6 @@ std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors);
 // when the file is not the one indexed: another device or inode, another size, modification
 // or change time.
 RevisionResult RevisePgnFile(const RevisionRequest& request,
-                             RevisionIo& io = SystemRevisionIo());
+                             platform::RevisionIo& io = platform::SystemRevisionIo());
 
 }  // namespace pgn

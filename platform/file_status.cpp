@@ -1,26 +1,70 @@
-// What the file system says about a path, and removing a file.
+// What the file system says about a path, making directories and removing a file.
 #include "platform/file_status.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
-bool PathExists(const std::string& path) {
+PathStatus StatusOf(const std::string& path) {
+    PathStatus status;
     struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    if (path.empty()) {
+        status.error = ENOENT;
+    } else if (::stat(path.c_str(), &st) != 0) {
+        status.error = errno;
+    } else {
+        status.directory = S_ISDIR(st.st_mode);
+        status.regular = S_ISREG(st.st_mode);
+    }
+    return status;
 }
 
-bool PathMissing(const std::string& path) {
-    struct stat st {};
-    return path.empty() || (::stat(path.c_str(), &st) != 0 && errno == ENOENT);
+bool PathExists(const std::string& path) { return StatusOf(path).Exists(); }
+
+bool PathMissing(const std::string& path) { return StatusOf(path).error == ENOENT; }
+
+bool IsDirectory(const std::string& path) { return StatusOf(path).directory; }
+
+bool IsRegularFile(const std::string& path) { return StatusOf(path).regular; }
+
+bool IsNonDirectory(const std::string& path) {
+    const PathStatus status = StatusOf(path);
+    return status.Exists() && !status.directory;
 }
+
+bool MayCreateFilesIn(const std::string& directory) {
+    return ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+bool IsExecutable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
 
 bool RemoveFileIfExists(const std::string& path) {
     if (!PathExists(path)) return true;
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string MakeDirectories(const std::string& directory) {
+    if (directory.empty()) return {};
+    if (const PathStatus status = StatusOf(directory); status.Exists()) {
+        if (status.directory) return {};
+        return "Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR);
+    }
+    // Create each missing component from the top down.
+    for (size_t pos = 1; pos <= directory.size(); ++pos) {
+        if (pos != directory.size() && directory[pos] != '/') continue;
+        const std::string prefix = directory.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            return "Cannot create the directory " + prefix + ": " + std::strerror(errno);
+        }
+    }
+    if (!IsDirectory(directory)) {
+        return "Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR);
+    }
+    return {};
 }
 
 }  // namespace platform

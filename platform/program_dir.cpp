@@ -1,7 +1,9 @@
 #include "platform/program_dir.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +37,18 @@ ProgramLocationResult ProgramLocation() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir) {
+        return found->pw_dir;
+    }
+    return {};
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Where the running program lives: the directory of its executable and the executable's name.
+// Where the running program lives: the directory of its executable and the executable's name;
+// and the home directory of the user running it.
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ ProgramLocationResult SplitProgramPath(std::string_view fullPath);
 
 // The running executable, found through /proc/self/exe.
 ProgramLocationResult ProgramLocation();
+
+// $HOME, else the home directory of the account running the program; empty when neither.
+std::string HomeDirectory();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "forms/file_lists_fs.h"
 #include "forms/file_pattern.h"
 #include "forms/message_box.h"
+#include "platform/file_status.h"
 
 namespace ui {
 
@@ -125,7 +126,7 @@ void FileDialog::OnOK() {
 
     const std::string leaf = LeafOf(typed);
     const bool namedDirectory =
-        !typed.empty() && forms::IsDirectory(forms::NormalizePath(typed, pathBefore));
+        !typed.empty() && platform::IsDirectory(forms::NormalizePath(typed, pathBefore));
     if (leaf.empty() || forms::IsFilePattern(leaf) || namedDirectory) {
         txtOpenFile.SetText(filOpenList.Pattern());
     } else if (AcceptNewNames && AcceptNewName(forms::NormalizePath(typed, pathBefore), leaf)) {
@@ -146,7 +147,7 @@ bool FileDialog::AcceptNewName(const std::string& full, const std::string& leaf)
     const std::string dir = slash == std::string::npos ? filOpenList.Path()
                             : slash == 0               ? std::string("/")
                                                        : full.substr(0, slash);
-    if (!forms::IsDirectory(dir)) return false;
+    if (!platform::IsDirectory(dir)) return false;
     if (dir != filOpenList.Path() && !filOpenList.SetPath(dir)) return false;
     txtOpenFile.SetText(leaf);
     Accept();

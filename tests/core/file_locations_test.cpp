@@ -124,20 +124,6 @@ TEST_F(LocationsOnDiskTest, GathersTheReadmesOfTheSettingsAndSharedDataDirectori
     else ::unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST_F(LocationsOnDiskTest, MakeDirectoriesCreatesPrivateParents) {
-    const auto deep = dir / "a" / "b" / "c";
-    ASSERT_EQ(core::MakeDirectories(deep.string()), "");
-    EXPECT_TRUE(fs::is_directory(deep));
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "a").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(core::MakeDirectories(deep.string()), "");  // already there
-
-    std::ofstream(dir / "file") << "x";
-    const std::string why = core::MakeDirectories((dir / "file" / "sub").string());
-    EXPECT_NE(why.find((dir / "file").string()), std::string::npos) << why;
-}
-
 }  // namespace
 
 namespace {

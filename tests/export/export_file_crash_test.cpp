@@ -9,7 +9,7 @@
 
 #include "../platform/crash_run.h"
 #include "../platform/small_disk.h"
-#include "export/append_output.h"
+#include "platform/append_file.h"
 #include "export/export_single.h"
 #include "platform/atomic_file.h"
 #include "platform/temp_dir.h"
@@ -22,9 +22,9 @@ int KillingStep(const char* step) {
 }
 
 // The real append file, each operation counted as one step of the crash run.
-class KillingOutput final : public exporting::AppendOutput {
+class KillingOutput final : public platform::AppendOutput {
 public:
-    explicit KillingOutput(exporting::AppendFile& file) : file_(file) {}
+    explicit KillingOutput(platform::AppendFile& file) : file_(file) {}
     std::int64_t Size() const override { return file_.Size(); }
     bool Append(std::string_view bytes) override { return Step("append", file_.Append(bytes)); }
     bool Sync() override { return Step("sync", file_.Sync()); }
@@ -36,7 +36,7 @@ private:
         crash_test::CountStep(name);
         return ok;
     }
-    exporting::AppendFile& file_;
+    platform::AppendFile& file_;
 };
 
 const std::string kOld = "[Event \"old\"]\r\n\r\n1. e4 *\r\n";
@@ -100,7 +100,7 @@ TEST(ExportFileKillTest, AppendKilledAtEveryStepKeepsTheOldContentFirst) {
     for (int n = 1; n < 100 && !finished; ++n) {
         disk_test::WriteFile(out, kOld);
         const crash_test::ChildRun run = crash_test::RunKilledAfter(n, [&] {
-            exporting::AppendFile file;
+            platform::AppendFile file;
             if (!file.Open(out)) return 2;
             KillingOutput output(file);
             return exporting::AppendExportTextTo(output, out, text).ok ? 0 : 1;

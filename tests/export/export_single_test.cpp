@@ -422,7 +422,7 @@ TEST_F(ExportSingleTest, ClipboardGetsTheTextAndTheFileNameIsStillRecorded) {
 }
 
 // Stands in for a disk that fills up: accepts `room` more bytes, then fails part way.
-class FillingOutput : public AppendOutput {
+class FillingOutput : public platform::AppendOutput {
 public:
     FillingOutput(std::string start, std::size_t room) : content(std::move(start)), room_(room) {}
     std::int64_t Size() const override { return static_cast<std::int64_t>(content.size()); }

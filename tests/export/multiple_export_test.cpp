@@ -152,7 +152,7 @@ TEST(ExportMultiple, CancelStopsAfterTheGameBeingLoadedAndKeepsTheWholeGamesWrit
 
 // An output that accepts `capacity` bytes, then fails like a full disk; it keeps what a real
 // file would hold, part of the failed write included.
-class FullDisk : public AppendOutput {
+class FullDisk : public platform::AppendOutput {
 public:
     FullDisk(std::string initial, std::size_t capacity) : data(std::move(initial)), capacity_(capacity) {}
     std::int64_t Size() const override { return static_cast<std::int64_t>(data.size()); }

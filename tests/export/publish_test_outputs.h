@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "export/staged_file.h"
+#include "platform/staged_file.h"
 
 namespace publish_test {
 
-class FakeOutput : public exporting::StagedOutput {
+class FakeOutput : public platform::StagedOutput {
 public:
     explicit FakeOutput(std::string initial = {}, std::size_t capacity = std::string::npos)
         : content(std::move(initial)), capacity_(capacity) {}

@@ -80,7 +80,7 @@ struct Opened {
 // What the window does for Revise PGN File: revise, index the new file, remove the backup.
 // Returns 0 when all of it worked.
 int ReviseAsTheWindowDoes(const std::string& pgnPath, const std::string& indexDir,
-                          pgn::RevisionIo& io) {
+                          platform::RevisionIo& io) {
     Opened p;
     p.indexed = pgn::IndexPgnFile(pgnPath, p.file, indexDir + "/index-1", p.index);
     if (!p.indexed.ok) return 10;
@@ -191,7 +191,7 @@ TEST_P(RevisionKillTest, KilledAfterEveryStepNothingIsLostAndTheFileOpens) {
             ASSERT_EQ(ReadAll(names.backupPath), kGames);
             if (now != kGames) {
                 // Restarted, the program never replaces that backup: it may be the only copy.
-                pgn::PosixRevisionIo io;
+                platform::PosixRevisionIo io;
                 const int refused = ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io);
                 EXPECT_TRUE(refused == 10 || refused == 11) << refused;
                 EXPECT_EQ(ReadAll(names.backupPath), kGames);
@@ -204,7 +204,7 @@ TEST_P(RevisionKillTest, KilledAfterEveryStepNothingIsLostAndTheFileOpens) {
         // A restarted program opens the file, whatever the kill left beside it, and revises
         // it again.
         ExpectOpens(pgnPath, dir.PathOf("index-restart"));
-        pgn::PosixRevisionIo io;
+        platform::PosixRevisionIo io;
         ASSERT_EQ(ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io), 0);
         EXPECT_EQ(ReadAll(pgnPath), revised);
         EXPECT_FALSE(Exists(names.tempPath));

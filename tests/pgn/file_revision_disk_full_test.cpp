@@ -27,7 +27,7 @@ std::string ManyGames(int count) {
 }
 
 pgn::RevisionResult ReviseGame(const std::string& path, const std::string& indexPath,
-                               pgn::RevisionIo& io, const std::string& movetext) {
+                               platform::RevisionIo& io, const std::string& movetext) {
     platform::ByteFile file;
     platform::RecordFile index;
     const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, indexPath, index);

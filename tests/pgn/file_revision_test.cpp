@@ -401,7 +401,7 @@ public:
     int CreateNew(const std::string& path, unsigned mode, int& handle) override {
         return Opened(SteppedRevisionIo::CreateNew(path, mode, handle), handle);
     }
-    int OpenExisting(const std::string& path, const pgn::FileInfo& expected, int& handle) override {
+    int OpenExisting(const std::string& path, const platform::FileInfo& expected, int& handle) override {
         return Opened(SteppedRevisionIo::OpenExisting(path, expected, handle), handle);
     }
     int Write(int handle, std::string_view bytes) override {
@@ -478,7 +478,7 @@ const char* WayName(Way way) {
 
 // Writes `bytes` afresh, indexes it and revises game 3 through `io`. In place, the file gets
 // a second name (a hard link) first.
-FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, pgn::RevisionIo& io,
+FaultRun ReviseWith(const pgn_test::ScratchDir& dir, const std::string& bytes, platform::RevisionIo& io,
                     Way way) {
     OpenPgn p;
     for (const char* name : {"games.pgn", "games.BAK", "games.TMP", "other.pgn"}) {

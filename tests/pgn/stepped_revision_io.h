@@ -6,25 +6,25 @@
 #include <string>
 #include <string_view>
 
-#include "pgn/revision_io.h"
+#include "platform/revision_io.h"
 
 namespace pgn_test {
 
-class SteppedRevisionIo : public pgn::RevisionIo {
+class SteppedRevisionIo : public platform::RevisionIo {
 public:
     // A file system that cannot give a file a second name, so the backup is made by a copy.
     bool linkUnsupported = false;
 
-    int Stat(const std::string& path, pgn::FileInfo& info) override {
+    int Stat(const std::string& path, platform::FileInfo& info) override {
         return Step("stat", [&] { return real_.Stat(path, info); });
     }
     int CreateNew(const std::string& path, unsigned mode, int& handle) override {
         return Step("create", [&] { return real_.CreateNew(path, mode, handle); });
     }
-    int KeepOwner(int handle, const pgn::FileInfo& like) override {
+    int KeepOwner(int handle, const platform::FileInfo& like) override {
         return Step("owner", [&] { return real_.KeepOwner(handle, like); });
     }
-    int OpenExisting(const std::string& path, const pgn::FileInfo& expected, int& handle) override {
+    int OpenExisting(const std::string& path, const platform::FileInfo& expected, int& handle) override {
         return Step("open", [&] { return real_.OpenExisting(path, expected, handle); });
     }
     int Write(int handle, std::string_view bytes) override {
@@ -58,7 +58,7 @@ public:
 protected:
     virtual int Before(const char* /*step*/) { return 0; }
     virtual void After(const char* /*step*/) {}
-    pgn::PosixRevisionIo real_;
+    platform::PosixRevisionIo real_;
 
 private:
     template <typename Call>

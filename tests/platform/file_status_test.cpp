@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -12,10 +13,16 @@
 namespace platform {
 namespace {
 
-TEST(FileStatus, ExistsMissingAndRemove) {
+class FileStatus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(dir.Create(why)) << why;
+    }
     TempDir dir;
-    std::string why;
-    ASSERT_TRUE(dir.Create(why)) << why;
+};
+
+TEST_F(FileStatus, ExistsMissingAndRemove) {
     const std::string file = dir.FilePath("a.tmp"), none = dir.FilePath("none");
     std::ofstream(file) << "x";
     EXPECT_TRUE(PathExists(file));
@@ -30,6 +37,48 @@ TEST(FileStatus, ExistsMissingAndRemove) {
     std::ofstream(file) << "x";
     EXPECT_FALSE(PathExists(file + "/below"));
     EXPECT_FALSE(PathMissing(file + "/below"));
+}
+
+TEST_F(FileStatus, TellsDirectoriesFromFiles) {
+    const std::string file = dir.FilePath("a.tmp"), none = dir.FilePath("none");
+    std::ofstream(file) << "x";
+    struct Case {
+        std::string path;
+        bool directory, regular, nonDirectory;
+        int error;
+    };
+    const Case cases[] = {
+        {dir.Path(), true, false, false, 0},
+        {file, false, true, true, 0},
+        {none, false, false, false, ENOENT},
+        {file + "/below", false, false, false, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsDirectory(c.path), c.directory);
+        EXPECT_EQ(IsRegularFile(c.path), c.regular);
+        EXPECT_EQ(IsNonDirectory(c.path), c.nonDirectory);
+        EXPECT_EQ(StatusOf(c.path).error, c.error);
+    }
+    EXPECT_TRUE(MayCreateFilesIn(dir.Path()));
+    EXPECT_FALSE(MayCreateFilesIn(none));
+    EXPECT_FALSE(IsExecutable(file));
+    ::chmod(file.c_str(), 0700);
+    EXPECT_TRUE(IsExecutable(file));
+}
+
+TEST_F(FileStatus, MakeDirectoriesCreatesPrivateParents) {
+    const std::string deep = dir.FilePath("a") + "/b/c";
+    ASSERT_EQ(MakeDirectories(deep), "");
+    EXPECT_TRUE(IsDirectory(deep));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.FilePath("a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(MakeDirectories(deep), "");  // already there
+
+    std::ofstream(dir.FilePath("file")) << "x";
+    const std::string why = MakeDirectories(dir.FilePath("file") + "/sub");
+    EXPECT_NE(why.find(dir.FilePath("file")), std::string::npos) << why;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "export/staged_file.h"
+#include "platform/staged_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "platform/temp_dir.h"
 
-namespace exporting {
+namespace platform {
 namespace {
 
 class StagedFileTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
         ::closedir(d);
         return names;
     }
-    platform::TempDir dir;
+    TempDir dir;
     std::string path;
 };
 
@@ -88,4 +88,4 @@ TEST_F(StagedFileTest, NamesThatCannotBeStaged) {
 }
 
 }  // namespace
-}  // namespace exporting
+}  // namespace platform

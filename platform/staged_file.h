@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "export/append_output.h"
+#include "platform/append_file.h"
 #include "platform/descriptor_writer.h"
 
-namespace exporting {
+namespace platform {
 
 // An output that becomes the file's content only when committed.
 class StagedOutput : public AppendOutput {
@@ -45,7 +45,7 @@ public:
 private:
     std::string path_;
     std::string tempPath_;
-    platform::DescriptorWriter writer_;
+    DescriptorWriter writer_;
 };
 
-}  // namespace exporting
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "export/staged_file.h"
+#include "platform/staged_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "platform/file_path.h"
 
 
-namespace exporting {
+namespace platform {
 
 namespace {
 
@@ -67,7 +67,7 @@ bool StagedFile::Commit() {
     tempPath_.clear();
     // Make the rename durable too. The new file is complete already, so a directory that
     // refuses to be flushed does not turn the commit into a failure.
-    const int dirFd = ::open(platform::DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
@@ -83,4 +83,4 @@ void StagedFile::Discard() {
     }
 }
 
-}  // namespace exporting
+}  // namespace platform

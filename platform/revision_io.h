@@ -1,7 +1,7 @@
 #pragma once
-// The file operations a revision of a PGN file makes, behind one small interface, so that a
-// test can make any single step fail (a full disk, a refused rename) or stop dead at it as a
-// crash would, and check that the games are still all there.
+// The file operations a revision of a file makes (rewriting it in place, or replacing it by a
+// new one), behind one small interface, so that a test can make any single step fail (a full
+// disk, a refused rename) or stop dead at it as a crash would, and check that nothing is lost.
 //
 // Every operation returns 0 on success or the system's error number.
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "platform/byte_file.h"
 
-namespace pgn {
+namespace platform {
 
 struct FileInfo {
     std::uint64_t device = 0;
@@ -25,7 +25,7 @@ struct FileInfo {
     bool regular = false;
     bool writeProtected = false;  // this user may not write it, or it has no write bit
 
-    platform::FileStamp Stamp() const { return {device, inode, size, mtimeNs, ctimeNs}; }
+    FileStamp Stamp() const { return {device, inode, size, mtimeNs, ctimeNs}; }
 };
 
 class RevisionIo {
@@ -83,4 +83,4 @@ public:
 // The one real instance, for callers that do not inject their own.
 RevisionIo& SystemRevisionIo();
 
-}  // namespace pgn
+}  // namespace platform

@@ -1,13 +1,13 @@
 #pragma once
-// The file a multiple export appends to, behind a small interface so that a failing disk can
-// be stood in for in tests. Every operation reports failure with a reason.
+// A file that output is appended to (an export, a published book), behind a small interface so
+// that a failing disk can be stood in for in tests. Every operation reports failure with a reason.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/descriptor_writer.h"
 
-namespace exporting {
+namespace platform {
 
 class AppendOutput {
 public:
@@ -47,7 +47,7 @@ public:
     const std::string& LastError() const override { return writer_.LastError(); }
 
 private:
-    platform::DescriptorWriter writer_;
+    DescriptorWriter writer_;
 };
 
-}  // namespace exporting
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "pgn/revision_io.h"
+#include "platform/revision_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,13 +9,13 @@
 #include "platform/file_access.h"
 #include "platform/io_util.h"
 
-namespace pgn {
+namespace platform {
 
 namespace {
 
 FileInfo InfoOf(const struct stat& st) {
     FileInfo info;
-    const platform::FileStamp stamp = platform::StampOf(st);
+    const FileStamp stamp = StampOf(st);
     info.device = stamp.device;
     info.inode = stamp.inode;
     info.size = stamp.size;
@@ -35,7 +35,7 @@ int PosixRevisionIo::Stat(const std::string& path, FileInfo& info) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno;
     info = InfoOf(st);
-    info.writeProtected = platform::IsWriteProtected(path, st);
+    info.writeProtected = IsWriteProtected(path, st);
     return 0;
 }
 
@@ -74,7 +74,7 @@ int PosixRevisionIo::OpenExisting(const std::string& path, const FileInfo& expec
 }
 
 int PosixRevisionIo::WriteAt(int handle, std::int64_t offset, std::string_view bytes) {
-    return platform::PwriteFull(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset))
+    return PwriteFull(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset))
                ? 0
                : errno;
 }
@@ -158,4 +158,4 @@ RevisionIo& SystemRevisionIo() {
     return io;
 }
 
-}  // namespace pgn
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "export/append_output.h"
+#include "platform/append_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "platform/file_access.h"
 
-namespace exporting {
+namespace platform {
 
 AppendFile::~AppendFile() { Close(); }
 
@@ -17,7 +17,7 @@ bool AppendFile::Open(const std::string& path) {
     writer_.ClearError();
     std::string reason;
     struct stat st {};
-    const int fd = platform::OpenRegularFile(path, O_WRONLY | O_CREAT, reason, &st);
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT, reason, &st);
     if (fd < 0) return writer_.Fail(reason);
     writer_.Attach(fd, static_cast<std::int64_t>(st.st_size));
     return true;
@@ -30,4 +30,4 @@ bool AppendFile::Close() {
     return true;
 }
 
-}  // namespace exporting
+}  // namespace platform
