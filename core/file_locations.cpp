@@ -93,7 +93,7 @@ FileLocations FindFileLocations(platform::TempDir& privateDirectory) {
             return where;
         }
     }
-    return ChooseFileLocations(GatherLocationFacts(program.directory), privateDirectory.Path());
+    return ChooseFileLocations(GatherLocationFacts(program.value.directory), privateDirectory.Path());
 }
 
 }  // namespace core

@@ -29,7 +29,7 @@ std::string ReplacementTarget(const std::string& name) {
     return platform::FinalLinkTarget(name, target) == 0 ? target : name;
 }
 
-ExportWriteResult Failed(std::string message) { return {false, std::move(message)}; }
+platform::Status Failed(std::string message) { return platform::Failure{std::move(message)}; }
 
 }  // namespace
 
@@ -130,7 +130,7 @@ ExportFileState ExportFileStateOf(const std::string& name) {
     return ExportFileState::Present;
 }
 
-ExportWriteResult AppendExportTextTo(platform::AppendOutput& output, const std::string& name,
+platform::Status AppendExportTextTo(platform::AppendOutput& output, const std::string& name,
                                      std::string_view text) {
     const std::int64_t oldSize = output.Size();
     if (output.Append(text) && output.Sync()) return {};
@@ -144,23 +144,23 @@ ExportWriteResult AppendExportTextTo(platform::AppendOutput& output, const std::
     return Failed(std::move(message));
 }
 
-ExportWriteResult AppendExportText(const std::string& name, std::string_view text) {
+platform::Status AppendExportText(const std::string& name, std::string_view text) {
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     platform::AppendFile file;
     if (!file.Open(name)) return Failed(NotAValidFileMessage(name));
-    ExportWriteResult result = AppendExportTextTo(file, name, text);
+    platform::Status result = AppendExportTextTo(file, name, text);
     if (!file.Close() && result.ok) {
         result = Failed("Export to " + name + " failed: " + file.LastError() + ".");
     }
     return result;
 }
 
-ExportWriteResult OverwriteExportText(const std::string& name, std::string_view text) {
+platform::Status OverwriteExportText(const std::string& name, std::string_view text) {
     if (ExportFileStateOf(name) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
     const std::string target = ReplacementTarget(name);
     if (!platform::IsDirectory(platform::DirectoryOf(target))) return Failed(NotAValidFileMessage(name));
     if (ExportFileStateOf(target) == ExportFileState::Invalid) return Failed(NotAValidFileMessage(name));
-    const platform::FileWriteResult written = platform::ReplaceFileAtomically(target, text);
+    const platform::Status written = platform::ReplaceFileAtomically(target, text);
     if (!written.ok) {
         return Failed("Export to " + name + " failed. " + written.message +
                       ". The file keeps its old content.");
@@ -203,7 +203,7 @@ ExportSingleResult ExportSingle(const ExportRequest& request, ExportMemory& memo
         return result;
     }
 
-    ExportWriteResult written;
+    platform::Status written;
     if (request.overwrite) {
         switch (ExportFileStateOf(name)) {
             case ExportFileState::Invalid:

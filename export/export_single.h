@@ -18,6 +18,7 @@
 #include "pgn/line_reader.h"
 #include "pgn/tag_reader.h"
 #include "platform/clipboard.h"
+#include "platform/result.h"
 #include "position/position_record.h"
 
 namespace exporting {
@@ -94,11 +95,6 @@ std::vector<std::string> RememberExportFile(const std::string& fileName,
 
 // ---- destinations ----
 
-struct ExportWriteResult {
-    bool ok = true;
-    std::string message;  // empty when ok
-};
-
 // Whether the export file exists. A name that is empty, names anything but a regular file, or
 // names a write-protected file is Invalid.
 enum class ExportFileState { Absent, Present, Invalid };
@@ -107,15 +103,15 @@ ExportFileState ExportFileStateOf(const std::string& name);
 // Appends `text` to the file, creating it when absent, and flushes it to disk. A file that
 // cannot be opened gives "<name> is not a valid file"; a failed write or flush cuts the file
 // back to its old length and names the file and the reason.
-ExportWriteResult AppendExportText(const std::string& name, std::string_view text);
+platform::Status AppendExportText(const std::string& name, std::string_view text);
 // The same on an output already open (`name` only names it in the messages).
-ExportWriteResult AppendExportTextTo(platform::AppendOutput& output, const std::string& name,
+platform::Status AppendExportTextTo(platform::AppendOutput& output, const std::string& name,
                                      std::string_view text);
 
 // Replaces the file's content by `text` atomically, creating it when absent. A name whose
 // directory does not exist, or that names a directory, gives "<name> is not a valid file";
 // any other failure names the file and the reason, and the old content stays.
-ExportWriteResult OverwriteExportText(const std::string& name, std::string_view text);
+platform::Status OverwriteExportText(const std::string& name, std::string_view text);
 
 // ---- the whole export ----
 

@@ -123,7 +123,7 @@ PublishGameResult PublishGameTo(platform::AppendOutput& output, const std::strin
     PublishGameResult result;
     result.fileName = fileName;
     result.game = PublishedGameText(header, movetext, start, setupGame);
-    ExportWriteResult written = AppendExportTextTo(output, fileName, result.game.text);
+    platform::Status written = AppendExportTextTo(output, fileName, result.game.text);
     result.written = written.ok;
     result.message = written.message;
     return result;
@@ -136,7 +136,7 @@ PublishGameResult PublishGame(const std::string& typedName, const pgn::GameHeade
     result.fileName = ExportFileName(typedName);
     if (result.fileName.empty()) return result;
     result.game = PublishedGameText(header, movetext, start, setupGame);
-    ExportWriteResult written = AppendExportText(result.fileName, result.game.text);
+    platform::Status written = AppendExportText(result.fileName, result.game.text);
     result.written = written.ok;
     result.message = written.message;
     return result;

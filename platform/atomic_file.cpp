@@ -18,8 +18,8 @@ AtomicFileStepHook stepHook = nullptr;
 // The error a test's hook injects into `step`, or 0 for the real step.
 int InjectedError(const char* step) { return stepHook == nullptr ? 0 : stepHook(step); }
 
-FileWriteResult Failure(const std::string& what, const std::string& path, int err) {
-    return {false, what + " " + path + ": " + std::strerror(err)};
+Failure WriteFailure(const std::string& what, const std::string& path, int err) {
+    return {what + " " + path + ": " + std::strerror(err)};
 }
 
 // Writes every byte, retrying short writes and interrupted calls.
@@ -48,26 +48,26 @@ mode_t ReplacementMode(const std::string& path) {
 
 void SetAtomicFileStepHook(AtomicFileStepHook hook) { stepHook = hook; }
 
-FileWriteResult ReplaceFileAtomically(const std::string& name, std::string_view bytes) {
-    if (name.empty()) return {false, "Cannot write a file without a name."};
+Status ReplaceFileAtomically(const std::string& name, std::string_view bytes) {
+    if (name.empty()) return Failure{"Cannot write a file without a name."};
     // Through a symbolic link the file it names is replaced, beside itself; the link stays.
     std::string path;
-    if (int err = FinalLinkTarget(name, path)) return Failure("Cannot write", name, err);
+    if (int err = FinalLinkTarget(name, path)) return WriteFailure("Cannot write", name, err);
 
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-        return Failure("Cannot write", path, EISDIR);
+        return WriteFailure("Cannot write", path, EISDIR);
     }
 
     std::string tempPath = path + ".XXXXXX";
-    if (int err = InjectedError("create")) return Failure("Cannot create a temporary file for", path, err);
+    if (int err = InjectedError("create")) return WriteFailure("Cannot create a temporary file for", path, err);
     const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) return Failure("Cannot create a temporary file for", path, errno);
+    if (fd < 0) return WriteFailure("Cannot create a temporary file for", path, errno);
 
     auto abandon = [&](const std::string& what, int err) {
         ::close(fd);
         ::unlink(tempPath.c_str());
-        return Failure(what, path, err);
+        return WriteFailure(what, path, err);
     };
     // The error of one step: the injected one, or the call's own.
     auto stepError = [](const char* step, auto call) {
@@ -88,11 +88,11 @@ FileWriteResult ReplaceFileAtomically(const std::string& name, std::string_view 
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tempPath.c_str());
-        return Failure("Cannot write", path, err);
+        return WriteFailure("Cannot write", path, err);
     }
     if (int err = stepError("rename", [&] { return ::rename(tempPath.c_str(), path.c_str()) == 0; })) {
         ::unlink(tempPath.c_str());
-        return Failure("Cannot replace", path, err);
+        return WriteFailure("Cannot replace", path, err);
     }
 
     // Make the rename itself durable. The new file is already complete, so a directory that

@@ -6,19 +6,15 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/result.h"
 
-struct FileWriteResult {
-    bool ok = true;
-    std::string message;  // empty when ok
-    explicit operator bool() const { return ok; }
-};
+namespace platform {
 
 // Writes `bytes` to `path`, replacing any existing file atomically. Where `path` is a symbolic
 // link, the file it names is replaced and the link kept. An existing file keeps its
 // permission bits; a new one gets 0666 less the umask. On failure the target is unchanged and
 // no temporary file is left behind.
-FileWriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // For tests that stop the program dead or fill the disk in the middle of a replacement: when
 // set, the hook is called before each step with the step's name ("create", "mode", "write",

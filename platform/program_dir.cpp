@@ -9,28 +9,22 @@
 
 namespace platform {
 
-ProgramLocationResult SplitProgramPath(std::string_view fullPath) {
-    ProgramLocationResult result;
+Result<ProgramPath> SplitProgramPath(std::string_view fullPath) {
     const auto slash = fullPath.find_last_of('/');
     if (fullPath.empty() || slash == std::string_view::npos || slash + 1 == fullPath.size()) {
-        result.message = "Cannot tell the program's directory from \"" + std::string(fullPath) + "\".";
-        return result;
+        return Failure{"Cannot tell the program's directory from \"" + std::string(fullPath) + "\"."};
     }
-    result.ok = true;
-    result.directory = slash == 0 ? "/" : std::string(fullPath.substr(0, slash));
-    result.name = std::string(fullPath.substr(slash + 1));
-    return result;
+    return ProgramPath{slash == 0 ? "/" : std::string(fullPath.substr(0, slash)),
+                       std::string(fullPath.substr(slash + 1))};
 }
 
-ProgramLocationResult ProgramLocation() {
+Result<ProgramPath> ProgramLocation() {
     // readlink does not say whether the buffer was big enough, so grow it until the link fits.
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) {
-            ProgramLocationResult result;
-            result.message = std::string("Cannot find the program's own file: ") + std::strerror(errno);
-            return result;
+            return Failure{std::string("Cannot find the program's own file: ") + std::strerror(errno)};
         }
         if (static_cast<size_t>(n) < buffer.size()) {
             return SplitProgramPath(std::string_view(buffer.data(), static_cast<size_t>(n)));

@@ -4,20 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
-struct ProgramLocationResult {
-    bool ok = false;
+struct ProgramPath {
     std::string directory;  // no trailing '/', except for the root itself
     std::string name;       // the executable's file name
-    std::string message;    // why the location is unknown, when !ok
 };
 
 // Splits a full path at its last '/': directory before it, name after it.
-ProgramLocationResult SplitProgramPath(std::string_view fullPath);
+Result<ProgramPath> SplitProgramPath(std::string_view fullPath);
 
 // The running executable, found through /proc/self/exe.
-ProgramLocationResult ProgramLocation();
+Result<ProgramPath> ProgramLocation();
 
 // $HOME, else the home directory of the account running the program; empty when neither.
 std::string HomeDirectory();

@@ -22,16 +22,16 @@ void MainWindow::OnDiagnostics() {
         forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
-    const ReadmeText dump = ReadReadme(state_.DiagnosticsDumpPath);
+    const platform::Result<std::string> dump = ReadReadme(state_.DiagnosticsDumpPath);
     if (!dump.ok) {
         forms::MsgBox(dump.message, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
     const std::string copyPath = DiagnosticsCopyPath(state_.ConfigFilePath);
-    const platform::FileWriteResult copy = platform::ReplaceFileAtomically(copyPath, dump.text);
+    const platform::Status copy = platform::ReplaceFileAtomically(copyPath, dump.value);
     const std::string where = copy ? "A copy of this text is in " + copyPath
                                    : "No copy could be written: " + copy.message;
-    const std::string body = dump.text.empty() ? "No PGN file is indexed.\r\n" : dump.text;
+    const std::string body = dump.value.empty() ? "No PGN file is indexed.\r\n" : dump.value;
     ReadmeWindow window;
     window.ShowText(kDiagnosticsCaption, where + "\r\n\r\n" + body);
 }

@@ -6,33 +6,22 @@
 
 namespace ui {
 
-ReadmeText ReadReadme(const std::string& path) {
-    ReadmeText out;
-    if (platform::PathMissing(path)) {
-        out.message = path + " is missing.";
-        return out;
-    }
+platform::Result<std::string> ReadReadme(const std::string& path) {
+    if (platform::PathMissing(path)) return platform::Failure{path + " is missing."};
     platform::ByteFile file;
-    if (!file.Open(path)) {
-        out.message = file.LastError();
-        return out;
-    }
+    if (!file.Open(path)) return platform::Failure{file.LastError()};
     // Read to the end whatever the size; the file may still grow or shrink while it is read.
     char buffer[1 << 16];
+    std::string text;
     std::int64_t offset = 0;
     for (;;) {
         const std::int64_t got = file.ReadAt(offset, buffer, sizeof buffer);
-        if (got < 0) {
-            out.message = file.LastError();
-            out.text.clear();
-            return out;
-        }
+        if (got < 0) return platform::Failure{file.LastError()};
         if (got == 0) break;
-        out.text.append(buffer, static_cast<std::size_t>(got));
+        text.append(buffer, static_cast<std::size_t>(got));
         offset += got;
     }
-    out.ok = true;
-    return out;
+    return text;
 }
 
 ReadmeWindow::ReadmeWindow()
@@ -49,12 +38,12 @@ ReadmeWindow::ReadmeWindow()
 }
 
 bool ReadmeWindow::ShowReadme(const std::string& path) {
-    ReadmeText readme = ReadReadme(path);
+    platform::Result<std::string> readme = ReadReadme(path);
     if (!readme.ok) {
         forms::MsgBox(readme.message, forms::kMbOkOnly);
         return false;
     }
-    ShowText(kReadmeCaption, std::move(readme.text));
+    ShowText(kReadmeCaption, std::move(readme.value));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/text_box.h"
+#include "platform/result.h"
 
 namespace ui {
 
@@ -15,12 +16,7 @@ inline constexpr const char* kReadmeCloseCaption = "Close Help Window";
 
 // The bytes of the readme, or a message for the user naming the file: " is missing." after
 // its full path when it does not exist, the path and the reason when it cannot be read.
-struct ReadmeText {
-    bool ok = false;
-    std::string text;
-    std::string message;
-};
-ReadmeText ReadReadme(const std::string& path);
+platform::Result<std::string> ReadReadme(const std::string& path);
 
 class ReadmeWindow {
 public:

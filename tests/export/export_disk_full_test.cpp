@@ -58,7 +58,7 @@ TEST(ExportDiskFullTest, SingleExportOverwriteAndAppendKeepTheOldContent) {
     const std::string text(20000, 'm');
     disk.FillLeaving(4096);
 
-    exporting::ExportWriteResult r = exporting::OverwriteExportText(out, text);
+    platform::Status r = exporting::OverwriteExportText(out, text);
     EXPECT_FALSE(r.ok);
     ExpectTold(r.message, out);
     EXPECT_EQ(ReadFile(out), kOld);

@@ -456,7 +456,7 @@ private:
 
 TEST(ExportAppend, AFailedAppendIsCutBackToTheOldLength) {
     FillingOutput out("old game\r\n", 5);
-    ExportWriteResult r = AppendExportTextTo(out, "games.txt", "a text longer than the room left");
+    platform::Status r = AppendExportTextTo(out, "games.txt", "a text longer than the room left");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(out.content, "old game\r\n");
     EXPECT_EQ(r.message, "Export to games.txt failed: No space left on device. Nothing was added to the file.");
@@ -500,7 +500,7 @@ TEST(ExportDiskFull, FailedWritesKeepTheOldContentOnDisk) {
     const std::string old = "the old content\r\n";
     const std::string big(4096, 'x');
     WriteAll(path, old);
-    ExportWriteResult appended, overwritten;
+    platform::Status appended, overwritten;
     {
         FileSizeLimit limit(64);
         appended = AppendExportText(path, big);

@@ -23,8 +23,8 @@ TEST(ProgramDir, SplitsAtTheLastSlash) {
     for (const auto& c : cases) {
         const auto r = platform::SplitProgramPath(c.path);
         EXPECT_EQ(r.ok, c.ok) << c.path;
-        EXPECT_EQ(r.directory, c.directory) << c.path;
-        EXPECT_EQ(r.name, c.name) << c.path;
+        EXPECT_EQ(r.value.directory, c.directory) << c.path;
+        EXPECT_EQ(r.value.name, c.name) << c.path;
         EXPECT_EQ(r.message.empty(), c.ok) << c.path;
     }
 }
@@ -32,9 +32,9 @@ TEST(ProgramDir, SplitsAtTheLastSlash) {
 TEST(ProgramDir, FindsTheRunningTestBinary) {
     const auto r = platform::ProgramLocation();
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.name, "test_platform");
-    EXPECT_TRUE(std::filesystem::path(r.directory).is_absolute());
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(r.directory) / r.name));
+    EXPECT_EQ(r.value.name, "test_platform");
+    EXPECT_TRUE(std::filesystem::path(r.value.directory).is_absolute());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(r.value.directory) / r.value.name));
 }
 
 }  // namespace

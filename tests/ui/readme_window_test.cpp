@@ -126,16 +126,16 @@ namespace {
 // (78 cells less the scroll bar).
 TEST_F(ReadmeWindowTest, TheShippedReadmeFitsTheWindow) {
     const std::string shipped = std::string(ANNOTRIX_FIXTURES) + "/../../readme.txt";
-    ReadmeText readme = ReadReadme(shipped);
+    platform::Result<std::string> readme = ReadReadme(shipped);
     ASSERT_TRUE(readme.ok) << readme.message;
-    EXPECT_NE(readme.text.find("Close Help Window"), std::string::npos);
+    EXPECT_NE(readme.value.find("Close Help Window"), std::string::npos);
     std::size_t start = 0;
     int lineNo = 1;
-    while (start < readme.text.size()) {
-        std::size_t end = readme.text.find('\n', start);
-        if (end == std::string::npos) end = readme.text.size();
+    while (start < readme.value.size()) {
+        std::size_t end = readme.value.find('\n', start);
+        if (end == std::string::npos) end = readme.value.size();
         EXPECT_LE(end - start, 77u) << "line " << lineNo;
-        EXPECT_EQ(readme.text.substr(start, end - start).find('\t'), std::string::npos)
+        EXPECT_EQ(readme.value.substr(start, end - start).find('\t'), std::string::npos)
             << "line " << lineNo;
         start = end + 1;
         ++lineNo;
