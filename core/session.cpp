@@ -1,10 +1,11 @@
-// The session's modes and the commands each one offers.
+// The session's modes, the commands each one offers and the changes between them.
 #include "core/session.h"
 
 #include <algorithm>
 
 #include "pgn/fen.h"
 #include "pgn/record_file_store.h"
+#include "platform/byte_file.h"
 #include "platform/file_status.h"
 #include "position/legal_moves.h"
 #include "position/legality.h"
@@ -33,63 +34,6 @@ CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen) {
     return c;
 }
 
-CommandStates CommandsFor(const AppState& state) {
-    return CommandsFor(ModeOf(state), state.PgnFile.IsOpen());
-}
-
-void EnterSetup(AppState& state) {
-    if (state.SetupMode) return;
-    state.SetupMode = true;
-    state.SetupReturnsToPgn = state.PgnMode;
-    state.PgnMode = false;
-}
-
-void LeaveSetup(AppState& state) {
-    if (!state.SetupMode) return;
-    state.SetupMode = false;
-    state.PgnMode = state.SetupReturnsToPgn;
-    state.SetupReturnsToPgn = false;
-}
-
-std::string StartGameFrom(AppState& state, const position::PositionRecord& start, bool setUp) {
-    LeaveSetup(state);
-    if (state.AnalysisMode) EndAnalysis(state);
-    state.PgnMode = false;
-    state.PgnFile.Close();
-    state.GameIndexFile.Close();
-
-    position::PositionBuffers& buffers = state.PositionBuffers;
-    buffers[1] = start;
-    position::CopyPosition(buffers, position::kCopyCurrentToWork);
-    const bool white = start.SideToMove == 'W';
-    state.SideToMoveInCheck = position::IsSquareAttacked(
-        start, start.KingSquares[white ? 0 : 1], white ? position::kWhite : position::kBlack);
-    state.LastPly = state.CurrentPly = state.ChosenPly = 1;
-    state.SetupGame = setUp;
-    if (setUp) state.StartFen = pgn::PositionToFen(start, 1);
-    state.LegalMovesText = position::ListLegalMoves(buffers).text;
-
-    // Record 1 is the start; later records of the store are no longer read.
-    pgn::RecordFilePositionStore store(state.PlyStoreFile);
-    return store.WritePly(1, buffers[1]) ? std::string() : store.LastError();
-}
-
-pgn::LoadedGame ShowGame(AppState& state, std::int64_t n) {
-    pgn::RecordFilePositionStore store(state.PlyStoreFile);
-    pgn::LoadedGame game =
-        pgn::LoadGame(state.PgnFile, state.GameIndexFile, n, state.PositionBuffers, store);
-    if (!game.ok) return game;
-    state.CurrentGameRecord = game.record;
-    state.SetupGame = game.header.SetupGame;
-    state.StartFen = game.header.StartFen;
-    state.GameFileTags = game.header.FileTags;
-    // The store now holds this game's positions, however far the replay got.
-    state.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;
-    state.SideToMoveInCheck = game.replay.SideToMoveInCheck;
-    state.CurrentPly = std::clamp(state.CurrentPly, 1, state.LastPly);
-    return game;
-}
-
 int PlyToShow(int plySelection, int chosenPly, int currentPly, int lastPly) {
     const int last = std::max(lastPly, 1);
     int ply;
@@ -106,37 +50,149 @@ int PlyToShow(int plySelection, int chosenPly, int currentPly, int lastPly) {
     return std::clamp(ply, 1, last);
 }
 
-std::string BeginAnalysis(AppState& state) {
-    // The store is made first, so that a failure leaves the game as it was.
-    platform::RecordFile& file = state.AnalysisStoreFile;
-    file.Close();
-    platform::RemoveFileIfExists(state.AnalysisStorePath);
-    const int start = state.CurrentPly;
-    pgn::RecordFilePositionStore store(file);
-    if (!file.Open(state.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
-        !store.WritePly(start, state.PositionBuffers[1])) {
-        const std::string why = file.LastError();
-        file.Close();
-        platform::RemoveFileIfExists(state.AnalysisStorePath);
-        return why.empty() ? "The analysis store could not be made" : why;
-    }
-    state.AnalysisMode = true;
-    state.AnalysisReturnPly = start;
-    state.GameStartFen = state.StartFen;
-    state.StartFen = pgn::PositionToFen(state.PositionBuffers[1], 1);
-    // The analysis line starts here: the step buttons and the moves see only its positions.
-    state.GameLastPly = state.LastPly;
-    state.LastPly = start;
-    state.PgnMode = false;
+std::string NoGamesMessage(const std::string& path) { return "No games in " + path; }
+
+void Session::EnterSetup() {
+    if (state_.SetupMode) return;
+    state_.SetupMode = true;
+    state_.SetupReturnsToPgn = state_.PgnMode;
+    state_.PgnMode = false;
+}
+
+void Session::LeaveSetup() {
+    if (!state_.SetupMode) return;
+    state_.SetupMode = false;
+    state_.PgnMode = state_.SetupReturnsToPgn;
+    state_.SetupReturnsToPgn = false;
+}
+
+platform::Status Session::StartGameFrom(const position::PositionRecord& start, bool setUp) {
+    LeaveSetup();
+    if (state_.AnalysisMode) EndAnalysis();
+    state_.PgnMode = false;
+    state_.PgnFile.Close();
+    state_.GameIndexFile.Close();
+
+    position::PositionBuffers& buffers = state_.PositionBuffers;
+    buffers[1] = start;
+    position::CopyPosition(buffers, position::kCopyCurrentToWork);
+    const bool white = start.SideToMove == 'W';
+    state_.SideToMoveInCheck = position::IsSquareAttacked(
+        start, start.KingSquares[white ? 0 : 1], white ? position::kWhite : position::kBlack);
+    state_.LastPly = state_.CurrentPly = state_.ChosenPly = 1;
+    state_.SetupGame = setUp;
+    if (setUp) state_.StartFen = pgn::PositionToFen(start, 1);
+    state_.LegalMovesText = position::ListLegalMoves(buffers).text;
+
+    // Record 1 is the start; later records of the store are no longer read.
+    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+    if (!store.WritePly(1, buffers[1])) return platform::Failure{store.LastError()};
     return {};
 }
 
-void EndAnalysis(AppState& state) {
-    state.AnalysisMode = false;
-    state.StartFen = state.GameStartFen;
-    state.LastPly = state.GameLastPly;
-    state.AnalysisStoreFile.Close();
-    platform::RemoveFileIfExists(state.AnalysisStorePath);
+platform::Status Session::CheckReadable(const std::string& path) {
+    platform::ByteFile probe;
+    if (!probe.Open(path)) return platform::Failure{probe.LastError()};
+    return {};
+}
+
+FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
+    LeaveSetup();
+    const std::string& path = state_.PgnSourceFile;
+    options.previousLineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
+    const pgn::IndexResult result =
+        pgn::IndexPgnFile(path, state_.PgnFile, state_.GameIndexPath, state_.GameIndexFile, options);
+
+    FileIndexing out;
+    out.stopped = result.stopped;
+    if (!result.ok || result.gameCount == 0) {
+        // Nothing to browse: an empty board in entry mode.
+        out.message = !result.ok || result.stopped ? result.message : NoGamesMessage(path);
+        state_.PgnFile.Close();
+        state_.GameIndexFile.Close();
+        state_.PgnMode = false;
+        state_.AnalysisMode = false;
+        state_.PositionBuffers[1] = pgn::EmptyBoard();
+        position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+        pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+        store.WritePly(1, state_.PositionBuffers[1]);
+        state_.LastPly = state_.CurrentPly = 1;
+        return out;
+    }
+    state_.PgnLineEnding = result.lineEnding;
+    state_.CurrentGameRecord = result.currentGameRecord;
+    state_.PgnMode = true;
+    out.browsing = true;
+    if (result.stopped) out.message = result.message;
+    out.gameCount = result.gameCount;
+    out.stamp = result.stamp;
+    return out;
+}
+
+pgn::LoadedGame Session::ShowGame(std::int64_t n) {
+    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+    pgn::LoadedGame game =
+        pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n, state_.PositionBuffers, store);
+    if (!game.ok) return game;
+    state_.CurrentGameRecord = game.record;
+    state_.SetupGame = game.header.SetupGame;
+    state_.StartFen = game.header.StartFen;
+    state_.GameFileTags = game.header.FileTags;
+    // The store now holds this game's positions, however far the replay got.
+    state_.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;
+    state_.SideToMoveInCheck = game.replay.SideToMoveInCheck;
+    state_.CurrentPly = std::clamp(state_.CurrentPly, 1, state_.LastPly);
+    return game;
+}
+
+void Session::ChoosePlyOfNewGame() {
+    state_.CurrentPly =
+        PlyToShow(state_.PlySelection, state_.ChosenPly, state_.CurrentPly, state_.LastPly);
+}
+
+platform::Status Session::BeginAnalysis() {
+    // The store is made first, so that a failure leaves the game as it was.
+    platform::RecordFile& file = state_.AnalysisStoreFile;
+    file.Close();
+    platform::RemoveFileIfExists(state_.AnalysisStorePath);
+    const int start = state_.CurrentPly;
+    pgn::RecordFilePositionStore store(file);
+    if (!file.Open(state_.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
+        !store.WritePly(start, state_.PositionBuffers[1])) {
+        const std::string why = file.LastError();
+        file.Close();
+        platform::RemoveFileIfExists(state_.AnalysisStorePath);
+        return platform::Failure{why.empty() ? "The analysis store could not be made" : why};
+    }
+    state_.AnalysisMode = true;
+    state_.AnalysisReturnPly = start;
+    state_.GameStartFen = state_.StartFen;
+    state_.StartFen = pgn::PositionToFen(state_.PositionBuffers[1], 1);
+    // The analysis line starts here: the step buttons and the moves see only its positions.
+    state_.GameLastPly = state_.LastPly;
+    state_.LastPly = start;
+    state_.PgnMode = false;
+    return {};
+}
+
+void Session::EndAnalysis() {
+    state_.AnalysisMode = false;
+    state_.StartFen = state_.GameStartFen;
+    state_.LastPly = state_.GameLastPly;
+    state_.AnalysisStoreFile.Close();
+    platform::RemoveFileIfExists(state_.AnalysisStorePath);
+}
+
+int Session::ResumeGame() {
+    EndAnalysis();
+    state_.CurrentPly = state_.AnalysisReturnPly;
+    state_.PgnMode = true;
+    return state_.CurrentPly;
+}
+
+MoveOutcome Session::PlayMove(int from, int to, std::string_view movesText,
+                              const PromotionChooser& promote) {
+    return core::PlayMove(state_, from, to, movesText, promote);
 }
 
 }  // namespace core

@@ -1,11 +1,20 @@
 #pragma once
-// The session's modes and what each of them lets the user do. The main window is in one mode
-// at a time: entry (a game typed by hand), PGN (the games of an open file are browsed),
-// analysis (a line played on from a PGN position) or setup (a position built by hand). The
-// commands that are enabled follow from the mode alone, so every window asks here instead of
-// switching menu items on and off at each change.
+// The session: the modes of the main window and every change between them. The window is in
+// one mode at a time: entry (a game typed by hand), PGN (the games of an open file are
+// browsed), analysis (a line played on from a PGN position) or setup (a position built by
+// hand). `Session` makes each change on the shared state and returns what the window must
+// show; the commands that are enabled follow from the mode alone, so every window asks here
+// instead of switching menu items on and off at each change.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "core/app_state.h"
+#include "core/move_play.h"
+#include "pgn/game_index.h"
 #include "pgn/game_loader.h"
+#include "platform/byte_file.h"
+#include "platform/result.h"
 
 namespace core {
 
@@ -32,27 +41,6 @@ struct CommandStates {
 // Revise stays reachable by its shortcut outside PGN mode (it then says that no file is open);
 // during an analysis and in setup it is off, as are the commands that load another game.
 CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen);
-CommandStates CommandsFor(const AppState& state);
-
-// Enters setup mode, remembering whether it was entered from PGN mode, and leaves it again
-// without a change (back to that mode). The game, the PGN file and an analysis stay as they
-// are in between.
-void EnterSetup(AppState& state);
-void LeaveSetup(AppState& state);
-
-// Starts a new game from `start` (New Game with the starting position, or Resume with a
-// position set up by hand, `setUp`): an analysis ends, the PGN file and its index are closed,
-// the state is in entry mode, `start` is the current position and record 1 of the position
-// store, and the plies are 1. A set-up start becomes the game's StartFen. Returns "" or why
-// record 1 could not be written (the game starts all the same).
-std::string StartGameFrom(AppState& state, const position::PositionRecord& start, bool setUp);
-
-// Shows game n of the open PGN file: its start position and replayed moves go into buffers 1
-// and 2 and the position store, and the state takes its index record, SetupGame, StartFen,
-// LastPly (at least 1) and check flag; CurrentPly is held within the game. The result carries
-// the header, movetext, caption, comments and messages for the window. When the game's lines
-// cannot be read (`ok` false) the state is as it was.
-pgn::LoadedGame ShowGame(AppState& state, std::int64_t n);
 
 // The ply shown when another game is loaded, by the rule of Set Ply to Display: 1 the start,
 // 999 the last position, n > 0 position n (the last when shorter), -n n half-moves before the
@@ -60,14 +48,78 @@ pgn::LoadedGame ShowGame(AppState& state, std::int64_t n);
 // was chosen, the ply shown), each within 1..lastPly.
 int PlyToShow(int plySelection, int chosenPly, int currentPly, int lastPly);
 
-// Begins an analysis at the position shown (buffer 1, ply CurrentPly): a fresh analysis store
-// holding that position, the game's StartFen and last ply set aside, StartFen the FEN of the
-// position (an exported analysis starts there), LastPly the start, PGN mode left. Returns ""
-// or why the store could not be made; the state is then as it was.
-std::string BeginAnalysis(AppState& state);
+// "No games in " and the file name.
+std::string NoGamesMessage(const std::string& path);
 
-// Ends an analysis: the game's StartFen and last ply come back and the analysis store is
-// closed and removed. The game's own positions were never touched.
-void EndAnalysis(AppState& state);
+// What indexing the PGN file brought.
+struct FileIndexing {
+    bool browsing = false;      // the file holds games: PGN mode, the file and its index open
+    bool stopped = false;       // the progress callback stopped it: `message` says how far
+    std::string message;        // why nothing can be browsed, or how far a stopped run got
+    std::int64_t gameCount = 0;
+    platform::FileStamp stamp;  // the file as it was when indexed
+};
+
+class Session {
+public:
+    explicit Session(AppState& state) : state_(state) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    SessionMode Mode() const { return ModeOf(state_); }
+    CommandStates Commands() const { return CommandsFor(Mode(), state_.PgnFile.IsOpen()); }
+
+    // Enters setup mode, remembering whether it was entered from PGN mode, and leaves it again
+    // without a change (back to that mode). The game, the PGN file and an analysis stay as they
+    // are in between.
+    void EnterSetup();
+    void LeaveSetup();
+
+    // Starts a new game from `start` (New Game with the starting position, or Resume with a
+    // position set up by hand, `setUp`): an analysis ends, the PGN file and its index are
+    // closed, the state is in entry mode, `start` is the current position and record 1 of the
+    // position store, and the plies are 1. A set-up start becomes the game's StartFen. Fails
+    // when record 1 could not be written (the game starts all the same).
+    platform::Status StartGameFrom(const position::PositionRecord& start, bool setUp);
+
+    // Whether `path` can be opened for reading; a file that cannot is reported before
+    // anything of the session changes.
+    static platform::Status CheckReadable(const std::string& path);
+
+    // Indexes PgnSourceFile (setup mode is left first). When it holds games the state is in PGN
+    // mode with the file, its line ending and its index. Otherwise nothing is browsed: the
+    // file and index are closed, the state is in entry mode with an empty board stored as
+    // ply 1. `options` gives the progress callback and the reading sizes; the line ending
+    // last detected is kept when none can be.
+    FileIndexing IndexPgnFile(pgn::IndexOptions options);
+
+    // Shows game n of the open PGN file: its start position and replayed moves go into buffers 1
+    // and 2 and the position store, and the state takes its index record, SetupGame, StartFen,
+    // LastPly (at least 1) and check flag; CurrentPly is held within the game. The result
+    // carries the header, movetext, caption, comments and messages for the window. When the
+    // game's lines cannot be read (`ok` false) the state is as it was.
+    pgn::LoadedGame ShowGame(std::int64_t n);
+    // After another game is shown: CurrentPly becomes the ply the selection rule chooses.
+    void ChoosePlyOfNewGame();
+
+    // Begins an analysis at the position shown (buffer 1, ply CurrentPly): a fresh analysis
+    // store holding that position, the game's StartFen and last ply set aside, StartFen the FEN
+    // of the position (an exported analysis starts there), LastPly the start, PGN mode left.
+    // When the store cannot be made the state is as it was.
+    platform::Status BeginAnalysis();
+    // Ends an analysis: the game's StartFen and last ply come back and the analysis store is
+    // closed and removed. The game's own positions were never touched.
+    void EndAnalysis();
+    // Resume: ends the analysis and goes back to PGN mode at the ply where it began, which
+    // becomes CurrentPly and is returned.
+    int ResumeGame();
+
+    // Plays from -> to in the current position; see core::PlayMove.
+    MoveOutcome PlayMove(int from, int to, std::string_view movesText,
+                         const PromotionChooser& promote);
+
+private:
+    AppState& state_;
+};
 
 }  // namespace core

@@ -5,7 +5,6 @@
 
 #include "core/session.h"
 #include "forms/message_box.h"
-#include "platform/byte_file.h"
 #include "ui/file_dialog.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
@@ -35,13 +34,10 @@ void MainWindow::OnFileOpen() {
     lblMsg.SetCaption("");
     const FileChoice choice = RunFileDialog(state_.PgnDirectory, kFileOpenTitle, kPgnPattern);
     if (choice.cancelled) return;
-    {
-        // A file that cannot be read is named with the reason; the window stays as it was.
-        platform::ByteFile probe;
-        if (!probe.Open(choice.path)) {
-            forms::MsgBox(probe.LastError(), forms::kMbOkOnly, Annotrix.Caption());
-            return;
-        }
+    // A file that cannot be read is named with the reason; the window stays as it was.
+    if (const platform::Status readable = core::Session::CheckReadable(choice.path); !readable) {
+        forms::MsgBox(readable.message, forms::kMbOkOnly, Annotrix.Caption());
+        return;
     }
     if (!MayLeaveShownGame()) return;
     // Opening a file leaves setup mode completely before anything else changes.
@@ -65,8 +61,8 @@ void MainWindow::OnFileOpen() {
 void MainWindow::OnAnalyze() { StartAnalysis(); }
 
 bool MainWindow::StartAnalysis() {
-    if (const std::string why = core::BeginAnalysis(state_); !why.empty()) {
-        forms::MsgBox(why, forms::kMbOkOnly, Annotrix.Caption());
+    if (const platform::Status begun = session_.BeginAnalysis(); !begun) {
+        forms::MsgBox(begun.message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
     // The analysis is a line of its own; Resume shows the variation move again.
@@ -79,27 +75,26 @@ bool MainWindow::StartAnalysis() {
 }
 
 void MainWindow::EndAnalysis() {
-    core::EndAnalysis(state_);
+    session_.EndAnalysis();
     ApplyCommandStates();
 }
 
 void MainWindow::OnResume() {
     if (!state_.AnalysisMode) return;
-    EndAnalysis();
+    const int ply = session_.ResumeGame();
+    ApplyCommandStates();
     txtMoves.SetText("");
     lblMsg.SetCaption("");
     // A piece picked up during the analysis is put down.
     OnCancelMove();
 
-    state_.CurrentPly = state_.AnalysisReturnPly;
-    if (hscPGNMove.Value() != state_.CurrentPly) {
+    if (hscPGNMove.Value() != ply) {
         // Its Change makes the position ChosenPly and shows it from the game's store.
-        hscPGNMove.SetValue(state_.CurrentPly);
+        hscPGNMove.SetValue(ply);
     } else {
-        state_.ChosenPly = state_.CurrentPly;
-        ShowPly(state_.CurrentPly);
+        state_.ChosenPly = ply;
+        ShowPly(ply);
     }
-    state_.PgnMode = true;
     WindowModeSwitch();
     // An analysis begun on a variation move comes back to that move.
     if (Variations.AnalysisMove >= 0 && VariationsShown()) ShowTreeMove(Variations.AnalysisMove);

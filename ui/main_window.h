@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/session.h"
 #include "export/multiple_export.h"
 #include "export/selection_criteria.h"
 #include "forms/command_button.h"
@@ -322,6 +323,8 @@ private:
     std::vector<forms::MenuItem*> PgnModeItems();
 
     core::AppState& state_;
+    // Every change of mode goes through the session, which keeps `state_` consistent.
+    core::Session session_;
     // The application whose AfterEvent keeps this window's commands up to date.
     forms::Application* app_ = nullptr;
     std::vector<std::string>& exportFiles_;

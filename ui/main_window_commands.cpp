@@ -90,7 +90,7 @@ void MainWindow::OnNewGame() {
     LeaveSetupMode();
     // The position numbers first, so that the board's move label reads the new game's start.
     position::SetInitialPosition(state_.PositionBuffers);
-    const std::string failure = core::StartGameFrom(state_, state_.PositionBuffers[1], false);
+    const platform::Status started = session_.StartGameFrom(state_.PositionBuffers[1], false);
     PgnView.ShownGame = 0;
     WindowModeSwitch();
     OnStartPosition();
@@ -98,7 +98,7 @@ void MainWindow::OnNewGame() {
     lblMsg.SetCaption("");
     optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
-    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }
 
 void MainWindow::OnStartPosition() {

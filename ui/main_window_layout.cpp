@@ -116,6 +116,7 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
       mnuHDiag("mnuHDiag"),
       mnuExit("mnuExit"),
       state_(state),
+      session_(state),
       exportFiles_(exportFiles) {
     BuildLayout();
     BuildMenus();

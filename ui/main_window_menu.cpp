@@ -61,7 +61,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::ApplyCommandStates() {
-    const core::CommandStates c = core::CommandsFor(state_);
+    const core::CommandStates c = session_.Commands();
     for (forms::MenuItem* item : PgnModeItems()) item->SetVisible(c.pgnItemsVisible);
     mnuFRevise.SetEnabled(c.revise);
     mnuFPubAll.SetEnabled(c.publishAll);

@@ -71,7 +71,7 @@ void MainWindow::PickUpPiece(int s) {
 
 void MainWindow::CompleteMove(int to) {
     const core::MoveOutcome r =
-        core::PlayMove(state_, state_.SelectedSquare, to, txtMoves.Text(), PromotePawnByPrompt);
+        session_.PlayMove(state_.SelectedSquare, to, txtMoves.Text(), PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
         case core::MoveStatus::NoPromotion:

@@ -6,7 +6,7 @@
 // stalemate evaluation.
 //
 // The handler itself is MainWindow::OnSquareMouseDown (move_entry.cpp); the move is played
-// by core::PlayMove, which has no window in it.
+// by the session's PlayMove, which has no window in it.
 #include <string>
 #include <string_view>
 

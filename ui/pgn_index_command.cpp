@@ -1,16 +1,14 @@
-// Indexing a PGN file into the main window: the file is checked first so that one that cannot
-// be read leaves the window as it was; while the index is built lblMsg shows how many games
-// were found and Esc stops it; then the game scroll bar spans the games and the window is in
-// PGN mode.
+// Indexing a PGN file into the main window: the session checks the file first so that one
+// that cannot be read leaves the window as it was, and then indexes it; meanwhile lblMsg
+// shows how many games were found and Esc stops it; then the game scroll bar spans the games
+// and the window is laid out for the mode the session is in.
 #include <string>
 
 #include "forms/application.h"
 #include "forms/event.h"
 #include "forms/message_box.h"
+#include "core/session.h"
 #include "pgn/game_index.h"
-#include "pgn/game_loader.h"
-#include "pgn/record_file_store.h"
-#include "platform/byte_file.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 
@@ -42,8 +40,6 @@ std::string IndexProgressCaption(std::int64_t gamesFound) {
     return caption;
 }
 
-std::string NoGamesMessage(const std::string& path) { return "No games in " + path; }
-
 void MainWindow::OpenCommandLineFile(const std::string& path) { OpenPgnFile(path); }
 
 bool MainWindow::OpenPgnFile(const std::string& path) {
@@ -53,13 +49,10 @@ bool MainWindow::OpenPgnFile(const std::string& path) {
 
 bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     const std::string& path = state_.PgnSourceFile;
-    {
-        // A file that cannot be opened is reported before anything of the window changes.
-        platform::ByteFile probe;
-        if (!probe.Open(path)) {
-            forms::MsgBox(probe.LastError(), forms::kMbOkOnly, Annotrix.Caption());
-            return false;
-        }
+    // A file that cannot be opened is reported before anything of the window changes.
+    if (const platform::Status readable = core::Session::CheckReadable(path); !readable) {
+        forms::MsgBox(readable.message, forms::kMbOkOnly, Annotrix.Caption());
+        return false;
     }
 
     // Indexing a file is a change of mode: setup mode is left completely first.
@@ -71,7 +64,6 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
 
     forms::Application* app = forms::Application::Current();
     pgn::IndexOptions options;
-    options.previousLineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
     options.progressInterval = PgnView.IndexProgressInterval;
     options.bufferSize = PgnView.IndexBufferSize;
     if (app) {
@@ -81,17 +73,12 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
             return KeepIndexing(*app);
         };
     }
-    const pgn::IndexResult result = pgn::IndexPgnFile(path, state_.PgnFile, state_.GameIndexPath,
-                                                      state_.GameIndexFile, options);
+    const core::FileIndexing indexing = session_.IndexPgnFile(options);
     lblMsg.SetCaption("");
 
-    if (!result.ok || result.gameCount == 0) {
-        // Nothing to browse: an empty board in entry mode, the game scroll bar without range.
-        const std::string message = !result.ok        ? result.message
-                                    : result.stopped ? result.message
-                                                     : NoGamesMessage(path);
-        state_.PgnFile.Close();
-        state_.GameIndexFile.Close();
+    if (!indexing.browsing) {
+        // Nothing to browse: the session shows an empty board in entry mode; the game scroll
+        // bar has no range.
         PgnView.GameCount = 0;
         PgnView.Comments.clear();
         {
@@ -100,36 +87,26 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
             hscPGNGame.SetMax(0);
             hscPGNGame.SetValue(0);
         }
-        state_.PgnMode = false;
-        state_.AnalysisMode = false;
         WindowModeSwitch();
-        state_.PositionBuffers[1] = pgn::EmptyBoard();
-        position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
-        pgn::RecordFilePositionStore store(state_.PlyStoreFile);
-        store.WritePly(1, state_.PositionBuffers[1]);
-        state_.LastPly = state_.CurrentPly = 1;
         txtMoves.SetText("");
         PaintBoard();
         if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
-        forms::MsgBox(message, forms::kMbOkOnly, Annotrix.Caption());
+        forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
 
-    state_.PgnLineEnding = result.lineEnding;
-    state_.CurrentGameRecord = result.currentGameRecord;
-    PgnView.IndexedStamp = result.stamp;
-    PgnView.GameCount = result.gameCount;
+    PgnView.IndexedStamp = indexing.stamp;
+    PgnView.GameCount = indexing.gameCount;
 
     // The range is set without loading; game 1 is then loaded once, whether or not the
     // scroll bar's Value changes.
     {
         FlagGuard setting(PgnView.SettingGameRange);
-        hscPGNGame.SetMax(static_cast<int>(result.gameCount));
+        hscPGNGame.SetMax(static_cast<int>(indexing.gameCount));
         hscPGNGame.SetMin(1);
     }
-    state_.PgnMode = true;
     WindowModeSwitch();
-    if (result.stopped) forms::MsgBox(result.message, forms::kMbOkOnly, Annotrix.Caption());
+    if (indexing.stopped) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
     if (loadFirstGame) {
         if (hscPGNGame.Value() != 1)
             hscPGNGame.SetValue(1);

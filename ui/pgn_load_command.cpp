@@ -29,7 +29,7 @@ void MainWindow::ShowGameHeader(const pgn::GameHeader& h) {
 }
 
 bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
-    const pgn::LoadedGame game = core::ShowGame(state_, n);
+    const pgn::LoadedGame game = session_.ShowGame(n);
     if (!game.ok) {
         for (const std::string& message : game.messages)
             forms::MsgBox(message, forms::kMbOkOnly, Annotrix.Caption());

@@ -107,8 +107,7 @@ void MainWindow::OnGameChange() {
     }
     FlagGuard changing(PgnView.GameChanging);
     if (!LoadGameIntoWindow(n)) return;
-    state_.CurrentPly = core::PlyToShow(state_.PlySelection, state_.ChosenPly, state_.CurrentPly,
-                                        state_.LastPly);
+    session_.ChoosePlyOfNewGame();
     OnMoveChange();
 }
 

@@ -39,7 +39,4 @@ struct PgnViewerState {
 // The lblMsg caption while indexing, for the games found so far; it fits the 24 columns.
 std::string IndexProgressCaption(std::int64_t gamesFound);
 
-// "No games in " and the file name.
-std::string NoGamesMessage(const std::string& path);
-
 }  // namespace ui

@@ -50,7 +50,7 @@ bool SameShownHeader(const pgn::GameHeader& a, const pgn::GameHeader& b) {
 }  // namespace
 
 bool MainWindow::ShownGameEdited() const {
-    if (core::ModeOf(state_) != core::SessionMode::Pgn || !RevisionPossible() ||
+    if (session_.Mode() != core::SessionMode::Pgn || !RevisionPossible() ||
         PgnView.ShownGame < 1)
         return false;
     return state_.PgnTextEdited || !SameShownHeader(HeaderFromControls(), PgnView.ShownHeader);

@@ -47,7 +47,7 @@ void MainWindow::OnSetupMode() {
 
     // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
     // so that Cancel can go back to them.
-    core::EnterSetup(state_);
+    session_.EnterSetup();
     state_.SetupPosition = state_.PositionBuffers[1];
     for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
         frame->SetVisible(false);
@@ -75,7 +75,7 @@ void MainWindow::OnSetupMode() {
 
 void MainWindow::LeaveSetupMode() {
     if (!state_.SetupMode) return;
-    core::LeaveSetup(state_);
+    session_.LeaveSetup();
     if (Annotrix.CancelButton() == &cmdCancelSetup) Annotrix.SetCancelButton(nullptr);
     lblMsg.SetCaption("");
     lblMsg.SetAlignment(0);
@@ -209,7 +209,7 @@ void MainWindow::OnResumeFromSetup() {
     // The new game replaces whatever was shown before setup: an analysis ends, the PGN file
     // is closed, and the window is in entry mode.
     LeaveSetupMode();
-    const std::string failure = core::StartGameFrom(state_, p, true);
+    const platform::Status started = session_.StartGameFrom(p, true);
     PgnView.ShownGame = 0;
     WindowModeSwitch();
     // The labels take the position's own form (empty squares as the board shows them).
@@ -218,7 +218,7 @@ void MainWindow::OnResumeFromSetup() {
     lblMovesLastMove.SetCaption("");
     optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
-    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }
 
 }  // namespace ui

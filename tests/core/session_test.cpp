@@ -58,6 +58,7 @@ TEST(Session, CommandsFollowTheMode) {
 struct SessionModesTest : ::testing::Test {
     platform::TempDir dir;
     AppState state;
+    Session session{state};
     void SetUp() override {
         std::string why;
         ASSERT_TRUE(dir.Create(why)) << why;
@@ -71,7 +72,7 @@ struct SessionModesTest : ::testing::Test {
 };
 
 TEST_F(SessionModesTest, BeginSetsTheGameAsideAndEndGivesItBack) {
-    ASSERT_EQ(BeginAnalysis(state), "");
+    ASSERT_TRUE(session.BeginAnalysis().ok);
     EXPECT_EQ(ModeOf(state), SessionMode::Analysis);
     EXPECT_FALSE(state.PgnMode);
     EXPECT_EQ(state.AnalysisReturnPly, 20);
@@ -81,7 +82,7 @@ TEST_F(SessionModesTest, BeginSetsTheGameAsideAndEndGivesItBack) {
     EXPECT_TRUE(state.AnalysisStoreFile.Read(20, bytes));
     EXPECT_EQ(bytes, position::EncodePositionRecord(state.PositionBuffers[1]));
 
-    EndAnalysis(state);
+    session.EndAnalysis();
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_EQ(state.LastPly, 33);
     EXPECT_EQ(state.StartFen, "game fen");
@@ -91,8 +92,9 @@ TEST_F(SessionModesTest, BeginSetsTheGameAsideAndEndGivesItBack) {
 
 TEST_F(SessionModesTest, AStoreThatCannotBeMadeChangesNothing) {
     state.AnalysisStorePath = dir.FilePath("gone") + "/ch-ana.tmp";
-    const std::string why = BeginAnalysis(state);
-    EXPECT_NE(why, "");
+    const platform::Status begun = session.BeginAnalysis();
+    EXPECT_FALSE(begun.ok);
+    EXPECT_NE(begun.message, "");
     EXPECT_EQ(ModeOf(state), SessionMode::Pgn);
     EXPECT_EQ(state.LastPly, 33);
     EXPECT_EQ(state.StartFen, "game fen");
@@ -102,10 +104,10 @@ TEST_F(SessionModesTest, AStoreThatCannotBeMadeChangesNothing) {
 TEST_F(SessionModesTest, SetupLeftUnchangedGoesBackToTheModeBefore) {
     for (bool fromPgn : {true, false}) {
         state.PgnMode = fromPgn;
-        EnterSetup(state);
+        session.EnterSetup();
         EXPECT_EQ(ModeOf(state), SessionMode::Setup);
         EXPECT_FALSE(state.PgnMode);  // no game of the file is browsed while setting up
-        LeaveSetup(state);
+        session.LeaveSetup();
         EXPECT_EQ(ModeOf(state), fromPgn ? SessionMode::Pgn : SessionMode::Entry);
     }
 }
@@ -113,11 +115,12 @@ TEST_F(SessionModesTest, SetupLeftUnchangedGoesBackToTheModeBefore) {
 TEST_F(SessionModesTest, ANewGameLeavesEveryModeAndStoresItsStart) {
     ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
                                         static_cast<int>(position::kPositionRecordSize), true));
-    ASSERT_EQ(BeginAnalysis(state), "");
-    EnterSetup(state);
+    ASSERT_TRUE(session.BeginAnalysis().ok);
+    session.EnterSetup();
     position::PositionRecord start = state.PositionBuffers[1];
     start.SideToMove = 'B';
-    EXPECT_EQ(StartGameFrom(state, start, true), "");
+    const platform::Status started = session.StartGameFrom(start, true);
+    EXPECT_TRUE(started.ok) << started.message;
     EXPECT_EQ(ModeOf(state), SessionMode::Entry);
     EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
     EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
@@ -132,7 +135,9 @@ TEST_F(SessionModesTest, ANewGameLeavesEveryModeAndStoresItsStart) {
 
     // A store that cannot be written is reported; the game starts all the same.
     state.PlyStoreFile.Close();
-    EXPECT_NE(StartGameFrom(state, start, false), "");
+    const platform::Status unstored = session.StartGameFrom(start, false);
+    EXPECT_FALSE(unstored.ok);
+    EXPECT_NE(unstored.message, "");
     EXPECT_FALSE(state.SetupGame);
     EXPECT_EQ(state.LastPly, 1);
 }
@@ -163,26 +168,84 @@ TEST_F(SessionModesTest, ShowGameLoadsTheGameIntoTheStateOrLeavesItAsItWas) {
     ASSERT_EQ(index.gameCount, 2);
     state.PgnLineEnding = index.lineEnding;
 
-    pgn::LoadedGame game = ShowGame(state, 1);
+    pgn::LoadedGame game = session.ShowGame(1);
     ASSERT_TRUE(game.ok);
     EXPECT_EQ(game.header.Event, "A");
     EXPECT_EQ(state.LastPly, 4);
     EXPECT_EQ(state.CurrentPly, 4);  // 20 was held within the game
     EXPECT_FALSE(state.SetupGame);
 
-    game = ShowGame(state, 2);
+    game = session.ShowGame(2);
     ASSERT_TRUE(game.ok);
     EXPECT_TRUE(state.SetupGame);
     EXPECT_EQ(state.StartFen, "4k3/8/8/8/8/8/8/4K3 b - - 0 9");
     EXPECT_EQ(state.LastPly, 2);
 
     const std::string before = pgn::PositionToFen(state.PositionBuffers[1], 1);
-    game = ShowGame(state, 3);
+    game = session.ShowGame(3);
     EXPECT_FALSE(game.ok);
     EXPECT_FALSE(game.messages.empty());
     EXPECT_EQ(state.LastPly, 2);
     EXPECT_TRUE(state.SetupGame);
     EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1), before);
+}
+
+TEST_F(SessionModesTest, IndexingAFileWithGamesBrowsesItAndOneWithoutShowsAnEmptyBoard) {
+    ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
+    state.PgnMode = false;
+    session.EnterSetup();
+    state.PgnSourceFile = dir.FilePath("two.pgn");
+    std::ofstream(state.PgnSourceFile, std::ios::binary)
+        << "[Event \"A\"]\r\n\r\n1. e4 *\r\n\r\n[Event \"B\"]\r\n\r\n1. d4 *\r\n";
+    ASSERT_TRUE(Session::CheckReadable(state.PgnSourceFile).ok);
+
+    FileIndexing indexing = session.IndexPgnFile({});
+    EXPECT_TRUE(indexing.browsing);
+    EXPECT_EQ(indexing.gameCount, 2);
+    EXPECT_EQ(indexing.message, "");
+    EXPECT_EQ(session.Mode(), SessionMode::Pgn);  // setup was left first
+    EXPECT_TRUE(state.PgnFile.IsOpen());
+    EXPECT_TRUE(state.GameIndexFile.IsOpen());
+    EXPECT_EQ(state.PgnLineEnding, pgn::kLineEndingCrLf);
+
+    state.PgnSourceFile = dir.FilePath("empty.pgn");
+    std::ofstream(state.PgnSourceFile) << "\n\n";
+    indexing = session.IndexPgnFile({});
+    EXPECT_FALSE(indexing.browsing);
+    EXPECT_EQ(indexing.message, "No games in " + state.PgnSourceFile);
+    EXPECT_EQ(session.Mode(), SessionMode::Entry);
+    EXPECT_FALSE(state.PgnFile.IsOpen());
+    EXPECT_FALSE(state.GameIndexFile.IsOpen());
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1),
+              pgn::PositionToFen(pgn::EmptyBoard(), 1));
+
+    const platform::Status missing = Session::CheckReadable(dir.FilePath("none.pgn"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("none.pgn"), std::string::npos) << missing.message;
+}
+
+TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {
+    ASSERT_TRUE(session.BeginAnalysis().ok);
+    state.CurrentPly = state.LastPly = 24;  // moves played on in the analysis
+    EXPECT_EQ(session.ResumeGame(), 20);
+    EXPECT_EQ(state.CurrentPly, 20);
+    EXPECT_EQ(session.Mode(), SessionMode::Pgn);
+    EXPECT_EQ(state.LastPly, 33);
+    EXPECT_EQ(state.StartFen, "game fen");
+    EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
+}
+
+TEST_F(SessionModesTest, AnotherGameIsShownAtThePlyTheSelectionChooses) {
+    state.PlySelection = -3;
+    session.ChoosePlyOfNewGame();
+    EXPECT_EQ(state.CurrentPly, 30);
+    state.PlySelection = 0;
+    state.ChosenPly = 12;
+    session.ChoosePlyOfNewGame();
+    EXPECT_EQ(state.CurrentPly, 12);
 }
 
 }  // namespace
