@@ -57,6 +57,7 @@ void Session::EnterSetup() {
     state_.SetupMode = true;
     state_.SetupReturnsToPgn = state_.PgnMode;
     state_.PgnMode = false;
+    state_.SetupPosition = state_.PositionBuffers[1];
 }
 
 void Session::LeaveSetup() {
@@ -88,6 +89,12 @@ platform::Status Session::StartGameFrom(const position::PositionRecord& start, b
     pgn::RecordFilePositionStore store(state_.PlyStoreFile);
     if (!store.WritePly(1, buffers[1])) return platform::Failure{store.LastError()};
     return {};
+}
+
+platform::Status Session::NewGame() {
+    // The position numbers first, so that the new game starts at move 1.
+    position::SetInitialPosition(state_.PositionBuffers);
+    return StartGameFrom(state_.PositionBuffers[1], false);
 }
 
 platform::Status Session::CheckReadable(const std::string& path) {
@@ -150,6 +157,20 @@ void Session::ChoosePlyOfNewGame() {
         PlyToShow(state_.PlySelection, state_.ChosenPly, state_.CurrentPly, state_.LastPly);
 }
 
+bool Session::PlyReachable(int n) const {
+    return !state_.AnalysisMode || n >= state_.AnalysisReturnPly;
+}
+
+platform::Status Session::LoadPly(int n) {
+    pgn::RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
+                                                           : state_.PlyStoreFile);
+    position::PositionRecord record;
+    if (!store.ReadPly(n, record)) return platform::Failure{store.LastError()};
+    state_.PositionBuffers[1] = record;
+    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+    return {};
+}
+
 platform::Status Session::BeginAnalysis() {
     // The store is made first, so that a failure leaves the game as it was.
     platform::RecordFile& file = state_.AnalysisStoreFile;
@@ -193,6 +214,17 @@ int Session::ResumeGame() {
 MoveOutcome Session::PlayMove(int from, int to, std::string_view movesText,
                               const PromotionChooser& promote) {
     return core::PlayMove(state_, from, to, movesText, promote);
+}
+
+void Session::CloseRunFiles() {
+    state_.PlyStoreFile.Close();
+    state_.PgnFile.Close();
+    state_.GameIndexFile.Close();
+    state_.AnalysisStoreFile.Close();
+    for (const std::string* path :
+         {&state_.PlyStorePath, &state_.GameIndexPath, &state_.AnalysisStorePath}) {
+        platform::RemoveFileIfExists(*path);
+    }
 }
 
 }  // namespace core

@@ -69,9 +69,9 @@ public:
     SessionMode Mode() const { return ModeOf(state_); }
     CommandStates Commands() const { return CommandsFor(Mode(), state_.PgnFile.IsOpen()); }
 
-    // Enters setup mode, remembering whether it was entered from PGN mode, and leaves it again
-    // without a change (back to that mode). The game, the PGN file and an analysis stay as they
-    // are in between.
+    // Enters setup mode, remembering whether it was entered from PGN mode, with the position
+    // shown as the position being built; and leaves it again without a change (back to that
+    // mode). The game, the PGN file and an analysis stay as they are in between.
     void EnterSetup();
     void LeaveSetup();
 
@@ -81,6 +81,8 @@ public:
     // position store, and the plies are 1. A set-up start becomes the game's StartFen. Fails
     // when record 1 could not be written (the game starts all the same).
     platform::Status StartGameFrom(const position::PositionRecord& start, bool setUp);
+    // New Game: a game from the starting position, its numbers as a new game's.
+    platform::Status NewGame();
 
     // Whether `path` can be opened for reading; a file that cannot is reported before
     // anything of the session changes.
@@ -102,6 +104,12 @@ public:
     // After another game is shown: CurrentPly becomes the ply the selection rule chooses.
     void ChoosePlyOfNewGame();
 
+    // Whether position n may be shown: during an analysis not before the analysis began.
+    bool PlyReachable(int n) const;
+    // Reads position n of the active store (the analysis store while analysing) into buffers
+    // 1 and 2; on failure they are as they were.
+    platform::Status LoadPly(int n);
+
     // Begins an analysis at the position shown (buffer 1, ply CurrentPly): a fresh analysis
     // store holding that position, the game's StartFen and last ply set aside, StartFen the FEN
     // of the position (an exported analysis starts there), LastPly the start, PGN mode left.
@@ -117,6 +125,9 @@ public:
     // Plays from -> to in the current position; see core::PlayMove.
     MoveOutcome PlayMove(int from, int to, std::string_view movesText,
                          const PromotionChooser& promote);
+
+    // Program end: every file of the run is closed and the temporary files are removed.
+    void CloseRunFiles();
 
 private:
     AppState& state_;

@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "platform/file_status.h"
 #include "position/legal_moves.h"
 #include "ui/colors_window.h"
 #include "ui/engine_panel.h"
@@ -88,9 +87,7 @@ void MainWindow::OnNewGame() {
     // New Game also ends setup mode: the palette goes and the header frame comes back, so
     // later board clicks play moves instead of placing pieces.
     LeaveSetupMode();
-    // The position numbers first, so that the board's move label reads the new game's start.
-    position::SetInitialPosition(state_.PositionBuffers);
-    const platform::Status started = session_.StartGameFrom(state_.PositionBuffers[1], false);
+    const platform::Status started = session_.NewGame();
     PgnView.ShownGame = 0;
     WindowModeSwitch();
     OnStartPosition();
@@ -121,16 +118,7 @@ void MainWindow::OnStartPosition() {
     chkEnPassant.SetValue(0);
 }
 
-void MainWindow::CloseRunFiles() {
-    state_.PlyStoreFile.Close();
-    state_.PgnFile.Close();
-    state_.GameIndexFile.Close();
-    state_.AnalysisStoreFile.Close();
-    for (const std::string* path :
-         {&state_.PlyStorePath, &state_.GameIndexPath, &state_.AnalysisStorePath}) {
-        platform::RemoveFileIfExists(*path);
-    }
-}
+void MainWindow::CloseRunFiles() { session_.CloseRunFiles(); }
 
 void MainWindow::OnExit() {
     if (!MayLeaveShownGame()) return;

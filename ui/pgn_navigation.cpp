@@ -7,7 +7,6 @@
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "pgn/record_file_store.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
@@ -22,19 +21,14 @@ void Beep() {
 }  // namespace
 
 void MainWindow::ShowPly(int n) {
-    if (state_.AnalysisMode && n < state_.AnalysisReturnPly) {
+    if (!session_.PlyReachable(n)) {
         Beep();
         return;
     }
-    pgn::RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
-                                                      : state_.PlyStoreFile);
-    position::PositionRecord record;
-    if (!store.ReadPly(n, record)) {
-        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+    if (const platform::Status loaded = session_.LoadPly(n); !loaded) {
+        forms::MsgBox(loaded.message, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
-    state_.PositionBuffers[1] = record;
-    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
     lblMsg.SetCaption("");
     PaintBoard();
     ShowComment();
@@ -79,7 +73,7 @@ int StepTarget(int p, int lastPly) { return std::clamp(p, 1, std::max(lastPly, 1
 }  // namespace
 
 void MainWindow::StepTo(int p) {
-    if (state_.AnalysisMode && p < state_.AnalysisReturnPly) {
+    if (!session_.PlyReachable(p)) {
         Beep();
         return;
     }

@@ -48,7 +48,6 @@ void MainWindow::OnSetupMode() {
     // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
     // so that Cancel can go back to them.
     session_.EnterSetup();
-    state_.SetupPosition = state_.PositionBuffers[1];
     for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();

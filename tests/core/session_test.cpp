@@ -238,6 +238,38 @@ TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {
     EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
 }
 
+TEST_F(SessionModesTest, PliesComeFromTheActiveStoreAndNotFromBeforeTheAnalysis) {
+    const auto square = [](const char* name) { return position::SquareFromName(name).square; };
+    state.PlyStorePath = dir.FilePath("do-zeza.tmp");
+    ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    ASSERT_TRUE(session.NewGame().ok);
+    ASSERT_EQ(session.PlayMove(square("e2"), square("e4"), "", nullptr).status, MoveStatus::Played);
+    EXPECT_TRUE(session.LoadPly(1).ok);
+    EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');
+    const platform::Status beyond = session.LoadPly(5);  // never stored
+    EXPECT_FALSE(beyond.ok);
+    EXPECT_NE(beyond.message, "");
+    EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');  // as it was
+
+    // An analysis from ply 2 plays into its own store and cannot go back before ply 2.
+    ASSERT_TRUE(session.LoadPly(2).ok);
+    state.CurrentPly = 2;
+    state.PgnMode = true;
+    ASSERT_TRUE(session.BeginAnalysis().ok);
+    ASSERT_EQ(session.PlayMove(square("e7"), square("e5"), "", nullptr).status, MoveStatus::Played);
+    EXPECT_FALSE(session.PlyReachable(1));
+    EXPECT_TRUE(session.PlyReachable(2));
+    ASSERT_TRUE(session.LoadPly(3).ok);  // only the analysis store holds ply 3
+    EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');
+
+    session.CloseRunFiles();
+    EXPECT_FALSE(state.PlyStoreFile.IsOpen());
+    EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
+    EXPECT_TRUE(platform::PathMissing(state.PlyStorePath));
+    EXPECT_TRUE(platform::PathMissing(state.AnalysisStorePath));
+}
+
 TEST_F(SessionModesTest, AnotherGameIsShownAtThePlyTheSelectionChooses) {
     state.PlySelection = -3;
     session.ChoosePlyOfNewGame();
