@@ -173,7 +173,8 @@ std::string WriteConfiguration(Settings& settings, const std::string& path) {
     if (settings.DefaultPlayer.empty()) settings.DefaultPlayer = kDefaultPlayerName;
     const auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
-        if (std::string why = platform::MakeDirectories(path.substr(0, slash)); !why.empty()) return why;
+        const platform::Status made = platform::MakeDirectories(path.substr(0, slash));
+        if (!made) return made.message;
     }
     const auto r = platform::ReplaceFileAtomically(path, ConfigurationText(settings));
     return r.ok ? std::string() : r.message;

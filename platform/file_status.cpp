@@ -47,22 +47,22 @@ bool RemoveFileIfExists(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-std::string MakeDirectories(const std::string& directory) {
+Status MakeDirectories(const std::string& directory) {
     if (directory.empty()) return {};
     if (const PathStatus status = StatusOf(directory); status.Exists()) {
         if (status.directory) return {};
-        return "Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR);
+        return Failure{"Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR)};
     }
     // Create each missing component from the top down.
     for (size_t pos = 1; pos <= directory.size(); ++pos) {
         if (pos != directory.size() && directory[pos] != '/') continue;
         const std::string prefix = directory.substr(0, pos);
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return "Cannot create the directory " + prefix + ": " + std::strerror(errno);
+            return Failure{"Cannot create the directory " + prefix + ": " + std::strerror(errno)};
         }
     }
     if (!IsDirectory(directory)) {
-        return "Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR);
+        return Failure{"Cannot create the directory " + directory + ": " + std::strerror(ENOTDIR)};
     }
     return {};
 }

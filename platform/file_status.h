@@ -3,6 +3,8 @@
 // layers above that must not call the system themselves.
 #include <string>
 
+#include "platform/result.h"
+
 namespace platform {
 
 // What stands at a path, following symbolic links.
@@ -33,8 +35,8 @@ bool IsExecutable(const std::string& path);
 // Removes the file at `path` when there is one; false only when it exists and stays.
 bool RemoveFileIfExists(const std::string& path);
 
-// Creates `directory` and any missing parents (new ones with mode 0700). Returns an empty
-// text on success, else the reason.
-std::string MakeDirectories(const std::string& directory);
+// Creates `directory` and any missing parents (new ones with mode 0700); on failure the
+// message names the directory and the reason.
+Status MakeDirectories(const std::string& directory);
 
 }  // namespace platform

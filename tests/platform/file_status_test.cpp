@@ -69,16 +69,18 @@ TEST_F(FileStatus, TellsDirectoriesFromFiles) {
 
 TEST_F(FileStatus, MakeDirectoriesCreatesPrivateParents) {
     const std::string deep = dir.FilePath("a") + "/b/c";
-    ASSERT_EQ(MakeDirectories(deep), "");
+    const Status made = MakeDirectories(deep);
+    ASSERT_TRUE(made.ok) << made.message;
     EXPECT_TRUE(IsDirectory(deep));
     struct stat st {};
     ASSERT_EQ(::stat(dir.FilePath("a").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(MakeDirectories(deep), "");  // already there
+    EXPECT_TRUE(MakeDirectories(deep).ok);  // already there
 
     std::ofstream(dir.FilePath("file")) << "x";
-    const std::string why = MakeDirectories(dir.FilePath("file") + "/sub");
-    EXPECT_NE(why.find(dir.FilePath("file")), std::string::npos) << why;
+    const Status blocked = MakeDirectories(dir.FilePath("file") + "/sub");
+    EXPECT_FALSE(blocked.ok);
+    EXPECT_NE(blocked.message.find(dir.FilePath("file")), std::string::npos) << blocked.message;
 }
 
 }  // namespace
