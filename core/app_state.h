@@ -83,6 +83,8 @@ struct AppState {
     // with every export of it, while that file is open.
     std::vector<pgn::TagPair> GameFileTags;
     int PgnLineEnding = 0;      // line-ending kind of the open PGN file (pgn::PgnLineEnding)
+    std::int64_t PgnGameCount = 0;      // games in the index of the open PGN file
+    platform::FileStamp PgnIndexedStamp;  // the PGN file as it was when indexed
     bool CriteriaActive = false;     // an export or Find Next search is running
     bool SideToMoveInCheck = false;
     std::string LegalMovesText;  // the last listing of the legal moves of the side to move

@@ -117,6 +117,7 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
         out.message = !result.ok || result.stopped ? result.message : NoGamesMessage(path);
         state_.PgnFile.Close();
         state_.GameIndexFile.Close();
+        state_.PgnGameCount = 0;
         state_.PgnMode = false;
         state_.AnalysisMode = false;
         state_.PositionBuffers[1] = pgn::EmptyBoard();
@@ -129,11 +130,31 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     state_.PgnLineEnding = result.lineEnding;
     state_.CurrentGameRecord = result.currentGameRecord;
     state_.PgnMode = true;
+    state_.PgnGameCount = result.gameCount;
+    state_.PgnIndexedStamp = result.stamp;
     out.browsing = true;
     if (result.stopped) out.message = result.message;
-    out.gameCount = result.gameCount;
-    out.stamp = result.stamp;
     return out;
+}
+
+bool Session::RevisionPossible() const {
+    return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && state_.PgnGameCount >= 1;
+}
+
+pgn::RevisionResult Session::ReviseGame(std::int64_t n, const pgn::GameHeader& header,
+                                        const std::string& movetext) {
+    pgn::RevisionRequest request;
+    request.pgnPath = state_.PgnSourceFile;
+    request.pgnFile = &state_.PgnFile;
+    request.index = &state_.GameIndexFile;
+    request.lineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
+    request.indexedStamp = state_.PgnIndexedStamp;
+    request.gameCount = state_.PgnGameCount;
+    request.gameNumber = n;
+    request.header = header;
+    request.analysisMode = state_.AnalysisMode;
+    request.movetext = movetext;
+    return pgn::RevisePgnFile(request);
 }
 
 pgn::LoadedGame Session::ShowGame(std::int64_t n) {

@@ -11,6 +11,7 @@
 
 #include "core/app_state.h"
 #include "core/move_play.h"
+#include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
 #include "platform/byte_file.h"
@@ -53,11 +54,9 @@ std::string NoGamesMessage(const std::string& path);
 
 // What indexing the PGN file brought.
 struct FileIndexing {
-    bool browsing = false;      // the file holds games: PGN mode, the file and its index open
-    bool stopped = false;       // the progress callback stopped it: `message` says how far
-    std::string message;        // why nothing can be browsed, or how far a stopped run got
-    std::int64_t gameCount = 0;
-    platform::FileStamp stamp;  // the file as it was when indexed
+    bool browsing = false;  // the file holds games: PGN mode, the file and its index open
+    bool stopped = false;   // the progress callback stopped it: `message` says how far
+    std::string message;    // why nothing can be browsed, or how far a stopped run got
 };
 
 class Session {
@@ -89,11 +88,19 @@ public:
     static platform::Status CheckReadable(const std::string& path);
 
     // Indexes PgnSourceFile (setup mode is left first). When it holds games the state is in PGN
-    // mode with the file, its line ending and its index. Otherwise nothing is browsed: the
-    // file and index are closed, the state is in entry mode with an empty board stored as
-    // ply 1. `options` gives the progress callback and the reading sizes; the line ending
-    // last detected is kept when none can be.
+    // mode with the file, its line ending, its index, the game count and the file's stamp.
+    // Otherwise nothing is browsed: the file and index are closed, the game count is 0, the
+    // state is in entry mode with an empty board stored as ply 1. `options` gives the
+    // progress callback and the reading sizes; the line ending last detected is kept when
+    // none can be.
     FileIndexing IndexPgnFile(pgn::IndexOptions options);
+
+    // Whether a game of an open, indexed PGN file is there to be revised.
+    bool RevisionPossible() const;
+    // Replaces game n of the open PGN file by `header` and `movetext` (see pgn::RevisePgnFile).
+    // The file is not indexed again here.
+    pgn::RevisionResult ReviseGame(std::int64_t n, const pgn::GameHeader& header,
+                                   const std::string& movetext);
 
     // Shows game n of the open PGN file: its start position and replayed moves go into buffers 1
     // and 2 and the position store, and the state takes its index record, SetupGame, StartFen,

@@ -29,7 +29,7 @@ MultipleWindow& MainWindow::EnsureMultipleWindow() {
 }
 
 void MainWindow::ShowGameAfterBatch(std::int64_t n) {
-    if (n < 1 || n > PgnView.GameCount) return;
+    if (n < 1 || n > state_.PgnGameCount) return;
     // The scroll bar is put on the game without its Change, then the game is loaded once,
     // also when the bar stood there already.
     MoveGameBar(n);

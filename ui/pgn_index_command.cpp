@@ -79,7 +79,6 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     if (!indexing.browsing) {
         // Nothing to browse: the session shows an empty board in entry mode; the game scroll
         // bar has no range.
-        PgnView.GameCount = 0;
         PgnView.Comments.clear();
         {
             FlagGuard setting(PgnView.SettingGameRange);
@@ -95,14 +94,11 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         return false;
     }
 
-    PgnView.IndexedStamp = indexing.stamp;
-    PgnView.GameCount = indexing.gameCount;
-
     // The range is set without loading; game 1 is then loaded once, whether or not the
     // scroll bar's Value changes.
     {
         FlagGuard setting(PgnView.SettingGameRange);
-        hscPGNGame.SetMax(static_cast<int>(indexing.gameCount));
+        hscPGNGame.SetMax(static_cast<int>(state_.PgnGameCount));
         hscPGNGame.SetMin(1);
     }
     WindowModeSwitch();

@@ -91,7 +91,7 @@ void MainWindow::OnMovesLast() { StepTo(StepTarget(state_.LastPly, state_.LastPl
 void MainWindow::OnGameChange() {
     if (PgnView.SettingGameRange) return;
     const int n = hscPGNGame.Value();
-    if (n < 1 || n > PgnView.GameCount || !state_.PgnFile.IsOpen()) return;
+    if (n < 1 || n > state_.PgnGameCount || !state_.PgnFile.IsOpen()) return;
     if (ShownGameEdited()) {
         // The bar stays on the shown game unless the edits are revised or dropped.
         const int target = n;

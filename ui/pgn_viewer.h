@@ -21,8 +21,6 @@ namespace ui {
 
 struct PgnViewerState {
     std::vector<pgn::CommentIndexEntry> Comments;  // of the game last replayed
-    platform::FileStamp IndexedStamp;              // the PGN file when it was indexed
-    std::int64_t GameCount = 0;                    // games in the index
     bool GameChanging = false;
     // The game last loaded and its header as the boxes showed it then, so that edits to the
     // boxes can be told from the game as read.

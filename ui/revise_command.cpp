@@ -74,9 +74,7 @@ bool MainWindow::MayLeaveShownGame() {
     }
 }
 
-bool MainWindow::RevisionPossible() const {
-    return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && PgnView.GameCount >= 1;
-}
+bool MainWindow::RevisionPossible() const { return session_.RevisionPossible(); }
 
 bool MainWindow::RevisePgnFileFromWindow() {
     // Without an open PGN file (after New Game the item's shortcut still works) there is
@@ -90,30 +88,22 @@ bool MainWindow::RevisePgnFileFromWindow() {
     const int g = hscPGNGame.Value();
     const int p = state_.CurrentPly;
 
-    pgn::RevisionRequest request;
-    request.pgnPath = state_.PgnSourceFile;
-    request.pgnFile = &state_.PgnFile;
-    request.index = &state_.GameIndexFile;
-    request.lineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
-    request.indexedStamp = PgnView.IndexedStamp;
-    request.gameCount = PgnView.GameCount;
-    request.gameNumber = g;
-    request.header = HeaderFromControls();
-    request.analysisMode = state_.AnalysisMode;
+    const pgn::GameHeader header = HeaderFromControls();
+    std::string movetext;
     if (VisibleInWindow(txtMoves))
-        request.movetext = txtMoves.Text();
+        movetext = txtMoves.Text();
     else if (VisibleInWindow(txtPGNMoves))
-        request.movetext = txtPGNMoves.Text();
+        movetext = txtPGNMoves.Text();
 
     // A score that does not replay is shown before anything is written; No is the default.
-    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(request.header, request.movetext);
+    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(header, movetext);
     if (!scoreErrors.empty() &&
         forms::MsgBox(pgn::ScoreErrorQuestion(scoreErrors), forms::kMbYesNo + forms::kMbDefaultButton2,
                       Annotrix.Caption()) != forms::kIdYes) {
         return false;
     }
 
-    const pgn::RevisionResult result = pgn::RevisePgnFile(request);
+    const pgn::RevisionResult result = session_.ReviseGame(g, header, movetext);
     if (!result.ok) {
         forms::MsgBox(result.message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
@@ -124,7 +114,7 @@ bool MainWindow::RevisePgnFileFromWindow() {
     if (!IndexPgnFileIntoWindow(false)) return false;
 
     // The same game at the same position, loaded whether or not the scroll bars move.
-    MoveGameBar(std::min<int>(g, static_cast<int>(PgnView.GameCount)));
+    MoveGameBar(std::min<int>(g, static_cast<int>(state_.PgnGameCount)));
     if (LoadGameIntoWindow(hscPGNGame.Value())) {
         state_.CurrentPly = std::clamp(p, 1, std::max(state_.LastPly, 1));
         FlagGuard changing(PgnView.GameChanging);

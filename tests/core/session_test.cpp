@@ -5,6 +5,7 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pgn/fen.h"
@@ -203,7 +204,8 @@ TEST_F(SessionModesTest, IndexingAFileWithGamesBrowsesItAndOneWithoutShowsAnEmpt
 
     FileIndexing indexing = session.IndexPgnFile({});
     EXPECT_TRUE(indexing.browsing);
-    EXPECT_EQ(indexing.gameCount, 2);
+    EXPECT_EQ(state.PgnGameCount, 2);
+    EXPECT_TRUE(session.RevisionPossible());
     EXPECT_EQ(indexing.message, "");
     EXPECT_EQ(session.Mode(), SessionMode::Pgn);  // setup was left first
     EXPECT_TRUE(state.PgnFile.IsOpen());
@@ -218,6 +220,8 @@ TEST_F(SessionModesTest, IndexingAFileWithGamesBrowsesItAndOneWithoutShowsAnEmpt
     EXPECT_EQ(session.Mode(), SessionMode::Entry);
     EXPECT_FALSE(state.PgnFile.IsOpen());
     EXPECT_FALSE(state.GameIndexFile.IsOpen());
+    EXPECT_EQ(state.PgnGameCount, 0);
+    EXPECT_FALSE(session.RevisionPossible());
     EXPECT_EQ(state.LastPly, 1);
     EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1),
               pgn::PositionToFen(pgn::EmptyBoard(), 1));
@@ -225,6 +229,28 @@ TEST_F(SessionModesTest, IndexingAFileWithGamesBrowsesItAndOneWithoutShowsAnEmpt
     const platform::Status missing = Session::CheckReadable(dir.FilePath("none.pgn"));
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.message.find("none.pgn"), std::string::npos) << missing.message;
+}
+
+TEST_F(SessionModesTest, ReviseReplacesTheShownGameOfTheIndexedFile) {
+    state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
+    state.PgnSourceFile = dir.FilePath("two.pgn");
+    std::ofstream(state.PgnSourceFile, std::ios::binary)
+        << "[Event \"A\"]\n\n1. e4 *\n\n[Event \"B\"]\n\n1. d4 *\n";
+    ASSERT_TRUE(session.IndexPgnFile({}).browsing);
+    pgn::GameHeader header;
+    header.Event = "B2";
+    const pgn::RevisionResult revised = session.ReviseGame(2, header, "1. c4 *");
+    ASSERT_TRUE(revised.ok) << revised.message;
+    std::ifstream in(state.PgnSourceFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("[Event \"A\"]\n\n1. e4 *\n\n", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("[Event \"B2\"]"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("1. c4 *"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("d4"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find('\r'), std::string::npos) << bytes;  // the file's own line ends
+
+    // The file changed since it was indexed: a second revision is refused.
+    EXPECT_FALSE(session.ReviseGame(1, header, "1. c4 *").ok);
 }
 
 TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {

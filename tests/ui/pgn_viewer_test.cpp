@@ -288,7 +288,7 @@ TEST_F(PgnViewerTest, EscStopsIndexingWithTheGamesFoundSoFar) {
     backend.PushKey(forms::kKeyEscape);
     backend.PushBoxAnswer(forms::kIdOk);
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-    const int found = static_cast<int>(window->PgnView.GameCount);
+    const int found = static_cast<int>(state.PgnGameCount);
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 400);
     EXPECT_EQ(window->hscPGNGame.Max(), found);

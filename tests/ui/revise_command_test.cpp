@@ -70,7 +70,7 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     EXPECT_FALSE(Exists(dir.FilePath("games.BAK")));
 
     // The file was indexed again and the same game is shown at the same position.
-    EXPECT_EQ(window->PgnView.GameCount, 3);
+    EXPECT_EQ(state.PgnGameCount, 3);
     EXPECT_EQ(window->hscPGNGame.Value(), 2);
     EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
     EXPECT_EQ(window->txtWhite.Text(), "New \"Name\"");
