@@ -1,7 +1,7 @@
 // Playing a move in the session by the trial protocol.
 #include "core/move_play.h"
 
-#include "pgn/record_file_store.h"
+#include "pgn/position_store.h"
 #include "position/legal_moves.h"
 #include "position/legality.h"
 #include "position/move_execution.h"
@@ -63,9 +63,9 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
 
     // The new position is stored before anything else changes, so that a failed write leaves
     // the game as it was.
-    pgn::RecordFilePositionStore store(state.AnalysisMode ? state.AnalysisStoreFile
+    pgn::FilePositionStore store(state.AnalysisMode ? state.AnalysisStoreFile
                                                           : state.PlyStoreFile);
-    if (!store.WritePly(state.CurrentPly + 1, buffers[1])) {
+    if (!store.WritePly(state.CurrentPly + 1, buffers[1]) || !store.Flush()) {
         buffers[1] = before;
         position::CopyPosition(buffers, position::kCopyCurrentToWork);
         out.status = MoveStatus::StoreFailed;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "pgn/fen.h"
-#include "pgn/record_file_store.h"
+#include "pgn/position_store.h"
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
 #include "position/legal_moves.h"
@@ -86,8 +86,9 @@ platform::Status Session::StartGameFrom(const position::PositionRecord& start, b
     state_.LegalMovesText = position::ListLegalMoves(buffers).text;
 
     // Record 1 is the start; later records of the store are no longer read.
-    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
-    if (!store.WritePly(1, buffers[1])) return platform::Failure{store.LastError()};
+    pgn::FilePositionStore store(state_.PlyStoreFile);
+    if (!store.WritePly(1, buffers[1]) || !store.Flush())
+        return platform::Failure{store.LastError()};
     return {};
 }
 
@@ -107,8 +108,8 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     LeaveSetup();
     const std::string& path = state_.PgnSourceFile;
     options.previousLineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
-    const pgn::IndexResult result =
-        pgn::IndexPgnFile(path, state_.PgnFile, state_.GameIndexPath, state_.GameIndexFile, options);
+    const pgn::IndexResult result = pgn::IndexPgnFile(path, state_.PgnFile, state_.GameIndexPath,
+                                                      state_.GameIndexFile, options);
 
     FileIndexing out;
     out.stopped = result.stopped;
@@ -122,7 +123,7 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
         state_.AnalysisMode = false;
         state_.PositionBuffers[1] = pgn::EmptyBoard();
         position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
-        pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+        pgn::FilePositionStore store(state_.PlyStoreFile);
         store.WritePly(1, state_.PositionBuffers[1]);
         state_.LastPly = state_.CurrentPly = 1;
         return out;
@@ -158,7 +159,7 @@ pgn::RevisionResult Session::ReviseGame(std::int64_t n, const pgn::GameHeader& h
 }
 
 pgn::LoadedGame Session::ShowGame(std::int64_t n) {
-    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+    pgn::FilePositionStore store(state_.PlyStoreFile);
     pgn::LoadedGame game =
         pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n, state_.PositionBuffers, store);
     if (!game.ok) return game;
@@ -183,7 +184,7 @@ bool Session::PlyReachable(int n) const {
 }
 
 platform::Status Session::LoadPly(int n) {
-    pgn::RecordFilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
+    pgn::FilePositionStore store(state_.AnalysisMode ? state_.AnalysisStoreFile
                                                            : state_.PlyStoreFile);
     position::PositionRecord record;
     if (!store.ReadPly(n, record)) return platform::Failure{store.LastError()};
@@ -198,9 +199,9 @@ platform::Status Session::BeginAnalysis() {
     file.Close();
     platform::RemoveFileIfExists(state_.AnalysisStorePath);
     const int start = state_.CurrentPly;
-    pgn::RecordFilePositionStore store(file);
+    pgn::FilePositionStore store(file);
     if (!file.Open(state_.AnalysisStorePath, static_cast<int>(position::kPositionRecordSize), true) ||
-        !store.WritePly(start, state_.PositionBuffers[1])) {
+        !store.WritePly(start, state_.PositionBuffers[1]) || !store.Flush()) {
         const std::string why = file.LastError();
         file.Close();
         platform::RemoveFileIfExists(state_.AnalysisStorePath);

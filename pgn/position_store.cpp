@@ -19,19 +19,25 @@ bool PositionStore::ReadPlies(std::int64_t first, std::int64_t count,
 bool FilePositionStore::Open(const std::string& path) {
     held_.clear();
     heldFirst_ = 0;
+    run_.clear();
+    runEnd_ = 0;
     unsavedFrom_ = std::numeric_limits<std::int64_t>::max();
-    return file_.Open(path, static_cast<int>(kPositionRecordSize), true);
+    return file_->Open(path, static_cast<int>(kPositionRecordSize), true);
 }
 
 void FilePositionStore::Close() {
     Flush();
-    file_.Close();
+    run_.clear();
+    file_->Close();
 }
 
 bool FilePositionStore::FlushHeld() const {
     if (held_.empty()) return true;
-    bool ok = file_.WriteRange(heldFirst_, held_);
-    if (!ok) unsavedFrom_ = heldFirst_;
+    bool ok = file_->WriteRange(heldFirst_, held_);
+    if (!ok) {
+        unsavedFrom_ = heldFirst_;
+        run_.clear();
+    }
     held_.clear();
     return ok;
 }
@@ -45,16 +51,30 @@ bool FilePositionStore::WritePly(std::int64_t ply, const PositionRecord& record)
         heldCount = 0;
     }
     if (held_.empty()) heldFirst_ = ply;
+    if (ply != runEnd_) {
+        run_.clear();
+        runFirst_ = ply;
+    }
+    runEnd_ = ply + 1;
+    if (run_.size() < kRunRecords && ply == runFirst_ + static_cast<std::int64_t>(run_.size()))
+        run_.push_back(record);
+    else
+        run_.clear();
     PositionBytes bytes = position::EncodePositionRecord(record);
     held_.insert(held_.end(), bytes.begin(), bytes.end());
     if (heldCount + 1 >= kHeldRecords) return FlushHeld();
     return true;
 }
 
+bool FilePositionStore::RunHolds(std::int64_t first, std::int64_t count) const {
+    const auto kept = static_cast<std::int64_t>(run_.size());
+    return first >= runFirst_ && first + count <= runFirst_ + kept;
+}
+
 bool FilePositionStore::ReadPly(std::int64_t ply, PositionRecord& record) const {
     if (!FlushHeld()) return false;
     PositionBytes bytes{};
-    if (!file_.Read(ply, bytes)) return false;
+    if (!file_->Read(ply, bytes)) return false;
     record = position::DecodePositionRecord(bytes);
     return true;
 }
@@ -66,8 +86,13 @@ bool FilePositionStore::ReadPlies(std::int64_t first, std::int64_t count,
         records.clear();
         return true;
     }
+    if (RunHolds(first, count)) {
+        const auto from = run_.begin() + (first - runFirst_);
+        records.assign(from, from + count);
+        return true;
+    }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kPositionRecordSize);
-    if (!file_.ReadRange(first, count, bytes)) return false;
+    if (!file_->ReadRange(first, count, bytes)) return false;
     records.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::span<const std::uint8_t, kPositionRecordSize> one(bytes.data() + i * kPositionRecordSize,

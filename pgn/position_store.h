@@ -30,16 +30,26 @@ public:
     virtual const std::string& LastError() const = 0;
 };
 
-// The store as a file of fixed-size records. A run of consecutive writes (a replay) is held
-// back and written in large pieces; any read, a write out of sequence and Flush write it.
+// The store as a file of fixed-size records: its own file, opened with Open, or a record file
+// opened and kept elsewhere (the run's position store and analysis store, which stay open for
+// as long as they are needed). A run of consecutive writes (a replay) is held back and written
+// in large pieces; any read, a write out of sequence, Flush and the end of the store write it.
+// A caller that must know a single write reached the file calls Flush after it. The records of
+// the latest run (up to kRunRecords of them) stay in memory once written, so reading them back
+// (the whole game after a replay) needs no read of the file.
 class FilePositionStore : public PositionStore {
 public:
+    FilePositionStore() : file_(&ownFile_) {}
+    explicit FilePositionStore(platform::RecordFile& file) : file_(&file) {}
     ~FilePositionStore() override { Flush(); }
+    FilePositionStore(const FilePositionStore&) = delete;
+    FilePositionStore& operator=(const FilePositionStore&) = delete;
+
     // Opens (creating or emptying) the store file.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return file_.IsOpen(); }
-    const std::string& Path() const { return file_.Path(); }
+    bool IsOpen() const { return file_->IsOpen(); }
+    const std::string& Path() const { return file_->Path(); }
 
     bool WritePly(std::int64_t ply, const position::PositionRecord& record) override;
     bool Flush() override;
@@ -47,16 +57,25 @@ public:
     bool ReadPly(std::int64_t ply, position::PositionRecord& record) const override;
     bool ReadPlies(std::int64_t first, std::int64_t count,
                    std::vector<position::PositionRecord>& records) const override;
-    const std::string& LastError() const override { return file_.LastError(); }
+    const std::string& LastError() const override { return file_->LastError(); }
 
 private:
     static constexpr std::int64_t kHeldRecords = 512;
+    static constexpr std::size_t kRunRecords = 4096;
     bool FlushHeld() const;
+    bool RunHolds(std::int64_t first, std::int64_t count) const;
 
-    mutable platform::RecordFile file_;  // written from reads too, to write out held records
+    platform::RecordFile ownFile_;
+    platform::RecordFile* file_;  // written from reads too, to write out held records
     // Consecutive records waiting to be written, the first of them numbered heldFirst_.
     mutable std::vector<std::uint8_t> held_;
     mutable std::int64_t heldFirst_ = 0;
+    // The records of the latest run as written (held or already in the file), the first of
+    // them numbered runFirst_. A new run starts it again; a run longer than kRunRecords and a
+    // failed write empty it, and it stays empty until the next run.
+    mutable std::vector<position::PositionRecord> run_;
+    std::int64_t runFirst_ = 0;
+    std::int64_t runEnd_ = 0;  // the ply after the latest run, kept or not
     mutable std::int64_t unsavedFrom_ = std::numeric_limits<std::int64_t>::max();
 };
 

@@ -1,9 +1,9 @@
 // annotrix-tool fens FILE [GAME]: indexes a PGN file, loads each game (or only GAME) as the
-// program does, replays it into a position store held in memory (the positions are printed at
-// once, so they need not go out to a file and come back), and prints every stored position as
-// "game<TAB>ply<TAB>FEN" (ply 1 is the start position). Where a game cannot be read or its
-// replay stops, a line "game<TAB>error<TAB>message" follows its positions; control characters
-// in a message (the quoted movetext holds line ends) are written as \r, \n, \t or \xNN.
+// program does, replays it into the program's position store (a record file in a private
+// temporary directory), and prints every stored position as "game<TAB>ply<TAB>FEN" (ply 1 is
+// the start position). Where a game cannot be read or its replay stops, a line
+// "game<TAB>error<TAB>message" follows its positions; control characters in a message (the
+// quoted movetext holds line ends) are written as \r, \n, \t or \xNN.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -25,19 +25,21 @@ void AppendNumber(std::string& out, std::int64_t n) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
-// One line "game<TAB>ply<TAB>FEN" per stored position.
-void AppendPositions(std::string& out, std::string_view gameField, const pgn::MemoryPositionStore& store,
-                     int lastPly, pgn::FenWriter& writer) {
+// One line "game<TAB>ply<TAB>FEN" per stored position. `records` keeps its space from game
+// to game.
+bool AppendPositions(std::string& out, std::string_view gameField, const pgn::PositionStore& store,
+                     int lastPly, std::vector<position::PositionRecord>& records,
+                     pgn::FenWriter& writer) {
+    if (!store.ReadPlies(1, lastPly, records)) return false;
     char fen[pgn::kMaxFenLength];
     for (int ply = 1; ply <= lastPly; ++ply) {
-        const position::PositionRecord* record = store.Find(ply);
-        if (!record) break;
         out.append(gameField);
         AppendNumber(out, ply);
         out += '\t';
-        out.append(fen, writer.Write(*record, 1, fen));
+        out.append(fen, writer.Write(records[static_cast<std::size_t>(ply - 1)], 1, fen));
         out += '\n';
     }
+    return true;
 }
 
 }  // namespace
@@ -46,7 +48,14 @@ int RunFensCommand(const std::vector<std::string>& args) {
     ToolGames games;
     if (int status = OpenToolGames(args, "annotrix-tool fens FILE [GAME]", games); status != 0)
         return status;
-    pgn::MemoryPositionStore store;
+    // The positions go into the program's own store, beside the index.
+    pgn::FilePositionStore store;
+    if (!store.Open(games.file.tempDir.FilePath("positions.tmp"))) {
+        std::fprintf(stderr, "annotrix-tool: cannot make the position store: %s\n",
+                     store.LastError().c_str());
+        return 1;
+    }
+    std::vector<position::PositionRecord> records;
     position::PositionBuffers buffers;
     Output out;
     int status = 0;
@@ -58,8 +67,13 @@ int RunFensCommand(const std::vector<std::string>& args) {
         gameField += '\t';
         pgn::LoadedGame game =
             pgn::LoadGame(games.file.pgnFile, games.file.index, n, buffers, store);
-        if (game.ok) AppendPositions(out.Text(), gameField, store, game.replay.LastPly, fenWriter);
-        else status = 1;
+        const int lastPly = game.replay.LastPly;
+        if (game.ok && !AppendPositions(out.Text(), gameField, store, lastPly, records, fenWriter)) {
+            std::fprintf(stderr, "annotrix-tool: reading the position store: %s\n",
+                         store.LastError().c_str());
+            return 1;
+        }
+        if (!game.ok) status = 1;
         if (!game.messages.empty()) {
             std::string& text = out.Text();
             text += gameField;

@@ -7,7 +7,7 @@
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/fen.h"
-#include "pgn/record_file_store.h"
+#include "pgn/position_store.h"
 
 namespace ui {
 namespace {
@@ -142,7 +142,7 @@ std::vector<position::PositionRecord> EnginePanel::RecentPositions() {
     std::vector<position::PositionRecord> line;
     for (int n = first; n <= last; ++n) {
         const bool analysed = state_.AnalysisMode && n >= state_.AnalysisReturnPly;
-        pgn::RecordFilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
+        pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
         position::PositionRecord record;
         if (!store.ReadPly(n, record)) return {shown};
         line.push_back(record);

@@ -6,7 +6,7 @@
 #include "export/publish_all.h"
 #include "export/publish_game.h"
 #include "forms/message_box.h"
-#include "pgn/record_file_store.h"
+#include "pgn/position_store.h"
 #include "ui/export_window.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
@@ -47,7 +47,7 @@ void MainWindow::OnPublishGame() {
     const bool pgnGame = state_.PgnMode || state_.AnalysisMode;
     const std::string movetext = pgnGame ? txtPGNMoves.Text() : txtMoves.Text();
     position::PositionRecord start;
-    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+    pgn::FilePositionStore store(state_.PlyStoreFile);
     if (!store.ReadPly(1, start)) {
         forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pgn/position_store.h"
+#include "platform/record_file.h"
 #include "platform/temp_dir.h"
 #include "position/position_record.h"
 
@@ -318,6 +319,36 @@ TEST(Replay, FileStoreHoldsWritesBackButReadsSeeThem) {
     ASSERT_TRUE(store.ReadPly(1202, back));
     EXPECT_EQ(back, p);
     EXPECT_EQ(position::EncodePositionRecord(back), position::EncodePositionRecord(p));
+}
+
+TEST(Replay, AStoreOverAFileKeptElsewhereReadsBackWhatWasWrittenLast) {
+    platform::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(dir.Create(error)) << error;
+    platform::RecordFile file;
+    ASSERT_TRUE(file.Open(dir.FilePath("do-zeza.tmp"),
+                          static_cast<int>(position::kPositionRecordSize), true));
+    PositionBuffers buffers;
+    position::WriteInitialPosition(buffers[1]);
+    buffers[2] = buffers[1];
+    std::vector<PositionRecord> all;
+    {
+        FilePositionStore store(file);
+        ASSERT_TRUE(ReplayMovetext("1. e4 e5 2. Nf3 Nc6", buffers, store).ok);
+        // A position written again inside the run is read back as written last.
+        PositionRecord changed = buffers[1];
+        position::SetLastMove(changed, "Qh5");
+        ASSERT_TRUE(store.WritePly(3, changed));
+        ASSERT_TRUE(store.ReadPlies(1, 5, all));
+        EXPECT_EQ(position::LastMoveText(all[2]), "Qh5");
+        EXPECT_EQ(position::LastMoveText(all[3]), "Nf3");
+    }
+    // What the store wrote is in the file once the store is gone.
+    FilePositionStore later(file);
+    std::vector<PositionRecord> again;
+    ASSERT_TRUE(later.ReadPlies(1, 5, again));
+    EXPECT_EQ(again, all);
+    EXPECT_TRUE(file.IsOpen());
 }
 
 TEST(Replay, FullDiskIsReported) {
