@@ -25,8 +25,23 @@ public:
     virtual const std::string& LastError() const = 0;
 };
 
+// The output operations of `Interface` (an AppendOutput) done on a descriptor, for the files
+// that write through one.
+template <class Interface>
+class DescriptorOutput : public Interface {
+public:
+    std::int64_t Size() const override { return writer_.Size(); }
+    bool Append(std::string_view bytes) override { return writer_.Append(bytes); }
+    bool Sync() override { return writer_.Sync(); }
+    bool TruncateTo(std::int64_t size) override { return writer_.TruncateTo(size); }
+    const std::string& LastError() const override { return writer_.LastError(); }
+
+protected:
+    DescriptorWriter writer_;
+};
+
 // A regular file opened for appending, created (0666 less the umask) when absent.
-class AppendFile : public AppendOutput {
+class AppendFile : public DescriptorOutput<AppendOutput> {
 public:
     AppendFile() = default;
     ~AppendFile() override;
@@ -39,15 +54,6 @@ public:
     // Closes the file; false when closing reported a write failure.
     bool Close();
     bool IsOpen() const { return writer_.IsAttached(); }
-
-    std::int64_t Size() const override { return writer_.Size(); }
-    bool Append(std::string_view bytes) override { return writer_.Append(bytes); }
-    bool Sync() override { return writer_.Sync(); }
-    bool TruncateTo(std::int64_t size) override { return writer_.TruncateTo(size); }
-    const std::string& LastError() const override { return writer_.LastError(); }
-
-private:
-    DescriptorWriter writer_;
 };
 
 }  // namespace platform

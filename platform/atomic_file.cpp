@@ -9,6 +9,7 @@
 
 #include "platform/file_access.h"
 #include "platform/file_path.h"
+#include "platform/file_status.h"
 
 namespace platform {
 namespace {
@@ -33,15 +34,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
-}
-
-// Mode for the replacement: the old file's permission bits, or what a plain create would give.
-mode_t ReplacementMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ Status ReplaceFileAtomically(const std::string& name, std::string_view bytes) {
         return call() ? 0 : errno;
     };
 
-    if (int err = stepError("mode", [&] { return ::fchmod(fd, ReplacementMode(path)) == 0; })) {
+    if (int err = stepError("mode", [&] { return ::fchmod(fd, static_cast<mode_t>(ReplacementMode(path))) == 0; })) {
         return abandon("Cannot set the mode of", err);
     }
     if (int err = stepError("write", [&] { return WriteAll(fd, bytes); })) {

@@ -36,6 +36,14 @@ bool IsNonDirectory(const std::string& path) {
     return status.Exists() && !status.directory;
 }
 
+unsigned ReplacementMode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 bool MayCreateFilesIn(const std::string& directory) {
     return ::access(directory.c_str(), W_OK | X_OK) == 0;
 }

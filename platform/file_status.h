@@ -27,6 +27,10 @@ bool IsRegularFile(const std::string& path);
 // Something other than a directory is at `path` (a file, a device, a FIFO).
 bool IsNonDirectory(const std::string& path);
 
+// The permission bits a file written in place of `path` gets: those of the file there now, or
+// for a new name what a plain create gives (0666 less the umask).
+unsigned ReplacementMode(const std::string& path);
+
 // This user may create and remove names in `directory`.
 bool MayCreateFilesIn(const std::string& directory);
 // This user may run the file at `path`; false with errno set when not.

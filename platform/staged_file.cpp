@@ -8,22 +8,10 @@
 #include <cstring>
 
 #include "platform/file_path.h"
+#include "platform/file_status.h"
 
 
 namespace platform {
-
-namespace {
-
-// The new file keeps the old one's permission bits; a new name gets what a plain create gives.
-mode_t ModeFor(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-}  // namespace
 
 bool StagedFile::Open(const std::string& path) {
     Discard();
@@ -35,7 +23,7 @@ bool StagedFile::Open(const std::string& path) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return writer_.Fail(errno);
-    if (::fchmod(fd, ModeFor(path)) != 0) {
+    if (::fchmod(fd, static_cast<mode_t>(ReplacementMode(path))) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());

@@ -22,7 +22,7 @@ public:
     virtual void Discard() = 0;
 };
 
-class StagedFile : public StagedOutput {
+class StagedFile : public DescriptorOutput<StagedOutput> {
 public:
     StagedFile() = default;
     ~StagedFile() override { Discard(); }
@@ -34,18 +34,12 @@ public:
     bool Open(const std::string& path);
     bool IsOpen() const { return writer_.IsAttached(); }
 
-    std::int64_t Size() const override { return writer_.Size(); }
-    bool Append(std::string_view bytes) override { return writer_.Append(bytes); }
-    bool Sync() override { return writer_.Sync(); }
-    bool TruncateTo(std::int64_t size) override { return writer_.TruncateTo(size); }
-    const std::string& LastError() const override { return writer_.LastError(); }
     bool Commit() override;
     void Discard() override;
 
 private:
     std::string path_;
     std::string tempPath_;
-    DescriptorWriter writer_;
 };
 
 }  // namespace platform
