@@ -22,7 +22,13 @@ int RunTreeCommand(const std::vector<std::string>& args) {
     ToolGames games;
     if (int status = OpenToolGames(args, "annotrix-tool tree FILE [GAME]", games); status != 0)
         return status;
-    pgn::MemoryPositionStore store;
+    // The positions go into the program's own store, beside the index.
+    pgn::FilePositionStore store;
+    if (!store.Open(games.file.tempDir.FilePath("positions.tmp"))) {
+        std::fprintf(stderr, "annotrix-tool: cannot make the position store: %s\n",
+                     store.LastError().c_str());
+        return 1;
+    }
     position::PositionBuffers buffers;
     Output out;
     int status = 0;

@@ -7,7 +7,7 @@
 
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "pgn/record_file_store.h"
+#include "pgn/position_store.h"
 #include "ui/main_window.h"
 #include "ui/variation_list.h"
 #include "ui/window_visibility.h"
@@ -70,7 +70,7 @@ void MainWindow::RestorePlace() {
 void MainWindow::LoadVariations() {
     RestorePlace();
     Variations = VariationView{};
-    pgn::RecordFilePositionStore store(state_.PlyStoreFile);
+    pgn::FilePositionStore store(state_.PlyStoreFile);
     position::PositionRecord start;
     if (!store.ReadPly(1, start)) return;
     Variations.Tree = pgn::ReadGameTree(txtPGNMoves.Text(), start);
