@@ -1,13 +1,14 @@
 #pragma once
 // The main window `Annotrix`: the board of 64 square labels, the message line, the header,
 // moves, PGN viewer, annotation and setup frames, and the whole menu tree. The window is laid
-// out for entry mode or PGN mode by WindowModeSwitch. Handlers read controls, call the core,
-// write controls and show boxes; the shared state lives in the AppState the window is given.
+// out for entry mode or PGN mode by WindowModeSwitch. Handlers read controls, call the
+// session, write controls and show boxes; the shared state lives in the AppState the window is
+// given, and every change of mode goes through the session over it.
 //
 // The source is split by job: main_window_layout.cpp builds the controls, main_window_menu.cpp
 // the menu tree and its bindings, main_window_commands.cpp the commands of this window,
-// main_window_board.cpp the board and the piece display, main_window_later.cpp the handlers
-// whose commands are still to come.
+// main_window_board.cpp the board and the piece display. The header frame is a panel of its
+// own (header_panel.h) that owns its controls and handlers.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "pgn/tag_reader.h"
 #include "ui/analysis_mode.h"
 #include "ui/board_keyboard.h"
+#include "ui/header_panel.h"
 #include "ui/pgn_viewer.h"
 #include "ui/variation_view.h"
 
@@ -56,10 +58,6 @@ std::string AboutText();
 // settings file's directory).
 inline constexpr const char* kDiagnosticsCaption = "Diagnostics";
 std::string DiagnosticsCopyPath(const std::string& configFilePath);
-
-// cmdHeadRd's arithmetic: the number at the start of the text (0 when none), rounded to the
-// nearest integer, plus one, as decimal text.
-std::string NextRoundText(const std::string& roundText);
 
 class MainWindow {
 public:
@@ -117,8 +115,6 @@ public:
     // edited, asks whether to revise the file first. Yes revises, No drops the edits, Cancel
     // (or a failed revision) keeps them; true when the change may go on.
     bool MayLeaveShownGame();
-    // Fills the header boxes and the result option from a game header.
-    void ShowGameHeader(const pgn::GameHeader& header);
     PgnViewerState PgnView;
 
     // ---- side lines (variation_navigation.cpp) ----
@@ -186,9 +182,6 @@ public:
     void OnViewFigurinePieces();
     void OnHideMoves();
     void OnHideAnnotations();
-    void OnHeadRound();
-    void OnHeadDefaultWhite();
-    void OnHeadDefaultBlack();
     void OnCancelMove();
     void OnPgnMovesChange();
     void SelectAllText(forms::TextBox& box);
@@ -233,16 +226,7 @@ public:
     forms::Form Annotrix;
 
     // Header frame (first in tab order).
-    forms::Frame fraHead;
-    forms::Label Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11;
-    forms::TextBox txtEvent, txtSite, txtDate, txtRound;
-    forms::CommandButton cmdHeadRd;
-    forms::TextBox txtWhite;
-    forms::CommandButton cmdHeadDefWh;
-    forms::TextBox txtBlack;
-    forms::CommandButton cmdHeadDefBl;
-    forms::OptionButton opt10, opt01, opt12, optNoResult;
-    forms::TextBox txtECO, txtWhiteELO, txtBlackELO;
+    HeaderPanel Header;
 
     // Moves frame (entry mode).
     forms::Frame fraMoves;
@@ -285,9 +269,6 @@ public:
         mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
     forms::MenuItem mnuExit;
-
-    // The header boxes and the chosen result option as a game header.
-    pgn::GameHeader HeaderFromControls() const;
 
     // ---- selection criteria, multiple export, Find Game / Find Next, publishing
     //      (multiple_export_command.cpp, find_commands.cpp, publish_commands.cpp) ----

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/configuration.h"
-#include "core/leading_number.h"
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
@@ -12,6 +11,7 @@
 #include "ui/engine_panel.h"
 #include "ui/export_window.h"
 #include "ui/main_window.h"
+#include "ui/place_control.h"
 #include "ui/window_visibility.h"
 
 #ifndef ANNOTRIX_VERSION
@@ -29,12 +29,6 @@ constexpr int kMovesHiddenFore = 15;  // the text boxes' BackColor: the moves va
 std::string AboutText() {
     return std::string("Annotrix ") + ANNOTRIX_VERSION + " " + kReleaseDate + "\r\n" +
            kAuthorLine + "\r\n" + kContactLine;
-}
-
-std::string NextRoundText(const std::string& roundText) {
-    // A round number far beyond any real round is held where the arithmetic stays exact.
-    constexpr long long kLimit = 1000000000000000LL;
-    return std::to_string(core::RoundedLeadingNumber(roundText, -kLimit, kLimit) + 1);
 }
 
 void MainWindow::Show() {
@@ -68,8 +62,8 @@ void MainWindow::OnLoad() {
         lblSquare[i].SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
     }
     fraMoves.SetGeometry(10, 0, 14, 80);
-    fraHead.SetLeft(26);
-    fraHead.SetWidth(52);
+    Header.fraHead.SetLeft(26);
+    Header.fraHead.SetWidth(52);
     fraPGNMoves.SetGeometry(12, 0, 12, 80);
     fraSetup.SetVisible(false);
     fraSetup.SetWidth(37);
@@ -93,7 +87,7 @@ void MainWindow::OnNewGame() {
     OnStartPosition();
     txtMoves.SetText("");
     lblMsg.SetCaption("");
-    optNoResult.SetValue(true);
+    Header.optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
     if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }
@@ -162,16 +156,7 @@ void MainWindow::OnHideAnnotations() {
     if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
 }
 
-void MainWindow::OnHeadRound() { txtRound.SetText(NextRoundText(txtRound.Text())); }
-
-void MainWindow::OnHeadDefaultWhite() { txtWhite.SetText(state_.DefaultPlayer); }
-
-void MainWindow::OnHeadDefaultBlack() { txtBlack.SetText(state_.DefaultPlayer); }
-
-void MainWindow::SelectAllText(forms::TextBox& box) {
-    box.SetSelStart(0);
-    box.SetSelLength(static_cast<int>(box.Text().size()));
-}
+void MainWindow::SelectAllText(forms::TextBox& box) { SelectWholeText(box); }
 
 void MainWindow::OnCancelMove() {
     lblMsg.SetCaption("");

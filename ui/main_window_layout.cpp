@@ -7,78 +7,18 @@
 #include "ui/export_window.h"
 #include "ui/engine_panel.h"
 #include "ui/main_window.h"
+#include "ui/place_control.h"
 
 namespace ui {
 namespace {
 
-// Character 17 and 16 of the PC character set: the left- and right-pointing triangles.
-const std::string kLeftTriangle(1, '\x11');
-const std::string kRightTriangle(1, '\x10');
-
-constexpr int kTextBoxBack = 15;
-constexpr int kTextBoxFore = 0;
-constexpr int kWindowBack = 7;
 constexpr int kMessageFore = 14;
-
-void PlaceLabel(forms::Container& in, forms::Label& l, const char* caption, int top, int left,
-                int height, int width) {
-    l.SetCaption(caption);
-    l.SetGeometry(top, left, height, width);
-    l.SetBackColor(kWindowBack);
-    l.SetForeColor(0);
-    in.Add(l);
-}
-
-void PlaceTextBox(forms::Container& in, forms::TextBox& t, int top, int left, int height,
-                  int width) {
-    t.SetGeometry(top, left, height, width);
-    t.SetBackColor(kTextBoxBack);
-    t.SetForeColor(kTextBoxFore);
-    in.Add(t);
-}
-
-void PlaceButton(forms::Container& in, forms::CommandButton& b, const std::string& caption,
-                 int top, int left, int height, int width) {
-    b.SetCaption(caption);
-    b.SetGeometry(top, left, height, width);
-    in.Add(b);
-}
-
-void PlaceFrame(forms::Container& in, forms::Frame& f, const char* caption, int top, int left,
-                int height, int width) {
-    f.SetCaption(caption);
-    f.SetGeometry(top, left, height, width);
-    f.SetBackColor(kWindowBack);
-    f.SetForeColor(0);
-    in.Add(f);
-}
-
-template <class Choice>
-void PlaceChoice(forms::Container& in, Choice& c, const char* caption, int top, int left,
-                 int height, int width, int back = kWindowBack) {
-    c.SetCaption(caption);
-    c.SetGeometry(top, left, height, width);
-    c.SetBackColor(back);
-    c.SetForeColor(0);
-    in.Add(c);
-}
 
 }  // namespace
 
 MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFiles)
     : Annotrix("Annotrix", "Annotrix"),
-      fraHead("fraHead"),
-      Label2("Label2"), Label3("Label3"), Label4("Label4"), Label5("Label5"), Label6("Label6"),
-      Label7("Label7"), Label8("Label8"), Label9("Label9"), Label10("Label10"),
-      Label11("Label11"),
-      txtEvent("txtEvent"), txtSite("txtSite"), txtDate("txtDate"), txtRound("txtRound"),
-      cmdHeadRd("cmdHeadRd"),
-      txtWhite("txtWhite"),
-      cmdHeadDefWh("cmdHeadDefWh"),
-      txtBlack("txtBlack"),
-      cmdHeadDefBl("cmdHeadDefBl"),
-      opt10("opt10"), opt01("opt01"), opt12("opt12"), optNoResult("optNoResult"),
-      txtECO("txtECO"), txtWhiteELO("txtWhiteELO"), txtBlackELO("txtBlackELO"),
+      Header(state),
       fraMoves("fraMoves"),
       cmdMovesBeg("cmdMovesBeg"), cmdMovesPrev("cmdMovesPrev"), cmdMovesNext("cmdMovesNext"),
       cmdMovesLast("cmdMovesLast"),
@@ -152,34 +92,7 @@ void MainWindow::BuildLayout() {
     lblMsg.SetUseMnemonic(false);
     Annotrix.Add(lblMsg);
 
-    // Header information.
-    PlaceFrame(Annotrix, fraHead, "Header Information", 0, 26, 10, 52);
-    PlaceLabel(fraHead, Label2, "Event", 0, 0, 1, 6);
-    PlaceTextBox(fraHead, txtEvent, 0, 6, 1, 42);
-    PlaceLabel(fraHead, Label3, "Site", 1, 0, 1, 6);
-    PlaceTextBox(fraHead, txtSite, 1, 6, 1, 42);
-    PlaceLabel(fraHead, Label4, "Date", 2, 0, 1, 6);
-    PlaceTextBox(fraHead, txtDate, 2, 6, 1, 13);
-    PlaceLabel(fraHead, Label5, "Round", 2, 21, 1, 8);
-    PlaceTextBox(fraHead, txtRound, 2, 29, 1, 5);
-    PlaceButton(fraHead, cmdHeadRd, kLeftTriangle + "- Increment", 2, 34, 1, 14);
-    PlaceLabel(fraHead, Label6, "White", 3, 0, 1, 6);
-    PlaceTextBox(fraHead, txtWhite, 3, 6, 1, 35);
-    PlaceButton(fraHead, cmdHeadDefWh, kLeftTriangle + "Def.", 3, 41, 1, 7);
-    PlaceLabel(fraHead, Label7, "Black", 4, 0, 1, 6);
-    PlaceTextBox(fraHead, txtBlack, 4, 6, 1, 35);
-    PlaceButton(fraHead, cmdHeadDefBl, kLeftTriangle + "Def.", 4, 41, 1, 7);
-    PlaceLabel(fraHead, Label8, "Result", 5, 0, 1, 6);
-    PlaceChoice(fraHead, opt10, "1-0", 5, 6, 1, 8, kTextBoxBack);
-    PlaceChoice(fraHead, opt01, "0-1", 5, 16, 1, 8, kTextBoxBack);
-    PlaceChoice(fraHead, opt12, "1/2", 5, 26, 1, 8, kTextBoxBack);
-    PlaceChoice(fraHead, optNoResult, "*", 5, 36, 1, 7, kTextBoxBack);
-    PlaceLabel(fraHead, Label9, "ECO", 6, 0, 1, 6);
-    PlaceTextBox(fraHead, txtECO, 6, 6, 1, 37);
-    PlaceLabel(fraHead, Label10, "Wh.ELO", 7, 0, 1, 6);
-    PlaceTextBox(fraHead, txtWhiteELO, 7, 6, 1, 8);
-    PlaceLabel(fraHead, Label11, "Bl.ELO", 7, 16, 1, 6);
-    PlaceTextBox(fraHead, txtBlackELO, 7, 22, 1, 8);
+    Header.Build(Annotrix);
 
     // Moves typed by hand.
     PlaceFrame(Annotrix, fraMoves, "Moves", 10, 0, 14, 80);

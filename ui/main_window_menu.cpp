@@ -106,14 +106,8 @@ void MainWindow::BindControls() {
     mnuHAbout.Click = [this] { OnAbout(); };
     mnuHDiag.Click = [this] { OnDiagnostics(); };
 
-    // Header buttons and the select-all boxes.
-    cmdHeadRd.Click = [this] { OnHeadRound(); };
-    cmdHeadDefWh.Click = [this] { OnHeadDefaultWhite(); };
-    cmdHeadDefBl.Click = [this] { OnHeadDefaultBlack(); };
-    for (forms::TextBox* box : {&txtEvent, &txtSite, &txtWhite, &txtBlack, &txtECO,
-                                &txtWhiteELO, &txtBlackELO, &txtMoveNo}) {
-        box->GotFocus = [this, box] { SelectAllText(*box); };
-    }
+    // The setup frame's move number is selected whole on focus, as the header boxes are.
+    txtMoveNo.GotFocus = [this] { SelectAllText(txtMoveNo); };
 
     // Moves frame, PGN viewer and board.
     lblCancelMove.Click = [this] { OnCancelMove(); };

@@ -10,24 +10,6 @@
 
 namespace ui {
 
-void MainWindow::ShowGameHeader(const pgn::GameHeader& h) {
-    txtEvent.SetText(h.Event);
-    txtSite.SetText(h.Site);
-    txtDate.SetText(h.Date);
-    txtRound.SetText(h.Round);
-    txtWhite.SetText(h.White);
-    txtBlack.SetText(h.Black);
-    txtECO.SetText(h.ECO);
-    txtWhiteELO.SetText(h.WhiteELO);
-    txtBlackELO.SetText(h.BlackELO);
-    switch (h.Result) {
-        case pgn::ResultOption::WhiteWins: opt10.SetValue(true); break;
-        case pgn::ResultOption::BlackWins: opt01.SetValue(true); break;
-        case pgn::ResultOption::Draw: opt12.SetValue(true); break;
-        case pgn::ResultOption::NoResult: optNoResult.SetValue(true); break;
-    }
-}
-
 bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     const pgn::LoadedGame game = session_.ShowGame(n);
     if (!game.ok) {
@@ -35,12 +17,12 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
             forms::MsgBox(message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
-    ShowGameHeader(game.header);
+    Header.Show(game.header);
     txtPGNMoves.SetText(game.movetext);
     state_.PgnTextEdited = false;
     lblPGNGame.SetCaption(game.gameCaption);
     PgnView.ShownGame = n;
-    PgnView.ShownHeader = HeaderFromControls();
+    PgnView.ShownHeader = Header.Read();
     PgnView.Comments = game.replay.Comments;
     LoadVariations();
     if (game.fenError) PaintBoard();

@@ -53,7 +53,7 @@ void MainWindow::OnPublishGame() {
         return;
     }
     const exporting::PublishGameResult r =
-        exporting::PublishGame(answer, HeaderFromControls(), movetext, start, state_.SetupGame);
+        exporting::PublishGame(answer, Header.Read(), movetext, start, state_.SetupGame);
 
     ShowFirstPosition(*this, state_);
     for (const std::string& message : r.game.messages) forms::MsgBox(message, forms::kMbOkOnly);

@@ -53,7 +53,7 @@ bool MainWindow::ShownGameEdited() const {
     if (session_.Mode() != core::SessionMode::Pgn || !RevisionPossible() ||
         PgnView.ShownGame < 1)
         return false;
-    return state_.PgnTextEdited || !SameShownHeader(HeaderFromControls(), PgnView.ShownHeader);
+    return state_.PgnTextEdited || !SameShownHeader(Header.Read(), PgnView.ShownHeader);
 }
 
 bool MainWindow::MayLeaveShownGame() {
@@ -88,7 +88,7 @@ bool MainWindow::RevisePgnFileFromWindow() {
     const int g = hscPGNGame.Value();
     const int p = state_.CurrentPly;
 
-    const pgn::GameHeader header = HeaderFromControls();
+    const pgn::GameHeader header = Header.Read();
     std::string movetext;
     if (VisibleInWindow(txtMoves))
         movetext = txtMoves.Text();

@@ -48,7 +48,7 @@ void MainWindow::OnSetupMode() {
     // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
     // so that Cancel can go back to them.
     session_.EnterSetup();
-    for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &fraHead})
+    for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &Header.fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();
 
@@ -80,7 +80,7 @@ void MainWindow::LeaveSetupMode() {
     lblMsg.SetAlignment(0);
     lblMsg.SetForeColor(kMessageFore);
     lblMsg.SetBackColor(kMessageBack);
-    fraHead.SetVisible(true);
+    Header.fraHead.SetVisible(true);
     WindowModeSwitch();
     ApplyCommandStates();
 }
@@ -215,7 +215,7 @@ void MainWindow::OnResumeFromSetup() {
     PaintBoard();
     txtMoves.SetText("");
     lblMovesLastMove.SetCaption("");
-    optNoResult.SetValue(true);
+    Header.optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
     if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }

@@ -120,7 +120,7 @@ TEST_F(AnalysisTest, FileOpenShowsGameOneAtItsFirstPositionWhateverTheRule) {
     EXPECT_EQ(state.ChosenPly, 1);
     EXPECT_EQ(window->hscPGNMove.Value(), 1);
     EXPECT_EQ(state.LastPly, 33);
-    EXPECT_EQ(window->txtEvent.Text(), "Long");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Long");
     EXPECT_EQ(window->lblPGNMove.Caption(), "White moves");
 }
 
@@ -148,7 +148,7 @@ TEST_F(AnalysisTest, FileOpenCancelledOrUnreadableChangesNothing) {
     EXPECT_EQ(state.PgnSourceFile, pgnPath);
     EXPECT_TRUE(state.PgnMode);
     EXPECT_EQ(state.CurrentPly, 5);
-    EXPECT_EQ(window->txtEvent.Text(), "Long");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Long");
 }
 
 TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) {
@@ -292,7 +292,7 @@ TEST_F(AnalysisTest, FileOpenFromSetupModeLeavesSetupCompletely) {
     EXPECT_FALSE(state.SetupMode);
     EXPECT_FALSE(window->mnuESetup.Checked());
     EXPECT_FALSE(window->fraSetup.Visible());
-    EXPECT_TRUE(window->fraHead.Visible());
+    EXPECT_TRUE(window->Header.fraHead.Visible());
     EXPECT_TRUE(window->fraPGNMoves.Visible());
     EXPECT_TRUE(state.PgnMode);
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());

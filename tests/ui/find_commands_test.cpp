@@ -68,7 +68,7 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     Play();
     EXPECT_FALSE(backend.Starved());
     EXPECT_EQ(Shown(), 2);
-    EXPECT_EQ(window->txtEvent.Text(), "Two");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Two");
     EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(state.CriteriaActive);
@@ -76,7 +76,7 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     backend.PushKey(kF3);
     Play();
     EXPECT_EQ(Shown(), 4);
-    EXPECT_EQ(window->txtBlack.Text(), "morrow");
+    EXPECT_EQ(window->Header.txtBlack.Text(), "morrow");
 
     // From the last game: the message at once, and the window stays where it is.
     backend.PushKey(kF3);
@@ -94,7 +94,7 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     Play();
     EXPECT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(Shown(), 4);
-    EXPECT_EQ(window->txtEvent.Text(), "Four");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Four");
 }
 
 TEST_F(FindCommandsTest, FindNextWithoutFindGameTakesTheNextGame) {
@@ -145,7 +145,7 @@ TEST_F(FindCommandsTest, EscStopsALongSearchOnTheGameItReached) {
     EXPECT_FALSE(backend.Starved());
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(Shown(), 2);  // stopped after testing game 2
-    EXPECT_EQ(window->txtEvent.Text(), "Two");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Two");
     EXPECT_TRUE(state.PgnMode);
     EXPECT_FALSE(state.CriteriaActive);
 }

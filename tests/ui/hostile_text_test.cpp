@@ -64,7 +64,7 @@ TEST_F(HostileTextTest, EveryScreenHoldsOnlyPrintableCells) {
     Play();
     EXPECT_EQ(FirstBadCell(), "");
     window->hscPGNGame.SetValue(1);
-    window->txtWhite.SetFocus();
+    window->Header.txtWhite.SetFocus();
     backend.PushKey(forms::kKeyEnd);
     Play();
     EXPECT_EQ(FirstBadCell(), "");

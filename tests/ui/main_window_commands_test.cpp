@@ -30,7 +30,7 @@ TEST_F(CommandsTest, LoadStartsANewGameInEntryMode) {
     EXPECT_EQ(state.LastPly, 1);
     EXPECT_EQ(state.CurrentPly, 1);
     EXPECT_EQ(state.ChosenPly, 1);
-    EXPECT_TRUE(window->optNoResult.Value());
+    EXPECT_TRUE(window->Header.optNoResult.Value());
     EXPECT_TRUE(window->optW2Move.Value());
     EXPECT_EQ(window->chkWKKSide.Value() + window->chkWKQSide.Value() +
                   window->chkBKKSide.Value() + window->chkBKQSide.Value(), 4);
@@ -57,9 +57,9 @@ TEST_F(CommandsTest, NewGameFromPgnModeReturnsToEntryModeAndKeepsTheHeader) {
     state.PgnMode = true;
     window->WindowModeSwitch();
     window->mnuEAnalyze.SetEnabled(true);
-    window->txtEvent.SetText("Club Championship");
-    window->txtWhite.SetText("Someone, A.");
-    window->opt10.SetValue(true);
+    window->Header.txtEvent.SetText("Club Championship");
+    window->Header.txtWhite.SetText("Someone, A.");
+    window->Header.opt10.SetValue(true);
     window->lblMsg.SetCaption("Mate!");
     state.LastPly = state.CurrentPly = state.ChosenPly = 7;
     state.SetupGame = true;
@@ -76,9 +76,9 @@ TEST_F(CommandsTest, NewGameFromPgnModeReturnsToEntryModeAndKeepsTheHeader) {
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
     EXPECT_FALSE(state.PgnFile.IsOpen());
     EXPECT_FALSE(state.GameIndexFile.IsOpen());
-    EXPECT_EQ(window->txtEvent.Text(), "Club Championship");
-    EXPECT_EQ(window->txtWhite.Text(), "Someone, A.");
-    EXPECT_TRUE(window->optNoResult.Value());
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Club Championship");
+    EXPECT_EQ(window->Header.txtWhite.Text(), "Someone, A.");
+    EXPECT_TRUE(window->Header.optNoResult.Value());
     EXPECT_EQ(window->txtMoves.Text(), "");
     EXPECT_EQ(window->lblMsg.Caption(), "");
     EXPECT_FALSE(state.SetupGame);
@@ -170,18 +170,18 @@ TEST(NextRoundText, TakesTheLeadingNumberRoundsAndAddsOne) {
 
 TEST_F(CommandsTest, RoundAndDefaultPlayerButtonsFillTheirBoxes) {
     Open();
-    window->txtRound.SetText("2.6");
-    backend.PushClickOn(window->cmdHeadRd, 2);
-    backend.PushClickOn(window->cmdHeadDefWh, 2);
+    window->Header.txtRound.SetText("2.6");
+    backend.PushClickOn(window->Header.cmdHeadRd, 2);
+    backend.PushClickOn(window->Header.cmdHeadDefWh, 2);
     Play();
-    EXPECT_EQ(window->txtRound.Text(), "4");
-    EXPECT_EQ(window->txtWhite.Text(), "Zanderkoff, Quill");
-    EXPECT_EQ(window->txtBlack.Text(), "");
-    backend.PushClickOn(window->cmdHeadDefBl, 2);
-    backend.PushClickOn(window->cmdHeadRd, 2);
+    EXPECT_EQ(window->Header.txtRound.Text(), "4");
+    EXPECT_EQ(window->Header.txtWhite.Text(), "Zanderkoff, Quill");
+    EXPECT_EQ(window->Header.txtBlack.Text(), "");
+    backend.PushClickOn(window->Header.cmdHeadDefBl, 2);
+    backend.PushClickOn(window->Header.cmdHeadRd, 2);
     Play();
-    EXPECT_EQ(window->txtBlack.Text(), "Zanderkoff, Quill");
-    EXPECT_EQ(window->txtRound.Text(), "5");
+    EXPECT_EQ(window->Header.txtBlack.Text(), "Zanderkoff, Quill");
+    EXPECT_EQ(window->Header.txtRound.Text(), "5");
 }
 
 TEST_F(CommandsTest, HeaderBoxesSelectTheirWholeTextOnFocusExceptDateAndRound) {
@@ -191,9 +191,9 @@ TEST_F(CommandsTest, HeaderBoxesSelectTheirWholeTextOnFocusExceptDateAndRound) {
         bool selectsAll;
     };
     const std::vector<Case> cases = {
-        {&window->txtEvent, true},    {&window->txtSite, true},     {&window->txtWhite, true},
-        {&window->txtBlack, true},    {&window->txtECO, true},      {&window->txtWhiteELO, true},
-        {&window->txtBlackELO, true}, {&window->txtDate, false},    {&window->txtRound, false},
+        {&window->Header.txtEvent, true},    {&window->Header.txtSite, true},     {&window->Header.txtWhite, true},
+        {&window->Header.txtBlack, true},    {&window->Header.txtECO, true},      {&window->Header.txtWhiteELO, true},
+        {&window->Header.txtBlackELO, true}, {&window->Header.txtDate, false},    {&window->Header.txtRound, false},
     };
     for (const auto& c : cases) {
         c.box->SetText("some text");
@@ -204,11 +204,11 @@ TEST_F(CommandsTest, HeaderBoxesSelectTheirWholeTextOnFocusExceptDateAndRound) {
         EXPECT_EQ(c.box->SelLength(), c.selectsAll ? 9 : 0) << c.box->Name();
     }
     // Tab from the Event box to the Site box selects the Site text too.
-    window->txtEvent.SetFocus();
+    window->Header.txtEvent.SetFocus();
     backend.PushKey(forms::kKeyTab);
     Play();
-    EXPECT_TRUE(window->txtSite.HasFocus());
-    EXPECT_EQ(window->txtSite.SelText(), "some text");
+    EXPECT_TRUE(window->Header.txtSite.HasFocus());
+    EXPECT_EQ(window->Header.txtSite.SelText(), "some text");
 
     // The move number of the setup frame does the same once the frame shows.
     window->fraSetup.SetVisible(true);

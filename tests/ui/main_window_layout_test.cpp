@@ -164,7 +164,7 @@ TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {
         bool visible;
     };
     const std::vector<Case> cases = {
-        {&window->fraHead, 0, 26, 10, 52, true},
+        {&window->Header.fraHead, 0, 26, 10, 52, true},
         {&window->fraMoves, 10, 0, 14, 80, true},
         {&window->fraPGNControls, 8, 0, 4, 26, false},
         {&window->fraPGNMoves, 12, 0, 12, 80, false},

@@ -99,7 +99,7 @@ TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheLas
     EXPECT_TRUE(BoxTexts().empty());
     // The window ends on the last game loaded, shown as the viewer shows it.
     EXPECT_EQ(window->hscPGNGame.Value(), 3);
-    EXPECT_EQ(window->txtEvent.Text(), "Three");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Three");
     EXPECT_EQ(window->lblPGNGame.Caption(), "Game 3");
     EXPECT_EQ(exportFiles.front(), out);
     EXPECT_FALSE(state.CriteriaActive);

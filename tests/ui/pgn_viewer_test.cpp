@@ -55,12 +55,12 @@ TEST_F(PgnViewerTest, OpeningAFileShowsGameOneInPgnMode) {
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
     EXPECT_TRUE(window->mnuFRevise.Visible());
     EXPECT_EQ(window->lblPGNGame.Caption(), "Game 1");
-    EXPECT_EQ(window->txtEvent.Text(), "Club \"A\"");
-    EXPECT_EQ(window->txtWhite.Text(), "Able");
-    EXPECT_EQ(window->txtECO.Text(), "C60");
-    EXPECT_EQ(window->txtWhiteELO.Text(), "2100");
-    EXPECT_EQ(window->txtBlackELO.Text(), "2000");
-    EXPECT_TRUE(window->opt10.Value());
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Club \"A\"");
+    EXPECT_EQ(window->Header.txtWhite.Text(), "Able");
+    EXPECT_EQ(window->Header.txtECO.Text(), "C60");
+    EXPECT_EQ(window->Header.txtWhiteELO.Text(), "2100");
+    EXPECT_EQ(window->Header.txtBlackELO.Text(), "2000");
+    EXPECT_TRUE(window->Header.opt10.Value());
     EXPECT_EQ(window->txtPGNMoves.Text(), "1. e4 e5 2. Nf3 {Develops} Nc6\r\n3. Bb5 a6 1-0\r\n");
     EXPECT_FALSE(state.PgnTextEdited);
     EXPECT_EQ(state.LastPly, 7);
@@ -74,10 +74,10 @@ TEST_F(PgnViewerTest, OpeningAFileShowsGameOneInPgnMode) {
     // Another game: the header starts afresh, its result and its text.
     window->hscPGNGame.SetValue(2);
     EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
-    EXPECT_EQ(window->txtEvent.Text(), "Second");
-    EXPECT_EQ(window->txtWhite.Text(), "");
-    EXPECT_EQ(window->txtECO.Text(), "");
-    EXPECT_TRUE(window->opt12.Value());
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Second");
+    EXPECT_EQ(window->Header.txtWhite.Text(), "");
+    EXPECT_EQ(window->Header.txtECO.Text(), "");
+    EXPECT_TRUE(window->Header.opt12.Value());
     EXPECT_EQ(state.LastPly, 3);
 }
 
@@ -225,7 +225,7 @@ TEST_F(PgnViewerTest, LoadMessagesAreShownInBoxesAndTheBoardAgrees) {
     backend.PushBoxAnswer(forms::kIdOk);
     window->hscPGNGame.SetValue(2);
     EXPECT_EQ(BoxTexts().back(), "The FEN description in this game is erroneous");
-    EXPECT_EQ(window->txtEvent.Text(), "Bad FEN");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Bad FEN");
     EXPECT_EQ(window->txtPGNMoves.Text(), "1. e4 *\r\n");
     EXPECT_EQ(state.LastPly, 1);
     EXPECT_EQ(window->hscPGNMove.Max(), 1);
@@ -252,7 +252,7 @@ TEST_F(PgnViewerTest, LoadMessagesAreShownInBoxesAndTheBoardAgrees) {
 
 TEST_F(PgnViewerTest, FilesThatCannotBeBrowsedAreReportedAndLoseNothing) {
     Open();
-    window->txtEvent.SetText("kept");
+    window->Header.txtEvent.SetText("kept");
     // Missing file and a directory: a message naming it, the window as it was.
     for (const std::string& path : {dir.FilePath("missing.pgn"), dir.Path()}) {
         backend.PushBoxAnswer(forms::kIdOk);
@@ -261,7 +261,7 @@ TEST_F(PgnViewerTest, FilesThatCannotBeBrowsedAreReportedAndLoseNothing) {
         EXPECT_NE(backend.Boxes().back().text.find(path), std::string::npos);
         EXPECT_FALSE(state.PgnMode);
         EXPECT_TRUE(window->fraMoves.Visible());
-        EXPECT_EQ(window->txtEvent.Text(), "kept");
+        EXPECT_EQ(window->Header.txtEvent.Text(), "kept");
     }
     // A file without games: its message, an empty board in entry mode, no range.
     WriteGames("\n\n   \n", "empty.pgn");
@@ -298,7 +298,7 @@ TEST_F(PgnViewerTest, EscStopsIndexingWithTheGamesFoundSoFar) {
     EXPECT_EQ(window->lblMsg.Caption(), "");
     EXPECT_TRUE(state.PgnMode);
     window->hscPGNGame.SetValue(found);
-    EXPECT_EQ(window->txtEvent.Text(), std::to_string(found));
+    EXPECT_EQ(window->Header.txtEvent.Text(), std::to_string(found));
 
     // Stopped before the first game was complete: nothing to browse, entry mode.
     backend.PushKey(forms::kKeyEscape);

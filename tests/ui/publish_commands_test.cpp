@@ -76,7 +76,7 @@ TEST_F(PublishCommandsTest, PublishGameAppendsTheShownGameAndShowsItsFirstPositi
     EXPECT_TRUE(MessageTexts().empty());
 
     const std::vector<std::string> lines = Lines(ReadAll(notes));
-    const std::vector<std::string> header = Lines(exporting::HeaderText(window->HeaderFromControls()));
+    const std::vector<std::string> header = Lines(exporting::HeaderText(window->Header.Read()));
     // before, the header, an empty line, the first moves line, a diagram, the comment, the
     // last moves line, the final diagram, two empty lines.
     ASSERT_EQ(lines.size(), 1 + header.size() + 1 + 1 + kDiagramLines + 1 + 1 + kDiagramLines + 2);
@@ -126,7 +126,7 @@ TEST_F(PublishCommandsTest, PublishAllWritesEveryGameAndTheListsAndEndsOnTheLast
     EXPECT_EQ(ReadAll(Path("NOTES.PLX")), "Able  1 \r\nBaker  1 \r\nCole  2 \r\nDane  2 \r\n");
     // The last game is shown on its first position.
     EXPECT_EQ(window->hscPGNGame.Value(), 2);
-    EXPECT_EQ(window->txtEvent.Text(), "Second");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Second");
     EXPECT_EQ(state.CurrentPly, 1);
     EXPECT_EQ(window->hscPGNMove.Value(), 1);
     EXPECT_EQ(exportFiles.front(), notes);

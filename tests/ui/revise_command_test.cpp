@@ -48,8 +48,8 @@ struct ReviseTest : MainWindowFixture {
 };
 
 TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
-    window->txtWhite.SetText("New \"Name\"");
-    window->opt12.SetValue(true);
+    window->Header.txtWhite.SetText("New \"Name\"");
+    window->Header.opt12.SetValue(true);
     window->txtPGNMoves.SetText("1. d4 d5 2. c4 e6 1/2-1/2\r\n");
     window->txtPGNMoves.SetFocus();
     window->txtPGNMoves.SetSelStart(6);
@@ -73,7 +73,7 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     EXPECT_EQ(state.PgnGameCount, 3);
     EXPECT_EQ(window->hscPGNGame.Value(), 2);
     EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
-    EXPECT_EQ(window->txtWhite.Text(), "New \"Name\"");
+    EXPECT_EQ(window->Header.txtWhite.Text(), "New \"Name\"");
     EXPECT_EQ(state.LastPly, 5);
     EXPECT_EQ(state.CurrentPly, 3);
     EXPECT_EQ(window->hscPGNMove.Value(), 3);
@@ -85,7 +85,7 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
 
     // The other games read as before.
     window->hscPGNGame.SetValue(3);
-    EXPECT_EQ(window->txtEvent.Text(), "Third");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Third");
     window->hscPGNGame.SetValue(1);
     EXPECT_EQ(window->txtPGNMoves.Text(), "  1. e4 e5 1-0\r\n");
 }
@@ -117,7 +117,7 @@ TEST_F(ReviseTest, AScoreThatDoesNotReplayIsShownAndWrittenOnlyOnYes) {
 
 TEST_F(ReviseTest, NoOrCancelWritesNothing) {
     const std::string before = FileText();
-    window->txtWhite.SetText("Changed");
+    window->Header.txtWhite.SetText("Changed");
     for (int answer : {forms::kIdNo, forms::kIdCancel}) {
         window->lblMsg.SetCaption("note");
         backend.PushBoxAnswer(answer);
@@ -165,7 +165,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
         std::function<bool()> done;
     } actions[] = {
         {"another game", [&] { window->hscPGNGame.SetValue(3); },
-         [&] { return window->txtEvent.Text() == "Third"; }},
+         [&] { return window->Header.txtEvent.Text() == "Third"; }},
         {"New Game", [&] { window->mnuFNew.Click(); }, [&] { return !state.PgnMode; }},
         {"Exit", [&] { window->mnuFExit.Click(); }, [&] { return ended; }},
     };
@@ -173,7 +173,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
         const char* name;
         std::function<void()> make;
     } edits[] = {
-        {"header", [&] { window->txtWhite.SetText("Edited"); }},
+        {"header", [&] { window->Header.txtWhite.SetText("Edited"); }},
         {"moves", [&] { window->txtPGNMoves.SetText("1. d4 d5 2. c4 e6 *\r\n"); }},
         {"nothing", [] {}},
     };
@@ -210,7 +210,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
                 if (answer == forms::kIdCancel) {
                     // Still the edited game 2.
                     EXPECT_EQ(window->hscPGNGame.Value(), 2);
-                    EXPECT_EQ(window->txtEvent.Text(), "Second");
+                    EXPECT_EQ(window->Header.txtEvent.Text(), "Second");
                     EXPECT_TRUE(window->ShownGameEdited());
                 }
                 const bool revised = FileText() != original;

@@ -85,7 +85,7 @@ TEST_F(SetupModeTest, EnteringAsksWhenMovesWouldBeLostAndPutsAPickedUpPieceDown)
     EXPECT_FALSE(state.PieceSelected);
     EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
     EXPECT_TRUE(window->fraSetup.Visible());
-    for (const forms::Frame* f : {&window->fraHead, &window->fraMoves, &window->fraPGNMoves,
+    for (const forms::Frame* f : {&window->Header.fraHead, &window->fraMoves, &window->fraPGNMoves,
                                   &window->fraPGNControls, &window->fraAnnot})
         EXPECT_FALSE(f->Visible()) << f->Name();
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
@@ -166,10 +166,10 @@ TEST_F(SetupModeTest, KingAndRooksAtHomeAskAboutCastlingAndTheGameStartsThere) {
                                         "Should White be able to castle on the Queen's side?"}));
     EXPECT_FALSE(window->mnuESetup.Checked());
     EXPECT_FALSE(window->fraSetup.Visible());
-    EXPECT_TRUE(window->fraHead.Visible());
+    EXPECT_TRUE(window->Header.fraHead.Visible());
     EXPECT_TRUE(window->fraMoves.Visible());
     EXPECT_TRUE(window->txtMoves.HasFocus());
-    EXPECT_TRUE(window->optNoResult.Value());
+    EXPECT_TRUE(window->Header.optNoResult.Value());
     EXPECT_EQ(window->chkWKKSide.Value(), 1);
     EXPECT_EQ(window->chkWKQSide.Value(), 0);
     EXPECT_EQ(window->chkBKQSide.Value(), 0);  // no rook on a8: cleared without a question
@@ -337,7 +337,7 @@ TEST_F(SetupModeTest, NewGameLeavesSetupModeAndBoardClicksPlayMovesAgain) {
     Play();
     EXPECT_FALSE(window->mnuESetup.Checked());
     EXPECT_FALSE(window->fraSetup.Visible());
-    EXPECT_TRUE(window->fraHead.Visible());
+    EXPECT_TRUE(window->Header.fraHead.Visible());
     EXPECT_TRUE(window->fraMoves.Visible());
     ClickSquare("e2");
     ClickSquare("e4");
@@ -404,7 +404,7 @@ TEST_F(SetupModeTest, CancelAndEscLeaveSetupChangingNothing) {
         EXPECT_FALSE(state.SetupMode);
         EXPECT_FALSE(window->mnuESetup.Checked());
         EXPECT_FALSE(window->fraSetup.Visible());
-        EXPECT_TRUE(window->fraHead.Visible());
+        EXPECT_TRUE(window->Header.fraHead.Visible());
         EXPECT_TRUE(window->fraMoves.Visible());
         EXPECT_EQ(window->txtMoves.Text(), moves);
         EXPECT_EQ(state.LastPly, 2);

@@ -64,17 +64,17 @@ TEST_F(TextDisplayTest, EachTextShowsInItsOwnEncoding) {
         std::string shown;
     };
     const Case cases[] = {
-        {1, 1, &window->txtEvent, "München “Open”"},
-        {1, 1, &window->txtWhite, "Van Nüss"},
-        {1, 1, &window->txtBlack, "Réti    "},
+        {1, 1, &window->Header.txtEvent, "München “Open”"},
+        {1, 1, &window->Header.txtWhite, "Van Nüss"},
+        {1, 1, &window->Header.txtBlack, "Réti    "},
         {1, 2, &window->txtAnnot, "Nimzowitsch’s idea"},
-        {2, 1, &window->txtEvent, "München “Open”"},
-        {2, 1, &window->txtWhite, "Van Nüss"},
-        {2, 1, &window->txtBlack, "Réti    "},
+        {2, 1, &window->Header.txtEvent, "München “Open”"},
+        {2, 1, &window->Header.txtWhite, "Van Nüss"},
+        {2, 1, &window->Header.txtBlack, "Réti    "},
         {2, 2, &window->txtAnnot, "Réti's æsthetic idea"},
-        {3, 1, &window->txtEvent, "Bell•←[2J"},                // control bytes as pictures
-        {3, 1, &window->txtWhite, "Nguyễn, Ding �  "},        // marks composed, wide as one cell
-        {3, 1, &window->txtBlack, "Károly"},
+        {3, 1, &window->Header.txtEvent, "Bell•←[2J"},                // control bytes as pictures
+        {3, 1, &window->Header.txtWhite, "Nguyễn, Ding �  "},        // marks composed, wide as one cell
+        {3, 1, &window->Header.txtBlack, "Károly"},
         {3, 2, &window->txtAnnot, "♔ is safe"},                // a UTF-8 piece from the file
     };
     for (const Case& c : cases) {
@@ -92,8 +92,8 @@ TEST_F(TextDisplayTest, FigurinesShowOnTheBoardAndPaletteOnly) {
     ASSERT_TRUE(window->mnuVFigures.Checked());
     EXPECT_EQ(Shown(window->lblSquare[60], 3), " ♚ ");  // the White king on e1
     EXPECT_EQ(Shown(window->lblSquare[2], 3), " ♝ ");   // the Black bishop on c8
-    EXPECT_EQ(window->txtBlack.Text(), "R\xE9ti");     // byte 233, the bishop's code
-    EXPECT_EQ(Shown(window->txtBlack, 4), "Réti");
+    EXPECT_EQ(window->Header.txtBlack.Text(), "R\xE9ti");     // byte 233, the bishop's code
+    EXPECT_EQ(Shown(window->Header.txtBlack, 4), "Réti");
 
     window->mnuESetup.Click();
     Play();
@@ -136,14 +136,14 @@ TEST_F(TextDisplayTest, TypingKeepsANameInItsEncoding) {
     };
     ShowGame(2, 1);
     for (const Case& c : cases) {
-        window->txtWhite.SetText(c.before);
-        window->txtWhite.SetFocus();
+        window->Header.txtWhite.SetText(c.before);
+        window->Header.txtWhite.SetFocus();
         backend.PushKey(forms::kKeyEnd);
         backend.PushKey(c.typed);
         Play();
-        EXPECT_EQ(window->txtWhite.Text(), c.after) << c.shown;
+        EXPECT_EQ(window->Header.txtWhite.Text(), c.after) << c.shown;
         const int cells = static_cast<int>(forms::DisplayCodePoints(c.shown).size());
-        EXPECT_EQ(Shown(window->txtWhite, cells), c.shown);
+        EXPECT_EQ(Shown(window->Header.txtWhite, cells), c.shown);
     }
 }
 
