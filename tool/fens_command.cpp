@@ -50,11 +50,7 @@ int RunFensCommand(const std::vector<std::string>& args) {
         return status;
     // The positions go into the program's own store, beside the index.
     pgn::FilePositionStore store;
-    if (!store.Open(games.file.tempDir.FilePath("positions.tmp"))) {
-        std::fprintf(stderr, "annotrix-tool: cannot make the position store: %s\n",
-                     store.LastError().c_str());
-        return 1;
-    }
+    if (!OpenToolPositionStore(games, store)) return 1;
     std::vector<position::PositionRecord> records;
     position::PositionBuffers buffers;
     Output out;
