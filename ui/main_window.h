@@ -46,12 +46,12 @@ class ColorsWindow;
 class ExportWindow;
 class MultipleWindow;
 
-// Shown in the About box after the product name.
-inline constexpr const char* kReleaseDate = "2024-06-01";
-inline constexpr const char* kAuthorLine = "Written by the Annotrix developers";
-inline constexpr const char* kContactLine = "Contact: through the project's issue tracker";
+// Shown in the About box after the product line.
+inline constexpr const char* kAuthorLine = "The Annotrix developers";
+inline constexpr const char* kContactLine = "Report problems in the project's issue tracker.";
 
-// The text of the About box: product, version and release date; author; contact.
+// The text of the About box: product, version and the date of the commit it was built from;
+// author; where to report problems.
 std::string AboutText();
 
 // Help > Diagnostics: the caption of its viewer, and where the copy of its text is kept (the

@@ -27,7 +27,7 @@ constexpr int kMovesHiddenFore = 15;  // the text boxes' BackColor: the moves va
 }  // namespace
 
 std::string AboutText() {
-    return std::string("Annotrix ") + ANNOTRIX_VERSION + " " + kReleaseDate + "\r\n" +
+    return std::string("Annotrix ") + ANNOTRIX_VERSION + " " + ANNOTRIX_COMMIT_DATE + "\r\n" +
            kAuthorLine + "\r\n" + kContactLine;
 }
 

@@ -249,7 +249,14 @@ TEST_F(CommandsTest, AboutShowsProductVersionAuthorAndContact) {
     const forms::BoxRecord& box = backend.Boxes()[0];
     EXPECT_EQ(box.kind, forms::kMbOkOnly);
     EXPECT_EQ(box.text, AboutText());
-    EXPECT_EQ(box.text.rfind(std::string("Annotrix ") + ANNOTRIX_VERSION + " ", 0), 0u);
+    EXPECT_EQ(box.text.rfind(std::string("Annotrix ") + ANNOTRIX_VERSION + " " + ANNOTRIX_COMMIT_DATE + "\r\n", 0), 0u);
+    // Built from a git checkout, the date is the commit's (YYYY-MM-DD), read at configure time.
+    const std::string date = ANNOTRIX_COMMIT_DATE;
+    EXPECT_TRUE(date == "unknown date" ||
+                (date.size() == 10 && date[4] == '-' && date[7] == '-'))
+        << date;
+    EXPECT_NE(box.text.find("\r\nThe Annotrix developers\r\nReport problems in the project's issue tracker."),
+              std::string::npos);
     EXPECT_EQ(std::count(box.text.begin(), box.text.end(), '\n'), 2);
     EXPECT_NE(box.text.find("\r\n" + std::string(kAuthorLine) + "\r\n" + kContactLine),
               std::string::npos);
