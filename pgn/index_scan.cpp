@@ -144,35 +144,36 @@ struct WideBlocks {
 };
 #endif
 
-// Whether every line starting in a block of a header is a tag line. They are told from the
-// block's masks when they open as most do: "[", a name of letters and digits, a blank; the
-// last of them, when the block's end cuts off its name, from its own bytes (up to `end`).
-// False sends the block through the exact line-by-line path, which also takes the rarer tag
-// lines (a name with "_" or ":", no blank after it).
+// The lines starting in a block that are tag lines, as far as the block's masks show: those
+// that open as most do, with "[", a name of letters and digits, then a blank. Only bytes under
+// `valid` count. A tag line that opens otherwise (a name with "_" or ":", no blank after it),
+// or whose name runs on past the block, is left out; the caller then reads it byte by byte.
 template <class Blocks>
-inline bool OnlyTagLines(const unsigned char* block, const unsigned char* end, std::uint64_t starts,
-                         const BlockMasks& m) {
-    if ((starts & ~m.bracket) != 0) return false;
-    if (starts == 0) return true;  // a long tag line runs on through the block
+inline std::uint64_t TagLineStarts(const unsigned char* block, std::uint64_t starts, const BlockMasks& m,
+                                   std::uint64_t valid) {
+    const std::uint64_t opening = starts & m.bracket;
+    if (opening == 0) return 0;
     const TagMasks t = Blocks::TagMasksOf(block);
-    const std::uint64_t names = starts << 1;  // the bytes after each "["
-    if ((names & ~t.alnum) != 0) return false;
+    const std::uint64_t alnum = t.alnum & valid;
+    const std::uint64_t names = (opening << 1) & alnum;  // names that begin with a letter or digit
+    std::uint64_t tags = names >> 1;
     // Adding a name's first bit to the run of letters and digits it opens carries through the
-    // run to the byte after it.
-    const std::uint64_t carried = t.alnum + names;
-    if (((carried & ~t.alnum) & ~t.space) != 0) return false;
-    // A line opening in the block's last byte, or a name whose run carried out of the block.
-    if ((starts >> 63) != 0 || carried < t.alnum) {
-        const int last = 63 - __builtin_clzll(starts);
-        return OpensTagLine(reinterpret_cast<const char*>(block + last), reinterpret_cast<const char*>(end));
+    // run to the byte after it; a run that carries out of the block is the last line's.
+    const std::uint64_t carried = alnum + names;
+    if (carried < alnum) tags &= ~(std::uint64_t{1} << (63 - __builtin_clzll(tags)));
+    // A name followed by anything but a blank: its line is the nearest opening before it.
+    for (std::uint64_t bad = carried & ~alnum & ~(t.space & valid); bad != 0; bad &= bad - 1) {
+        const std::uint64_t below = tags & ((bad & -bad) - 1);
+        if (below != 0) tags &= ~(std::uint64_t{1} << (63 - __builtin_clzll(below)));
     }
-    return true;
+    return tags;
 }
 
-// The lines the splitter must see, among those starting in a block.
-inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts,
+// The lines the splitter must see, among those starting in a block; `tags` are known tag lines.
+inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts, std::uint64_t tags,
                                  const BlockMasks& m) {
     if (interest == GameSplitter::Interest::BlankOrTag) return starts & (m.low | m.bracket);
+    if (interest == GameSplitter::Interest::AllButTag) return starts & ~tags;
     return starts;
 }
 
@@ -251,15 +252,22 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                 const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
                 const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
                 const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
-                if (inMovetext ? (starts & (m.low | m.bracket)) != 0
-                               : !OnlyTagLines<Blocks>(block, buffer.data() + filled, starts, m)) {
-                    break;
+                if (inMovetext) {
+                    if ((starts & (m.low | m.bracket)) != 0) break;
+                } else if (const std::uint64_t rest = starts & ~TagLineStarts<Blocks>(block, starts, m, ~0ULL)) {
+                    // Only the last line, cut off by the block's end, may be read from its bytes.
+                    const int last = 63 - __builtin_clzll(starts);
+                    if (rest != std::uint64_t{1} << last || block[last] != '[' ||
+                        !OpensTagLine(reinterpret_cast<const char*>(block + last),
+                                      reinterpret_cast<const char*>(buffer.data() + filled))) {
+                        break;
+                    }
                 }
                 counted += Blocks::BitCount(starts);
                 lineStartsAtPos = ends >> 63;
-                crBeforePos = block[kBlock - 1] == '\r';
                 pos += kBlock;
             }
+            if (pos != from) crBeforePos = buffer[pos - 1] == '\r';
             splitter.Skip(counted);
             if (pos != from && pos + kBlock >= filled && !atEof) continue;  // read on first
             left = filled - pos;
@@ -286,9 +294,10 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // In the block that ends the file every line is looked at, as its last line may end
         // in an end-of-file mark that makes it blank.
         const bool lastBlock = atEof && n == left;
+        const std::uint64_t tags = TagLineStarts<Blocks>(block, starts, m, valid);
         while (starts != 0) {
             const std::uint64_t wanted =
-                lastBlock ? starts : Interesting(splitter.Wants(), starts, m);
+                lastBlock ? starts : Interesting(splitter.Wants(), starts, tags, m);
             if (wanted == 0) {
                 splitter.Skip(Blocks::BitCount(starts));
                 break;
@@ -309,7 +318,8 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             // Most other lines are told by their first byte: an empty line, or one that opens
             // with a byte no blank, tag, escape or byte-order mark opens with.
             const std::optional<LineKind> kind =
-                first == '\n' || first == '\r' ? LineKind::Blank
+                (tags >> i) & 1                  ? LineKind::Tag
+                : first == '\n' || first == '\r' ? LineKind::Blank
                 : (first > ' ' && first < 0x80 && first != '[' && first != '%' && first != 26)
                     ? LineKind::Other
                     : KindOfLineAt(line, buffered, atEof);
