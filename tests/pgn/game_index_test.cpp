@@ -147,6 +147,12 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
          "[Event \"A\"]\n[Site \"S\"]\n[Date \"D\"]\n[White_Team \"W\"]\n[Black:2 \"B\"]\n[Round]\n"
          "[Result\t\"*\"]\n[%evp 0,1]\n[Event \"B\"]\n\n*\n",
          {{1, 8, "A", "[%evp 0,1]"}, {9, 3, "B", "*"}}},
+        {"a bracket line whose name runs into a dot, between tag lines",
+         "[Event \"A\"]\n[Site \"S\"]\n[Ro1.und \"1\"]\n[Date \"D\"]\n\n*\n",
+         {{1, 3, "A", "[Ro1.und \"1\"]"}, {4, 3, "", "*"}}},
+        {"a bracket line whose name runs into a dot past a block's end",
+         "[Event \"" + std::string(40, 'x') + "\"]\n[Abcdefghijklmnop.q]\n[Date \"D\"]\n\n*\n",
+         {{1, 2, std::string(40, 'x'), "[Abcdefghijklmnop.q]"}, {3, 3, "", "*"}}},
         {"a line of only a byte order mark is blank", "[Event \"A\"]\n\xEF\xBB\xBF\n1. e4 *\n",
          {{1, 3, "A", "1. e4 *"}}},
         {"games with no tags", "1. e4 e5 *\n\n1. d4 d5\n2. c4 *\n",
