@@ -117,21 +117,37 @@ struct WideBlocks {
         }
         return m;
     }
+    // Each byte's class is looked up by its two halves: a class bit is set when both halves'
+    // entries have it. Letters and digits take three bits (their ranges are not one rectangle
+    // of halves), the blank the top bit; a byte above 0x7F finds nothing.
     __attribute__((target("avx2,popcnt"))) static TagMasks TagMasksOf(const unsigned char* p) {
+        constexpr char kDigit = 1, kUpperHalf = 2, kLowerHalf = 4;  // 0-9, A-O a-o, P-Z p-z
+        constexpr char kBlank = static_cast<char>(0x80);
+        const __m256i byLow = _mm256_setr_epi8(
+            kDigit | kLowerHalf | kBlank, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
+            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
+            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
+            kDigit | kUpperHalf | kLowerHalf, kUpperHalf | kLowerHalf, kUpperHalf, kUpperHalf, kUpperHalf,
+            kUpperHalf, kUpperHalf,
+            kDigit | kLowerHalf | kBlank, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
+            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
+            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
+            kDigit | kUpperHalf | kLowerHalf, kUpperHalf | kLowerHalf, kUpperHalf, kUpperHalf, kUpperHalf,
+            kUpperHalf, kUpperHalf);
+        const __m256i byHigh = _mm256_setr_epi8(
+            0, 0, kBlank, kDigit, kUpperHalf, kLowerHalf, kUpperHalf, kLowerHalf, 0, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, kBlank, kDigit, kUpperHalf, kLowerHalf, kUpperHalf, kLowerHalf, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m256i lowHalf = _mm256_set1_epi8(0x0F), none = _mm256_setzero_si256();
         TagMasks t;
-        const __m256i beforeDigits = _mm256_set1_epi8('0' - 1), afterDigits = _mm256_set1_epi8('9' + 1);
-        const __m256i beforeLetters = _mm256_set1_epi8('a' - 1), afterLetters = _mm256_set1_epi8('z' + 1);
-        const __m256i lowerCase = _mm256_set1_epi8(0x20), blank = _mm256_set1_epi8(' ');
         for (int i = 0; i < 2; ++i) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-            const __m256i folded = _mm256_or_si256(v, lowerCase);
-            const __m256i digit =
-                _mm256_and_si256(_mm256_cmpgt_epi8(v, beforeDigits), _mm256_cmpgt_epi8(afterDigits, v));
-            const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(folded, beforeLetters),
-                                                    _mm256_cmpgt_epi8(afterLetters, folded));
+            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), lowHalf);
+            const __m256i classes =
+                _mm256_and_si256(_mm256_shuffle_epi8(byLow, v), _mm256_shuffle_epi8(byHigh, high));
             const int shift = 32 * i;
-            t.alnum |= Bits(_mm256_movemask_epi8(_mm256_or_si256(digit, letter))) << shift;
-            t.space |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, blank))) << shift;
+            // Signed: the blank's top bit makes its class negative, and so no letter or digit.
+            t.alnum |= Bits(_mm256_movemask_epi8(_mm256_cmpgt_epi8(classes, none))) << shift;
+            t.space |= Bits(_mm256_movemask_epi8(classes)) << shift;
         }
         return t;
     }
