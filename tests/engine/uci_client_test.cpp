@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,8 +29,16 @@ std::vector<int> ChildProcesses() {
     while (dirent* e = ::readdir(proc)) {
         const int pid = std::atoi(e->d_name);
         if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        // A process may end between the listing and the read (the read then fails with
+        // ESRCH), so the file is read with plain calls that report that as no text.
+        std::string text;
+        const int fd = ::open(("/proc/" + std::string(e->d_name) + "/stat").c_str(), O_RDONLY);
+        if (fd >= 0) {
+            char buffer[512];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) text.assign(buffer, static_cast<std::size_t>(n));
+            ::close(fd);
+        }
         const auto close = text.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream rest(text.substr(close + 1));
