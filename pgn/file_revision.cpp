@@ -532,6 +532,20 @@ private:
 
 }  // namespace
 
+RevisionRequest RevisionRequestFor(const std::string& pgnPath, const platform::ByteFile& pgnFile,
+                                   const platform::RecordFile& index, const IndexResult& indexed,
+                                   std::int64_t gameNumber) {
+    RevisionRequest request;
+    request.pgnPath = pgnPath;
+    request.pgnFile = &pgnFile;
+    request.index = &index;
+    request.lineEnding = indexed.lineEnding;
+    request.indexedStamp = indexed.stamp;
+    request.gameCount = indexed.gameCount;
+    request.gameNumber = gameNumber;
+    return request;
+}
+
 RevisionNames RevisionFileNames(const std::string& pgnPath) {
     RevisionNames names;
     names.pgnPath = pgnPath;

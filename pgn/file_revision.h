@@ -55,6 +55,12 @@ struct RevisionRequest {
     std::size_t copyChunkSize = 1 << 20;          // bytes copied per read and write
 };
 
+// A request to revise game `gameNumber` of a file just indexed into `pgnFile` and `index`, as
+// that indexing found it; the caller adds the new header and movetext.
+RevisionRequest RevisionRequestFor(const std::string& pgnPath, const platform::ByteFile& pgnFile,
+                                   const platform::RecordFile& index, const IndexResult& indexed,
+                                   std::int64_t gameNumber);
+
 struct RevisionResult {
     bool ok = false;
     std::string message;     // on failure: what went wrong, naming the file and the reason

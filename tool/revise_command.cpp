@@ -64,14 +64,8 @@ int RunReviseCommand(const std::vector<std::string>& args) {
         if (!anyway) return 1;
     }
 
-    pgn::RevisionRequest request;
-    request.pgnPath = path;
-    request.pgnFile = &file.pgnFile;
-    request.index = &file.index;
-    request.lineEnding = indexed.lineEnding;
-    request.indexedStamp = indexed.stamp;
-    request.gameCount = indexed.gameCount;
-    request.gameNumber = gameNumber;
+    pgn::RevisionRequest request =
+        pgn::RevisionRequestFor(path, file.pgnFile, file.index, indexed, gameNumber);
     request.header = game.header;
     request.movetext = game.movetext;
     const pgn::RevisionResult result = pgn::RevisePgnFile(request);

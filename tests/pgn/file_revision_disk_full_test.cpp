@@ -12,7 +12,6 @@
 #include "../platform/small_disk.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
-#include "pgn_test_files.h"
 #include "stepped_revision_io.h"
 
 namespace {
@@ -32,7 +31,7 @@ pgn::RevisionResult ReviseGame(const std::string& path, const std::string& index
     platform::RecordFile index;
     const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, indexPath, index);
     EXPECT_TRUE(indexed.ok) << indexed.message;
-    pgn::RevisionRequest request = pgn_test::RequestFor(path, file, index, indexed, 10);
+    pgn::RevisionRequest request = pgn::RevisionRequestFor(path, file, index, indexed, 10);
     request.header.Event = "Revised";
     request.movetext = movetext;
     request.copyChunkSize = 4096;

@@ -99,7 +99,7 @@ Outcome ReviseInChild(const std::string& path, const User* user,
         const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, scratch.FilePath("index"), index);
         if (!indexed.ok) return "0\nindexing failed: " + indexed.message + "\n\n";
         if (between) between();
-        pgn::RevisionRequest request = pgn_test::RequestFor(path, file, index, indexed, 2);
+        pgn::RevisionRequest request = pgn::RevisionRequestFor(path, file, index, indexed, 2);
         request.header.Event = "Two, revised";
         request.movetext = "1. d4 d5 2. c4 *";
         const pgn::RevisionResult r = pgn::RevisePgnFile(request);

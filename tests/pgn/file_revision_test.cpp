@@ -92,7 +92,7 @@ const std::string kNewMoves =
     "sixty-third character of the line";
 
 RevisionRequest MakeRequest(const OpenPgn& p, std::int64_t game) {
-    RevisionRequest r = pgn_test::RequestFor(p.path, p.file, p.index, p.indexed, game);
+    RevisionRequest r = pgn::RevisionRequestFor(p.path, p.file, p.index, p.indexed, game);
     r.header = NewHeader();
     r.movetext = kNewMoves;
     return r;
@@ -234,7 +234,7 @@ TEST(RevisePgnFileTest, UneditedGameWithMovesStraightAfterTheTagsKeepsThem) {
         ASSERT_FALSE(before.movetext.empty());
 
         // Revised as the window holds it, unedited.
-        RevisionRequest request = pgn_test::RequestFor(p.path, p.file, p.index, p.indexed, game);
+        RevisionRequest request = pgn::RevisionRequestFor(p.path, p.file, p.index, p.indexed, game);
         request.header = before.header;
         request.movetext = before.movetext;
         RevisionResult result = pgn::RevisePgnFile(request);

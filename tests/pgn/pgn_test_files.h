@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "pgn/file_revision.h"
-#include "pgn/game_index.h"
 #include "platform/temp_dir.h"
 
 namespace pgn_test {
@@ -39,22 +37,6 @@ inline std::string WithLineEnds(std::string_view lfText, std::string_view lineEn
         if (c == '\n') out += lineEnd; else out += c;
     }
     return out;
-}
-
-// A revision request for game `game` of a file just indexed into `file` and `index`; the
-// caller sets the new header and movetext.
-inline pgn::RevisionRequest RequestFor(const std::string& path, const platform::ByteFile& file,
-                                       const platform::RecordFile& index, const pgn::IndexResult& indexed,
-                                       std::int64_t game) {
-    pgn::RevisionRequest request;
-    request.pgnPath = path;
-    request.pgnFile = &file;
-    request.index = &index;
-    request.lineEnding = indexed.lineEnding;
-    request.indexedStamp = indexed.stamp;
-    request.gameCount = indexed.gameCount;
-    request.gameNumber = game;
-    return request;
 }
 
 }  // namespace pgn_test
