@@ -70,6 +70,7 @@ void Session::LeaveSetup() {
 platform::Status Session::StartGameFrom(const position::PositionRecord& start, bool setUp) {
     LeaveSetup();
     if (state_.AnalysisMode) EndAnalysis();
+    ForgetShownGame();
     state_.PgnMode = false;
     state_.PgnFile.Close();
     state_.GameIndexFile.Close();
@@ -106,6 +107,8 @@ platform::Status Session::CheckReadable(const std::string& path) {
 
 FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     LeaveSetup();
+    // No game of the file is shown until one is loaded from the new index.
+    ForgetShownGame();
     const std::string& path = state_.PgnSourceFile;
     options.previousLineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
     const pgn::IndexResult result = pgn::IndexPgnFile(path, state_.PgnFile, state_.GameIndexPath,
@@ -142,8 +145,7 @@ bool Session::RevisionPossible() const {
     return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && state_.PgnGameCount >= 1;
 }
 
-pgn::RevisionResult Session::ReviseGame(std::int64_t n, const pgn::GameHeader& header,
-                                        const std::string& movetext) {
+pgn::RevisionResult Session::ReviseShownGame() {
     pgn::RevisionRequest request;
     request.pgnPath = state_.PgnSourceFile;
     request.pgnFile = &state_.PgnFile;
@@ -151,11 +153,48 @@ pgn::RevisionResult Session::ReviseGame(std::int64_t n, const pgn::GameHeader& h
     request.lineEnding = static_cast<pgn::PgnLineEnding>(state_.PgnLineEnding);
     request.indexedStamp = state_.PgnIndexedStamp;
     request.gameCount = state_.PgnGameCount;
-    request.gameNumber = n;
-    request.header = header;
-    request.analysisMode = state_.AnalysisMode;
-    request.movetext = movetext;
-    return pgn::RevisePgnFile(request);
+    request.gameNumber = shownGame_;
+    request.game = game_;
+    pgn::RevisionResult result = pgn::RevisePgnFile(request);
+    if (result.ok) {
+        game_.MarkUnedited();
+        state_.PgnTextEdited = false;
+    }
+    return result;
+}
+
+void Session::ForgetShownGame() {
+    shownGame_ = 0;
+    game_ = pgn::GameModel{};
+    comments_.clear();
+    state_.PgnTextEdited = false;
+}
+
+void Session::EditHeader(const pgn::GameHeader& shown) {
+    if (shownGame_ < 1) return;
+    game_.TakeShownHeader(shown);
+}
+
+void Session::EditMovetext(std::string text) {
+    if (shownGame_ < 1) return;
+    if (game_.SetMovetext(std::move(text))) state_.PgnTextEdited = true;
+}
+
+std::optional<std::string> Session::EditComment(std::size_t bracePos, std::string_view text) {
+    if (shownGame_ < 1) return std::nullopt;
+    const std::optional<std::ptrdiff_t> grown = game_.SetCommentAt(bracePos, text);
+    if (!grown) return std::nullopt;
+    // The comments after the edited one have moved by as much as it grew.
+    for (pgn::CommentIndexEntry& entry : comments_) {
+        if (entry.BracePos > bracePos) {
+            entry.BracePos = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(entry.BracePos) + *grown);
+        }
+    }
+    return game_.Movetext();
+}
+
+bool Session::ShownGameEdited() const {
+    return Mode() == SessionMode::Pgn && RevisionPossible() && shownGame_ >= 1 && game_.Edited();
 }
 
 pgn::LoadedGame Session::ShowGame(std::int64_t n) {
@@ -163,6 +202,10 @@ pgn::LoadedGame Session::ShowGame(std::int64_t n) {
     pgn::LoadedGame game =
         pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n, state_.PositionBuffers, store);
     if (!game.ok) return game;
+    shownGame_ = n;
+    game_ = game.model;
+    comments_ = game.replay.Comments;
+    state_.PgnTextEdited = false;
     state_.CurrentGameRecord = game.record;
     state_.SetupGame = game.header.SetupGame;
     state_.StartFen = game.header.StartFen;

@@ -5,15 +5,19 @@
 // hand). `Session` makes each change on the shared state and returns what the window must
 // show; the commands that are enabled follow from the mode alone, so every window asks here
 // instead of switching menu items on and off at each change.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/move_play.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
+#include "pgn/game_model.h"
 #include "platform/byte_file.h"
 #include "platform/result.h"
 
@@ -97,10 +101,10 @@ public:
 
     // Whether a game of an open, indexed PGN file is there to be revised.
     bool RevisionPossible() const;
-    // Replaces game n of the open PGN file by `header` and `movetext` (see pgn::RevisePgnFile).
-    // The file is not indexed again here.
-    pgn::RevisionResult ReviseGame(std::int64_t n, const pgn::GameHeader& header,
-                                   const std::string& movetext);
+    // Replaces the shown game in the open PGN file by the game as its model writes it (see
+    // pgn::RevisePgnFile): what the user did not change stays byte for byte. The file is not
+    // indexed again here; after a success the model counts as unedited.
+    pgn::RevisionResult ReviseShownGame();
 
     // Shows game n of the open PGN file: its start position and replayed moves go into buffers 1
     // and 2 and the position store, and the state takes its index record, SetupGame, StartFen,
@@ -108,6 +112,23 @@ public:
     // carries the header, movetext, caption, comments and messages for the window. When the
     // game's lines cannot be read (`ok` false) the state is as it was.
     pgn::LoadedGame ShowGame(std::int64_t n);
+
+    // The game of the PGN file last shown (0 when none): its number, its model as loaded and
+    // as edited since, and the index of its main-line comments.
+    std::int64_t ShownGameNumber() const { return shownGame_; }
+    const pgn::GameModel& Game() const { return game_; }
+    const std::vector<pgn::CommentIndexEntry>& Comments() const { return comments_; }
+    // No game of a file is shown any more (New Game, another file, setup's new position).
+    void ForgetShownGame();
+    // The edits of the shown game that the windows send: the header boxes and result option,
+    // the moves box's text, and the text of the comment whose "{" stands at `bracePos`. A
+    // comment edit returns the moves box's new text (nothing when nothing changed); the
+    // comment index and the tree follow it, so the positions of the moves stay known.
+    void EditHeader(const pgn::GameHeader& shown);
+    void EditMovetext(std::string text);
+    std::optional<std::string> EditComment(std::size_t bracePos, std::string_view text);
+    // Whether the shown game of the file was changed by the user since it was loaded.
+    bool ShownGameEdited() const;
     // After another game is shown: CurrentPly becomes the ply the selection rule chooses.
     void ChoosePlyOfNewGame();
 
@@ -138,6 +159,9 @@ public:
 
 private:
     AppState& state_;
+    std::int64_t shownGame_ = 0;
+    pgn::GameModel game_;
+    std::vector<pgn::CommentIndexEntry> comments_;
 };
 
 }  // namespace core

@@ -190,9 +190,12 @@ private:
         GameSplitter splitter;
         PgnLine line{};
         bool gameDone = false;
-        std::int64_t next = 0;  // first non-blank line after the game
+        std::int64_t next = 0;     // first non-blank line after the game
+        std::int64_t gameEnd = 0;  // first byte after the game's last line and its line end
+        std::int64_t linesRead = 0;
         for (;;) {
             if (!reader.ReadPgnLine(line)) return Fail(reader.Error());
+            if (++linesRead == record.LineCount) gameEnd = reader.NextByte();
             const LineKind kind = ClassifyLine(line.text);
             if (gameDone && next == 0 && kind != LineKind::Blank) next = line.firstByte;
             const bool endedByLine = splitter.Feed(kind, line.firstByte);
@@ -216,11 +219,16 @@ private:
         if (!gameDone) return Stale();
         if (followingFirst <= size && splitter.GamesBegun() != 2) return Stale();
         if (next == 0) next = size + 1;
+        if (gameEnd == 0 || gameEnd > next) return Stale();
         gameStart_ = first - 1;
-        nextStart_ = next - 1;
+        nextStart_ = gameEnd - 1;
 
-        game_ = RevisedGameText(request_.header, request_.analysisMode, request_.movetext,
-                                request_.lineEnding);
+        game_ = RevisedGameText(request_.game, request_.lineEnding);
+        // The blank lines after the game stay; an edited game directly followed by the next
+        // one is parted from it by one blank line, as every reader expects.
+        if (request_.game.Edited() && gameEnd == next && next <= size) {
+            game_ += LineEndText(request_.lineEnding);
+        }
         // A byte-order mark at the very start of the file stays there.
         if (gameStart_ == 0) {
             char head[3] = {};
@@ -519,7 +527,7 @@ private:
     RevisionResult result_;
     platform::FileInfo original_;
     std::int64_t gameStart_ = 0;  // 0-based offset of the revised game's first byte
-    std::int64_t nextStart_ = 0;  // 0-based offset of the next game's first byte, or the size
+    std::int64_t nextStart_ = 0;  // 0-based offset just past the game's last line
     std::string game_;            // the bytes that replace [gameStart_, nextStart_)
     int handle_ = -1;
     bool handleOpen_ = false;
@@ -560,14 +568,8 @@ RevisionNames RevisionFileNames(const std::string& pgnPath) {
     return names;
 }
 
-std::string RevisedGameText(const GameHeader& header, bool analysisMode,
-                            const std::string& movetext, PgnLineEnding ending) {
-    const std::string_view lineEnd = LineEndText(ending);
-    std::string text = PgnTagHeader(header, analysisMode, lineEnd, movetext);
-    text += lineEnd;
-    text += WrapMovetext(movetext, lineEnd);
-    text += lineEnd;
-    return text;
+std::string RevisedGameText(const GameModel& game, PgnLineEnding ending) {
+    return game.GameText(LineEndText(ending));
 }
 
 std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors) {

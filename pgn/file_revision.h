@@ -3,7 +3,8 @@
 //
 // The bytes before the revised game and the bytes after it are kept exactly as they are (line
 // ends, indentation, blank lines, a missing final line end), and the revised game is written
-// between them with the file's own line end on every line. Through a symbolic link the file it
+// between them as its model writes it: what the user did not change as the file had it, the
+// lines the user changed with the file's own line end. Through a symbolic link the file it
 // names is revised, with its .TMP and .BAK files beside it, and the link stays.
 //
 // Usually the new file is built under the .TMP name with the old file's owner, group and
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "pgn/game_index.h"
+#include "pgn/game_model.h"
 #include "pgn/line_reader.h"
 #include "platform/revision_io.h"
 #include "pgn/tag_reader.h"
@@ -49,9 +51,7 @@ struct RevisionRequest {
     platform::FileStamp indexedStamp;             // the file as it was when indexed
     std::int64_t gameCount = 0;                   // games in the index (Max of hscPGNGame)
     std::int64_t gameNumber = 0;                  // the game revised (Value of hscPGNGame)
-    GameHeader header;                            // the header controls, SetupGame, StartFen
-    bool analysisMode = false;
-    std::string movetext;                         // the moves box's text, lines split by CR LF
+    GameModel game;                               // the game written in its place
     std::size_t copyChunkSize = 1 << 20;          // bytes copied per read and write
 };
 
@@ -69,10 +69,10 @@ struct RevisionResult {
     std::int64_t newSize = 0;  // bytes of the new PGN file
 };
 
-// The bytes written for the revised game: the tag header, an empty line, the wrapped
-// movetext and an empty line, every line ending in the file's line end.
-std::string RevisedGameText(const GameHeader& header, bool analysisMode,
-                            const std::string& movetext, PgnLineEnding ending);
+// The bytes written in place of the revised game's lines: the game as its model writes it,
+// lines the user changed ending in the file's line end. The blank lines after the game are
+// kept as the file has them; an edited game that the next game followed directly gets one.
+std::string RevisedGameText(const GameModel& game, PgnLineEnding ending);
 
 // The question asked before a game whose score does not replay is written into the file: the
 // messages of ScoreErrors (pgn/game_loader.h), one to a line, and whether to write it anyway.

@@ -160,8 +160,9 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 }
 
 bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error) {
+                   std::string& error, std::vector<PgnLineEnding>* endings) {
     lines.clear();
+    if (endings) endings->clear();
     auto changed = [&] {
         error = pgnFile.Path() + ": the file has changed since it was indexed (game " +
                 std::to_string(record.GameNumber) + " is no longer where it was)";
@@ -184,6 +185,7 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& rec
         // The indexer starts a game only on a non-blank line.
         if (i == 0 && IsBlankLine(line.text)) return changed();
         lines.emplace_back(line.text);
+        if (endings) endings->push_back(line.last ? kLineEndingNone : line.ending);
     }
     return true;
 }

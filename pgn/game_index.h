@@ -73,8 +73,9 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 
 // Reads the `LineCount` lines of the game described by `record` (without line ends).
 // Fails, instead of returning other text, when the file no longer holds them.
+// With `endings`, also the line end that closed each line (none for the file's last line).
 bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error);
+                   std::string& error, std::vector<PgnLineEnding>* endings = nullptr);
 
 // Empty when the file still has the size and time it had when indexed; otherwise a message.
 std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,

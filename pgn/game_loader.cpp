@@ -37,6 +37,7 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffe
             game.messages.push_back(fen.message.empty() ? std::string(kFenErrorMessage) : fen.message);
             buffers[1] = EmptyBoard();
             position::CopyPosition(buffers, position::kCopyCurrentToWork);
+            game.start = buffers[1];
             game.replay.LastPly = 1;
             if (!store.WritePly(1, buffers[1])) {
                 game.replay.ok = false;
@@ -49,6 +50,7 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffe
         position::WriteInitialPosition(buffers[1]);
     }
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
+    game.start = buffers[1];
 
     game.replay = ReplayMovetext(game.movetext, buffers, store, visitor);
     game.messages = game.replay.messages;
@@ -74,12 +76,15 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
         return failed;
     }
     std::vector<std::string> lines;
-    if (!ReadGameLines(pgnFile, record, lines, error)) {
+    std::vector<PgnLineEnding> endings;
+    if (!ReadGameLines(pgnFile, record, lines, error, &endings)) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;
     }
     LoadedGame game = LoadGameFromLines(lines, buffers, store, visitor);
+    game.model = GameModel::FromFileLines(lines, endings);
+    game.model.SetStart(game.start);
     game.record = record;
     game.gameCaption = "Game " + std::to_string(record.GameNumber);
     return game;

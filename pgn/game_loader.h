@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pgn/game_index.h"
+#include "pgn/game_model.h"
 #include "pgn/game_text.h"
 #include "pgn/line_reader.h"
 #include "pgn/position_store.h"
@@ -26,6 +27,10 @@ struct LoadedGame {
     bool ok = false;
     GameIndexRecord record;   // becomes CurrentGameRecord
     GameHeader header;        // the header fields, SetupGame and StartFen
+    // The game as a model (LoadGame only): its lines as the file has them, its start position
+    // and the tree of its moves.
+    GameModel model;
+    position::PositionRecord start;  // the position the moves were replayed from
     std::string movetext;     // for txtPGNMoves: each movetext line followed by CR LF
     std::string gameCaption;  // for lblPGNGame: "Game " and the game number
     // The FEN tag could not be read: its message is in `messages`, the moves were not
@@ -52,7 +57,8 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, position::Pos
 // or the replay's square-name and "Error in game score near ..." messages).
 std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext);
 
-// Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`.
+// Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`,
+// with its model.
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                     std::int64_t gameNumber,
                     position::PositionBuffers& buffers, PositionStore& store,

@@ -2,52 +2,14 @@
 
 #include <vector>
 
+#include "pgn/game_model.h"
 #include "pgn/move_token.h"
 #include "pgn/movetext_reader.h"
 
 namespace pgn {
 namespace {
 
-std::string_view ResultText(ResultOption result) {
-    switch (result) {
-        case ResultOption::WhiteWins: return "1-0";
-        case ResultOption::BlackWins: return "0-1";
-        case ResultOption::Draw: return "1/2-1/2";
-        case ResultOption::NoResult: break;
-    }
-    return "*";
-}
-
 bool IsLineBreakChar(char c) { return c == '\r' || c == '\n'; }
-
-void AppendTag(std::string& out, std::string_view name, std::string_view value,
-               std::string_view lineEnd) {
-    out += '[';
-    // A name read from a file may hold a lone CR; it must not split the tag line either.
-    for (char c : name) out += IsLineBreakChar(c) ? ' ' : c;
-    out += " \"";
-    out += EscapeTagValue(value);
-    out += "\"]";
-    out += lineEnd;
-}
-
-// The tags whose values the boxes and the result buttons hold; the boxes' values are written
-// for them, so the file's own lines of these tags are not written again.
-bool ShownInBoxes(std::string_view name) {
-    for (std::string_view shown : {"Event", "Site", "Date", "Round", "White", "Black", "Result",
-                                   "ECO", "WhiteElo", "BlackElo"}) {
-        if (SameTagName(name, shown)) return true;
-    }
-    return false;
-}
-
-// The game's first tag named `name` (compared without regard to case), or null.
-const TagPair* FindTag(const std::vector<TagPair>& tags, std::string_view name) {
-    for (const TagPair& tag : tags) {
-        if (SameTagName(tag.Name, name)) return &tag;
-    }
-    return nullptr;
-}
 
 bool IsBlankText(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
@@ -89,41 +51,7 @@ std::string EscapeTagValue(std::string_view value) {
 
 std::string PgnTagHeader(const GameHeader& header, bool analysisMode, std::string_view lineEnd,
                          std::string_view movetext) {
-    std::string out;
-    AppendTag(out, "Event", header.Event, lineEnd);
-    AppendTag(out, "Site", header.Site, lineEnd);
-    AppendTag(out, "Date", header.Date, lineEnd);
-    AppendTag(out, "Round", header.Round, lineEnd);
-    AppendTag(out, "White", header.White, lineEnd);
-    AppendTag(out, "Black", header.Black, lineEnd);
-    AppendTag(out, "Result", ResultText(header.Result), lineEnd);
-    const std::vector<TagPair>& fileTags = header.FileTags;
-    // These three are written when their box holds something, or when the game had the tag,
-    // so an empty tag of the file stays.
-    auto writeOptional = [&](std::string_view standard, const std::string& value) {
-        const TagPair* had = FindTag(fileTags, standard);
-        if (!value.empty() || had) AppendTag(out, had ? had->Name : standard, value, lineEnd);
-    };
-    writeOptional("ECO", header.ECO);
-    writeOptional("WhiteElo", header.WhiteELO);
-    writeOptional("BlackElo", header.BlackELO);
-    const bool ownSetUp = analysisMode || header.SetupGame;
-    if (ownSetUp) {
-        const TagPair* had = FindTag(fileTags, "SetUp");
-        AppendTag(out, had ? had->Name : "SetUp", "1", lineEnd);
-        AppendTag(out, "FEN", header.StartFen, lineEnd);
-    }
-    for (const TagPair& tag : fileTags) {
-        if (ShownInBoxes(tag.Name)) continue;
-        if (ownSetUp && (SameTagName(tag.Name, "SetUp") || SameTagName(tag.Name, "FEN"))) continue;
-        if (SameTagName(tag.Name, "PlyCount")) {
-            const std::string count = std::to_string(CountHalfMoves(movetext));
-            AppendTag(out, tag.Name, tag.Value == count ? tag.Value : count, lineEnd);
-            continue;
-        }
-        AppendTag(out, tag.Name, tag.Value, lineEnd);
-    }
-    return out;
+    return EnteredGame(header, std::string(movetext), analysisMode).HeaderText(lineEnd);
 }
 
 int CountHalfMoves(std::string_view movetext) {

@@ -1,5 +1,6 @@
 // annotrix-tool revise FILE GAME [--anyway]: writes game GAME of FILE back into the file
-// unchanged, as File > Revise PGN File does for a game the user loaded and did not edit: the
+// unchanged, as File > Revise PGN File does for a game the user loaded and did not edit (the
+// file then keeps every byte it had): the
 // game is loaded as the program loads it, its score is replayed first, and the program's own
 // revision replaces it (the other games are kept byte for byte), after which the file is
 // indexed again.
@@ -66,8 +67,7 @@ int RunReviseCommand(const std::vector<std::string>& args) {
 
     pgn::RevisionRequest request =
         pgn::RevisionRequestFor(path, file.pgnFile, file.index, indexed, gameNumber);
-    request.header = game.header;
-    request.movetext = game.movetext;
+    request.game = game.model;
     const pgn::RevisionResult result = pgn::RevisePgnFile(request);
     if (!result.ok) return Fail(result.message);
     if (!result.warning.empty()) std::fprintf(stderr, "annotrix-tool: %s\n", Escaped(result.warning).c_str());

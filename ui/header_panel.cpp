@@ -64,9 +64,20 @@ void HeaderPanel::Build(forms::Container& form) {
          {&txtEvent, &txtSite, &txtWhite, &txtBlack, &txtECO, &txtWhiteELO, &txtBlackELO}) {
         box->GotFocus = [box] { SelectWholeText(*box); };
     }
+    // Every change of a box or of the result is an edit of the game, except while a game is
+    // being shown in them.
+    auto edited = [this] {
+        if (!showing_ && Edited) Edited();
+    };
+    for (forms::TextBox* box : {&txtEvent, &txtSite, &txtDate, &txtRound, &txtWhite, &txtBlack,
+                                &txtECO, &txtWhiteELO, &txtBlackELO}) {
+        box->Change = edited;
+    }
+    for (forms::OptionButton* option : {&opt10, &opt01, &opt12, &optNoResult}) option->Click = edited;
 }
 
 void HeaderPanel::Show(const pgn::GameHeader& h) {
+    showing_ = true;
     txtEvent.SetText(h.Event);
     txtSite.SetText(h.Site);
     txtDate.SetText(h.Date);
@@ -82,6 +93,7 @@ void HeaderPanel::Show(const pgn::GameHeader& h) {
         case pgn::ResultOption::Draw: opt12.SetValue(true); break;
         case pgn::ResultOption::NoResult: optNoResult.SetValue(true); break;
     }
+    showing_ = false;
 }
 
 pgn::GameHeader HeaderPanel::Read() const {

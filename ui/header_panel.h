@@ -2,6 +2,7 @@
 // The header frame `fraHead` of the main window: the tag boxes of the shown game, its result
 // options and the buttons that step the round and fill in the default player. The panel owns
 // these controls and their handlers; it shows a game header and reads one back.
+#include <functional>
 #include <string>
 
 #include "core/app_state.h"
@@ -33,6 +34,9 @@ public:
     // and, while its file is open, the tag pairs of the file that the boxes do not show.
     pgn::GameHeader Read() const;
 
+    // Raised when the user changes a box or the result (not while Show fills them).
+    std::function<void()> Edited;
+
     void OnRound();
     void OnDefaultWhite();
     void OnDefaultBlack();
@@ -50,6 +54,7 @@ public:
 
 private:
     const core::AppState& state_;
+    bool showing_ = false;
 };
 
 }  // namespace ui

@@ -184,6 +184,11 @@ public:
     void OnHideAnnotations();
     void OnCancelMove();
     void OnPgnMovesChange();
+    // The user changed the comment in the Annotation frame: the game's comment changes.
+    void OnAnnotationChange();
+    // Puts `comment` into the Annotation frame; `bracePos` is where its "{" stands in the
+    // shown game's movetext, 0 when the frame shows something that is no comment of it.
+    void ShowAnnotation(const std::string& comment, std::size_t bracePos);
     void SelectAllText(forms::TextBox& box);
     // Starting Position of the setup frame (also run by New Game).
     void OnStartPosition();

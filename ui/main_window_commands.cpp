@@ -82,7 +82,6 @@ void MainWindow::OnNewGame() {
     // later board clicks play moves instead of placing pieces.
     LeaveSetupMode();
     const platform::Status started = session_.NewGame();
-    PgnView.ShownGame = 0;
     WindowModeSwitch();
     OnStartPosition();
     txtMoves.SetText("");
@@ -165,7 +164,10 @@ void MainWindow::OnCancelMove() {
 }
 
 void MainWindow::OnPgnMovesChange() {
-    state_.PgnTextEdited = true;
+    // The program's own rewrite of the box (a game shown, a comment edited) is no edit.
+    if (PgnView.SettingMoves) return;
+    session_.EditMovetext(txtPGNMoves.Text());
+    if (!state_.PgnTextEdited) return;
     // The tree no longer matches the text; the next game load reads it again.
     RestorePlace();
     Variations = VariationView{};

@@ -112,6 +112,8 @@ void MainWindow::BindControls() {
     // Moves frame, PGN viewer and board.
     lblCancelMove.Click = [this] { OnCancelMove(); };
     txtPGNMoves.Change = [this] { OnPgnMovesChange(); };
+    txtAnnot.Change = [this] { OnAnnotationChange(); };
+    Header.Edited = [this] { session_.EditHeader(Header.Read()); };
     txtPGNMoves.Click = [this] { OnPgnMovesClick(); };
     Annotrix.KeyPreview = [this](const forms::Event& e) { return OnVariationKey(e); };
     hscPGNGame.Change = [this] { OnGameChange(); };

@@ -57,8 +57,6 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
 
     // Indexing a file is a change of mode: setup mode is left completely first.
     LeaveSetupMode();
-    // No game of the file is shown until one is loaded from the new index.
-    PgnView.ShownGame = 0;
     fraPGNControls.SetVisible(false);
     fraPGNMoves.SetCaption("Moves from " + path);
 
@@ -79,7 +77,6 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     if (!indexing.browsing) {
         // Nothing to browse: the session shows an empty board in entry mode; the game scroll
         // bar has no range.
-        PgnView.Comments.clear();
         {
             FlagGuard setting(PgnView.SettingGameRange);
             hscPGNGame.SetMin(0);

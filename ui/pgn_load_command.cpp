@@ -17,13 +17,12 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
             forms::MsgBox(message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
-    Header.Show(game.header);
-    txtPGNMoves.SetText(game.movetext);
-    state_.PgnTextEdited = false;
+    Header.Show(session_.Game().Header());
+    {
+        FlagGuard setting(PgnView.SettingMoves);
+        txtPGNMoves.SetText(session_.Game().Movetext());
+    }
     lblPGNGame.SetCaption(game.gameCaption);
-    PgnView.ShownGame = n;
-    PgnView.ShownHeader = Header.Read();
-    PgnView.Comments = game.replay.Comments;
     LoadVariations();
     if (game.fenError) PaintBoard();
     for (const std::string& message : game.messages) forms::MsgBox(message, forms::kMbOkOnly);

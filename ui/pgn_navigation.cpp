@@ -1,6 +1,7 @@
 // Moving through the positions of a game and from game to game: ShowPly and ShowComment, the
 // two scroll bars of the PGN viewer and the four step buttons of the moves frame.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,8 @@ void MainWindow::ShowPly(int n) {
 void MainWindow::ShowComment() {
     if (mnuVHideAnnot.Checked()) return;
     std::string comment;
-    for (const pgn::CommentIndexEntry& entry : PgnView.Comments) {
+    std::size_t bracePos = 0;
+    for (const pgn::CommentIndexEntry& entry : session_.Comments()) {
         if (entry.AfterPly != state_.CurrentPly) continue;
         const forms::TextBox* box = VisibleInWindow(txtMoves)      ? &txtMoves
                                     : VisibleInWindow(txtPGNMoves) ? &txtPGNMoves
@@ -52,16 +54,38 @@ void MainWindow::ShowComment() {
             const std::size_t close = text.find('}', brace + 1);
             comment = text.substr(brace + 1, close == std::string::npos ? std::string::npos
                                                                         : close - brace - 1);
+            // Only a comment of the file's game is an edit of that game.
+            if (box == &txtPGNMoves) bracePos = entry.BracePos;
         }
         break;
     }
     if (!comment.empty()) {
-        txtAnnot.SetText(comment);
+        ShowAnnotation(comment, bracePos);
         fraAnnot.SetVisible(true);
         if (VisibleInWindow(hscPGNMove)) hscPGNMove.SetFocus();
         return;
     }
     if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
+}
+
+void MainWindow::ShowAnnotation(const std::string& comment, std::size_t bracePos) {
+    FlagGuard setting(PgnView.SettingAnnot);
+    PgnView.AnnotBrace = bracePos;
+    txtAnnot.SetText(comment);
+}
+
+void MainWindow::OnAnnotationChange() {
+    if (PgnView.SettingAnnot || PgnView.AnnotBrace == 0) return;
+    const std::optional<std::string> movetext =
+        session_.EditComment(PgnView.AnnotBrace, txtAnnot.Text());
+    if (!movetext) return;
+    {
+        FlagGuard setting(PgnView.SettingMoves);
+        txtPGNMoves.SetText(*movetext);
+    }
+    // The moves did not move, only the text after the comment: the tree follows the text.
+    Variations.Tree = session_.Game().Tree();
+    MarkShownMove();
 }
 
 // ---- step buttons ----
@@ -95,7 +119,7 @@ void MainWindow::OnGameChange() {
     if (ShownGameEdited()) {
         // The bar stays on the shown game unless the edits are revised or dropped.
         const int target = n;
-        MoveGameBar(PgnView.ShownGame);
+        MoveGameBar(session_.ShownGameNumber());
         if (!MayLeaveShownGame()) return;
         MoveGameBar(target);
     }

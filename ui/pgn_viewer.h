@@ -20,12 +20,13 @@
 namespace ui {
 
 struct PgnViewerState {
-    std::vector<pgn::CommentIndexEntry> Comments;  // of the game last replayed
     bool GameChanging = false;
-    // The game last loaded and its header as the boxes showed it then, so that edits to the
-    // boxes can be told from the game as read.
-    std::int64_t ShownGame = 0;
-    pgn::GameHeader ShownHeader;
+    // Set while the program writes the moves box, whose Change is then no edit of the game.
+    bool SettingMoves = false;
+    // The "{" in the shown game's movetext of the comment the Annotation frame shows (0: none
+    // that can be edited), and the flag that tells the program's writes of it from the user's.
+    std::size_t AnnotBrace = 0;
+    bool SettingAnnot = false;
     // Set while the program sets the game scroll bar's range, whose Change must not load.
     bool SettingGameRange = false;
     // How often indexing shows its progress and looks for Esc, and the reading buffer;

@@ -38,23 +38,7 @@ void MainWindow::OnFileRevise() {
     lblMsg.SetCaption("");
 }
 
-namespace {
-
-// The header fields the boxes and the result options show.
-bool SameShownHeader(const pgn::GameHeader& a, const pgn::GameHeader& b) {
-    return a.Event == b.Event && a.Site == b.Site && a.Date == b.Date && a.Round == b.Round &&
-           a.White == b.White && a.Black == b.Black && a.ECO == b.ECO &&
-           a.WhiteELO == b.WhiteELO && a.BlackELO == b.BlackELO && a.Result == b.Result;
-}
-
-}  // namespace
-
-bool MainWindow::ShownGameEdited() const {
-    if (session_.Mode() != core::SessionMode::Pgn || !RevisionPossible() ||
-        PgnView.ShownGame < 1)
-        return false;
-    return state_.PgnTextEdited || !SameShownHeader(Header.Read(), PgnView.ShownHeader);
-}
+bool MainWindow::ShownGameEdited() const { return session_.ShownGameEdited(); }
 
 bool MainWindow::MayLeaveShownGame() {
     if (!ShownGameEdited()) return true;
@@ -62,9 +46,9 @@ bool MainWindow::MayLeaveShownGame() {
         case forms::kIdNo:
             return true;
         case forms::kIdYes: {
-            // The revision writes the game the boxes show, so the game bar must stand on it.
+            // The revision writes the shown game; the game bar stands on it meanwhile.
             const int target = hscPGNGame.Value();
-            MoveGameBar(PgnView.ShownGame);
+            MoveGameBar(session_.ShownGameNumber());
             const bool revised = RevisePgnFileFromWindow();
             if (revised) MoveGameBar(target);
             return revised;
@@ -85,25 +69,19 @@ bool MainWindow::RevisePgnFileFromWindow() {
     }
     int caret = 0;
     if (txtPGNMoves.HasFocus() && txtPGNMoves.Tag() == kMovesBoxTag) caret = txtPGNMoves.SelStart();
-    const int g = hscPGNGame.Value();
+    const std::int64_t g = session_.ShownGameNumber();
     const int p = state_.CurrentPly;
 
-    const pgn::GameHeader header = Header.Read();
-    std::string movetext;
-    if (VisibleInWindow(txtMoves))
-        movetext = txtMoves.Text();
-    else if (VisibleInWindow(txtPGNMoves))
-        movetext = txtPGNMoves.Text();
-
     // A score that does not replay is shown before anything is written; No is the default.
-    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(header, movetext);
+    const pgn::GameModel& game = session_.Game();
+    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(game.Header(), game.Movetext());
     if (!scoreErrors.empty() &&
         forms::MsgBox(pgn::ScoreErrorQuestion(scoreErrors), forms::kMbYesNo + forms::kMbDefaultButton2,
                       Annotrix.Caption()) != forms::kIdYes) {
         return false;
     }
 
-    const pgn::RevisionResult result = session_.ReviseGame(g, header, movetext);
+    const pgn::RevisionResult result = session_.ReviseShownGame();
     if (!result.ok) {
         forms::MsgBox(result.message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
@@ -114,7 +92,7 @@ bool MainWindow::RevisePgnFileFromWindow() {
     if (!IndexPgnFileIntoWindow(false)) return false;
 
     // The same game at the same position, loaded whether or not the scroll bars move.
-    MoveGameBar(std::min<int>(g, static_cast<int>(state_.PgnGameCount)));
+    MoveGameBar(std::min(g, state_.PgnGameCount));
     if (LoadGameIntoWindow(hscPGNGame.Value())) {
         state_.CurrentPly = std::clamp(p, 1, std::max(state_.LastPly, 1));
         FlagGuard changing(PgnView.GameChanging);

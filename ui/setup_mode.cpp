@@ -209,7 +209,6 @@ void MainWindow::OnResumeFromSetup() {
     // is closed, and the window is in entry mode.
     LeaveSetupMode();
     const platform::Status started = session_.StartGameFrom(p, true);
-    PgnView.ShownGame = 0;
     WindowModeSwitch();
     // The labels take the position's own form (empty squares as the board shows them).
     PaintBoard();

@@ -70,10 +70,7 @@ void MainWindow::RestorePlace() {
 void MainWindow::LoadVariations() {
     RestorePlace();
     Variations = VariationView{};
-    pgn::FilePositionStore store(state_.PlyStoreFile);
-    position::PositionRecord start;
-    if (!store.ReadPly(1, start)) return;
-    Variations.Tree = pgn::ReadGameTree(txtPGNMoves.Text(), start);
+    Variations.Tree = session_.Game().Tree();
 }
 
 bool MainWindow::VariationsShown() const {
@@ -132,16 +129,23 @@ void MainWindow::ShowTreeMove(int m) {
     MarkShownMove();
 
     if (mnuVHideAnnot.Checked()) return;
-    std::string comment = CommentAt(txtPGNMoves.Text(), move.commentPos);
-    if (comment.empty() && m == line.firstMove) comment = CommentAt(txtPGNMoves.Text(), line.commentPos);
-    // The last move of a variation that stops early says why.
-    if (move.next == -1 && !line.error.empty())
+    std::size_t bracePos = move.commentPos;
+    std::string comment = CommentAt(txtPGNMoves.Text(), bracePos);
+    if (comment.empty() && m == line.firstMove) {
+        bracePos = line.commentPos;
+        comment = CommentAt(txtPGNMoves.Text(), bracePos);
+    }
+    if (comment.empty()) bracePos = 0;
+    // The last move of a variation that stops early says why; that text is no comment.
+    if (move.next == -1 && !line.error.empty()) {
         comment += (comment.empty() ? "" : "\r\n") + line.error;
+        bracePos = 0;
+    }
     if (comment.empty()) {
         if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
         return;
     }
-    txtAnnot.SetText(comment);
+    ShowAnnotation(comment, bracePos);
     fraAnnot.SetVisible(true);
 }
 

@@ -237,10 +237,16 @@ TEST_F(SessionModesTest, ReviseReplacesTheShownGameOfTheIndexedFile) {
     std::ofstream(state.PgnSourceFile, std::ios::binary)
         << "[Event \"A\"]\n\n1. e4 *\n\n[Event \"B\"]\n\n1. d4 *\n";
     ASSERT_TRUE(session.IndexPgnFile({}).browsing);
-    pgn::GameHeader header;
+    ASSERT_TRUE(session.ShowGame(2).ok);
+    EXPECT_FALSE(session.ShownGameEdited());
+    pgn::GameHeader header = session.Game().Header();
     header.Event = "B2";
-    const pgn::RevisionResult revised = session.ReviseGame(2, header, "1. c4 *");
+    session.EditHeader(header);
+    session.EditMovetext("1. c4 *");
+    EXPECT_TRUE(session.ShownGameEdited());
+    const pgn::RevisionResult revised = session.ReviseShownGame();
     ASSERT_TRUE(revised.ok) << revised.message;
+    EXPECT_FALSE(session.ShownGameEdited());
     std::ifstream in(state.PgnSourceFile, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("[Event \"A\"]\n\n1. e4 *\n\n", 0), 0u) << bytes;
@@ -250,7 +256,7 @@ TEST_F(SessionModesTest, ReviseReplacesTheShownGameOfTheIndexedFile) {
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << bytes;  // the file's own line ends
 
     // The file changed since it was indexed: a second revision is refused.
-    EXPECT_FALSE(session.ReviseGame(1, header, "1. c4 *").ok);
+    EXPECT_FALSE(session.ReviseShownGame().ok);
 }
 
 TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {

@@ -85,8 +85,7 @@ int ReviseAsTheWindowDoes(const std::string& pgnPath, const std::string& indexDi
     p.indexed = pgn::IndexPgnFile(pgnPath, p.file, indexDir + "/index-1", p.index);
     if (!p.indexed.ok) return 10;
     pgn::RevisionRequest request = pgn::RevisionRequestFor(pgnPath, p.file, p.index, p.indexed, kRevisedGame);
-    request.header = NewHeader();
-    request.movetext = "1. f3 e5 2. g4 {a blunder} Qh4# 0-1";
+    request.game = pgn::EnteredGame(NewHeader(), "1. f3 e5 2. g4 {a blunder} Qh4# 0-1");
     request.copyChunkSize = 100;  // several writes for each copied piece
     const pgn::RevisionResult result = pgn::RevisePgnFile(request, io);
     if (!result.ok) {

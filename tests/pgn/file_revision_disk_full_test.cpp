@@ -32,8 +32,9 @@ pgn::RevisionResult ReviseGame(const std::string& path, const std::string& index
     const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, indexPath, index);
     EXPECT_TRUE(indexed.ok) << indexed.message;
     pgn::RevisionRequest request = pgn::RevisionRequestFor(path, file, index, indexed, 10);
-    request.header.Event = "Revised";
-    request.movetext = movetext;
+    pgn::GameHeader header;
+    header.Event = "Revised";
+    request.game = pgn::EnteredGame(header, movetext);
     request.copyChunkSize = 4096;
     return pgn::RevisePgnFile(request, io);
 }

@@ -100,8 +100,9 @@ Outcome ReviseInChild(const std::string& path, const User* user,
         if (!indexed.ok) return "0\nindexing failed: " + indexed.message + "\n\n";
         if (between) between();
         pgn::RevisionRequest request = pgn::RevisionRequestFor(path, file, index, indexed, 2);
-        request.header.Event = "Two, revised";
-        request.movetext = "1. d4 d5 2. c4 *";
+        pgn::GameHeader header;
+        header.Event = "Two, revised";
+        request.game = pgn::EnteredGame(header, "1. d4 d5 2. c4 *");
         const pgn::RevisionResult r = pgn::RevisePgnFile(request);
         return std::string(r.ok ? "1" : "0") + "\n" + r.message + "\n" + r.warning + "\n";
     });

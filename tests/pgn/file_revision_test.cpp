@@ -93,8 +93,7 @@ const std::string kNewMoves =
 
 RevisionRequest MakeRequest(const OpenPgn& p, std::int64_t game) {
     RevisionRequest r = pgn::RevisionRequestFor(p.path, p.file, p.index, p.indexed, game);
-    r.header = NewHeader();
-    r.movetext = kNewMoves;
+    r.game = pgn::EnteredGame(NewHeader(), kNewMoves);
     return r;
 }
 
@@ -235,8 +234,7 @@ TEST(RevisePgnFileTest, UneditedGameWithMovesStraightAfterTheTagsKeepsThem) {
 
         // Revised as the window holds it, unedited.
         RevisionRequest request = pgn::RevisionRequestFor(p.path, p.file, p.index, p.indexed, game);
-        request.header = before.header;
-        request.movetext = before.movetext;
+        request.game = pgn::EnteredGame(before.header, before.movetext);
         RevisionResult result = pgn::RevisePgnFile(request);
         ASSERT_TRUE(result.ok) << result.message;
 

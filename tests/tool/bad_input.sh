@@ -56,7 +56,8 @@ mkdir "$scratch/dir.pgn"
 expect 1 export "$scratch/broken.pgn" "$scratch/dir.pgn"
 cmp -s "$scratch/broken.pgn" "$scratch/before.pgn" || { echo "FAIL: a refused revision changed the file"; failures=$((failures + 1)); }
 "$tool" revise "$scratch/broken.pgn" 1 --anyway 2>/dev/null || { echo "FAIL: revise --anyway"; failures=$((failures + 1)); }
-grep -q '^\[Site ""\]$' "$scratch/broken.pgn" || { echo "FAIL: revise --anyway wrote no new header"; failures=$((failures + 1)); }
+# Written anyway, and unedited: the file keeps every byte.
+cmp -s "$scratch/broken.pgn" "$scratch/before.pgn" || { echo "FAIL: revise --anyway changed an unedited game"; failures=$((failures + 1)); }
 rm -rf "$scratch"
 
 # And the good case still answers, so the checks above cannot pass on a broken binary.

@@ -231,14 +231,16 @@ TEST_F(CommandsTest, CancelMoveDropsAPickedUpPiece) {
 }
 
 TEST_F(CommandsTest, EditingThePgnMovetextMarksItEdited) {
+    const std::string path = dir.FilePath("one.pgn");
+    std::ofstream(path, std::ios::binary) << "[Event \"E\"]\n\n1. d4 *\n";
     Open();
-    state.PgnMode = true;
-    window->WindowModeSwitch();
+    ASSERT_TRUE(window->OpenPgnFile(path));
+    EXPECT_FALSE(state.PgnTextEdited);
     window->txtPGNMoves.SetFocus();
-    state.PgnTextEdited = false;
-    backend.PushText("1. e4");
+    backend.PushText("1. e4 ");
     Play();
     EXPECT_TRUE(state.PgnTextEdited);
+    EXPECT_TRUE(window->ShownGameEdited());
 }
 
 TEST_F(CommandsTest, AboutShowsProductVersionAuthorAndContact) {

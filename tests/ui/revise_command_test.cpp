@@ -13,10 +13,10 @@ namespace ui::testing {
 namespace {
 
 // Game 1 has an indented line and a run of blank lines after it, game 3 no final line end;
-// a revision keeps every byte of them. The blank lines after game 2 belong to game 2.
+// a revision keeps every byte of them, and of the blank lines after game 2.
 const char* const kGamesBefore = "[Event \"First\"]\n[Result \"1-0\"]\n\n  1. e4 e5 1-0\n\n\n\n";
 // Game 2 has tags the boxes do not show, and a rating tag in an old spelling; a revision keeps
-// them, after the boxes' tags.
+// them where they stand and changes only the lines of the edited tags.
 const char* const kGame2 =
     "[Event \"Second\"]\n[Annotator \"Me\"]\n[White \"Old\"]\n[Result \"*\"]\n"
     "[WhiteELO \"2100\"]\n[PlyCount \"3\"]\n\n1. d4 d5 2. c4 *\n";
@@ -61,11 +61,11 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     EXPECT_EQ(backend.Boxes()[0].kind, forms::kMbYesNoCancel);
     EXPECT_EQ(backend.Boxes().size(), 1u) << backend.Boxes().back().text;
     EXPECT_EQ(FileText(), std::string(kGamesBefore) +
-                              "[Event \"Second\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n"
-                              "[White \"New \\\"Name\\\"\"]\n[Black \"\"]\n[Result \"1/2-1/2\"]\n"
-                              "[WhiteELO \"2100\"]\n[Annotator \"Me\"]\n[PlyCount \"4\"]\n\n"
-                              "1. d4 d5 2. c4 e6 1/2-1/2\n\n" +
-                              kGamesAfter);
+                              "[Event \"Second\"]\n[Annotator \"Me\"]\n"
+                              "[White \"New \\\"Name\\\"\"]\n[Result \"1/2-1/2\"]\n"
+                              "[WhiteELO \"2100\"]\n[PlyCount \"4\"]\n\n"
+                              "1. d4 d5 2. c4 e6 1/2-1/2\n" +
+                              kGap + kGamesAfter);
     EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
     EXPECT_FALSE(Exists(dir.FilePath("games.BAK")));
 

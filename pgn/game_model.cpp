@@ -1,0 +1,296 @@
+#include "pgn/game_model.h"
+
+#include <algorithm>
+
+#include "pgn/game_split.h"
+#include "pgn/game_text.h"
+#include "pgn/pgn_writer.h"
+
+namespace pgn {
+namespace {
+
+// The bytes that closed a line in the file ("" for a last line without a line end).
+std::string_view EndBytes(PgnLineEnding ending) {
+    switch (ending) {
+        case kLineEndingCrLf: return "\r\n";
+        case kLineEndingCr: return "\r";
+        case kLineEndingLf: return "\n";
+        case kLineEndingNone: break;
+    }
+    return "";
+}
+
+std::string TagLineText(std::string_view name, std::string_view value) {
+    std::string out = "[";
+    // A name read from a file may hold a lone CR; it must not split the tag line.
+    for (char c : name) out += (c == '\r' || c == '\n') ? ' ' : c;
+    out += " \"";
+    out += EscapeTagValue(value);
+    out += "\"]";
+    return out;
+}
+
+std::string_view ResultText(ResultOption result) {
+    switch (result) {
+        case ResultOption::WhiteWins: return "1-0";
+        case ResultOption::BlackWins: return "0-1";
+        case ResultOption::Draw: return "1/2-1/2";
+        case ResultOption::NoResult: break;
+    }
+    return "*";
+}
+
+}  // namespace
+
+bool IsRosterTag(std::string_view name) {
+    for (std::string_view roster : {"Event", "Site", "Date", "Round", "White", "Black", "Result"}) {
+        if (SameTagName(name, roster)) return true;
+    }
+    return false;
+}
+
+GameModel GameModel::FromFileLines(const std::vector<std::string>& fileLines,
+                                   const std::vector<PgnLineEnding>& endings) {
+    // A byte-order mark belongs to the file, not to its first game: the revision keeps it
+    // where it stands and an export never copies it into the middle of another file.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::vector<std::string> stripped;
+    const bool bom = !fileLines.empty() && fileLines[0].starts_with(kBom);
+    if (bom) {
+        stripped = fileLines;
+        stripped[0].erase(0, kBom.size());
+    }
+    const std::vector<std::string>& lines = bom ? stripped : fileLines;
+    GameModel model;
+    model.fromFile_ = true;
+    const std::size_t n = lines.size();
+    auto raw = [&](std::size_t i) {
+        std::string out = lines[i];
+        out += EndBytes(i < endings.size() ? endings[i] : kLineEndingNone);
+        return out;
+    };
+    std::vector<LineKind> kinds;
+    kinds.reserve(n);
+    for (const std::string& line : lines) kinds.push_back(ClassifyLine(line));
+
+    // The header is delimited as the loader delimits it: escape lines at the start go with
+    // whatever follows them, and a game that opens with movetext has no header.
+    std::size_t first = 0;
+    while (first < n && kinds[first] == LineKind::Escape) ++first;
+    std::size_t i = 0;
+    if (first == n || kinds[first] != LineKind::Other) {
+        for (; i < n && (kinds[i] == LineKind::Tag || kinds[i] == LineKind::Escape); ++i) {
+            HeaderLine line;
+            line.text = lines[i];
+            line.lineEnd = std::string(EndBytes(i < endings.size() ? endings[i] : kLineEndingNone));
+            if (kinds[i] == LineKind::Tag) line.tag = ReadTagLine(lines[i]);
+            model.headerLines_.push_back(std::move(line));
+        }
+        for (; i < n && kinds[i] == LineKind::Blank; ++i) model.gap_ += raw(i);
+    }
+    for (; i < n; ++i) model.movetextBytes_ += raw(i);
+    model.hadHeader_ = !model.headerLines_.empty();
+    for (std::size_t k = 0; k < n; ++k) model.original_ += raw(k);
+
+    const pgn::GameText text = SplitGameLines(lines);
+    model.header_ = text.header;
+    model.movetext_ = text.movetext;
+    return model;
+}
+
+void GameModel::SetStart(const position::PositionRecord& start) {
+    start_ = start;
+    RebuildTree();
+}
+
+void GameModel::RebuildTree() { tree_ = ReadGameTree(movetext_, start_); }
+
+void GameModel::ReadHeaderFields() {
+    GameHeader header;
+    for (const HeaderLine& line : headerLines_) ApplyTagLine(header, line.text);
+    header_ = std::move(header);
+}
+
+const TagPair* GameModel::FindTag(std::string_view name) const {
+    for (auto it = headerLines_.rbegin(); it != headerLines_.rend(); ++it) {
+        if (it->tag && SameTagName(it->tag->Name, name)) return &*it->tag;
+    }
+    return nullptr;
+}
+
+bool GameModel::SetTag(std::string_view name, std::string_view value) {
+    // The last line of the tag is the one whose value the boxes show.
+    for (auto it = headerLines_.rbegin(); it != headerLines_.rend(); ++it) {
+        if (!it->tag || !SameTagName(it->tag->Name, name)) continue;
+        if (it->tag->Value == value) return false;
+        it->tag->Value = std::string(value);
+        it->text = TagLineText(it->tag->Name, value);
+        it->edited = true;
+        headerEdited_ = true;
+        ReadHeaderFields();
+        return true;
+    }
+    HeaderLine added;
+    added.tag = TagPair{std::string(name), std::string(value)};
+    added.text = TagLineText(name, value);
+    added.edited = true;
+    // After the last tag line of its roster; a roster tag before all others when the game
+    // has none yet, any other tag after the last tag line of any kind.
+    const bool roster = IsRosterTag(name);
+    std::size_t at = roster ? 0 : headerLines_.size();
+    bool found = false;
+    for (std::size_t k = headerLines_.size(); k-- > 0 && !found;) {
+        const HeaderLine& line = headerLines_[k];
+        if (line.tag && (!roster || IsRosterTag(line.tag->Name))) {
+            at = k + 1;
+            found = true;
+        }
+    }
+    headerLines_.insert(headerLines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+    headerEdited_ = true;
+    ReadHeaderFields();
+    return true;
+}
+
+void GameModel::AppendTag(const TagPair& tag) {
+    HeaderLine added;
+    added.tag = tag;
+    added.text = TagLineText(tag.Name, tag.Value);
+    added.edited = true;
+    headerLines_.push_back(std::move(added));
+    headerEdited_ = true;
+    ReadHeaderFields();
+}
+
+void GameModel::TakeShownHeader(const GameHeader& shown) {
+    struct Field {
+        std::string_view name;
+        const std::string GameHeader::*member;
+    };
+    static constexpr Field kFields[] = {
+        {"Event", &GameHeader::Event},       {"Site", &GameHeader::Site},
+        {"Date", &GameHeader::Date},         {"Round", &GameHeader::Round},
+        {"White", &GameHeader::White},       {"Black", &GameHeader::Black},
+        {"ECO", &GameHeader::ECO},           {"WhiteElo", &GameHeader::WhiteELO},
+        {"BlackElo", &GameHeader::BlackELO},
+    };
+    for (const Field& field : kFields) {
+        const std::string& value = shown.*field.member;
+        if (value == header_.*field.member) continue;
+        // A field the game has no tag for and the box leaves empty adds nothing.
+        if (value.empty() && FindTag(field.name) == nullptr) continue;
+        SetTag(field.name, value);
+    }
+    if (shown.Result != header_.Result) SetTag("Result", ResultText(shown.Result));
+}
+
+bool GameModel::SetMovetext(std::string text) {
+    if (text == movetext_) return false;
+    movetext_ = std::move(text);
+    movesEdited_ = true;
+    RebuildTree();
+    return true;
+}
+
+std::optional<std::ptrdiff_t> GameModel::SetCommentAt(std::size_t bracePos, std::string_view text) {
+    if (bracePos == 0 || bracePos > movetext_.size() || movetext_[bracePos - 1] != '{') {
+        return std::nullopt;
+    }
+    // A comment without its "}" runs to the end of the text.
+    const std::size_t begin = bracePos;
+    const std::size_t close = movetext_.find('}', begin);
+    const std::size_t end = close == std::string::npos ? movetext_.size() : close;
+    std::string replacement(text);
+    std::replace(replacement.begin(), replacement.end(), '}', ')');
+    if (movetext_.compare(begin, end - begin, replacement) == 0) return std::nullopt;
+    movetext_.replace(begin, end - begin, replacement);
+    movesEdited_ = true;
+    RebuildTree();
+    return static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(end - begin);
+}
+
+void GameModel::MarkUnedited() {
+    headerEdited_ = false;
+    movesEdited_ = false;
+    for (HeaderLine& line : headerLines_) line.edited = false;
+}
+
+std::string GameModel::HeaderText(std::string_view lineEnd) const {
+    // The half-move count follows the moves, but only once the user changed them.
+    const bool countPlies = movesEdited_ || !fromFile_;
+    const std::string plies = countPlies ? std::to_string(CountHalfMoves(movetext_)) : "";
+    std::string out;
+    for (const HeaderLine& line : headerLines_) {
+        if (countPlies && line.tag && SameTagName(line.tag->Name, "PlyCount") &&
+            line.tag->Value != plies) {
+            out += TagLineText(line.tag->Name, plies);
+        } else {
+            out += line.text;
+        }
+        out += line.lineEnd.empty() ? lineEnd : std::string_view(line.lineEnd);
+    }
+    return out;
+}
+
+std::string GameModel::MovetextText(std::string_view lineEnd) const {
+    if (fromFile_ && !movesEdited_) return movetextBytes_;
+    return WrapMovetext(movetext_, lineEnd);
+}
+
+std::string GameModel::GameText(std::string_view lineEnd) const {
+    if (fromFile_ && !Edited()) return original_;
+    std::string out = HeaderText(lineEnd);
+    // A header the user gave a game that had none needs the blank line that ends it.
+    if (gap_.empty() && !headerLines_.empty() && !hadHeader_) {
+        out += lineEnd;
+    } else {
+        out += gap_;
+    }
+    out += MovetextText(lineEnd);
+    return out;
+}
+
+GameModel EnteredGame(const GameHeader& header, std::string movetext, bool analysisMode) {
+    GameModel game;
+    auto spelled = [&](std::string_view standard) -> std::string {
+        for (const TagPair& tag : header.FileTags) {
+            if (SameTagName(tag.Name, standard)) return tag.Name;
+        }
+        return std::string(standard);
+    };
+    auto had = [&](std::string_view name) {
+        return std::any_of(header.FileTags.begin(), header.FileTags.end(),
+                           [&](const TagPair& tag) { return SameTagName(tag.Name, name); });
+    };
+    auto add = [&](std::string_view name, std::string_view value) {
+        game.AppendTag(TagPair{std::string(name), std::string(value)});
+    };
+    add("Event", header.Event);
+    add("Site", header.Site);
+    add("Date", header.Date);
+    add("Round", header.Round);
+    add("White", header.White);
+    add("Black", header.Black);
+    add("Result", ResultText(header.Result));
+    if (!header.ECO.empty() || had("ECO")) add(spelled("ECO"), header.ECO);
+    if (!header.WhiteELO.empty() || had("WhiteElo")) add(spelled("WhiteElo"), header.WhiteELO);
+    if (!header.BlackELO.empty() || had("BlackElo")) add(spelled("BlackElo"), header.BlackELO);
+    const bool ownSetUp = analysisMode || header.SetupGame;
+    if (ownSetUp) {
+        add(spelled("SetUp"), "1");
+        add("FEN", header.StartFen);
+    }
+    static constexpr std::string_view kShown[] = {"Event", "Site",  "Date",     "Round",   "White",
+                                                  "Black", "Result", "ECO",     "WhiteElo", "BlackElo"};
+    for (const TagPair& tag : header.FileTags) {
+        const bool shown = std::any_of(std::begin(kShown), std::end(kShown),
+                                       [&](std::string_view name) { return SameTagName(tag.Name, name); });
+        if (shown) continue;
+        if (ownSetUp && (SameTagName(tag.Name, "SetUp") || SameTagName(tag.Name, "FEN"))) continue;
+        game.AppendTag(tag);
+    }
+    game.SetMovetext(std::move(movetext));
+    return game;
+}
+
+}  // namespace pgn
