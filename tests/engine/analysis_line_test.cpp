@@ -49,6 +49,13 @@ TEST(LineToSan, NumbersSignsAndSpecialMoves) {
         {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8"}, {}},
         {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"e1e2q"}, {}},
         {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8q"}, {"1. b8=Q+"}},
+        // Promotions on the corner squares, the first and last of the board.
+        {"8/P6k/8/8/8/8/8/K7 w - - 0 1", {"a7a8q", "h7g6"}, {"1. a8=Q", "Kg6"}},
+        {"8/k6P/8/8/8/8/8/7K w - - 0 1", {"h7h8r", "a7b6"}, {"1. h8=R", "Kb6"}},
+        {"7k/8/8/8/8/8/p7/7K b - - 0 1", {"a2a1q", "h1h2"}, {"1... a1=Q+", "2. Kh2"}},
+        {"k7/8/8/8/8/8/7p/K7 b - - 0 1", {"h2h1n", "a1b2"}, {"1... h1=N", "2. Kb2"}},
+        // A corner promotion still needs its piece.
+        {"8/P6k/8/8/8/8/8/K7 w - - 0 1", {"a7a8"}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::LineToSan(FromFen(c.fen), c.uci), c.san) << c.fen;
 }

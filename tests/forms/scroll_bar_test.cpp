@@ -120,5 +120,39 @@ TEST(ScrollModelTest, ThumbAndTrackAgree) {
     EXPECT_EQ(m.ValueAtTrackCell(0, 13), 1);
 }
 
+// A thumb dragged onto the far arrow, or past the bar, stops at Max: the last column a text
+// box can scroll to (as its horizontal bar builds the model: 25 columns, 10 shown, Max 16).
+TEST(ScrollModelTest, ThumbDraggedOntoTheFarArrowStopsAtMax) {
+    ScrollModel m;
+    m.min = 0;
+    m.max = 16;
+    m.largeChange = 9;
+    const int length = 10;  // arrow, 8 track cells, arrow
+    for (int pos : {length - 2, length - 1, length, length + 20}) {
+        ScrollBarMouse mouse;
+        m.value = 0;
+        ASSERT_EQ(m.PartAt(1, length), ScrollPart::Thumb);
+        EXPECT_EQ(mouse.Apply(m, MouseAction::Press, 1, length), 0);
+        ASSERT_TRUE(mouse.Dragging());
+        EXPECT_EQ(mouse.Apply(m, MouseAction::Drag, pos, length), 16) << "drag to " << pos;
+        EXPECT_EQ(mouse.Apply(m, MouseAction::Release, pos, length), 16) << "release at " << pos;
+    }
+    // The value one before Max has a track cell of its own short of the last.
+    EXPECT_LT(m.ValueAtTrackCell(6, length), 16);
+    // Clicks on the far arrow and the track stop at Max too.
+    m.value = 16;
+    EXPECT_EQ(m.ValueAfter(ScrollPart::MoreArrow), 16);
+    m.value = 15;
+    EXPECT_EQ(m.ValueAfter(ScrollPart::MoreArrow), 16);
+    EXPECT_EQ(m.ValueAfter(ScrollPart::MoreTrack), 16);
+    // And so does the mirror at the near end.
+    ScrollBarMouse mouse;
+    m.value = 16;
+    ASSERT_EQ(m.PartAt(length - 2, length), ScrollPart::Thumb);
+    mouse.Apply(m, MouseAction::Press, length - 2, length);
+    EXPECT_EQ(mouse.Apply(m, MouseAction::Drag, 0, length), 0);
+    EXPECT_EQ(mouse.Apply(m, MouseAction::Drag, -5, length), 0);
+}
+
 }  // namespace
 }  // namespace forms

@@ -1,6 +1,6 @@
 // TextBox on the headless backend: Change by typing and by code, wrapped rows on screen, the
-// caret as the terminal cursor, mouse selection, the vertical scroll bar and single-line
-// scrolling.
+// caret as the terminal cursor, mouse selection, the vertical and horizontal scroll bars and
+// single-line scrolling.
 #include "forms/text_box.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +166,41 @@ TEST_F(TextBoxTest, VerticalScrollBarArrowsTrackThumbAndWheel) {
     EXPECT_EQ(backend.CursorX(), -1);
     Key(kKeyDown);  // a key brings the caret back into view
     EXPECT_EQ(moves.TopRow(), 1);
+}
+
+// The horizontal thumb dragged onto the right arrow scrolls as far as End on the longest row
+// does: its last character shows, with the cell for the caret after it, and no further.
+TEST_F(TextBoxTest, HorizontalThumbDraggedOntoTheRightArrowStopsAtTheLastColumn) {
+    moves.SetScrollBars(kScrollBoth);  // text in columns 0..9 of rows 2..5, the bar on row 6
+    const std::string longest = "abcdefghijklmnopqrstuvwxy";  // 25 columns, 10 shown
+    moves.SetText(longest + "\r\nshort");
+    EXPECT_EQ(Shown(2), "abcdefghij");
+    Key(kKeyEnd);  // the caret after the last character of the longest row
+    const std::string atEnd = Shown(2);
+    EXPECT_EQ(atEnd, "qrstuvwxy ");
+    Key(kKeyHome);  // back to the first column
+    EXPECT_EQ(Shown(2), "abcdefghij");
+    app.Render();
+    EXPECT_EQ(backend.CellAt(1, 6).ch, U'█');  // the thumb, on the first track cell
+    for (int x : {9, 12}) {  // the right arrow, and past the bar
+        Mouse(MouseAction::Press, 1, 6);
+        Mouse(MouseAction::Drag, 5, 6);
+        Mouse(MouseAction::Drag, x, 6);
+        EXPECT_EQ(Shown(2), atEnd) << "dragged to " << x;
+        Mouse(MouseAction::Release, x, 6);
+        EXPECT_EQ(Shown(2), atEnd) << "released at " << x;
+        EXPECT_EQ(Shown(3), "          ");         // "short" is scrolled out of view
+        EXPECT_EQ(backend.CellAt(8, 6).ch, U'█');  // the thumb on the last track cell
+        // A click on the right arrow goes no further.
+        Mouse(MouseAction::Press, 9, 6);
+        Mouse(MouseAction::Release, 9, 6);
+        EXPECT_EQ(Shown(2), atEnd);
+        // The thumb dragged back to the left arrow: the first column again.
+        Mouse(MouseAction::Press, 8, 6);
+        Mouse(MouseAction::Drag, 0, 6);
+        Mouse(MouseAction::Release, 0, 6);
+        EXPECT_EQ(Shown(2), "abcdefghij");
+    }
 }
 
 TEST_F(TextBoxTest, SingleLineBoxScrollsSidewaysAndLeavesEnterToTheForm) {

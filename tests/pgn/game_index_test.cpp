@@ -11,6 +11,7 @@
 
 #include "pgn/game_text.h"
 #include "pgn_test_files.h"
+#include "reference_split.h"
 
 namespace pgn {
 // Readable failure output for records.
@@ -153,6 +154,12 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
         {"a bracket line whose name runs into a dot past a block's end",
          "[Event \"" + std::string(40, 'x') + "\"]\n[Abcdefghijklmnop.q]\n[Date \"D\"]\n\n*\n",
          {{1, 2, std::string(40, 'x'), "[Abcdefghijklmnop.q]"}, {3, 3, "", "*"}}},
+        {"a line [[ x between tag lines is movetext",
+         "[Event \"A\"]\n[[ x\n[Date \"D\"]\n\n*\n",
+         {{1, 2, "A", "[[ x"}, {3, 3, "", "*"}}},
+        {"a line [[ x after a tag that fills a block",
+         "[Event \"" + std::string(50, 'x') + "\"]\n[[ x\n[Date \"D\"]\n[Site \"S\"]\n\n*\n",
+         {{1, 2, std::string(50, 'x'), "[[ x"}, {3, 4, "", "*"}}},
         {"a line of only a byte order mark is blank", "[Event \"A\"]\n\xEF\xBB\xBF\n1. e4 *\n",
          {{1, 3, "A", "1. e4 *"}}},
         {"games with no tags", "1. e4 e5 *\n\n1. d4 d5\n2. c4 *\n",
@@ -192,6 +199,43 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
                                 std::string(c.name) + ", line end " + std::to_string(lineEnd.size()) +
                                     (lineEnd == "\r" ? " (CR)" : "") + ", buffer " +
                                     std::to_string(size) + (widest ? "" : ", portable scan"));
+                }
+            }
+        }
+    }
+}
+
+// A line "[[ x" among tag lines is movetext on both scans, wherever it falls in a 64-byte block
+// (the tag before it grows a byte at a time), under every line end and buffer size: the games
+// are those of the plain reading.
+TEST(GameIndexTest, DoubleBracketLineAmongTagsIsMovetextOnBothScans) {
+    pgn_test::ScratchDir dir;
+    for (std::size_t pad = 0; pad <= 70; ++pad) {
+        const std::string firstTag = "[Event \"" + std::string(pad, 'x') + "\"]";
+        const std::string lfText = firstTag +
+                                   "\n[[ x\n[Date \"D\"]\n\n*\n\n"
+                                   "[Event \"B\"]\n[Site \"S\"]\n[[ x\n\n"
+                                   "1. e4 *\n";
+        for (std::string_view lineEnd : {"\n", "\r\n"}) {
+            const std::string bytes = pgn_test::WithLineEnds(lfText, lineEnd);
+            const std::vector<reference::Game> expected = reference::Games(reference::Lines(bytes));
+            // The plain reading: "[[ x" ends each header it follows, so four games.
+            ASSERT_EQ(expected.size(), 4u) << "pad " << pad;
+            ASSERT_EQ(expected[0].lines, (std::vector<std::string>{firstTag, "[[ x"}));
+            for (std::size_t size : {3, 70, 4096}) {
+                for (bool widest : {true, false}) {
+                    const std::string what = "pad " + std::to_string(pad) + ", line end " +
+                                             std::to_string(lineEnd.size()) + ", buffer " +
+                                             std::to_string(size) + (widest ? "" : ", portable scan");
+                    platform::ByteFile pgnFile;
+                    const Indexed got = IndexBytes(dir, bytes, pgnFile, size, widest);
+                    ASSERT_EQ(got.records.size(), expected.size()) << what;
+                    for (std::size_t g = 0; g < expected.size(); ++g) {
+                        const GameIndexRecord want{static_cast<std::int32_t>(g + 1),
+                                                   expected[g].firstByte,
+                                                   static_cast<std::int32_t>(expected[g].lineCount)};
+                        EXPECT_EQ(got.records[g], want) << what << ", game " << g + 1;
+                    }
                 }
             }
         }

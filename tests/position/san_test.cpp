@@ -42,6 +42,16 @@ TEST(MoveToSanTest, Table) {
         {"3q3k/4P3/8/8/8/8/8/4K3 w - -", "e7", "e8", 'N', "e8=N"},
         {"2r1k3/3P4/8/8/8/8/8/4K3 w - -", "d7", "c8", 'Q', "dxc8=Q"},
         {"4k3/8/8/8/8/8/1p6/2R1K3 b - -", "b2", "c1", 'R', "bxc1=R"},
+        // Promotions on the corner squares a8, h8, a1 and h1, and captures onto the last ranks.
+        {"4k3/7P/8/8/8/8/8/4K3 w - -", "h7", "h8", 'Q', "h8=Q"},
+        {"4k3/P7/8/8/8/8/8/4K3 w - -", "a7", "a8", 'Q', "a8=Q"},
+        {"4k3/8/8/8/8/8/p7/4K3 b - -", "a2", "a1", 'Q', "a1=Q"},
+        {"4k3/8/8/8/8/8/7p/4K3 b - -", "h2", "h1", 'N', "h1=N"},
+        {"4k1n1/7P/8/8/8/8/8/4K3 w - -", "h7", "g8", 'R', "hxg8=R"},
+        {"4k3/8/8/8/8/8/p7/1N2K3 b - -", "a2", "b1", 'B', "axb1=B"},
+        // One short of the last rank: no promotion written.
+        {"4k3/8/7P/8/8/8/8/4K3 w - -", "h6", "h7", 0, "h7"},
+        {"4k3/8/8/8/8/p7/8/4K3 b - -", "a3", "a2", 0, "a2"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1", "g1", 0, "O-O"},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8", "c8", 0, "O-O-O"},
         {"4k3/8/8/8/8/8/8/4K2r w - -", "e1", "f2", 0, "Kf2"},
