@@ -227,3 +227,45 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
 
 }  // namespace
 }  // namespace ui::testing
+
+namespace ui::testing {
+namespace {
+
+// A comment typed into the Annotation frame is an edit of the game: the revision writes it,
+// and nothing else of the file changes.
+struct CommentEditTest : MainWindowFixture {};
+
+TEST_F(CommentEditTest, ACommentTypedIntoTheAnnotationFrameIsRevisedIntoTheFile) {
+    const std::string path = dir.FilePath("notes.pgn");
+    const std::string before = "[Event \"E\"]\n[White   \"W\"]\n\n{Start note} 1. e4 {king pawn} e5 *\n\n"
+                               "[Event \"F\"]\n\n1. d4 *\n";
+    std::ofstream(path, std::ios::binary) << before;
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(path));
+    backend.PushKey(forms::kKeyTab);
+    backend.PushKey(forms::kKeyRight);
+    Play();
+    ASSERT_TRUE(window->fraAnnot.Visible());
+    ASSERT_EQ(window->txtAnnot.Text(), "Start note");
+    backend.PushClickOn(window->txtAnnot);
+    backend.PushKey(forms::kKeyEnd);
+    backend.PushText(" EDITED");
+    Play();
+    EXPECT_TRUE(window->ShownGameEdited());
+    EXPECT_NE(window->txtPGNMoves.Text().find("{Start note EDITED}"), std::string::npos);
+
+    backend.PushCtrl(U'r');
+    backend.PushBoxAnswer(forms::kIdYes);
+    Play();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "[Event \"E\"]\n[White   \"W\"]\n\n{Start note EDITED} 1. e4 {king pawn} e5 *\n\n"
+                       "[Event \"F\"]\n\n1. d4 *\n");
+    // Shown again from the file, the frame holds the new comment.
+    EXPECT_EQ(window->txtAnnot.Text(), "Start note EDITED");
+    EXPECT_FALSE(window->ShownGameEdited());
+}
+
+}  // namespace
+}  // namespace ui::testing
