@@ -57,6 +57,9 @@ bool MainWindow::ShownGameEdited() const {
 }
 
 bool MainWindow::MayLeaveShownGame() {
+    // An entered game has no file to revise: it is kept unless the user lets it go.
+    if (session_.EnteredGameHasMoves())
+        return forms::MsgBox(core::kDiscardEnteredGameQuestion, forms::kMbYesNo) == forms::kIdYes;
     if (!ShownGameEdited()) return true;
     switch (forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel)) {
         case forms::kIdNo:
