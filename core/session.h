@@ -21,7 +21,7 @@ namespace core {
 
 enum class SessionMode { Entry, Pgn, Analysis, Setup };
 
-// Asked before a game entered on the board is dropped (New Game, opening a file, Exit).
+// Asked before a game entered on the board is dropped (New Game, opening a file).
 inline constexpr std::string_view kDiscardEnteredGameQuestion = "Discard the game you entered?";
 
 // The mode the state is in. Setup comes first: it stands in front of whatever mode it will

@@ -56,10 +56,13 @@ bool MainWindow::ShownGameEdited() const {
     return state_.PgnTextEdited || !SameShownHeader(Header.Read(), PgnView.ShownHeader);
 }
 
-bool MainWindow::MayLeaveShownGame() {
+bool MainWindow::MayDropEnteredGame() {
     // An entered game has no file to revise: it is kept unless the user lets it go.
-    if (session_.EnteredGameHasMoves())
-        return forms::MsgBox(core::kDiscardEnteredGameQuestion, forms::kMbYesNo) == forms::kIdYes;
+    if (!session_.EnteredGameHasMoves()) return true;
+    return forms::MsgBox(core::kDiscardEnteredGameQuestion, forms::kMbYesNo) == forms::kIdYes;
+}
+
+bool MainWindow::MayLeaveShownGame() {
     if (!ShownGameEdited()) return true;
     switch (forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel)) {
         case forms::kIdNo:
