@@ -141,6 +141,14 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     return out;
 }
 
+bool Session::EnteredGameHasMoves() const {
+    const SessionMode mode = Mode();
+    const bool entered = mode == SessionMode::Entry ||
+                         (mode == SessionMode::Setup && !state_.SetupReturnsToPgn &&
+                          !state_.AnalysisMode);
+    return entered && state_.LastPly > 1;
+}
+
 bool Session::RevisionPossible() const {
     return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && state_.PgnGameCount >= 1;
 }

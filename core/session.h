@@ -25,6 +25,9 @@ namespace core {
 
 enum class SessionMode { Entry, Pgn, Analysis, Setup };
 
+// Asked before a game entered on the board is dropped (New Game, opening a file).
+inline constexpr std::string_view kDiscardEnteredGameQuestion = "Discard the game you entered?";
+
 // The mode the state is in. Setup comes first: it stands in front of whatever mode it will
 // return to when it is left without a new position.
 SessionMode ModeOf(const AppState& state);
@@ -98,6 +101,10 @@ public:
     // progress callback and the reading sizes; the line ending last detected is kept when
     // none can be.
     FileIndexing IndexPgnFile(pgn::IndexOptions options);
+
+    // Whether a game entered on the board has moves, so that leaving it loses them: in entry
+    // mode, or in setup entered from it (Cancel goes back to the game).
+    bool EnteredGameHasMoves() const;
 
     // Whether a game of an open, indexed PGN file is there to be revised.
     bool RevisionPossible() const;

@@ -31,7 +31,19 @@ SetupStart SetupStartFrom(const PositionRecord& p) {
         s.enPassant = true;
         s.enPassantSquare = square;
     }
+    s.moveNumber = p.FullmoveNumber;
     return s;
+}
+
+MoveCounter SetupHalfmoveClock(const PositionRecord& begun, const PositionRecord& built) {
+    for (int s = 0; s < 64; ++s) {
+        const SquareEntry& a = begun.Squares[s];
+        const SquareEntry& b = built.Squares[s];
+        // An empty square's colour means nothing.
+        const bool same = IsPieceLetter(a.Piece) ? a == b : !IsPieceLetter(b.Piece);
+        if (!same) return 0;
+    }
+    return begun.HalfmoveClock;
 }
 
 std::string SetupPositionProblem(const PositionRecord& p) {

@@ -16,14 +16,21 @@ inline constexpr std::string_view kKingCountMessage =
 
 // What the setup controls show when setup begins: the side to move, the four castling rights
 // (White king side, White queen side, Black king side, Black queen side) and the en-passant
-// square of the position shown, so that leaving setup without a change keeps them.
+// square and the move number of the position shown, so that leaving setup without a change
+// keeps them.
 struct SetupStart {
     bool whiteToMove = true;
     std::array<bool, 4> castling{};
     bool enPassant = false;
     std::string enPassantSquare;  // "e3" when enPassant, else empty
+    MoveCounter moveNumber = 1;
 };
 SetupStart SetupStartFrom(const PositionRecord& p);
+
+// The halfmove clock of the position leaving setup: the clock of the position setup began from
+// while every piece stands where it stood there; a board changed by hand has no moves behind
+// it, so its clock starts at 0.
+MoveCounter SetupHalfmoveClock(const PositionRecord& begun, const PositionRecord& built);
 
 // Why the set-up position cannot be played, or empty when it can: not exactly one king of each
 // colour, a pawn on the first or last rank, or the side not to move standing in check.

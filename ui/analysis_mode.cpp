@@ -39,7 +39,7 @@ void MainWindow::OnFileOpen() {
         forms::MsgBox(readable.message, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
-    if (!MayLeaveShownGame()) return;
+    if (!MayDropEnteredGame() || !MayLeaveShownGame()) return;
     // Opening a file leaves setup mode completely before anything else changes.
     LeaveSetupMode();
     OnCancelMove();

@@ -87,7 +87,11 @@ void HeaderPanel::Show(const pgn::GameHeader& h) {
     txtECO.SetText(h.ECO);
     txtWhiteELO.SetText(h.WhiteELO);
     txtBlackELO.SetText(h.BlackELO);
-    switch (h.Result) {
+    ShowResult(h.Result);
+}
+
+void HeaderPanel::ShowResult(pgn::ResultOption result) {
+    switch (result) {
         case pgn::ResultOption::WhiteWins: opt10.SetValue(true); break;
         case pgn::ResultOption::BlackWins: opt01.SetValue(true); break;
         case pgn::ResultOption::Draw: opt12.SetValue(true); break;

@@ -30,6 +30,8 @@ public:
 
     // Fills the boxes and the result option from a game header.
     void Show(const pgn::GameHeader& header);
+    // Chooses the result option.
+    void ShowResult(pgn::ResultOption result);
     // The boxes and the chosen result option as a game header, with the game's set-up start
     // and, while its file is open, the tag pairs of the file that the boxes do not show.
     pgn::GameHeader Read() const;

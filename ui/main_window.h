@@ -115,6 +115,9 @@ public:
     // edited, asks whether to revise the file first. Yes revises, No drops the edits, Cancel
     // (or a failed revision) keeps them; true when the change may go on.
     bool MayLeaveShownGame();
+    // Before a game entered on the board is replaced (New Game, opening a file): true when it
+    // has no moves or the user lets it go.
+    bool MayDropEnteredGame();
     PgnViewerState PgnView;
 
     // ---- side lines (variation_navigation.cpp) ----

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/figurines.h"
+#include "core/move_label.h"
 #include "position/position_record.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
@@ -25,15 +26,7 @@ void MainWindow::PaintBoard() {
     const position::PositionRecord& current = state_.PositionBuffers[1];
     PaintSquares(current);
 
-    std::string label;
-    if (state_.CurrentPly == 1) {
-        label = current.SideToMove == 'W' ? "White moves" : "Black moves";
-    } else if (current.SideToMove == 'W') {
-        // Black made the last move.
-        label = std::to_string(current.FullmoveNumber - 1) + "... " + position::LastMoveText(current);
-    } else {
-        label = std::to_string(current.FullmoveNumber) + ". " + position::LastMoveText(current);
-    }
+    const std::string label = core::MoveLabel(current, state_.CurrentPly == 1);
     // Both move labels follow the position, so the one a mode change brings into view (the
     // moves frame after Analyze, the viewer after Resume) is never stale.
     lblPGNMove.SetCaption(label);

@@ -77,7 +77,7 @@ void MainWindow::OnLoad() {
 }
 
 void MainWindow::OnNewGame() {
-    if (!MayLeaveShownGame()) return;
+    if (!MayDropEnteredGame() || !MayLeaveShownGame()) return;
     // New Game also ends setup mode: the palette goes and the header frame comes back, so
     // later board clicks play moves instead of placing pieces.
     LeaveSetupMode();

@@ -57,8 +57,10 @@ void MainWindow::OnSquareMouseDown(int index, int, int, int, int) {
 void MainWindow::PickUpPiece(int s) {
     const forms::Label& square = lblSquare[s];
     if (WithoutLeadingBlanks(square.Caption()).empty()) return;
-    // The side of a piece is read back from the colour it is shown in.
-    const char side = square.ForeColor() == state_.WhitePieceColor ? 'W' : 'B';
+    // The side of a piece is the position's, whatever colours the settings draw the sides in.
+    const position::SquareEntry& piece = state_.PositionBuffers[1].Squares[s];
+    if (!position::IsPieceLetter(piece.Piece)) return;
+    const char side = piece.Colour == position::kWhite ? 'W' : 'B';
     if (side != state_.PositionBuffers[1].SideToMove) {
         lblMsg.SetCaption(NotYourMoveMessage(side));
         return;
@@ -74,6 +76,9 @@ void MainWindow::CompleteMove(int to) {
         session_.PlayMove(state_.SelectedSquare, to, txtMoves.Text(), PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
+            OnCancelMove();
+            lblMsg.SetCaption(r.message);
+            return;
         case core::MoveStatus::NoPromotion:
             OnCancelMove();
             return;
@@ -91,6 +96,7 @@ void MainWindow::CompleteMove(int to) {
     SetPointer(kPointerDefault);
     txtMoves.SetText(r.movesText);
     lblMsg.SetCaption(r.gameEnd);
+    if (r.result) Header.ShowResult(*r.result);
     txtMoves.SetSelStart(static_cast<int>(txtMoves.Text().size()));
     PaintBoard();
     state_.PieceSelected = false;

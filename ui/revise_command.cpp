@@ -40,6 +40,12 @@ void MainWindow::OnFileRevise() {
 
 bool MainWindow::ShownGameEdited() const { return session_.ShownGameEdited(); }
 
+bool MainWindow::MayDropEnteredGame() {
+    // An entered game has no file to revise: it is kept unless the user lets it go.
+    if (!session_.EnteredGameHasMoves()) return true;
+    return forms::MsgBox(core::kDiscardEnteredGameQuestion, forms::kMbYesNo) == forms::kIdYes;
+}
+
 bool MainWindow::MayLeaveShownGame() {
     if (!ShownGameEdited()) return true;
     switch (forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel)) {

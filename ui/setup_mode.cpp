@@ -67,7 +67,7 @@ void MainWindow::OnSetupMode() {
     for (int b = 0; b < 4; ++b) boxes[b]->SetValue(start.castling[b] ? 1 : 0);
     chkEnPassant.SetValue(start.enPassant ? 1 : 0);
     txtEnPassant.SetText(start.enPassantSquare);
-    txtMoveNo.SetText("1");
+    txtMoveNo.SetText(std::to_string(start.moveNumber));
     fraSetup.SetVisible(true);
     Annotrix.SetCancelButton(&cmdCancelSetup);
 }
@@ -201,7 +201,7 @@ void MainWindow::OnResumeFromSetup() {
     }
     for (int b = 0; b < 4; ++b)
         p.CastlingRights[b] = static_cast<std::int16_t>(boxes[b]->Value() == 1 ? -1 : 0);
-    p.HalfmoveClock = 0;
+    p.HalfmoveClock = position::SetupHalfmoveClock(state_.PositionBuffers[1], p);
     p.FullmoveNumber = NumberAtStart(txtMoveNo.Text());
     position::SetLastMove(p, "");
 

@@ -113,6 +113,31 @@ TEST_F(SessionModesTest, SetupLeftUnchangedGoesBackToTheModeBefore) {
     }
 }
 
+TEST_F(SessionModesTest, OnlyAnEnteredGameWithMovesIsWorthAQuestion) {
+    struct Case {
+        bool pgn, analysis, setup;
+        int lastPly;
+        bool asks;
+    } cases[] = {
+        {false, false, false, 5, true},   // entry mode with moves
+        {false, false, false, 1, false},  // nothing played yet
+        {false, false, true, 5, true},    // setup entered from it: Cancel goes back to it
+        {true, false, true, 5, false},    // setup entered while browsing a file
+        {true, false, false, 5, false},   // a game of the file
+        {false, true, false, 5, false},   // an analysis
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pgn << c.analysis << c.setup << c.lastPly);
+        state.PgnMode = c.pgn;
+        state.AnalysisMode = c.analysis;
+        state.SetupMode = false;
+        if (c.setup) session.EnterSetup();
+        state.LastPly = c.lastPly;
+        EXPECT_EQ(session.EnteredGameHasMoves(), c.asks);
+        session.LeaveSetup();
+    }
+}
+
 TEST_F(SessionModesTest, ANewGameLeavesEveryModeAndStoresItsStart) {
     ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
                                         static_cast<int>(position::kPositionRecordSize), true));

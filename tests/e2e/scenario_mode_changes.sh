@@ -41,8 +41,10 @@ e2e_wait_gone 'Setup Position'
 e2e_wait_for '^│1\. e4 ' "the moves unchanged after Esc"
 e2e_wait_for 'Header Information' "the header frame after Esc"
 
-# New Game, setup mode, then File Open by a typed path.
+# New Game, setup mode, then File Open by a typed path. The game entered goes only after a Yes.
 e2e_keys C-n
+e2e_wait_for 'Discard the game you entered\?' "the question before the entered game goes"
+e2e_keys Enter
 e2e_wait_for 'Cancel Move +White moves' "the new game"
 e2e_keys C-s
 e2e_wait_for 'Setup Position' "the setup frame again"

@@ -48,10 +48,10 @@ e2e_keys Down Down Down Down Down Down Down Left Left Left Left Left Left Q
 e2e_wait_for '^   \[Q\]' "the queen on b1"
 e2e_keys M-r
 e2e_wait_for '┌ Moves ─' "the moves frame after setup"
-# Qb1-b8 mates.
+# Qb1-b8 mates; the move number is the one setup took over from the position shown (move 2).
 e2e_click 4 8
 e2e_click 4 1
-e2e_wait_for '^│1\. Qb8# ' "the mating move"
+e2e_wait_for '^│2\. Qb8# ' "the mating move"
 e2e_wait_for 'Mate!' "the mate message"
 e2e_keys C-x
 e2e_expect_restored

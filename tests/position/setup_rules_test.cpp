@@ -35,6 +35,26 @@ TEST(SetupRules, SetupStartTakesSideCastlingAndEnPassantFromThePosition) {
     }
 }
 
+TEST(SetupRules, TheCountersOfThePositionShownStayWhileItsPiecesDo) {
+    PositionRecord shown;  // after 1. e4 e5 2. Nf3
+    shown.HalfmoveClock = 1;
+    shown.FullmoveNumber = 2;
+    shown.Squares[36] = {'P', kWhite};
+    EXPECT_EQ(SetupStartFrom(shown).moveNumber, 2);
+
+    PositionRecord built = shown;
+    built.Squares[10].Colour = kWhite;  // an empty square of another colour is no change
+    EXPECT_EQ(SetupHalfmoveClock(shown, built), 1);
+    for (SquareEntry changed : {SquareEntry{'P', kBlack}, SquareEntry{'N', kWhite}, SquareEntry{}}) {
+        built = shown;
+        built.Squares[36] = changed;
+        EXPECT_EQ(SetupHalfmoveClock(shown, built), 0) << changed.Piece;
+    }
+    built = shown;
+    built.Squares[0] = {'R', kBlack};  // a piece added
+    EXPECT_EQ(SetupHalfmoveClock(shown, built), 0);
+}
+
 TEST(SetupRules, EnPassantOnlyOnTheRankTheOtherSideSkips) {
     EXPECT_TRUE(EnPassantRankFits("e6", 'W'));
     EXPECT_FALSE(EnPassantRankFits("e3", 'W'));

@@ -1,5 +1,6 @@
 // File Open through the file dialog, an analysis from a PGN position with the refused steps and
 // Resume, and Set Ply to Display, in a headless main window.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <span>
@@ -149,6 +150,29 @@ TEST_F(AnalysisTest, FileOpenCancelledOrUnreadableChangesNothing) {
     EXPECT_TRUE(state.PgnMode);
     EXPECT_EQ(state.CurrentPly, 5);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Long");
+}
+
+TEST_F(AnalysisTest, AMoveAtAnEarlierPositionOfTheAnalysisReplacesTheRestOfItsLine) {
+    OpenWithGames();
+    ShowGamePly(20);
+    backend.PushKey(forms::kKeyF1 + 3);  // F4
+    Play();
+    ASSERT_TRUE(state.AnalysisMode);
+    ClickFirstLegalMove();
+    const std::string oneMove = window->txtMoves.Text();
+    ClickFirstLegalMove();
+    ClickFirstLegalMove();
+    ASSERT_EQ(state.LastPly, 23);
+    // Back to 21, and the same move as before played again: the line is as it was at 22.
+    window->OnMovesPrevious();
+    window->OnMovesPrevious();
+    ASSERT_EQ(state.CurrentPly, 21);
+    ClickFirstLegalMove();
+    EXPECT_EQ(state.LastPly, 22);
+    const std::string text = window->txtMoves.Text();
+    EXPECT_EQ(text.rfind(oneMove, 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 4) << text;  // "10... a 11. b "
 }
 
 TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) {

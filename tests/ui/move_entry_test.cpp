@@ -1,6 +1,8 @@
 // Moves entered on the board of a headless main window, by mouse clicks on the squares and
 // by the keyboard cursor: the movetext with its numbers and signs, the messages, the stored
 // positions, promotion, castling, moves refused for the king's safety, and the cursor.
+#include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,7 +65,8 @@ TEST_F(MoveEntryTest, AShortGameToMateByClicks) {
     EXPECT_FALSE(state.PieceSelected);
     EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
     EXPECT_TRUE(state.SideToMoveInCheck);
-    EXPECT_EQ(window->lblMovesLastMove.Caption(), "4. Qxf7");
+    EXPECT_EQ(window->lblMovesLastMove.Caption(), "4. Qxf7#");  // as the moves box writes it
+    EXPECT_TRUE(window->Header.opt10.Value());                  // the game is over
     EXPECT_EQ(state.LegalMovesText.rfind("Black has  0 legal moves:", 0), 0u);
 
     // Every position is in the store, with its move; the last one is the one shown.
@@ -83,11 +86,21 @@ TEST_F(MoveEntryTest, CheckAndStalemateMessages) {
     } cases[] = {{"g6", "1. Qg6 ", "Stalemate"}, {"h1", "1. Qh1+ ", "Check!"}};
     for (const Case& c : cases) {
         window->txtMoves.SetText("");
+        window->Header.optNoResult.SetValue(true);
         StartFrom("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1");
         Click({"g1", c.target});
         EXPECT_EQ(window->txtMoves.Text(), c.text);
         EXPECT_EQ(window->lblMsg.Caption(), c.message);
+        // Stalemate ends the game drawn; a check leaves the result open.
+        EXPECT_EQ(window->Header.opt12.Value(), c.message == "Stalemate");
+        EXPECT_EQ(window->Header.optNoResult.Value(), c.message != "Stalemate");
     }
+    // Fool's mate, Black mating: the label carries the mate sign and Black wins.
+    window->Header.optNoResult.SetValue(true);
+    StartFrom("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2");
+    Click({"d8", "h4"});
+    EXPECT_EQ(window->lblMovesLastMove.Caption(), "2... Qh4#");
+    EXPECT_TRUE(window->Header.opt01.Value());
 }
 
 TEST_F(MoveEntryTest, PromotionAsksForThePieceBeforeAnythingIsWritten) {
@@ -194,12 +207,13 @@ TEST_F(MoveEntryTest, PickUpRulesAndSilentCancels) {
     Click({"d2"});
     EXPECT_TRUE(state.PieceSelected);
     EXPECT_EQ(state.SelectedSquare, Sq("d2"));
-    // The same square again, or a square out of reach, cancels without a message.
+    // The same square again cancels without a message; a square out of reach says why.
     Click({"d2"});
     EXPECT_FALSE(state.PieceSelected);
+    EXPECT_EQ(window->lblMsg.Caption(), "");
     Click({"d2", "d5"});
     EXPECT_FALSE(state.PieceSelected);
-    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_EQ(window->lblMsg.Caption(), "Illegal move: a pawn cannot move there.");
     EXPECT_EQ(window->txtMoves.Text(), "");
     EXPECT_EQ(state.LastPly, 1);
 }
@@ -210,22 +224,94 @@ TEST_F(MoveEntryTest, ABlackFirstMoveAndMovesFromEarlierPositions) {
     Click({"g8", "f6"});
     EXPECT_EQ(window->txtMoves.Text(), "12... Nf6 ");
 
+    backend.PushBoxAnswer(forms::kIdYes);  // the game entered so far is let go
     window->OnNewGame();
     Click({"e2", "e4", "e7", "e5", "g1", "f3", "b8", "c6"});
     ASSERT_EQ(state.LastPly, 5);
+    // A move played at an earlier position replaces the rest of the line in the moves box,
+    // as on the board.
     window->OnMovesPrevious();
     window->OnMovesPrevious();
     ASSERT_EQ(state.CurrentPly, 3);
     Click({"d2", "d4"});
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 2. Nf3 Nc6 \r\n2. d4 ");
+    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 2. d4 ");
     EXPECT_EQ(state.LastPly, 4);
     EXPECT_EQ(state.CurrentPly, 4);
 
     window->OnMovesBegin();
     window->OnMovesNext();  // after 1. e4, Black to move
-    Click({"d7", "d5"});
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 2. Nf3 Nc6 \r\n2. d4 \r\n1... d5 ");
+    Click({"c7", "c5"});
+    EXPECT_EQ(window->txtMoves.Text(), "1. e4 c5 ");
     EXPECT_EQ(state.LastPly, 3);
+    EXPECT_EQ(window->lblMovesLastMove.Caption(), "1... c5");
+}
+
+TEST_F(MoveEntryTest, ThePositionSaysWhosePieceItIsWhateverTheColours) {
+    state.BlackPieceColor = state.WhitePieceColor;  // both sides drawn alike
+    Open();
+    Click({"e2", "e4", "e7"});
+    EXPECT_TRUE(state.PieceSelected);
+    EXPECT_EQ(window->lblMsg.Caption(), "Place P where?");
+    Click({"e5", "d7"});  // a Black piece with White to move
+    EXPECT_FALSE(state.PieceSelected);
+    EXPECT_EQ(window->lblMsg.Caption(), "It is not B's move!");
+    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 ");
+}
+
+TEST_F(MoveEntryTest, AnEnteredGameIsDroppedOnlyWhenTheUserLetsItGo) {
+    const std::string pgnPath = dir.FilePath("games.pgn");
+    std::ofstream(pgnPath, std::ios::binary) << "[Event \"File\"]\n\n1. d4 d5 *\n";
+    state.PgnDirectory = dir.Path();
+    Open();
+    struct Action {
+        const char* name;
+        std::function<void()> push;
+    } actions[] = {
+        {"New Game", [&] { backend.PushCtrl('n'); }},
+        {"File Open", [&] {
+             backend.PushCtrl('o');
+             backend.PushAction([&] {
+                 auto* box = dynamic_cast<forms::TextBox*>(app.ActiveForm()->Find("txtOpenFile"));
+                 ASSERT_NE(box, nullptr);
+                 box->SetText("games.pgn");
+             });
+             backend.PushKey(forms::kKeyEnter);
+         }},
+    };
+    for (const Action& action : actions) {
+        for (int answer : {forms::kIdNo, forms::kIdYes}) {
+            SCOPED_TRACE(std::string(action.name) + (answer == forms::kIdYes ? ", Yes" : ", No"));
+            backend.PushBoxAnswer(forms::kIdYes);  // whatever game came before goes
+            window->OnNewGame();
+            Click({"e2", "e4"});
+            ASSERT_EQ(window->txtMoves.Text(), "1. e4 ");
+            const std::size_t boxes = backend.Boxes().size();
+            action.push();
+            backend.PushBoxAnswer(answer);
+            Play();
+            ASSERT_EQ(backend.Boxes().size(), boxes + 1);
+            EXPECT_EQ(backend.Boxes()[boxes].text, "Discard the game you entered?");
+            EXPECT_EQ(backend.Boxes()[boxes].kind, forms::kMbYesNo);
+            if (answer == forms::kIdNo) {
+                EXPECT_EQ(window->txtMoves.Text(), "1. e4 ");
+                EXPECT_EQ(state.LastPly, 2);
+                EXPECT_FALSE(state.PgnMode);
+            } else if (std::string(action.name) == "New Game") {
+                EXPECT_EQ(window->txtMoves.Text(), "");
+                EXPECT_EQ(state.LastPly, 1);
+            } else {
+                EXPECT_TRUE(state.PgnMode);
+                EXPECT_EQ(window->Header.txtEvent.Text(), "File");
+            }
+        }
+    }
+    // A game without moves goes without a question.
+    backend.PushBoxAnswer(forms::kIdYes);
+    window->OnNewGame();
+    const std::size_t boxes = backend.Boxes().size();
+    backend.PushCtrl('n');
+    Play();
+    EXPECT_EQ(backend.Boxes().size(), boxes);
 }
 
 TEST_F(MoveEntryTest, AStalePickUpNeverMovesTheWrongSide) {

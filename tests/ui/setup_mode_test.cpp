@@ -434,6 +434,35 @@ TEST_F(SetupModeTest, ThePositionBuiltKeepsEachPiecesSideWhateverItsColour) {
     EXPECT_EQ(p.Squares[Sq("d7")].Colour, position::kBlack);
     EXPECT_EQ(p.KingSquares[1], Sq("e8"));
     EXPECT_EQ(pgn::PositionToFen(p, 0), "4k3/3p4/8/8/8/8/8/4K3");
+    // The pieces placed keep their side for move entry too.
+    ClickSquare("d7");
+    Play();
+    EXPECT_EQ(window->lblMsg.Caption(), "It is not B's move!");
+}
+
+TEST_F(SetupModeTest, StartsFromTheCountersOfTheShownPositionAndResumeKeepsThem) {
+    Open();
+    for (const char* sq : {"e2", "e4", "e7", "e5", "g1", "f3"}) ClickSquare(sq);
+    Play();
+    EnterSetupOverMoves();
+    EXPECT_EQ(window->txtMoveNo.Text(), "2");
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    ASSERT_FALSE(state.SetupMode);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    EXPECT_EQ(state.StartFen, "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+
+    // A board changed by hand starts its clock again; the number typed counts.
+    EnterSetup();
+    ClickPalette(kWP);
+    ClickSquare("a3");
+    Play();
+    window->txtMoveNo.SetText("7");
+    backend.PushClickOn(window->cmdResume);
+    Play();
+    ASSERT_FALSE(state.SetupMode);
+    EXPECT_EQ(state.StartFen, "rnbqkbnr/pppp1ppp/8/4p3/4P3/P4N2/PPPP1PPP/RNBQKB1R b KQkq - 0 7");
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Wording why a move is refused: the same tests as TestMove, asked one at a time so that the
+// first one failing names the reason.
+#include "position/move_refusal.h"
+
+#include "position/legality.h"
+#include "position/square_tables.h"
+
+namespace position {
+namespace {
+
+const char* PieceName(char piece) {
+    switch (piece) {
+        case 'K': return "king";
+        case 'Q': return "queen";
+        case 'R': return "rook";
+        case 'B': return "bishop";
+        case 'N': return "knight";
+        default: return "pawn";
+    }
+}
+
+std::string CannotMoveThere(char piece) {
+    return std::string("Illegal move: a ") + PieceName(piece) + " cannot move there.";
+}
+
+constexpr const char* kBlocked = "Illegal move: the way is blocked.";
+
+bool Empty(const PositionRecord& p, int s) { return !IsPieceLetter(p.Squares[s].Piece); }
+
+bool Between(const PositionRecord& p, int from, int to, int d) {
+    for (int s = from + d; s != to; s += d)
+        if (!Empty(p, s)) return false;
+    return true;
+}
+
+// The king's two-square step from its home square along its home rank.
+std::string CastlingReason(const PositionRecord& p, int from, int to, int colour) {
+    struct Side {
+        int king, to, rook, crossed, right;
+    };
+    const Side sides[4] = {{kE1, kG1, kH1, kF1, 0}, {kE1, kC1, kA1, kD1, 1},
+                           {kE8, kG8, kH8, kF8, 2}, {kE8, kC8, kA8, kD8, 3}};
+    for (const Side& s : sides) {
+        if (s.king != from || s.to != to || (s.right < 2) != (colour == kWhite)) continue;
+        if (p.CastlingRights[s.right] != -1)
+            return "Illegal move: castling on that side is no longer allowed.";
+        const int d = s.rook > s.king ? 1 : -1;
+        if (!Between(p, s.king, s.rook, d)) return kBlocked;
+        if (IsSquareAttacked(p, from, colour)) return "Illegal move: a king in check cannot castle.";
+        if (IsSquareAttacked(p, s.crossed, colour))
+            return "Illegal move: the king cannot castle across an attacked square.";
+        return {};
+    }
+    return CannotMoveThere('K');
+}
+
+std::string PawnReason(const PositionRecord& p, int from, int to, int colour) {
+    const int d = colour == kWhite ? -8 : 8;
+    const bool homeRow = colour == kWhite ? from / 8 == 6 : from / 8 == 1;
+    if (to == from + d) return Empty(p, to) ? std::string() : kBlocked;
+    if (to == from + 2 * d && homeRow)
+        return Empty(p, from + d) && Empty(p, to) ? std::string() : kBlocked;
+    const int fileStep = to % 8 - from % 8;
+    if (to / 8 == from / 8 + d / 8 && (fileStep == 1 || fileStep == -1))
+        return "Illegal move: a pawn moves diagonally only to capture.";
+    return CannotMoveThere('P');
+}
+
+}  // namespace
+
+std::string MoveRefusalReason(const PositionRecord& p, int from, int to) {
+    const SquareEntry& mover = p.Squares[from];
+    const int colour = mover.Colour;
+    const SquareEntry& target = p.Squares[to];
+    if (IsPieceLetter(target.Piece) && target.Colour == colour)
+        return "Illegal move: a piece cannot capture one of its own side.";
+
+    std::string reason;
+    switch (mover.Piece) {
+        case 'P':
+            reason = PawnReason(p, from, to, colour);
+            break;
+        case 'K':
+            if (!(tables::kPairs.steps[from][to] & tables::kKingStep))
+                reason = CastlingReason(p, from, to, colour);
+            break;
+        case 'N':
+            if (!(tables::kPairs.steps[from][to] & tables::kKnightStep)) reason = CannotMoveThere('N');
+            break;
+        default: {
+            const int d = mover.Piece == 'B'   ? tables::kPairs.bishop[from][to]
+                          : mover.Piece == 'R' ? tables::kPairs.rook[from][to]
+                                               : tables::kPairs.queen[from][to];
+            if (d == 0)
+                reason = CannotMoveThere(mover.Piece);
+            else if (!Between(p, from, to, d))
+                reason = kBlocked;
+        }
+    }
+    return reason.empty() ? CannotMoveThere(mover.Piece) : reason;
+}
+
+}  // namespace position
