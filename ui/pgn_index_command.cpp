@@ -60,6 +60,9 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     // No game of the file is shown until one is loaded from the new index.
     PgnView.ShownGame = 0;
     fraPGNControls.SetVisible(false);
+    // The caption names the new file; a move's place shown over the old file's name is
+    // dropped with it, so leaving the place cannot bring the old name back.
+    Variations.MovesCaption.clear();
     fraPGNMoves.SetCaption("Moves from " + path);
 
     forms::Application* app = forms::Application::Current();
