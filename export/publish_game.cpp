@@ -1,5 +1,8 @@
 #include "export/publish_game.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "export/diagram_text.h"
 #include "pgn/discard_position_store.h"
 #include "export/export_single.h"
@@ -30,8 +33,32 @@ void AppendMessageLine(std::string& out, std::string_view message) {
 
 }  // namespace
 
-std::string PublishDefaultName(const std::string& publishFileName, const std::string& exportFileText) {
-    return publishFileName.empty() ? exportFileText : publishFileName;
+std::string WithExtension(const std::string& file, std::string_view extension) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = file.find_last_of('.');
+    const std::string stem = dot != std::string::npos && dot >= nameStart ? file.substr(0, dot) : file;
+    return stem + std::string(extension);
+}
+
+std::string PublishDefaultName(const std::string& publishFileName, const std::string& pgnFileName) {
+    if (!publishFileName.empty()) return publishFileName;
+    if (pgnFileName.empty()) return {};
+    const std::string proposed = WithExtension(pgnFileName, kPublishExtension);
+    const bool sameName = std::equal(proposed.begin(), proposed.end(), pgnFileName.begin(),
+                                     pgnFileName.end(), [](char a, char b) {
+                                         return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b));
+                                     });
+    return sameName ? pgnFileName + std::string(kPublishExtension) : proposed;
+}
+
+std::string PublishAppendQuestion(const std::string& fileName) {
+    return fileName + " already exists. Append the published text to it?";
+}
+
+bool PublishTargetExists(const std::string& fileName) {
+    return ExportFileStateOf(fileName) == ExportFileState::Present;
 }
 
 std::string GameNumberText(std::int64_t number) { return " " + std::to_string(number) + " "; }

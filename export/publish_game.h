@@ -21,9 +21,24 @@ namespace exporting {
 // The prompt of the input box that asks for the publishing file.
 inline constexpr std::string_view kPublishPrompt = "Export to:";
 
+// The extension of the text file that publishing proposes.
+inline constexpr std::string_view kPublishExtension = ".txt";
+
+// `file` with the extension of its file name (from the last "." of the name after the last
+// "/") replaced by `extension`, or with `extension` appended to a name without one.
+std::string WithExtension(const std::string& file, std::string_view extension);
+
 // The name proposed in that input box: the last publishing target of the run, or, before the
-// first one, the text of the export-file box.
-std::string PublishDefaultName(const std::string& publishFileName, const std::string& exportFileText);
+// first one, a text file of its own beside the PGN file (games.pgn gives games.txt; a PGN file
+// already named so gives games.txt.txt, so the games are never written into). Empty when
+// neither is known.
+std::string PublishDefaultName(const std::string& publishFileName, const std::string& pgnFileName);
+
+// Asked before published text is appended to a file that already exists.
+std::string PublishAppendQuestion(const std::string& fileName);
+
+// True when `fileName` names an existing file that the published text would be appended to.
+bool PublishTargetExists(const std::string& fileName);
 
 // A game number as the published files write it: a blank, the digits and a blank (" 7 ").
 std::string GameNumberText(std::int64_t number);

@@ -16,12 +16,7 @@ void AppendListLine(std::string& out, const std::string& text, const std::string
 }  // namespace
 
 ListFileNames ListFileNamesFor(const std::string& publishFile) {
-    const std::size_t slash = publishFile.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = publishFile.find_last_of('.');
-    const std::string stem =
-        dot != std::string::npos && dot >= nameStart ? publishFile.substr(0, dot) : publishFile;
-    return {stem + ".PLX", stem + ".OPX"};
+    return {WithExtension(publishFile, ".PLX"), WithExtension(publishFile, ".OPX")};
 }
 
 void AppendEcoListLine(std::string& out, const pgn::GameHeader& header, std::int64_t gameNumber) {

@@ -121,8 +121,9 @@ void Application::ControlGone(const Control* c) {
     if (dispatchDepth_ > 0) gone_.push_back(c);
 }
 
-bool Application::Gone(const Control* c) const {
-    return std::find(gone_.begin(), gone_.end(), c) != gone_.end();
+bool Application::Gone(const Control* c, std::size_t since) const {
+    return std::find(gone_.begin() + static_cast<std::ptrdiff_t>(since), gone_.end(), c) !=
+           gone_.end();
 }
 
 void Application::DrawDesktop() {
@@ -274,6 +275,10 @@ void Application::DispatchMouse(const Event& e) {
     }
     Rect client{f->ClientScreenX(), f->ClientScreenY(), f->ClientRect().w, f->ClientRect().h};
     if (!client.Contains(e.x, e.y)) return;
+    // Only a control destroyed from here on is the target gone: one destroyed earlier in an
+    // outer handler (a message box asked before this one) may have left its address to a new
+    // control, such as the button of the box now shown.
+    const std::size_t goneMark = gone_.size();
     Control* target = f->HitTest(e.x, e.y);
     if (!target) target = f;
     if (!target->EffectiveEnabled()) return;
@@ -284,9 +289,9 @@ void Application::DispatchMouse(const Event& e) {
         return;
     }
     if (target != f && target->CanTakeFocus()) f->MoveFocus(target);
-    if (Gone(target)) return;
+    if (Gone(target, goneMark)) return;
     target->RaiseMouseDown(e.button, ShiftMask(e), lx, ly);
-    if (Gone(target)) return;
+    if (Gone(target, goneMark)) return;
     if (e.action == MouseAction::Press) mouseCapture_ = target;
     target->HandleMouse(e, lx, ly);
 }

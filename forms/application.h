@@ -82,7 +82,8 @@ private:
     void ShowHandlerFailure(const char* what);
     // One wait of an event loop: the next event (or none, when polling), then the poll.
     void WaitAndDispatch();
-    bool Gone(const Control* c) const;
+    // True when c was destroyed after the first `since` entries of gone_ were noted.
+    bool Gone(const Control* c, std::size_t since) const;
 
     Backend* backend_;
     Application* previous_ = nullptr;

@@ -1,7 +1,8 @@
 // View, Find Game and Find Next: from the game shown, on to the next game of the open PGN file
 // that meets the selection criteria. The games are tested without the window; only the game
-// found (or, after "No more games.", the last game of the file) is loaded into it. Esc stops a
-// long search; the game scroll bar shows how far it has gone.
+// found is loaded into it, and a search that finds none ("No more games.") leaves the game
+// shown as it was. Esc stops a long search on the game it reached; the game scroll bar shows
+// how far it has gone.
 #include "export/find_game.h"
 #include "forms/message_box.h"
 #include "ui/export_window.h"
@@ -34,8 +35,13 @@ void MainWindow::OnFindNext() {
                                 state_.GameIndexFile, shown, options);
     state_.CriteriaActive = false;
 
-    // The game found, the last one tested when stopped, or the file's last game.
-    ShowGameAfterBatch(r.lastGame);
+    if (r.found > 0 || r.cancelled) {
+        // The game found, or the last one tested when stopped (Find Next goes on from there).
+        ShowGameAfterBatch(r.lastGame);
+    } else {
+        // Nothing found: the bar, which followed the search, goes back to the game shown.
+        MoveGameBar(shown);
+    }
     if (!r.message.empty()) forms::MsgBox(r.message, forms::kMbOkOnly);
     if (!r.scoreErrorSummary.empty()) forms::MsgBox(r.scoreErrorSummary, forms::kMbOkOnly);
 }

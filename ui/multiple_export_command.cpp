@@ -71,6 +71,9 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
         return !w.ExportCancelRequested && !app->Quitting();
     };
 
+    // The bar follows the run; afterwards it goes back to the game shown, which the export
+    // never loads into the window and so leaves as it was.
+    const int barBefore = hscPGNGame.Value();
     w.lblExportCtr.SetCaption(exporting::ExportCounterText(0));
     w.SetBatchRunning(true);
     if (app) app->Render();
@@ -79,6 +82,7 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
         state_.GameIndexFile, options);
     w.SetBatchRunning(false);
     w.ExportCancelRequested = false;
+    MoveGameBar(barBefore);
 
     if (!r.opened) {
         // Nothing was exported and no game loaded; the recent list stays as it was.
@@ -87,7 +91,6 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
         return;
     }
     w.lblExportCtr.SetCaption(exporting::ExportCounterText(r.exported));
-    ShowGameAfterBatch(r.lastGame);
     if (!r.ok) forms::MsgBox(r.message, forms::kMbOkOnly, w.Export.Caption());
     if (!r.scoreErrorSummary.empty()) forms::MsgBox(r.scoreErrorSummary, forms::kMbOkOnly);
     // A finished or cancelled export leaves whole games in the file: remember the file.

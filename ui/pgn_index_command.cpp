@@ -58,6 +58,9 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     // Indexing a file is a change of mode: setup mode is left completely first.
     LeaveSetupMode();
     fraPGNControls.SetVisible(false);
+    // The caption names the new file; a move's place shown over the old file's name is
+    // dropped with it, so leaving the place cannot bring the old name back.
+    Variations.MovesCaption.clear();
     fraPGNMoves.SetCaption("Moves from " + path);
 
     forms::Application* app = forms::Application::Current();

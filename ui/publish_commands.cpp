@@ -1,7 +1,8 @@
 // File, Publish Game and Publish All Games: the game shown, or every game of the open PGN file,
 // appended to a text file with its short header, moves, comments and diagrams; Publish All
 // also writes the ECO and player lists beside it. The target is asked for in an input box that
-// proposes the last one of the run (or the export file). The text is built and replayed away
+// proposes the last one of the run (or a text file named after the PGN file), and appending to
+// a file that exists is asked first. The text is built and replayed away
 // from the window; afterwards the board shows the first position of the game shown.
 #include "export/publish_all.h"
 #include "export/publish_game.h"
@@ -15,10 +16,14 @@ namespace ui {
 
 namespace {
 
-// The publishing target from the input box; empty when it was cancelled or cleared.
-std::string AskPublishFile(const std::string& publishFileName, const std::string& exportFileText) {
-    return forms::InputBox(exporting::kPublishPrompt, "",
-                           exporting::PublishDefaultName(publishFileName, exportFileText));
+// The publishing target from the input box; empty when it was cancelled or cleared, or when
+// the file exists and the user does not want the text appended to it.
+std::string AskPublishFile(const std::string& publishFileName, const std::string& pgnFileName) {
+    const std::string answer = forms::InputBox(
+        exporting::kPublishPrompt, "", exporting::PublishDefaultName(publishFileName, pgnFileName));
+    if (answer.empty() || !exporting::PublishTargetExists(answer)) return answer;
+    const int appendTo = forms::MsgBox(exporting::PublishAppendQuestion(answer), forms::kMbYesNo);
+    return appendTo == forms::kIdYes ? answer : std::string();
 }
 
 // Makes the game's first stored position the current one, the move scroll bar with it.
@@ -39,7 +44,7 @@ void ShowFirstPosition(MainWindow& w, core::AppState& state) {
 void MainWindow::OnPublishGame() {
     lblMsg.SetCaption("");
     ExportWindow& exportWindow = EnsureExportWindow();
-    const std::string answer = AskPublishFile(PublishFileName, exportWindow.cmbExpFile.Text());
+    const std::string answer = AskPublishFile(PublishFileName, state_.PgnSourceFile);
     if (answer.empty()) return;
     PublishFileName = answer;
 
@@ -72,7 +77,7 @@ void MainWindow::OnPublishAll() {
     if (!state_.PgnMode || state_.AnalysisMode || !state_.PgnFile.IsOpen()) return;
     lblMsg.SetCaption("");
     ExportWindow& exportWindow = EnsureExportWindow();
-    const std::string answer = AskPublishFile(PublishFileName, exportWindow.cmbExpFile.Text());
+    const std::string answer = AskPublishFile(PublishFileName, state_.PgnSourceFile);
     if (answer.empty()) return;
     PublishFileName = answer;
 

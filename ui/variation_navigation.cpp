@@ -89,6 +89,8 @@ void MainWindow::MarkShownMove() {
     const int m = Variations.ShownMove;
     if (m < 0 || Variations.Tree.Empty()) {
         txtPGNMoves.SetMark(0, 0);
+        // The start position has no move to mark: its part of the moves is the first lines.
+        if (!Variations.Tree.Empty()) txtPGNMoves.SetTopRow(0);
         return;
     }
     const pgn::TreeMove& move = Variations.Tree.Move(m);

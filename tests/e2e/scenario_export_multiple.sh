@@ -3,7 +3,7 @@
 # Export (Ctrl+E), Multiple... (Alt+M), the player ticked, typed and White Only chosen by mouse,
 # Done (Alt+D), the export file typed, Export (Alt+E). The dialog stays open with the count of
 # exported games on screen; the file holds exactly those games, and after Esc the main window
-# shows the last game of the file.
+# still shows the game it showed before the export (game 1).
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
@@ -27,7 +27,6 @@ expected=$(awk '
     /^\[White "/ { w = toupper(substr($0, 9)) }
     /^\[Black "/ { b = toupper(substr($0, 9)) }
     END { count(); print n + 0 }' "$pgn")
-games=$(grep -c '^\[Event ' "$pgn")
 [ "$expected" -gt 100 ] || e2e_fail "the corpus file has only $expected games by White Carlsen"
 
 # Clicks the first cell of the first place where TEXT (plain text) stands on screen.
@@ -77,10 +76,10 @@ if awk '/^\[White "/ { if (index(toupper($0), "[WHITE \"CARLSEN") != 1) bad = 1 
     e2e_fail "a game without White Carlsen was exported"
 fi
 
-# The main window ends on the last game of the file.
+# The main window still shows the game it showed before: the export loads no game into it.
 e2e_keys Escape
 e2e_wait_gone 'Export Options'
-e2e_wait_for "►Game $games " "the last game shown"
+e2e_wait_for '►Game 1 ' "game 1 still shown"
 
 e2e_keys C-x
 e2e_expect_restored

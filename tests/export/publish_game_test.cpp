@@ -172,8 +172,27 @@ TEST(PublishLines, MovesAndCommentLines) {
     }
     EXPECT_EQ(GameNumberText(7), " 7 ");
     EXPECT_EQ(GameNumberText(40000), " 40000 ");
-    EXPECT_EQ(PublishDefaultName("", "notes.txt"), "notes.txt");
-    EXPECT_EQ(PublishDefaultName("book.txt", "notes.txt"), "book.txt");
+}
+
+// The proposed publishing file: the last target of the run, else a text file of its own beside
+// the PGN file, never the PGN file itself.
+TEST(PublishDefaultName, ProposesATextFileNamedAfterThePgnFile) {
+    struct Case {
+        const char* lastTarget;
+        const char* pgnFile;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"", "/d/games.pgn", "/d/games.txt"},
+        {"", "games.PGN", "games.txt"},
+        {"", "/d.x/games", "/d.x/games.txt"},  // a dot in the directory is no extension
+        {"", "/d/games.txt", "/d/games.txt.txt"},
+        {"", "/d/GAMES.TXT", "/d/GAMES.TXT.txt"},
+        {"book.txt", "/d/games.pgn", "book.txt"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PublishDefaultName(c.lastTarget, c.pgnFile), c.proposed) << c.pgnFile;
 }
 
 class PublishGameFile : public ::testing::Test {

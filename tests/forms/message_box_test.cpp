@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/application.h"
+#include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/headless_backend.h"
 #include "forms/message_box.h"
@@ -79,6 +80,42 @@ TEST_F(BoxTest, ShowsTextTitleAndAnswersToTheMouse) {
     ASSERT_EQ(backend.Boxes().size(), 1u);
     EXPECT_EQ(backend.Boxes()[0].title, "Revise");
     EXPECT_EQ(backend.Boxes()[0].result, kIdNo);
+}
+
+// Boxes asked one after another from one handler (as an export asks its questions): every
+// button of each answers a click, also where a new box's buttons take the place in memory of
+// the buttons of the box before.
+TEST_F(BoxTest, EveryButtonAnswersAClick) {
+    struct Case {
+        std::string text;
+        int kind;
+        std::string title;
+        std::vector<std::pair<std::string, int>> buttons;  // caption as shown, result
+    };
+    const Case cases[] = {
+        {"You have entered less than all required header information. Continue anyway?",
+         kMbYesNo + kMbDefaultButton2, "", {{"Yes", kIdYes}, {"No", kIdNo}}},
+        {"Overwrite existing file?", kMbYesNoCancel, "This will overwrite existing data!",
+         {{"Yes", kIdYes}, {"No", kIdNo}, {"Cancel", kIdCancel}}},
+        {"Save?", kMbOkCancel, "", {{"OK", kIdOk}, {"Cancel", kIdCancel}}},
+    };
+    CommandButton ask("cmdAsk", "Ask");
+    main.Add(ask);
+    ask.Click = [&] {
+        for (const Case& c : cases)
+            for (const auto& [caption, result] : c.buttons) {
+                backend.PushAction([&, caption = caption] {
+                    int x = 0, y = 0;
+                    ASSERT_TRUE(Find(caption, x, y)) << caption;  // no caption occurs in a text
+                    backend.PushClick(x, y);
+                });
+                EXPECT_EQ(MsgBox(c.text, c.kind, c.title), result) << c.text << " / " << caption;
+            }
+    };
+    ask.SetFocus();
+    app.Dispatch(Event::KeyPress(kKeyEnter));
+    EXPECT_EQ(backend.Boxes().size(), 7u);
+    EXPECT_FALSE(backend.Starved());
 }
 
 TEST_F(BoxTest, EmptyTitleShowsTheApplicationTitle) {

@@ -457,5 +457,39 @@ TEST_F(ExportWindowTest, KeysAloneExportAndCancel) {
     EXPECT_EQ(ReadAll(Out()), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\r\n");
 }
 
+// The questions of an export are answered by a click on their buttons, as any box is.
+TEST_F(ExportWindowTest, QuestionBoxesAnswerClicks) {
+    // Clicks each caption in turn where the screen shows it lowest (a box's button row); the
+    // next click is placed only once the box it is meant for is shown.
+    std::function<void(Strings)> clickButtons = [&](Strings captions) {
+        if (captions.empty()) return;
+        Check([&, captions] {
+            const std::u32string want(captions[0].begin(), captions[0].end());
+            for (int y = forms::kScreenHeight - 1; y >= 0; --y) {
+                std::u32string row;
+                for (int x = 0; x < forms::kScreenWidth; ++x) row += backend.CellAt(x, y).ch;
+                const std::size_t x = row.find(want);
+                if (x == std::u32string::npos) continue;
+                backend.PushClick(static_cast<int>(x), y);
+                clickButtons(Strings(captions.begin() + 1, captions.end()));
+                return;
+            }
+            ADD_FAILURE() << captions[0] << " not shown";
+        });
+    };
+    context.header.Round.clear();
+    std::ofstream(Out()) << "old\r\n";
+    Click("chkExpOverwrite");
+    TypeFile(Out());
+    Click("cmdExport");
+    clickButtons({"Yes", "Yes"});  // header incomplete: go on; overwrite
+    Open();
+    ASSERT_EQ(BoxTexts(),
+              (Strings{"You have entered less than all required header information. Continue anyway?",
+                       "Overwrite existing file?"}));
+    EXPECT_EQ(backend.Boxes()[1].result, forms::kIdYes);
+    EXPECT_EQ(ReadAll(Out()).find("old"), std::string::npos);  // overwritten
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,6 +1,6 @@
 // Find Game and Find Next in the main window, headless: the criteria set in the Selection
 // Criteria window, the next matching game loaded and shown, "No more games." at the end of the
-// file, Cancel in the criteria window, the position on the board as the reference position,
+// file leaving the game shown as it was, Cancel in the criteria window, the position on the board as the reference position,
 // and Esc during a long search.
 #include <fstream>
 #include <string>
@@ -86,15 +86,22 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No more games."});
     EXPECT_EQ(Shown(), 4);
 
-    // From game 3 with nothing matching after game 4: the window ends on the last game.
+    // From game 3 with nothing matching after it: game 3 stays shown at its position, the
+    // bar on it, however far the search went.
+    window->BatchProgressInterval = std::chrono::milliseconds(0);
     window->hscPGNGame.SetValue(3);
+    window->hscPGNMove.SetValue(2);
     window->Criteria.PlayerName = "NOBODY";
     backend.PushKey(kF3);
     backend.PushBoxAnswer(forms::kIdOk);
     Play();
     EXPECT_EQ(BoxTexts().size(), 2u);
-    EXPECT_EQ(Shown(), 4);
-    EXPECT_EQ(window->Header.txtEvent.Text(), "Four");
+    EXPECT_EQ(Shown(), 3);
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Three");
+    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 3");
+    EXPECT_EQ(state.CurrentPly, 2);
+    EXPECT_EQ(window->hscPGNMove.Value(), 2);
+    EXPECT_EQ(window->lblPGNMove.Caption(), "1. c4");
 }
 
 TEST_F(FindCommandsTest, FindNextWithoutFindGameTakesTheNextGame) {

@@ -1,6 +1,6 @@
 // The multiple export from the Export window of the main window, headless: the criteria set in
 // the Selection Criteria window, the matching games appended byte for byte, the count in
-// lblExportCtr, the last game shown afterwards, Cancel and Esc during the run, and a file that
+// lblExportCtr, the game shown left as it was, Cancel and Esc during the run, and a file that
 // cannot be opened.
 #include <fstream>
 #include <sstream>
@@ -68,8 +68,10 @@ struct MultipleExportCommandTest : MainWindowFixture {
     }
 };
 
-TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheLastGameLoaded) {
+TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheShownGameKept) {
     OpenGames();
+    window->hscPGNGame.SetValue(2);
+    window->hscPGNMove.SetValue(2);
     std::ofstream(out, std::ios::binary) << "old\r\n";
     OpenExportDialog(out);
     backend.PushClickOn(ew->cmdMultiple);
@@ -97,10 +99,13 @@ TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheLas
     EXPECT_NE(row.find(" 2"), std::string::npos) << row;
     EXPECT_EQ(ReadAll(out), std::string("old\r\n") + kGameOneRecord + kGameThreeRecord);
     EXPECT_TRUE(BoxTexts().empty());
-    // The window ends on the last game loaded, shown as the viewer shows it.
-    EXPECT_EQ(window->hscPGNGame.Value(), 3);
-    EXPECT_EQ(window->Header.txtEvent.Text(), "Three");
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 3");
+    // The game shown before the export is shown still, at the same position.
+    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Two");
+    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    EXPECT_EQ(state.CurrentPly, 2);
+    EXPECT_EQ(window->hscPGNMove.Value(), 2);
+    EXPECT_EQ(window->lblPGNMove.Caption(), "1. d4");
     EXPECT_EQ(exportFiles.front(), out);
     EXPECT_FALSE(state.CriteriaActive);
     EXPECT_EQ(window->Criteria.PlayerName, "MORR");
@@ -110,6 +115,7 @@ TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheLas
 void CancelDuringTheRun(MultipleExportCommandTest& t, bool byMouse) {
     t.OpenGames();
     ExportWindow* ew = t.ew;
+    t.window->hscPGNGame.SetValue(2);  // the bar follows the run, then comes back here
     t.window->BatchProgressInterval = std::chrono::milliseconds(0);
     t.OpenExportDialog(t.out);
     t.backend.PushClickOn(ew->chkMultiple);  // ticked by hand: every game matches
@@ -138,7 +144,7 @@ void CancelDuringTheRun(MultipleExportCommandTest& t, bool byMouse) {
     // normally and remembered.
     EXPECT_EQ(ReadAll(t.out), "");
     EXPECT_EQ(ew->lblExportCtr.Caption(), " 0");
-    EXPECT_EQ(t.window->hscPGNGame.Value(), 1);
+    EXPECT_EQ(t.window->hscPGNGame.Value(), 2);
     EXPECT_EQ(t.exportFiles.front(), t.out);
     EXPECT_TRUE(ew->cmdExport.EffectiveEnabled());
 
@@ -149,7 +155,8 @@ void CancelDuringTheRun(MultipleExportCommandTest& t, bool byMouse) {
     t.backend.PushKey(forms::kKeyEscape);
     t.Play();
     EXPECT_EQ(ew->lblExportCtr.Caption(), " 3");
-    EXPECT_EQ(t.window->hscPGNGame.Value(), 3);
+    EXPECT_EQ(t.window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(t.window->Header.txtEvent.Text(), "Two");
     EXPECT_NE(ReadAll(t.out).find("[Event \"Two\"]"), std::string::npos);
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,42 @@ TEST_F(PgnViewerTest, AnotherGameOpensAtThePlyTheSelectionRuleChooses) {
         EXPECT_EQ(window->hscPGNMove.Value(), c.expected);
         EXPECT_EQ(state.ChosenPly, 6);
         EXPECT_FALSE(window->PgnView.GameChanging);
+    }
+}
+
+// The start position shows the first lines of the moves, wherever the moves box was scrolled
+// to while the game's end was shown: the game loaded again after another game, after the file
+// was opened again (the same text in the box), or stepped back to its start.
+TEST_F(PgnViewerTest, AGameShownAgainAtItsStartShowsItsFirstLines) {
+    std::string longGame = "[Event \"Long\"]\n\n";
+    for (int i = 0; i < 30; ++i) {
+        longGame += std::to_string(2 * i + 1) + ". Nf3 Nf6 " + std::to_string(2 * i + 2) +
+                    ". Ng1 Ng8\n";
+    }
+    WriteGames(longGame + "*\n\n[Event \"Short\"]\n\n1. d4 d5 *\n");
+    Open();
+    state.PlySelection = 1;
+    const std::function<void()> showAgain[] = {
+        [&] {
+            window->hscPGNGame.SetValue(2);
+            window->hscPGNGame.SetValue(1);
+        },
+        [&] { ASSERT_TRUE(window->OpenPgnFile(pgnPath)); },
+        [&] { backend.PushKey(forms::kKeyHome); },
+    };
+    for (std::size_t k = 0; k < std::size(showAgain); ++k) {
+        ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+        window->hscPGNMove.SetFocus();
+        backend.PushKey(forms::kKeyEnd);
+        Play();
+        ASSERT_EQ(state.CurrentPly, state.LastPly);
+        ASSERT_GT(window->txtPGNMoves.TopRow(), 0) << "the tail is shown";
+        showAgain[k]();
+        Play();
+        EXPECT_EQ(state.CurrentPly, 1) << k;
+        EXPECT_EQ(window->txtPGNMoves.TopRow(), 0) << k;
+        EXPECT_NE(Row(window->txtPGNMoves.ScreenRect().y).find("1. Nf3 Nf6"), std::string::npos)
+            << k << ": " << Row(window->txtPGNMoves.ScreenRect().y);
     }
 }
 

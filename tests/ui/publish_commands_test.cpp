@@ -65,15 +65,17 @@ TEST_F(PublishCommandsTest, PublishGameAppendsTheShownGameAndShowsItsFirstPositi
     const std::string notes = Path("Notes.txt");
     std::ofstream(notes, std::ios::binary) << "before\r\n";
     backend.PushInputAnswer(notes);
+    backend.PushBoxAnswer(forms::kIdYes);  // append to the file that exists
     window->OnPublishGame();
     Play();
 
-    // The input box was asked with the export file proposed.
+    // The input box was asked with a text file named after the PGN file proposed.
     ASSERT_FALSE(backend.Boxes().empty());
     EXPECT_TRUE(backend.Boxes().front().input);
     EXPECT_EQ(backend.Boxes().front().text, "Export to:");
-    EXPECT_EQ(backend.Boxes().front().defaultText, Path("other.txt"));
-    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(backend.Boxes().front().defaultText, Path("games.txt"));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{notes + " already exists. Append the published text to it?"});
 
     const std::vector<std::string> lines = Lines(ReadAll(notes));
     const std::vector<std::string> header = Lines(exporting::HeaderText(window->Header.Read()));
@@ -131,6 +133,36 @@ TEST_F(PublishCommandsTest, PublishAllWritesEveryGameAndTheListsAndEndsOnTheLast
     EXPECT_EQ(window->hscPGNMove.Value(), 1);
     EXPECT_EQ(exportFiles.front(), notes);
     EXPECT_EQ(window->PublishFileName, notes);
+}
+
+// Publishing never proposes the file last exported to (here a PGN file), and text goes into a
+// file that exists only when the user says so.
+TEST_F(PublishCommandsTest, AnExistingFileIsAppendedToOnlyAfterAYes) {
+    OpenGames();
+    const std::string exported = Path("picked.pgn");
+    std::ofstream(exported, std::ios::binary) << "[Event \"Kept\"]\r\n";
+    ew->cmbExpFile.SetText(exported);
+    const std::string proposed = Path("games.txt");
+    std::ofstream(proposed, std::ios::binary) << "before\r\n";
+    for (auto command : {&MainWindow::OnPublishGame, &MainWindow::OnPublishAll}) {
+        backend.PushInputAnswer(proposed);
+        backend.PushBoxAnswer(forms::kIdNo);
+        (window.get()->*command)();
+        Play();
+        EXPECT_FALSE(backend.Starved());
+        ASSERT_GE(backend.Boxes().size(), 2u);
+        EXPECT_EQ(backend.Boxes()[backend.Boxes().size() - 2].defaultText, proposed);
+        EXPECT_EQ(LastBox().text, proposed + " already exists. Append the published text to it?");
+        EXPECT_EQ(LastBox().kind, forms::kMbYesNo);
+        EXPECT_EQ(ReadAll(proposed), "before\r\n");  // No writes nothing
+        EXPECT_FALSE(std::ifstream(Path("games.OPX")).good());
+    }
+    backend.PushInputAnswer(proposed);
+    backend.PushBoxAnswer(forms::kIdYes);
+    window->OnPublishAll();
+    Play();
+    EXPECT_EQ(ReadAll(proposed).rfind("before\r\nGame 1 \r\n", 0), 0u);
+    EXPECT_EQ(ReadAll(exported), "[Event \"Kept\"]\r\n");
 }
 
 TEST_F(PublishCommandsTest, AFileThatCannotBeOpenedIsNamedAndNothingIsWritten) {

@@ -97,6 +97,23 @@ TEST_F(VariationTest, AClickOnAnyMoveShowsItsPositionCommentAndPlace) {
     EXPECT_EQ(state.CurrentPly, 4);
 }
 
+// The place of a move stands in the frame's caption only while that move is shown: opening
+// another file names the new file, wherever the old one was left.
+TEST_F(VariationTest, OpeningAnotherFileNamesItInTheCaption) {
+    const std::string otherPath = dir.FilePath("other.pgn");
+    std::ofstream(otherPath, std::ios::binary) << "[Event \"Other\"]\n\n1. d4 d5 *\n";
+    const std::pair<int, const char*> shownMoves[] = {{0, "c5"}, {2, "Nf3!?"}};
+    for (const auto& [row, san] : shownMoves) {
+        ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+        Play();
+        ClickMove(row, san);
+        ASSERT_NE(Place(), "Moves from " + pgnPath) << san;  // the move's place is shown
+        ASSERT_TRUE(window->OpenPgnFile(otherPath));
+        Play();
+        EXPECT_EQ(Place(), "Moves from " + otherPath) << san;
+    }
+}
+
 TEST_F(VariationTest, KeysEnterWalkAndLeaveVariations) {
     window->hscPGNMove.SetFocus();
     Key(forms::kKeyRight);
