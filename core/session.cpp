@@ -211,7 +211,12 @@ pgn::LoadedGame Session::ShowGame(std::int64_t n) {
         pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n, state_.PositionBuffers, store);
     if (!game.ok) return game;
     shownGame_ = n;
-    game_ = game.model;
+    // The session keeps the game's text in its model; the window shows it from there, so
+    // the result carries no second copy of a long movetext.
+    game_ = std::move(game.model);
+    game.model = pgn::GameModel{};
+    game.movetext.clear();
+    game.movetext.shrink_to_fit();
     comments_ = game.replay.Comments;
     state_.PgnTextEdited = false;
     state_.CurrentGameRecord = game.record;

@@ -115,8 +115,9 @@ public:
 
     // Shows game n of the open PGN file: its start position and replayed moves go into buffers 1
     // and 2 and the position store, and the state takes its index record, SetupGame, StartFen,
-    // LastPly (at least 1) and check flag; CurrentPly is held within the game. The result
-    // carries the header, movetext, caption, comments and messages for the window. When the
+    // LastPly (at least 1) and check flag; CurrentPly is held within the game. The session
+    // keeps the game as its model (Game()); the result carries the header, caption, comments
+    // and messages for the window, but neither the movetext nor the model. When the
     // game's lines cannot be read (`ok` false) the state is as it was.
     pgn::LoadedGame ShowGame(std::int64_t n);
 

@@ -82,9 +82,13 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
         failed.messages.push_back(error);
         return failed;
     }
-    LoadedGame game = LoadGameFromLines(lines, buffers, store, visitor);
-    game.model = GameModel::FromFileLines(lines, endings);
-    game.model.SetStart(game.start);
+    // The model holds the game's text; the lines go before the replay, so a long movetext is
+    // held no more often than it must be.
+    GameModel model = GameModel::FromFileLines(lines, endings);
+    std::vector<std::string>().swap(lines);
+    LoadedGame game = ReplayGameText(model.Header(), model.Movetext(), buffers, store, visitor);
+    model.SetStart(game.start);
+    game.model = std::move(model);
     game.record = record;
     game.gameCaption = "Game " + std::to_string(record.GameNumber);
     return game;

@@ -88,13 +88,35 @@ GameModel GameModel::FromFileLines(const std::vector<std::string>& fileLines,
         }
         for (; i < n && kinds[i] == LineKind::Blank; ++i) model.gap_ += raw(i);
     }
-    for (; i < n; ++i) model.movetextBytes_ += raw(i);
+    // The movetext's lines as read are the moves box's lines with their own line ends, unless
+    // blank lines stand among them (escape lines between header and moves): only then are
+    // the bytes kept apart, so a long movetext is not held twice.
+    const std::size_t movesFirst = i;
+    bool blankAmongMoves = false;
+    for (std::size_t k = movesFirst; k < n; ++k) {
+        if (kinds[k] == LineKind::Blank) blankAmongMoves = true;
+    }
+    if (blankAmongMoves) {
+        for (std::size_t k = movesFirst; k < n; ++k) model.movetextBytes_ += raw(k);
+        model.movetextKept_ = true;
+    } else {
+        for (std::size_t k = movesFirst; k < n; ++k)
+            model.movetextEnds_.push_back(k < endings.size() ? endings[k] : kLineEndingNone);
+    }
     model.hadHeader_ = !model.headerLines_.empty();
-    for (std::size_t k = 0; k < n; ++k) model.original_ += raw(k);
 
-    const pgn::GameText text = SplitGameLines(lines);
-    model.header_ = text.header;
-    model.movetext_ = text.movetext;
+    pgn::GameText text = SplitGameLines(lines);
+    model.header_ = std::move(text.header);
+    model.movetext_ = std::move(text.movetext);
+    // Both hold the same lines, or the bytes are kept apart; a game whose moves the box does
+    // not show (an escape line alone after the header) keeps its bytes too.
+    if (!model.movetextKept_ &&
+        static_cast<std::size_t>(std::count(model.movetext_.begin(), model.movetext_.end(), '\n')) !=
+            model.movetextEnds_.size()) {
+        for (std::size_t k = movesFirst; k < n; ++k) model.movetextBytes_ += raw(k);
+        model.movetextKept_ = true;
+        model.movetextEnds_.clear();
+    }
     return model;
 }
 
@@ -215,7 +237,9 @@ void GameModel::MarkUnedited() {
     for (HeaderLine& line : headerLines_) line.edited = false;
 }
 
-std::string GameModel::HeaderText(std::string_view lineEnd) const {
+std::string GameModel::HeaderText(std::string_view lineEnd) const { return HeaderLinesText(lineEnd, false); }
+
+std::string GameModel::HeaderLinesText(std::string_view lineEnd, bool asRead) const {
     // The half-move count follows the moves, but only once the user changed them.
     const bool countPlies = movesEdited_ || !fromFile_;
     const std::string plies = countPlies ? std::to_string(CountHalfMoves(movetext_)) : "";
@@ -227,18 +251,40 @@ std::string GameModel::HeaderText(std::string_view lineEnd) const {
         } else {
             out += line.text;
         }
-        out += line.lineEnd.empty() ? lineEnd : std::string_view(line.lineEnd);
+        // Only the file's last line has no line end; written as read, it stays without one.
+        if (!line.lineEnd.empty()) {
+            out += line.lineEnd;
+        } else if (!asRead) {
+            out += lineEnd;
+        }
+    }
+    return out;
+}
+
+std::string GameModel::MovetextAsRead() const {
+    if (movetextKept_) return movetextBytes_;
+    // Every line of the moves box ends in CR LF; each gets the line end it had in the file.
+    std::string out;
+    out.reserve(movetext_.size());
+    std::size_t start = 0;
+    for (const PgnLineEnding ending : movetextEnds_) {
+        const std::size_t end = movetext_.find("\r\n", start);
+        if (end == std::string::npos) break;
+        out.append(movetext_, start, end - start);
+        out += EndBytes(ending);
+        start = end + 2;
     }
     return out;
 }
 
 std::string GameModel::MovetextText(std::string_view lineEnd) const {
-    if (fromFile_ && !movesEdited_) return movetextBytes_;
+    if (fromFile_ && !movesEdited_) return MovetextAsRead();
     return WrapMovetext(movetext_, lineEnd);
 }
 
 std::string GameModel::GameText(std::string_view lineEnd) const {
-    if (fromFile_ && !Edited()) return original_;
+    // Unedited, the game is its lines as read: no line end added, none changed.
+    if (fromFile_ && !Edited()) return HeaderLinesText(lineEnd, true) + gap_ + MovetextAsRead();
     std::string out = HeaderText(lineEnd);
     // A header the user gave a game that had none needs the blank line that ends it.
     if (gap_.empty() && !headerLines_.empty() && !hadHeader_) {

@@ -89,14 +89,20 @@ public:
     std::string GameText(std::string_view lineEnd) const;
 
 private:
+    // The header lines; `asRead` leaves a line without a line end (the file's last) so.
+    std::string HeaderLinesText(std::string_view lineEnd, bool asRead) const;
+    std::string MovetextAsRead() const;
     void ReadHeaderFields();
     void RebuildTree();
     const TagPair* FindTag(std::string_view name) const;
 
     std::vector<HeaderLine> headerLines_;
-    std::string original_;       // the game's bytes in the file
     std::string gap_;            // the blank lines between header and movetext, as read
-    std::string movetextBytes_;  // the movetext's lines as read, with their own line ends
+    // The movetext's lines as read: the moves box's lines with these line ends, or, where the
+    // two differ by more than their line ends (`movetextKept_`), these bytes.
+    std::vector<PgnLineEnding> movetextEnds_;
+    std::string movetextBytes_;
+    bool movetextKept_ = false;
     std::string movetext_;       // the movetext for the moves box (CR LF lines)
     GameHeader header_;
     position::PositionRecord start_{};

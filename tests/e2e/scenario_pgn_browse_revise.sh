@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A PGN file named on the command line: game 1 is shown in PGN mode; the move scroll bar steps
 # by mouse and keys, a comment appears in the annotation frame, the game scroll bar moves from
-# game to game; then a header field is changed and Revise PGN File writes it into the file with
-# every other tag of the game, leaving the game after it byte for byte as it was.
+# game to game; then a header field is changed and Revise PGN File writes it into the file,
+# changing that tag's line and no other byte of the file.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
@@ -85,30 +85,9 @@ for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
 done
 grep -q '^\[White "Tester"\]' "$pgn" || e2e_fail "the file does not hold the new name"
 grep -q '^\[White "crafty"\]' "$pgn" && e2e_fail "the old name is still in the file"
-# The boxes' tags come first; every other tag of the game follows in its order.
-diff <(head -n 16 "$pgn") - <<'EOF' || e2e_fail "the revised game's tags are not the ones it had"
-[Event "ICC 5 3"]
-[Site "Internet Chess Club"]
-[Date "2006.06.13"]
-[Round "-"]
-[White "Tester"]
-[Black "Capone"]
-[Result "1/2-1/2"]
-[ECO "A40"]
-[WhiteElo "2796"]
-[BlackElo "2821"]
-[ICCResult "Game drawn by mutual agreement"]
-[Opening "Polish defense"]
-[NIC "QO.17"]
-[Time "11:02:59"]
-[TimeControl "300+3"]
-
-EOF
-# Everything from game 2 on is as it was.
-from_old=$(grep -n '^.for <crafty@localhost>' "$E2E_DIR/original.pgn" | cut -d: -f1)
-from_new=$(grep -n '^.for <crafty@localhost>' "$pgn" | cut -d: -f1)
-cmp -s <(tail -n +"$from_old" "$E2E_DIR/original.pgn") <(tail -n +"$from_new" "$pgn") ||
-    e2e_fail "the games after the revised one changed"
+# Exactly the edited tag's line changed: every other byte of the file is as it was.
+cmp -s <(sed 's/^\[White "crafty"\]$/[White "Tester"]/' "$E2E_DIR/original.pgn") "$pgn" ||
+    e2e_fail "the revision changed more than the White tag's line"
 ls "$E2E_DIR"/crafty.TMP "$E2E_DIR"/crafty.BAK >/dev/null 2>&1 && e2e_fail "a .TMP or .BAK file was left"
 
 e2e_keys C-x

@@ -5,7 +5,8 @@
 //   fresh copy (annotrix-tool revise --anyway, the program's own revision);
 // and each game written is compared with the same game of the original file:
 // - its tag pairs, read by the plain tag-pair grammar below, are the ones the original had
-//   (name, value, order), behind the seven roster tags the program always writes first;
+//   (name, value, order): an export writes them behind the seven roster tags it always writes
+//   first, a revision of an unedited game writes the game's own bytes;
 // - the program's own replay (annotrix-tool fens) gives the same positions, and chess.js,
 //   whenever it can replay the original, ends it in the same position after as many moves;
 // - in a revised file every byte before and after the revised game is unchanged.
@@ -133,9 +134,9 @@ function chessJsOriginal(key, text) {
   return chessJsCache.get(key);
 }
 
-function compareGame(where, key, orig, written, origReplay, writtenReplay) {
+function compareGame(where, key, orig, written, origReplay, writtenReplay, tagsWanted = expectedTags) {
   checks++;
-  const want = expectedTags(tagsOf(orig));
+  const want = tagsWanted(tagsOf(orig));
   const got = tagsOf(written);
   const chessOrig = chessJsOriginal(key, orig);
   const chessWritten = chessOrig ? chessJsGame(written) : null;
@@ -201,7 +202,10 @@ try {
       const revisedReplay = programReplay(copy);
       const revisedGames = indexOf(copy);
       if (revisedGames.length !== games.length) fail(where, `${revisedGames.length} games after the revision`);
-      compareGame(where, n - 1, games[n - 1], written, replay.get(String(n)), revisedReplay.get(String(n)));
+      // Unedited, the game keeps its own bytes, and so its tags as they stood.
+      if (written !== games[n - 1]) fail(where, 'the unedited game was not written as its own bytes');
+      compareGame(where, n - 1, games[n - 1], written, replay.get(String(n)), revisedReplay.get(String(n)),
+                  (tags) => tags);
       for (const file of fs.readdirSync(work)) {
         if (/\.(TMP|BAK)$/.test(file)) fail(where, `${file} was left behind`);
       }
