@@ -79,9 +79,6 @@ struct AppState {
     bool PgnTextEdited = false; // the movetext box was changed by the user since loading
     bool SetupGame = false;     // the game starts from a set-up position
     std::string StartFen;       // FEN of that set-up position
-    // The tag pairs of the game loaded from the PGN file, as read; written back with it, and
-    // with every export of it, while that file is open.
-    std::vector<pgn::TagPair> GameFileTags;
     int PgnLineEnding = 0;      // line-ending kind of the open PGN file (pgn::PgnLineEnding)
     std::int64_t PgnGameCount = 0;      // games in the index of the open PGN file
     platform::FileStamp PgnIndexedStamp;  // the PGN file as it was when indexed

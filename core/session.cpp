@@ -201,6 +201,17 @@ std::optional<std::string> Session::EditComment(std::size_t bracePos, std::strin
     return game_.Movetext();
 }
 
+std::string Session::ExportTagLines(const pgn::GameHeader& shown, const std::string& movesText) const {
+    constexpr std::string_view kCrLf = "\r\n";
+    const bool fileGame = shownGame_ >= 1 && state_.PgnFile.IsOpen();
+    if (fileGame && Mode() == SessionMode::Pgn) return game_.HeaderText(kCrLf);
+    pgn::GameHeader header = shown;
+    header.SetupGame = state_.SetupGame;
+    header.StartFen = state_.StartFen;
+    if (fileGame) header.FileTags = game_.Header().FileTags;
+    return pgn::EnteredGame(header, movesText, state_.AnalysisMode).HeaderText(kCrLf);
+}
+
 bool Session::ShownGameEdited() const {
     return Mode() == SessionMode::Pgn && RevisionPossible() && shownGame_ >= 1 && game_.Edited();
 }
@@ -222,7 +233,6 @@ pgn::LoadedGame Session::ShowGame(std::int64_t n) {
     state_.CurrentGameRecord = game.record;
     state_.SetupGame = game.header.SetupGame;
     state_.StartFen = game.header.StartFen;
-    state_.GameFileTags = game.header.FileTags;
     // The store now holds this game's positions, however far the replay got.
     state_.LastPly = game.replay.LastPly < 1 ? 1 : game.replay.LastPly;
     state_.SideToMoveInCheck = game.replay.SideToMoveInCheck;

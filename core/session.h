@@ -137,6 +137,11 @@ public:
     std::optional<std::string> EditComment(std::size_t bracePos, std::string_view text);
     // Whether the shown game of the file was changed by the user since it was loaded.
     bool ShownGameEdited() const;
+    // The PGN tag lines (CR LF lines) an export writes for what the window shows: the shown
+    // game of the file as its model writes them; during an analysis that game's tags with the
+    // analysis's own start (SetUp and FEN); an entered game's from the boxes (`shown`), with
+    // `movesText` for its PlyCount.
+    std::string ExportTagLines(const pgn::GameHeader& shown, const std::string& movesText) const;
     // After another game is shown: CurrentPly becomes the ply the selection rule chooses.
     void ChoosePlyOfNewGame();
 

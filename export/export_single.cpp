@@ -69,7 +69,9 @@ std::string BuildExportText(const ExportChoices& choices, const ExportGame& game
     }
     if (choices.addHeader) {
         if (choices.headerKind == HeaderKind::Pgn) {
-            text += pgn::PgnTagHeader(game.header, game.analysisMode, kCrLf, memory.ExportMovesText);
+            text += game.pgnHeader.empty()
+                        ? pgn::PgnTagHeader(game.header, game.analysisMode, kCrLf, memory.ExportMovesText)
+                        : game.pgnHeader;
             text += kCrLf;
         } else {
             text += HeaderText(game.header);

@@ -47,6 +47,9 @@ struct ExportGame {
     position::PositionRecord position;  // the current position (buffer 1)
     pgn::GameHeader header;             // the header boxes and the result option
     bool analysisMode = false;          // the PGN header then carries Setup and FEN
+    // The PGN tag lines of the game as its model writes them (CR LF lines): a game of the
+    // open file keeps its tag lines as they stand. Empty: written anew from `header`.
+    std::string pgnHeader;
     // The line end of every line of the export: the open PGN file's own, as a game written
     // back into the file has it (CR LF when no file is open).
     pgn::PgnLineEnding lineEnding = pgn::kLineEndingNone;

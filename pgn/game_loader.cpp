@@ -21,13 +21,12 @@ LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, PositionBuff
     return ReplayGameText(std::move(text.header), std::move(text.movetext), buffers, store, visitor);
 }
 
-LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffers& buffers,
-                          PositionStore& store, ReplayVisitor* visitor) {
-    LoadedGame game;
-    game.ok = true;
-    game.header = std::move(header);
-    game.movetext = std::move(movetext);
+namespace {
 
+// Sets buffers 1 and 2 to the start position of `game`'s header and replays `movetext` from it.
+void ReplayInto(LoadedGame& game, std::string_view movetext, PositionBuffers& buffers,
+                PositionStore& store, ReplayVisitor* visitor) {
+    game.ok = true;
     if (game.header.SetupGame) {
         FenReadResult fen = ReadStartFen(game.header.StartFen);
         if (!fen.ok) {
@@ -43,7 +42,7 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffe
                 game.replay.ok = false;
                 game.messages.push_back("The position store could not be written: " + store.LastError());
             }
-            return game;
+            return;
         }
         buffers[1] = fen.position;
     } else {
@@ -52,8 +51,18 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffe
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
     game.start = buffers[1];
 
-    game.replay = ReplayMovetext(game.movetext, buffers, store, visitor);
+    game.replay = ReplayMovetext(movetext, buffers, store, visitor);
     game.messages = game.replay.messages;
+}
+
+}  // namespace
+
+LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffers& buffers,
+                          PositionStore& store, ReplayVisitor* visitor) {
+    LoadedGame game;
+    game.header = std::move(header);
+    game.movetext = std::move(movetext);
+    ReplayInto(game, game.movetext, buffers, store, visitor);
     return game;
 }
 
@@ -86,7 +95,9 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
     // held no more often than it must be.
     GameModel model = GameModel::FromFileLines(lines, endings);
     std::vector<std::string>().swap(lines);
-    LoadedGame game = ReplayGameText(model.Header(), model.Movetext(), buffers, store, visitor);
+    LoadedGame game;
+    game.header = model.Header();
+    ReplayInto(game, model.Movetext(), buffers, store, visitor);
     model.SetStart(game.start);
     game.model = std::move(model);
     game.record = record;

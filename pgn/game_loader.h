@@ -31,7 +31,9 @@ struct LoadedGame {
     // and the tree of its moves.
     GameModel model;
     position::PositionRecord start;  // the position the moves were replayed from
-    std::string movetext;     // for txtPGNMoves: each movetext line followed by CR LF
+    // For txtPGNMoves: each movetext line followed by CR LF. LoadGame leaves it empty: its
+    // model holds the movetext (model.Movetext()), so a long one is not held twice.
+    std::string movetext;
     std::string gameCaption;  // for lblPGNGame: "Game " and the game number
     // The FEN tag could not be read: its message is in `messages`, the moves were not
     // replayed, and the store holds one position, an empty board, also in buffers 1 and 2.

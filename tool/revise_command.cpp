@@ -53,7 +53,7 @@ int RunReviseCommand(const std::vector<std::string>& args) {
         pgn::LoadGame(file.pgnFile, file.index, gameNumber, buffers, store);
     if (!game.ok) return Fail(game.messages.empty() ? "game " + args[1] + " cannot be read" : game.messages[0]);
 
-    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(game.header, game.movetext);
+    const std::vector<std::string> scoreErrors = pgn::ScoreErrors(game.header, game.model.Movetext());
     if (!scoreErrors.empty()) {
         std::string line = "game " + args[1] + ": ";
         for (std::size_t i = 0; i < scoreErrors.size(); ++i) {

@@ -41,7 +41,7 @@ int RunTreeCommand(const std::vector<std::string>& args) {
             status = 1;
             continue;
         }
-        const pgn::GameTree tree = pgn::ReadGameTree(game.movetext, start);
+        const pgn::GameTree tree = pgn::ReadGameTree(game.model.Movetext(), start);
         out.Text() += gameField + "start\t" + pgn::PositionToFen(start, 1) + '\n';
         for (std::size_t m = 0; m < tree.Moves().size(); ++m) {
             const pgn::TreeMove& move = tree.Moves()[m];

@@ -21,6 +21,7 @@ void MainWindow::OnFileExport() {
         context.movesText = box->Text();
         context.movesSelection = box->SelText();
     }
+    context.pgnHeader = session_.ExportTagLines(context.header, context.movesText);
     if (EnsureExportWindow().ShowExport(context) && box) box->SetSelLength(0);
 }
 

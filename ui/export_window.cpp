@@ -198,6 +198,7 @@ exporting::ExportRequest ExportWindow::ReadRequest() const {
     r.game.header.SetupGame = state_.SetupGame;
     r.game.header.StartFen = state_.StartFen;
     r.game.analysisMode = state_.AnalysisMode;
+    r.game.pgnHeader = context_.pgnHeader;
     r.game.lineEnding = core::OutputLineEnding(state_);
     r.movesBoxShown = context_.movesBoxShown;
     r.movesText = context_.movesText;

@@ -35,6 +35,7 @@ inline constexpr const char* kExportCaption = "Export Options";
 struct ExportContext {
     position::PositionRecord position;  // the current position, buffer 1
     pgn::GameHeader header;             // the header boxes and the chosen result option
+    std::string pgnHeader;              // the PGN tag lines of the shown game (see ExportGame)
     // The visible moves box (txtMoves, else txtPGNMoves): its text and its selected text. With
     // neither box visible, movesBoxShown is false.
     bool movesBoxShown = true;

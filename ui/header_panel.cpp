@@ -122,9 +122,6 @@ pgn::GameHeader HeaderPanel::Read() const {
     }
     h.SetupGame = state_.SetupGame;
     h.StartFen = state_.StartFen;
-    // The tags the boxes do not show belong to the game of the open file; a game entered or
-    // set up by hand (the file is then closed) has none.
-    if (state_.PgnFile.IsOpen()) h.FileTags = state_.GameFileTags;
     return h;
 }
 

@@ -32,8 +32,8 @@ public:
     void Show(const pgn::GameHeader& header);
     // Chooses the result option.
     void ShowResult(pgn::ResultOption result);
-    // The boxes and the chosen result option as a game header, with the game's set-up start
-    // and, while its file is open, the tag pairs of the file that the boxes do not show.
+    // The boxes and the chosen result option as a game header, with the game's set-up start.
+    // The game's other tags stay in the session's model of it.
     pgn::GameHeader Read() const;
 
     // Raised when the user changes a box or the result (not while Show fills them).

@@ -236,14 +236,14 @@ TEST(GameLoader, LineEndsDoNotMatter) {
     for (int n = 1; n <= 6; ++n) {
         LoadedGame a = lf.Load(n);
         LoadedGame b = cr.Load(n);
-        EXPECT_EQ(a.movetext, b.movetext);
+        EXPECT_EQ(a.model.Movetext(), b.model.Movetext());
         EXPECT_EQ(lf.Fens(a), cr.Fens(b)) << n;
         // Whatever the file's line ends, the movetext's lines end in CR LF.
         std::size_t lines = 0;
-        for (std::size_t at = a.movetext.find("\r\n"); at != std::string::npos; at = a.movetext.find("\r\n", at + 2)) ++lines;
+        for (std::size_t at = a.model.Movetext().find("\r\n"); at != std::string::npos; at = a.model.Movetext().find("\r\n", at + 2)) ++lines;
         EXPECT_GT(lines, 0u);
-        EXPECT_EQ(static_cast<std::size_t>(std::count(b.movetext.begin(), b.movetext.end(), '\r')), lines);
-        EXPECT_EQ(static_cast<std::size_t>(std::count(b.movetext.begin(), b.movetext.end(), '\n')), lines);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(b.model.Movetext().begin(), b.model.Movetext().end(), '\r')), lines);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(b.model.Movetext().begin(), b.model.Movetext().end(), '\n')), lines);
     }
 }
 

@@ -143,7 +143,7 @@ TEST(GameTree, MainLineIsTheReplayOnTheCorpus) {
             if (!game.ok || game.fenError) continue;
             position::PositionRecord start;
             ASSERT_TRUE(store.ReadPly(1, start));
-            const GameTree tree = ReadGameTree(game.movetext, start);
+            const GameTree tree = ReadGameTree(game.model.Movetext(), start);
             ASSERT_EQ(tree.MainLineMove(game.replay.LastPly + 1), -1) << path << " game " << n;
             position::PositionBuffers walk;
             walk[1] = walk[2] = start;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "forms/message_box.h"
 #include "main_window_fixture.h"
 #include "tests/test_files.h"
 #include "ui/export_window.h"
@@ -40,6 +41,32 @@ TEST_F(ExportCommandTest, CtrlEExportsTheSelectedMovesAndClearsTheSelection) {
     EXPECT_EQ(ReadAll(out), "2. Nf3\r\n\r\n");
     EXPECT_EQ(window->txtMoves.SelLength(), 0);
     EXPECT_EQ(exportFiles.front(), out);
+}
+
+// A game of the open file is exported with its tag lines as they stand: their order, their
+// spacing and its own tags, with no roster tag added; a tag edited in its box changes only
+// that line.
+TEST_F(ExportCommandTest, AGameOfTheFileKeepsItsTagLines) {
+    const std::string pgn = dir.FilePath("games.pgn");
+    std::ofstream(pgn, std::ios::binary)
+        << "[White   \"Carlsen\"]\n[Event \"Blitz\"]\n[TimeControl \"180+2\"]\n\n1. e4 e5 *\n";
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgn));
+    window->Header.txtEvent.SetText("Rapid");
+    const std::string out = dir.FilePath("game.pgn");
+    backend.PushCtrl('e');
+    backend.PushAction([&] {
+        forms::Form* dialog = app.ActiveForm();
+        auto* file = static_cast<forms::ComboBox*>(dialog->Find("cmbExpFile"));
+        ASSERT_NE(file, nullptr);
+        backend.PushAction([file, out] { file->SetText(out); });
+        backend.PushClickOn(*dialog->Find("cmdExport"));
+        // The header lacks roster tags: the export asks whether to go on.
+        backend.PushBoxAnswer(forms::kIdYes);
+    });
+    Play();
+    EXPECT_EQ(ReadAll(out),
+              "[White   \"Carlsen\"]\n[Event \"Rapid\"]\n[TimeControl \"180+2\"]\n\n1. e4 e5 *\n\n");
 }
 
 }  // namespace
