@@ -304,6 +304,61 @@ MoveOutcome Session::PlayMove(int from, int to, std::string_view movesText,
     return core::PlayMove(state_, from, to, movesText, promote);
 }
 
+void Session::SetCurrentPly(int ply) {
+    state_.CurrentPly = std::clamp(ply, 1, std::max(state_.LastPly, 1));
+}
+
+void Session::ChoosePly(int ply) {
+    SetCurrentPly(ply);
+    state_.ChosenPly = state_.CurrentPly;
+}
+
+void Session::ShowVariationPosition(int ply, const position::PositionRecord& position) {
+    state_.CurrentPly = ply;
+    state_.PositionBuffers[1] = position;
+    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+}
+
+const std::string& Session::ListLegalMoves() {
+    state_.LegalMovesText = position::ListLegalMoves(state_.PositionBuffers).text;
+    return state_.LegalMovesText;
+}
+
+void Session::PickUpPiece(int square) {
+    state_.SelectedSquare = square;
+    state_.PieceSelected = true;
+}
+
+void Session::ChooseSetupPiece(const std::string& glyph, int side, int colour) {
+    state_.SetupPieceGlyph = glyph;
+    state_.SetupPieceSide = side;
+    state_.SetupPieceColour = colour;
+}
+
+void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
+    char piece = ' ';
+    for (int k = 0; k < 6; ++k) {
+        if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k]) piece = letters[k];
+    }
+    state_.SetupPosition.Squares[square] =
+        position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
+}
+
+void Session::ClearSetupBoard() {
+    for (position::SquareEntry& e : state_.SetupPosition.Squares)
+        e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};
+    ChooseSetupPiece("", position::kBlack, 0);
+}
+
+std::string Session::SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,
+                                     const std::vector<std::string>& exportFiles) {
+    state_.WhitePieceColor = whitePiece;
+    state_.BlackPieceColor = blackPiece;
+    state_.WhiteSquareColor = whiteSquare;
+    state_.BlackSquareColor = blackSquare;
+    return SaveSettings(state_, exportFiles);
+}
+
 void Session::CloseRunFiles() {
     state_.PlyStoreFile.Close();
     state_.PgnFile.Close();

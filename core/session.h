@@ -170,6 +170,39 @@ public:
     // Program end: every file of the run is closed and the temporary files are removed.
     void CloseRunFiles();
 
+    // ---- the state as the windows read it, and the small changes they ask for ----
+    const AppState& State() const { return state_; }
+    // The PGN file the next indexing opens.
+    void ChoosePgnFile(const std::string& path) { state_.PgnSourceFile = path; }
+    // The directory the file dialog showed last.
+    void SetPgnDirectory(const std::string& directory) { state_.PgnDirectory = directory; }
+    // The position shown becomes `ply` (held within 1..LastPly); ChoosePly also makes it the
+    // ply chosen with the move scroll bar.
+    void SetCurrentPly(int ply);
+    void ChoosePly(int ply);
+    // A position of a variation is shown: it is in buffers 1 and 2, and CurrentPly is `ply`.
+    void ShowVariationPosition(int ply, const position::PositionRecord& position);
+    // The ply shown when another game is loaded (Set Ply to Display).
+    void SetPlySelection(int selection) { state_.PlySelection = selection; }
+    // Whether an export or a search over the file's games runs.
+    void SetCriteriaActive(bool active) { state_.CriteriaActive = active; }
+    // Lists the legal moves of the position shown and keeps the listing's text.
+    const std::string& ListLegalMoves();
+    // A piece is picked up from `square` to be moved, or put down again.
+    void PickUpPiece(int square);
+    void PutDownPiece() { state_.PieceSelected = false; }
+    // Setup: the position being built, the piece chosen in the palette (its display glyph,
+    // side and colour; an empty glyph clears squares), a square given the chosen piece (the
+    // glyph's letter in `letters`, the display table's order), and a board with no pieces.
+    void SetSetupPosition(const position::PositionRecord& position) { state_.SetupPosition = position; }
+    void ChooseSetupPiece(const std::string& glyph, int side, int colour);
+    void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
+    void ClearSetupBoard();
+    // The board's four colours (white and black pieces, light and dark squares), written to the
+    // settings file at once; "" or why the file could not be written.
+    std::string SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,
+                                const std::vector<std::string>& exportFiles);
+
 private:
     AppState& state_;
     std::int64_t shownGame_ = 0;

@@ -32,7 +32,9 @@ PlySelectionAnswer ReadPlySelection(std::string_view answer) {
 
 void MainWindow::OnFileOpen() {
     lblMsg.SetCaption("");
-    const FileChoice choice = RunFileDialog(state_.PgnDirectory, kFileOpenTitle, kPgnPattern);
+    std::string directory = state_.PgnDirectory;
+    const FileChoice choice = RunFileDialog(directory, kFileOpenTitle, kPgnPattern);
+    session_.SetPgnDirectory(directory);
     if (choice.cancelled) return;
     // A file that cannot be read is named with the reason; the window stays as it was.
     if (const platform::Status readable = core::Session::CheckReadable(choice.path); !readable) {
@@ -43,15 +45,14 @@ void MainWindow::OnFileOpen() {
     // Opening a file leaves setup mode completely before anything else changes.
     LeaveSetupMode();
     OnCancelMove();
-    state_.PgnSourceFile = choice.path;
+    session_.ChoosePgnFile(choice.path);
     if (state_.AnalysisMode) EndAnalysis();
     if (!IndexPgnFileIntoWindow(false)) return;
 
     // Game 1 is shown at its first position, whatever the ply selection says.
     MoveGameBar(1);
     if (!LoadGameIntoWindow(1)) return;
-    state_.CurrentPly = 1;
-    state_.ChosenPly = 1;
+    session_.ChoosePly(1);
     FlagGuard changing(PgnView.GameChanging);
     OnMoveChange();
 }
@@ -92,7 +93,7 @@ void MainWindow::OnResume() {
         // Its Change makes the position ChosenPly and shows it from the game's store.
         hscPGNMove.SetValue(ply);
     } else {
-        state_.ChosenPly = ply;
+        session_.ChoosePly(ply);
         ShowPly(ply);
     }
     WindowModeSwitch();
@@ -109,7 +110,7 @@ void MainWindow::OnSetPlyToDisplay() {
     if (answer.empty()) return;
     const PlySelectionAnswer r = ReadPlySelection(answer);
     if (r.valid)
-        state_.PlySelection = r.value;
+        session_.SetPlySelection(r.value);
     else
         forms::MsgBox(r.message, forms::kMbOkOnly);
     // The game is shown again by the rule, but only a game of an open PGN file that is shown.

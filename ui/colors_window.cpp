@@ -33,14 +33,15 @@ std::string PreviewCaption(int i) {
 
 }  // namespace
 
-ColorsWindow::ColorsWindow(core::AppState& state, const std::vector<std::string>& exportFiles,
+ColorsWindow::ColorsWindow(core::Session& session, const std::vector<std::string>& exportFiles,
                            forms::ControlArray<forms::Label>* mainBoard)
     : Colors("Colors", kColorsCaption),
       picColors("picColors"),
       cmdSave("cmdSave", "&Save Changes"),
       cmdDefaults("cmdDefaults", "&Defaults"),
       cmdCancel("cmdCancel", "&Cancel"),
-      state_(state),
+      session_(session),
+      state_(session.State()),
       exportFiles_(exportFiles),
       mainBoard_(mainBoard) {
     Colors.SetGeometry(2, 21, 18, 57);
@@ -180,16 +181,13 @@ void ColorsWindow::OnSave() {
     RecolourMainBoard();
     const std::array<int, 4> before = {state_.WhitePieceColor, state_.BlackPieceColor,
                                        state_.WhiteSquareColor, state_.BlackSquareColor};
-    state_.WhitePieceColor = PendingWhitePieceColor;
-    state_.BlackPieceColor = PendingBlackPieceColor;
-    state_.WhiteSquareColor = PendingWhiteSquareColor;
-    state_.BlackSquareColor = PendingBlackSquareColor;
-    const std::array<int, 4> after = {state_.WhitePieceColor, state_.BlackPieceColor,
-                                      state_.WhiteSquareColor, state_.BlackSquareColor};
+    const std::array<int, 4> after = {PendingWhitePieceColor, PendingBlackPieceColor,
+                                      PendingWhiteSquareColor, PendingBlackSquareColor};
     changed_ = before != after;
     Colors.Hide();
 
-    const std::string failure = core::SaveSettings(state_, exportFiles_);
+    const std::string failure =
+        session_.SaveBoardColors(after[0], after[1], after[2], after[3], exportFiles_);
     if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, kColorsCaption);
 }
 

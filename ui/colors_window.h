@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/session.h"
 #include "forms/command_button.h"
 #include "forms/control_array.h"
 #include "forms/form.h"
@@ -38,7 +39,7 @@ class ColorsWindow {
 public:
     // `exportFiles` is the recent-export list written to the settings file with the colours.
     // `mainBoard`, when given, is the main window's 64 square labels, recoloured by Save.
-    ColorsWindow(core::AppState& state, const std::vector<std::string>& exportFiles,
+    ColorsWindow(core::Session& session, const std::vector<std::string>& exportFiles,
                  forms::ControlArray<forms::Label>* mainBoard = nullptr);
     ColorsWindow(const ColorsWindow&) = delete;
     ColorsWindow& operator=(const ColorsWindow&) = delete;
@@ -79,7 +80,8 @@ private:
     int& PendingOf(int k);
     void RecolourMainBoard();
 
-    core::AppState& state_;
+    core::Session& session_;
+    const core::AppState& state_;
     const std::vector<std::string>& exportFiles_;
     forms::ControlArray<forms::Label>* mainBoard_;
     bool changed_ = false;

@@ -17,7 +17,7 @@ exporting::ExportAnswer AnswerOf(int button) {
 
 }  // namespace
 
-ExportWindow::ExportWindow(core::AppState& state, std::vector<std::string>& exportFiles,
+ExportWindow::ExportWindow(core::Session& session, std::vector<std::string>& exportFiles,
                            platform::ClipboardLayer* clipboard)
     : Export("Export", kExportCaption),
       picSubject("picSubject"),
@@ -48,7 +48,8 @@ ExportWindow::ExportWindow(core::AppState& state, std::vector<std::string>& expo
       cmdMultiple("cmdMultiple", "&Multiple..."),
       chkMultiple("chkMultiple", "Multiple"),
       lblExportCtr("lblExportCtr"),
-      state_(state),
+      session_(session),
+      state_(session.State()),
       exportFiles_(exportFiles),
       clipboard_(clipboard) {
     Export.SetGeometry(10, 0, 15, 80);
@@ -142,14 +143,14 @@ bool ExportWindow::ShowExport(const ExportContext& context) {
 }
 
 void ExportWindow::OnExport() {
-    state_.CriteriaActive = true;
+    session_.SetCriteriaActive(true);
     // A hidden "Multiple" box never starts a multiple export.
     if (chkMultiple.Value() == 1 && chkMultiple.Visible()) {
         if (MultipleExport) MultipleExport(*this);
     } else {
         ExportSingle();
     }
-    state_.CriteriaActive = false;
+    session_.SetCriteriaActive(false);
 }
 
 void ExportWindow::OnCancel() {
@@ -164,8 +165,10 @@ void ExportWindow::OnMultiple() {
 void ExportWindow::OnBrowse() {
     // The target is a file to be written: a new name is as good as an existing one, and the
     // list starts with files like the target named now.
-    const FileChoice choice = RunFileDialog(state_.PgnDirectory, kExportToFileTitle,
+    std::string directory = state_.PgnDirectory;
+    const FileChoice choice = RunFileDialog(directory, kExportToFileTitle,
                                             PatternForTarget(cmbExpFile.Text()), true);
+    session_.SetPgnDirectory(directory);
     if (!choice.cancelled) cmbExpFile.SetText(choice.path);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/session.h"
 #include "export/export_single.h"
 #include "forms/combo_box.h"
 #include "forms/command_button.h"
@@ -49,7 +50,7 @@ public:
     // it equal to the entries of cmbExpFile. `clipboard`, when given, is used for clipboard
     // exports (tests pass a fake); otherwise the system clipboard is used, its OSC 52 sequence
     // written to the controlling terminal.
-    ExportWindow(core::AppState& state, std::vector<std::string>& exportFiles,
+    ExportWindow(core::Session& session, std::vector<std::string>& exportFiles,
                  platform::ClipboardLayer* clipboard = nullptr);
     ExportWindow(const ExportWindow&) = delete;
     ExportWindow& operator=(const ExportWindow&) = delete;
@@ -121,7 +122,8 @@ private:
     // Makes the entries of cmbExpFile those of the recent list.
     void FillRecentList();
 
-    core::AppState& state_;
+    core::Session& session_;
+    const core::AppState& state_;
     std::vector<std::string>& exportFiles_;
     platform::ClipboardLayer* clipboard_;
     ExportContext context_;

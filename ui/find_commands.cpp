@@ -29,11 +29,11 @@ void MainWindow::OnFindNext() {
     options.progressInterval = BatchProgressInterval;
     options.progress = GameBarProgress();
     const int shown = hscPGNGame.Value();
-    state_.CriteriaActive = true;
+    session_.SetCriteriaActive(true);
     const exporting::FindResult r =
         exporting::FindNextGame(Criteria, state_.PgnFile,
                                 state_.GameIndexFile, shown, options);
-    state_.CriteriaActive = false;
+    session_.SetCriteriaActive(false);
 
     if (r.found > 0 || r.cancelled) {
         // The game found, or the last one tested when stopped (Find Next goes on from there).

@@ -97,7 +97,7 @@ void MainWindow::OnStartPosition() {
         // before setup stays for Cancel.
         position::PositionBuffers start;
         position::SetInitialPosition(start);
-        state_.SetupPosition = start[1];
+        session_.SetSetupPosition(start[1]);
         PaintSquares(state_.SetupPosition);
     } else {
         position::SetInitialPosition(state_.PositionBuffers);
@@ -130,7 +130,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::OnColors() {
-    if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(state_, exportFiles_, &lblSquare);
+    if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(session_, exportFiles_, &lblSquare);
     colorsWindow_->ShowColors();
 }
 
@@ -159,7 +159,7 @@ void MainWindow::SelectAllText(forms::TextBox& box) { SelectWholeText(box); }
 
 void MainWindow::OnCancelMove() {
     lblMsg.SetCaption("");
-    state_.PieceSelected = false;
+    session_.PutDownPiece();
     if (forms::Application* app = forms::Application::Current()) app->SetMousePointer(0);
 }
 

@@ -65,9 +65,8 @@ void MainWindow::PickUpPiece(int s) {
         lblMsg.SetCaption(NotYourMoveMessage(side));
         return;
     }
-    state_.SelectedSquare = s;
+    session_.PickUpPiece(s);
     SetPointer(side == 'W' ? kPointerWhite : kPointerBlack);
-    state_.PieceSelected = true;
     lblMsg.SetCaption(PlacePieceMessage(square.Caption()));
 }
 
@@ -99,7 +98,7 @@ void MainWindow::CompleteMove(int to) {
     if (r.result) Header.ShowResult(*r.result);
     txtMoves.SetSelStart(static_cast<int>(txtMoves.Text().size()));
     PaintBoard();
-    state_.PieceSelected = false;
+    session_.PutDownPiece();
 }
 
 }  // namespace ui

@@ -16,7 +16,7 @@ namespace ui {
 
 ExportWindow& MainWindow::EnsureExportWindow() {
     if (!exportWindow_) {
-        exportWindow_ = std::make_unique<ExportWindow>(state_, exportFiles_);
+        exportWindow_ = std::make_unique<ExportWindow>(session_, exportFiles_);
         exportWindow_->MultipleExport = [this](ExportWindow& w) { RunMultipleExport(w); };
         exportWindow_->ShowCriteria = [this](ExportWindow&) { EnsureMultipleWindow().ShowModal(); };
     }

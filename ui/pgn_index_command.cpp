@@ -43,7 +43,7 @@ std::string IndexProgressCaption(std::int64_t gamesFound) {
 void MainWindow::OpenCommandLineFile(const std::string& path) { OpenPgnFile(path); }
 
 bool MainWindow::OpenPgnFile(const std::string& path) {
-    state_.PgnSourceFile = path;
+    session_.ChoosePgnFile(path);
     return IndexPgnFileIntoWindow(true);
 }
 

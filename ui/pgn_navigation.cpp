@@ -101,7 +101,7 @@ void MainWindow::StepTo(int p) {
         Beep();
         return;
     }
-    state_.CurrentPly = p;
+    session_.SetCurrentPly(p);
     ShowPly(state_.CurrentPly);
 }
 
@@ -132,17 +132,14 @@ void MainWindow::OnGameChange() {
 void MainWindow::OnMoveChange() {
     if (!PgnView.GameChanging && StepVariationByBar()) return;
     if (PgnView.GameChanging) {
-        if (state_.CurrentPly > state_.LastPly) state_.CurrentPly = state_.LastPly;
-        if (state_.CurrentPly < 1) state_.CurrentPly = 1;
+        session_.SetCurrentPly(state_.CurrentPly);
         const int before = hscPGNMove.Value();
         hscPGNMove.SetValue(state_.CurrentPly);
         // A changed Value raised this handler again, which has shown the position.
         if (hscPGNMove.Value() != before) return;
     } else {
         // The user moved the scroll bar; position numbers start at 1.
-        const int v = std::clamp(hscPGNMove.Value(), 1, std::max(state_.LastPly, 1));
-        state_.CurrentPly = v;
-        state_.ChosenPly = v;
+        session_.ChoosePly(hscPGNMove.Value());
     }
     ShowPly(state_.CurrentPly);
 }

@@ -100,7 +100,7 @@ bool MainWindow::RevisePgnFileFromWindow() {
     // The same game at the same position, loaded whether or not the scroll bars move.
     MoveGameBar(std::min(g, state_.PgnGameCount));
     if (LoadGameIntoWindow(hscPGNGame.Value())) {
-        state_.CurrentPly = std::clamp(p, 1, std::max(state_.LastPly, 1));
+        session_.SetCurrentPly(p);
         FlagGuard changing(PgnView.GameChanging);
         OnMoveChange();
     }

@@ -99,15 +99,14 @@ void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
     const std::string caption = lblPiece[index].Caption();
     if (caption.empty()) return;
     // The caption is "W" or "B" followed by the piece's display string.
-    state_.SetupPieceGlyph = caption.substr(1);
-    state_.SetupPieceSide = caption[0] == 'W' ? position::kWhite : position::kBlack;
-    if (caption[0] == 'W') {
-        state_.SetupPieceColour = state_.WhitePieceColor;
+    const bool white = caption[0] == 'W';
+    session_.ChooseSetupPiece(caption.substr(1), white ? position::kWhite : position::kBlack,
+                              white ? state_.WhitePieceColor : state_.BlackPieceColor);
+    if (white) {
         lblMsg.SetAlignment(0);
         lblMsg.SetForeColor(15);
         lblMsg.SetBackColor(0);
     } else {
-        state_.SetupPieceColour = state_.BlackPieceColor;
         lblMsg.SetAlignment(1);
         lblMsg.SetForeColor(0);
         lblMsg.SetBackColor(15);
@@ -116,18 +115,13 @@ void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
 }
 
 void MainWindow::OnClearSquareMouseDown(int, int, int, int) {
-    state_.SetupPieceGlyph.clear();
+    session_.ChooseSetupPiece("", state_.SetupPieceSide, state_.SetupPieceColour);
     lblMsg.SetCaption(std::string(kClearSquarePrompt));
 }
 
 void MainWindow::PlaceSetupPiece(int square) {
     // The chosen piece goes into the position being built, and the square shows it.
-    char piece = ' ';
-    for (int k = 0; k < 6; ++k)
-        if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k])
-            piece = kPieceLetters[k];
-    state_.SetupPosition.Squares[square] =
-        position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
+    session_.PlaceChosenSetupPiece(square, kPieceLetters);
     PaintSquare(square, state_.SetupPosition);
 }
 
@@ -151,12 +145,8 @@ bool MainWindow::OnSetupKey(char32_t key) {
 }
 
 void MainWindow::OnClearBoard() {
-    for (position::SquareEntry& e : state_.SetupPosition.Squares)
-        e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};
+    session_.ClearSetupBoard();
     PaintSquares(state_.SetupPosition);
-    state_.SetupPieceColour = 0;
-    state_.SetupPieceSide = position::kBlack;
-    state_.SetupPieceGlyph.clear();
     lblMsg.SetCaption("");
     for (forms::CheckBox* box : {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide, &chkEnPassant})
         box->SetValue(0);

@@ -105,8 +105,7 @@ void MainWindow::ShowTreeMove(int m) {
         const int p = m < 0 ? 1 : tree.Move(m).ply;
         // Off the variation first, so the bar's change is no step inside it.
         Variations.InVariation = false;
-        state_.CurrentPly = p;
-        state_.ChosenPly = p;
+        session_.ChoosePly(p);
         if (hscPGNMove.Value() != p)
             hscPGNMove.SetValue(p);  // its Change shows the position
         else
@@ -121,9 +120,7 @@ void MainWindow::ShowTreeMove(int m) {
     Variations.ShownMove = m;
     Variations.InVariation = true;
     Variations.BarValue = hscPGNMove.Value();
-    state_.CurrentPly = move.ply;
-    state_.PositionBuffers[1] = tree.PositionAfter(m);
-    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+    session_.ShowVariationPosition(move.ply, tree.PositionAfter(m));
     PaintBoard();
     lblMsg.SetCaption("");
     ShowPlace(PlaceCaption(lblPGNMove.Caption(), Annotations(move), line.number,

@@ -61,7 +61,8 @@ TEST_F(AccessLettersTest, EveryWindowHasItsOwnLetters) {
     ExportWindow& exportWindow = window->EnsureExportWindow();
     ExpectOwnLetters(exportWindow.Export);
     ExpectOwnLetters(window->EnsureMultipleWindow().Multiple);
-    ColorsWindow colors(state, exportFiles);
+    core::Session session(state);
+    ColorsWindow colors(session, exportFiles);
     ExpectOwnLetters(colors.Colors);
     FileDialog dialog;
     ExpectOwnLetters(dialog.frmCmnDlg);

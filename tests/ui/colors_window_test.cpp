@@ -28,6 +28,7 @@ struct ColorsWindowTest : ::testing::Test {
     forms::Application app{backend};
     platform::TempDir dir;
     core::AppState state;
+    core::Session session{state};
     std::vector<std::string> exportFiles{"/tmp/out.txt"};
     // A stand-in for the main board: White pieces on a1 and b1, Black pieces on a8, e8, empty
     // squares elsewhere.
@@ -82,7 +83,7 @@ struct ColorsWindowTest : ::testing::Test {
 };
 
 TEST_F(ColorsWindowTest, OpensOnWhiteSquaresWithTheCurrentColoursShown) {
-    ColorsWindow w(state, exportFiles, &squares);
+    ColorsWindow w(session, exportFiles, &squares);
     backend.PushAction([&] {
         EXPECT_TRUE(w.optItem[0].Value());
         EXPECT_EQ(ChosenColour(w), 15);
@@ -121,7 +122,7 @@ TEST_F(ColorsWindowTest, OpensOnWhiteSquaresWithTheCurrentColoursShown) {
 }
 
 TEST_F(ColorsWindowTest, ItemsShowTheirColourAndColoursRecolourThePreview) {
-    ColorsWindow w(state, exportFiles, &squares);
+    ColorsWindow w(session, exportFiles, &squares);
     backend.PushClickOn(w.optItem[2], 1, 0);  // White Pieces
     backend.PushAction([&] {
         EXPECT_EQ(ChosenColour(w), 12);
@@ -162,7 +163,7 @@ TEST_F(ColorsWindowTest, ItemsShowTheirColourAndColoursRecolourThePreview) {
 }
 
 TEST_F(ColorsWindowTest, CancelKeepsTheBoardAndTheChoiceComesBack) {
-    ColorsWindow w(state, exportFiles, &squares);
+    ColorsWindow w(session, exportFiles, &squares);
     backend.PushClickOn(w.optItem[3], 1, 0);
     backend.PushClickOn(w.optColor[14], 5, 0);
     backend.PushClickOn(w.cmdCancel, 2, 1);
@@ -191,7 +192,7 @@ TEST_F(ColorsWindowTest, DefaultsThenSaveRestoresTheStandardColours) {
     state.BlackPieceColor = 2;
     state.WhiteSquareColor = 3;
     state.BlackSquareColor = 4;
-    ColorsWindow w(state, exportFiles);
+    ColorsWindow w(session, exportFiles);
     backend.PushClickOn(w.optItem[2], 1, 0);
     backend.PushClickOn(w.cmdDefaults, 2, 1);
     backend.PushAction([&] {
@@ -217,7 +218,7 @@ TEST_F(ColorsWindowTest, DefaultsThenSaveRestoresTheStandardColours) {
 }
 
 TEST_F(ColorsWindowTest, SamePieceColoursThenTheNextSaveMakesEveryPieceWhite) {
-    ColorsWindow w(state, exportFiles, &squares);
+    ColorsWindow w(session, exportFiles, &squares);
     // Black pieces take the White colour 12.
     backend.PushClickOn(w.optItem[3], 1, 0);
     backend.PushClickOn(w.optColor[12], 5, 0);
@@ -239,7 +240,7 @@ TEST_F(ColorsWindowTest, AFailedWriteIsReportedAndTheColoursStayApplied) {
     // The settings file's directory is a plain file: the write cannot succeed.
     std::ofstream(dir.FilePath("not-a-dir")) << "x";
     state.ConfigFilePath = dir.FilePath("not-a-dir/do-zeza.ini");
-    ColorsWindow w(state, exportFiles, &squares);
+    ColorsWindow w(session, exportFiles, &squares);
     backend.PushClickOn(w.optColor[1], 5, 0);
     backend.PushClickOn(w.cmdSave, 2, 1);
     backend.PushBoxAnswer(forms::kIdOk);

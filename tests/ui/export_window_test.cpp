@@ -57,9 +57,10 @@ struct ExportWindowTest : ::testing::Test {
     forms::Application app{backend};
     platform::TempDir dir;
     core::AppState state;
+    core::Session session{state};
     Strings exportFiles;
     FakeClipboard clipboard;
-    ExportWindow w{state, exportFiles, &clipboard};
+    ExportWindow w{session, exportFiles, &clipboard};
     ExportContext context;
 
     void SetUp() override {

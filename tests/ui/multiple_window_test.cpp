@@ -25,8 +25,9 @@ struct MultipleWindowTest : ::testing::Test {
     forms::HeadlessBackend backend;
     forms::Application app{backend};
     core::AppState state;
+    core::Session session{state};
     std::vector<std::string> exportFiles;
-    ExportWindow exportWindow{state, exportFiles};
+    ExportWindow exportWindow{session, exportFiles};
     MultipleWindow w{exportWindow};
 
     forms::Control& C(const char* name) {
