@@ -356,7 +356,51 @@ std::string Session::SaveBoardColors(int whitePiece, int blackPiece, int whiteSq
     state_.BlackPieceColor = blackPiece;
     state_.WhiteSquareColor = whiteSquare;
     state_.BlackSquareColor = blackSquare;
-    return SaveSettings(state_, exportFiles);
+    return core::SaveSettings(state_, exportFiles);
+}
+
+std::vector<position::PositionRecord> Session::RecentPositions(int maxPlies) const {
+    const position::PositionRecord& shown = state_.PositionBuffers[1];
+    // A position before the last capture or pawn move cannot occur again.
+    const int last = state_.CurrentPly;
+    const int first = std::max(1, last - std::clamp<int>(shown.HalfmoveClock, 0, maxPlies));
+    std::vector<position::PositionRecord> line;
+    for (int n = first; n <= last; ++n) {
+        const bool analysed = state_.AnalysisMode && n >= state_.AnalysisReturnPly;
+        pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
+        position::PositionRecord record;
+        if (!store.ReadPly(n, record)) return {shown};
+        line.push_back(record);
+    }
+    if (line.empty() || !(line.back() == shown)) return {shown};
+    return line;
+}
+
+platform::Result<exporting::PublishGameResult> Session::PublishShownGame(
+    const std::string& fileName, const pgn::GameHeader& shown, const std::string& enteredMoves) const {
+    const bool fileGame = shownGame_ >= 1 && (state_.PgnMode || state_.AnalysisMode);
+    if (fileGame) {
+        return exporting::PublishGame(fileName, game_.Header(), game_.Movetext(), game_.Start(),
+                                      game_.Header().SetupGame);
+    }
+    position::PositionRecord start;
+    pgn::FilePositionStore store(state_.PlyStoreFile);
+    if (!store.ReadPly(1, start)) return platform::Failure{store.LastError()};
+    return exporting::PublishGame(fileName, shown, enteredMoves, start, state_.SetupGame);
+}
+
+void Session::ChoosePieceDisplay(const PieceDisplayChoice& choice) {
+    state_.PieceDisplay = choice.PieceDisplay;
+    state_.FigurineMode = choice.FigurineMode;
+}
+
+void Session::ReadCriteria(const exporting::CriteriaDialogState& dialog,
+                           exporting::SelectionCriteria& criteria) {
+    exporting::ReadCriteria(dialog, state_.PositionBuffers, criteria);
+}
+
+std::string Session::SaveSettings(const std::vector<std::string>& exportFiles) {
+    return core::SaveSettings(state_, exportFiles);
 }
 
 void Session::CloseRunFiles() {

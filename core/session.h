@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/figurines.h"
 #include "core/move_play.h"
+#include "export/publish_game.h"
+#include "export/selection_criteria.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
@@ -198,6 +201,25 @@ public:
     void ChooseSetupPiece(const std::string& glyph, int side, int colour);
     void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
     void ClearSetupBoard();
+    // The positions that led to the one shown, oldest first, as an engine needs them to know
+    // repetitions: back to the last capture or pawn move, at most `maxPlies`, from the game's
+    // store (and the analysis store for the moves of an analysis). Just the shown position
+    // when they cannot be read.
+    std::vector<position::PositionRecord> RecentPositions(int maxPlies) const;
+    // Publishes the game the window shows into `fileName` (see exporting::PublishGame): the
+    // shown game of the file as its model holds it (also while an analysis runs), otherwise
+    // the entered game from the boxes (`shown`) and `enteredMoves`. Fails, naming why, when its
+    // start position cannot be read.
+    platform::Result<exporting::PublishGameResult> PublishShownGame(const std::string& fileName,
+                                                                    const pgn::GameHeader& shown,
+                                                                    const std::string& enteredMoves) const;
+    // The piece display chosen in the View menu.
+    void ChoosePieceDisplay(const PieceDisplayChoice& choice);
+    // The selection criteria of a criteria dialog, the position shown becoming the search
+    // position (buffer 3) they compare with.
+    void ReadCriteria(const exporting::CriteriaDialogState& dialog, exporting::SelectionCriteria& criteria);
+    // The settings file written from the state (and the recent-export list); "" or why not.
+    std::string SaveSettings(const std::vector<std::string>& exportFiles);
     // The board's four colours (white and black pieces, light and dark squares), written to the
     // settings file at once; "" or why the file could not be written.
     std::string SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,

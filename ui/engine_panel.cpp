@@ -32,7 +32,7 @@ void PlaceLine(forms::Frame& frame, forms::Label& label, int top) {
 
 }  // namespace
 
-EnginePanel::EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::AppState& state,
+EnginePanel::EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::Session& session,
                          std::function<bool()> paused)
     : mnuVSep4("mnuVSep4", "-"),
       mnuVEngine("mnuVEngine", "&Engine Analysis\tF2"),
@@ -40,7 +40,8 @@ EnginePanel::EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::App
       lblEngineStatus("lblEngineStatus"),
       lblEngineLine("lblEngineLine"),
       form_(form),
-      state_(state),
+      session_(session),
+      state_(session.State()),
       paused_(std::move(paused)) {
     viewMenu.Add(mnuVSep4);
     viewMenu.Add(mnuVEngine);
@@ -125,30 +126,12 @@ void EnginePanel::FollowShownPosition() {
     position_ = shown;
     problem_ = engine::AnalysisProblem(shown);
     if (problem_.empty()) {
-        const engine::EnginePosition given = engine::EnginePositionOf(RecentPositions());
+        const engine::EnginePosition given = engine::EnginePositionOf(session_.RecentPositions(kHistoryPlies));
         client_->Analyse(given.fen, given.moves);
     } else {
         client_->Pause();
     }
     ShowReport();
-}
-
-std::vector<position::PositionRecord> EnginePanel::RecentPositions() {
-    const position::PositionRecord& shown = state_.PositionBuffers[1];
-    // A position before the last capture or pawn move cannot occur again; the engine needs no
-    // more than the last hundred half-moves.
-    const int last = state_.CurrentPly;
-    const int first = std::max(1, last - std::clamp<int>(shown.HalfmoveClock, 0, kHistoryPlies));
-    std::vector<position::PositionRecord> line;
-    for (int n = first; n <= last; ++n) {
-        const bool analysed = state_.AnalysisMode && n >= state_.AnalysisReturnPly;
-        pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
-        position::PositionRecord record;
-        if (!store.ReadPly(n, record)) return {shown};
-        line.push_back(record);
-    }
-    if (line.empty() || !(line.back() == shown)) return {shown};
-    return line;
 }
 
 void EnginePanel::ShowReport() {

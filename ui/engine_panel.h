@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/session.h"
 #include "engine/uci_client.h"
 #include "forms/form.h"
 #include "forms/frame.h"
@@ -27,7 +28,7 @@ class EnginePanel {
 public:
     // Adds a separator and the item to `viewMenu` and the frame to `form` (on top of what is
     // there). `paused` tells whether the window is in setup mode.
-    EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::AppState& state,
+    EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::Session& session,
                 std::function<bool()> paused);
     // Ends the engine ("quit", killed when still there a second later).
     ~EnginePanel();
@@ -55,10 +56,10 @@ private:
     void SetPolling(bool on);
     // The stored positions up to the shown one since its last capture or pawn move, or the
     // shown position alone where the stores do not lead to it.
-    std::vector<position::PositionRecord> RecentPositions();
 
     forms::Form& form_;
-    core::AppState& state_;
+    core::Session& session_;
+    const core::AppState& state_;
     std::function<bool()> paused_;
     std::unique_ptr<engine::UciClient> client_;
     std::string programName_;

@@ -19,7 +19,7 @@ void MainWindow::OnFindGame() {
     criteriaWindow.ShowModal();
     // Left with Cancel: nothing is searched.
     if (exportWindow.chkMultiple.Value() != 1) return;
-    exporting::ReadCriteria(criteriaWindow.DialogState(), state_.PositionBuffers, Criteria);
+    session_.ReadCriteria(criteriaWindow.DialogState(), Criteria);
     OnFindNext();
 }
 

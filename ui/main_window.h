@@ -311,7 +311,8 @@ private:
     // The eight menu items shown only in PGN mode.
     std::vector<forms::MenuItem*> PgnModeItems();
 
-    core::AppState& state_;
+    // Read only: every change of the state goes through the session.
+    const core::AppState& state_;
     // Every change of mode goes through the session, which keeps `state_` consistent.
     core::Session session_;
     // The application whose AfterEvent keeps this window's commands up to date.

@@ -49,24 +49,23 @@ void MainWindow::ApplyPieceDisplay() {
 
 namespace {
 
-void TakeChoice(core::AppState& state, const core::PieceDisplayChoice& choice,
+void TakeChoice(core::Session& session, const core::PieceDisplayChoice& choice,
                 forms::MenuItem& mnuVFigures, forms::MenuItem& mnuVText) {
-    state.PieceDisplay = choice.PieceDisplay;
+    session.ChoosePieceDisplay(choice);
     mnuVFigures.SetChecked(choice.figuresChecked);
     mnuVText.SetChecked(choice.textChecked);
-    state.FigurineMode = choice.FigurineMode;
 }
 
 }  // namespace
 
 void MainWindow::OnViewTextPieces() {
-    TakeChoice(state_, core::ChooseTextPieces(), mnuVFigures, mnuVText);
+    TakeChoice(session_, core::ChooseTextPieces(), mnuVFigures, mnuVText);
     ApplyPieceDisplay();
 }
 
 void MainWindow::OnViewFigurinePieces() {
     // The item toggles: chosen again, it returns to letters.
-    TakeChoice(state_, core::ChooseFigurinePieces(mnuVFigures.Checked()), mnuVFigures, mnuVText);
+    TakeChoice(session_, core::ChooseFigurinePieces(mnuVFigures.Checked()), mnuVFigures, mnuVText);
     ApplyPieceDisplay();
 }
 

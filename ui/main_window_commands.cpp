@@ -100,7 +100,7 @@ void MainWindow::OnStartPosition() {
         session_.SetSetupPosition(start[1]);
         PaintSquares(state_.SetupPosition);
     } else {
-        position::SetInitialPosition(state_.PositionBuffers);
+        // New Game has put the starting position into the session.
         PaintBoard();
     }
     optW2Move.SetValue(true);
@@ -115,7 +115,7 @@ void MainWindow::CloseRunFiles() { session_.CloseRunFiles(); }
 
 void MainWindow::OnExit() {
     if (!MayLeaveShownGame()) return;
-    const std::string failure = core::SaveSettings(state_, exportFiles_);
+    const std::string failure = session_.SaveSettings(exportFiles_);
     if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
     CloseRunFiles();
     if (EndProgram) {

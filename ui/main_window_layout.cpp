@@ -62,7 +62,7 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
     BuildMenus();
     BindControls();
     // Made last, so that its frame lies above the others and its item ends the View menu.
-    EngineAnalysis = std::make_unique<EnginePanel>(Annotrix, mnuView, state_,
+    EngineAnalysis = std::make_unique<EnginePanel>(Annotrix, mnuView, session_,
                                                    [this] { return mnuESetup.Checked(); });
 }
 

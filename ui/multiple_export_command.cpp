@@ -54,7 +54,7 @@ exporting::BatchProgressFn MainWindow::GameBarProgress() {
 void MainWindow::RunMultipleExport(ExportWindow& w) {
     // Only a Cancel pressed while the export runs stops it.
     w.ExportCancelRequested = false;
-    exporting::ReadCriteria(EnsureMultipleWindow().DialogState(), state_.PositionBuffers, Criteria);
+    session_.ReadCriteria(EnsureMultipleWindow().DialogState(), Criteria);
 
     forms::Application* app = forms::Application::Current();
     exporting::MultipleExportOptions options;

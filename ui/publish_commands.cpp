@@ -7,7 +7,6 @@
 #include "export/publish_all.h"
 #include "export/publish_game.h"
 #include "forms/message_box.h"
-#include "pgn/position_store.h"
 #include "ui/export_window.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
@@ -27,10 +26,11 @@ std::string AskPublishFile(const std::string& publishFileName, const std::string
 }
 
 // Makes the game's first stored position the current one, the move scroll bar with it.
-void ShowFirstPosition(MainWindow& w, core::AppState& state) {
+void ShowFirstPosition(MainWindow& w, core::Session& session) {
     // An analysis keeps its own positions; the board stays on them.
+    const core::AppState& state = session.State();
     if (state.AnalysisMode) return;
-    state.CurrentPly = 1;
+    session.SetCurrentPly(1);
     if (state.PgnMode) {
         FlagGuard changing(w.PgnView.GameChanging);
         w.OnMoveChange();
@@ -49,18 +49,15 @@ void MainWindow::OnPublishGame() {
     PublishFileName = answer;
 
     // The game of the PGN file (also while an analysis runs), or the moves typed in.
-    const bool pgnGame = state_.PgnMode || state_.AnalysisMode;
-    const std::string movetext = pgnGame ? txtPGNMoves.Text() : txtMoves.Text();
-    position::PositionRecord start;
-    pgn::FilePositionStore store(state_.PlyStoreFile);
-    if (!store.ReadPly(1, start)) {
-        forms::MsgBox(store.LastError(), forms::kMbOkOnly, Annotrix.Caption());
+    const platform::Result<exporting::PublishGameResult> published =
+        session_.PublishShownGame(answer, Header.Read(), txtMoves.Text());
+    if (!published) {
+        forms::MsgBox(published.message, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
-    const exporting::PublishGameResult r =
-        exporting::PublishGame(answer, Header.Read(), movetext, start, state_.SetupGame);
+    const exporting::PublishGameResult& r = published.value;
 
-    ShowFirstPosition(*this, state_);
+    ShowFirstPosition(*this, session_);
     for (const std::string& message : r.game.messages) forms::MsgBox(message, forms::kMbOkOnly);
     if (!r.written) {
         if (!r.message.empty()) forms::MsgBox(r.message, forms::kMbOkOnly);
@@ -89,7 +86,7 @@ void MainWindow::OnPublishAll() {
                               state_.GameIndexFile, options);
 
     ShowGameAfterBatch(r.lastGame);
-    if (r.opened) ShowFirstPosition(*this, state_);
+    if (r.opened) ShowFirstPosition(*this, session_);
     if (!r.ok && !r.message.empty()) forms::MsgBox(r.message, forms::kMbOkOnly);
     if (!r.scoreErrorSummary.empty()) forms::MsgBox(r.scoreErrorSummary, forms::kMbOkOnly);
     if ((r.ok || r.cancelled) && exportWindow.cmbExpFile.Text() != r.fileName) {
