@@ -82,6 +82,7 @@ platform::Status Session::StartGameFrom(const position::PositionRecord& start, b
     state_.SideToMoveInCheck = position::IsSquareAttacked(
         start, start.KingSquares[white ? 0 : 1], white ? position::kWhite : position::kBlack);
     state_.LastPly = state_.CurrentPly = state_.ChosenPly = 1;
+    enteredMoves_.clear();
     state_.SetupGame = setUp;
     if (setUp) state_.StartFen = pgn::PositionToFen(start, 1);
     state_.LegalMovesText = position::ListLegalMoves(buffers).text;
@@ -129,6 +130,7 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
         pgn::FilePositionStore store(state_.PlyStoreFile);
         store.WritePly(1, state_.PositionBuffers[1]);
         state_.LastPly = state_.CurrentPly = 1;
+        enteredMoves_.clear();
         return out;
     }
     state_.PgnLineEnding = result.lineEnding;
@@ -281,11 +283,13 @@ platform::Status Session::BeginAnalysis() {
     state_.GameLastPly = state_.LastPly;
     state_.LastPly = start;
     state_.PgnMode = false;
+    enteredMoves_.clear();
     return {};
 }
 
 void Session::EndAnalysis() {
     state_.AnalysisMode = false;
+    enteredMoves_.clear();
     state_.StartFen = state_.GameStartFen;
     state_.LastPly = state_.GameLastPly;
     state_.AnalysisStoreFile.Close();
@@ -299,9 +303,10 @@ int Session::ResumeGame() {
     return state_.CurrentPly;
 }
 
-MoveOutcome Session::PlayMove(int from, int to, std::string_view movesText,
-                              const PromotionChooser& promote) {
-    return core::PlayMove(state_, from, to, movesText, promote);
+MoveOutcome Session::PlayMove(int from, int to, const PromotionChooser& promote) {
+    MoveOutcome r = core::PlayMove(state_, from, to, enteredMoves_, promote);
+    if (r.status == MoveStatus::Played) enteredMoves_ = r.movesText;
+    return r;
 }
 
 void Session::SetCurrentPly(int ply) {

@@ -166,9 +166,16 @@ public:
     // becomes CurrentPly and is returned.
     int ResumeGame();
 
-    // Plays from -> to in the current position; see core::PlayMove.
-    MoveOutcome PlayMove(int from, int to, std::string_view movesText,
-                         const PromotionChooser& promote);
+    // Plays from -> to in the current position; see core::PlayMove. The move goes into the
+    // entered moves (the line on the board: a move played at an earlier position replaces the
+    // rest of the line).
+    MoveOutcome PlayMove(int from, int to, const PromotionChooser& promote);
+    // The move text of the game entered on the board, or of the analysis line: what the moves
+    // box shows in entry mode and what its exports write. Empty after New Game, a set-up
+    // start, the start of an analysis and Resume. The user's own typing in the box is sent
+    // here too.
+    const std::string& EnteredMoves() const { return enteredMoves_; }
+    void EditEnteredMoves(std::string text) { enteredMoves_ = std::move(text); }
 
     // Program end: every file of the run is closed and the temporary files are removed.
     void CloseRunFiles();
@@ -230,6 +237,7 @@ private:
     std::int64_t shownGame_ = 0;
     pgn::GameModel game_;
     std::vector<pgn::CommentIndexEntry> comments_;
+    std::string enteredMoves_;
 };
 
 }  // namespace core

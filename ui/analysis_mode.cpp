@@ -70,7 +70,7 @@ bool MainWindow::StartAnalysis() {
     Variations.AnalysisMove = Variations.InVariation ? Variations.ShownMove : -1;
     Variations.InVariation = false;
     lblMsg.SetCaption("");
-    txtMoves.SetText("");
+    ShowEnteredMoves();
     WindowModeSwitch();
     return true;
 }
@@ -84,7 +84,7 @@ void MainWindow::OnResume() {
     if (!state_.AnalysisMode) return;
     const int ply = session_.ResumeGame();
     ApplyCommandStates();
-    txtMoves.SetText("");
+    ShowEnteredMoves();
     lblMsg.SetCaption("");
     // A piece picked up during the analysis is put down.
     OnCancelMove();

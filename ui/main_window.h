@@ -187,6 +187,10 @@ public:
     void OnHideAnnotations();
     void OnCancelMove();
     void OnPgnMovesChange();
+    // The moves box of entry mode shows the session's entered moves; the user's typing in it
+    // goes back to the session.
+    void ShowEnteredMoves();
+    void OnMovesChange();
     // The user changed the comment in the Annotation frame: the game's comment changes.
     void OnAnnotationChange();
     // Puts `comment` into the Annotation frame; `bracePos` is where its "{" stands in the

@@ -10,6 +10,7 @@
 #include "ui/colors_window.h"
 #include "ui/engine_panel.h"
 #include "ui/export_window.h"
+#include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/place_control.h"
 #include "ui/window_visibility.h"
@@ -84,7 +85,7 @@ void MainWindow::OnNewGame() {
     const platform::Status started = session_.NewGame();
     WindowModeSwitch();
     OnStartPosition();
-    txtMoves.SetText("");
+    ShowEnteredMoves();
     lblMsg.SetCaption("");
     Header.optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
@@ -161,6 +162,16 @@ void MainWindow::OnCancelMove() {
     lblMsg.SetCaption("");
     session_.PutDownPiece();
     if (forms::Application* app = forms::Application::Current()) app->SetMousePointer(0);
+}
+
+void MainWindow::ShowEnteredMoves() {
+    FlagGuard setting(PgnView.SettingMoves);
+    txtMoves.SetText(session_.EnteredMoves());
+}
+
+void MainWindow::OnMovesChange() {
+    // What the user types into the moves box is part of the entered game.
+    if (!PgnView.SettingMoves) session_.EditEnteredMoves(txtMoves.Text());
 }
 
 void MainWindow::OnPgnMovesChange() {

@@ -112,6 +112,7 @@ void MainWindow::BindControls() {
     // Moves frame, PGN viewer and board.
     lblCancelMove.Click = [this] { OnCancelMove(); };
     txtPGNMoves.Change = [this] { OnPgnMovesChange(); };
+    txtMoves.Change = [this] { OnMovesChange(); };
     txtAnnot.Change = [this] { OnAnnotationChange(); };
     Header.Edited = [this] { session_.EditHeader(Header.Read()); };
     txtPGNMoves.Click = [this] { OnPgnMovesClick(); };

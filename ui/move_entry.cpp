@@ -72,7 +72,7 @@ void MainWindow::PickUpPiece(int s) {
 
 void MainWindow::CompleteMove(int to) {
     const core::MoveOutcome r =
-        session_.PlayMove(state_.SelectedSquare, to, txtMoves.Text(), PromotePawnByPrompt);
+        session_.PlayMove(state_.SelectedSquare, to, PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
             OnCancelMove();
@@ -93,7 +93,7 @@ void MainWindow::CompleteMove(int to) {
             break;
     }
     SetPointer(kPointerDefault);
-    txtMoves.SetText(r.movesText);
+    ShowEnteredMoves();
     lblMsg.SetCaption(r.gameEnd);
     if (r.result) Header.ShowResult(*r.result);
     txtMoves.SetSelStart(static_cast<int>(txtMoves.Text().size()));

@@ -87,7 +87,7 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
             hscPGNGame.SetValue(0);
         }
         WindowModeSwitch();
-        txtMoves.SetText("");
+        ShowEnteredMoves();
         PaintBoard();
         if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
         forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());

@@ -50,7 +50,7 @@ void MainWindow::OnPublishGame() {
 
     // The game of the PGN file (also while an analysis runs), or the moves typed in.
     const platform::Result<exporting::PublishGameResult> published =
-        session_.PublishShownGame(answer, Header.Read(), txtMoves.Text());
+        session_.PublishShownGame(answer, Header.Read(), session_.EnteredMoves());
     if (!published) {
         forms::MsgBox(published.message, forms::kMbOkOnly, Annotrix.Caption());
         return;

@@ -35,7 +35,7 @@ int NumberAtStart(std::string_view text) {
 
 void MainWindow::OnSetupMode() {
     if (state_.SetupMode) return;
-    if (VisibleInWindow(fraMoves) && !txtMoves.Text().empty() &&
+    if (VisibleInWindow(fraMoves) && !session_.EnteredMoves().empty() &&
         forms::MsgBox(kEnterSetupQuestion, forms::kMbYesNoCancel) != forms::kIdYes)
         return;
     if (state_.PgnTextEdited &&
@@ -202,7 +202,7 @@ void MainWindow::OnResumeFromSetup() {
     WindowModeSwitch();
     // The labels take the position's own form (empty squares as the board shows them).
     PaintBoard();
-    txtMoves.SetText("");
+    ShowEnteredMoves();
     lblMovesLastMove.SetCaption("");
     Header.optNoResult.SetValue(true);
     if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();

@@ -301,7 +301,7 @@ TEST_F(SessionModesTest, PliesComeFromTheActiveStoreAndNotFromBeforeTheAnalysis)
     ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
                                         static_cast<int>(position::kPositionRecordSize), true));
     ASSERT_TRUE(session.NewGame().ok);
-    ASSERT_EQ(session.PlayMove(square("e2"), square("e4"), "", nullptr).status, MoveStatus::Played);
+    ASSERT_EQ(session.PlayMove(square("e2"), square("e4"), nullptr).status, MoveStatus::Played);
     EXPECT_TRUE(session.LoadPly(1).ok);
     EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');
     const platform::Status beyond = session.LoadPly(5);  // never stored
@@ -314,7 +314,7 @@ TEST_F(SessionModesTest, PliesComeFromTheActiveStoreAndNotFromBeforeTheAnalysis)
     state.CurrentPly = 2;
     state.PgnMode = true;
     ASSERT_TRUE(session.BeginAnalysis().ok);
-    ASSERT_EQ(session.PlayMove(square("e7"), square("e5"), "", nullptr).status, MoveStatus::Played);
+    ASSERT_EQ(session.PlayMove(square("e7"), square("e5"), nullptr).status, MoveStatus::Played);
     EXPECT_FALSE(session.PlyReachable(1));
     EXPECT_TRUE(session.PlyReachable(2));
     ASSERT_TRUE(session.LoadPly(3).ok);  // only the analysis store holds ply 3
@@ -335,6 +335,35 @@ TEST_F(SessionModesTest, AnotherGameIsShownAtThePlyTheSelectionChooses) {
     state.ChosenPly = 12;
     session.ChoosePlyOfNewGame();
     EXPECT_EQ(state.CurrentPly, 12);
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+// The session holds the entered line: a move played at an earlier position replaces the rest,
+// and New Game starts an empty one.
+TEST_F(SessionModesTest, TheEnteredMovesAreTheLineOnTheBoard) {
+    const auto square = [](const char* name) { return position::SquareFromName(name).square; };
+    state.PlyStorePath = dir.FilePath("do-zeza.tmp");
+    ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    ASSERT_TRUE(session.NewGame().ok);
+    for (const auto& [from, to] : {std::pair{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}}) {
+        ASSERT_EQ(session.PlayMove(square(from), square(to), nullptr).status, MoveStatus::Played);
+    }
+    EXPECT_EQ(session.EnteredMoves(), "1. e4 e5 2. Nf3 ");
+    session.SetCurrentPly(2);
+    ASSERT_TRUE(session.LoadPly(2).ok);
+    ASSERT_EQ(session.PlayMove(square("c7"), square("c5"), nullptr).status, MoveStatus::Played);
+    EXPECT_EQ(session.EnteredMoves(), "1. e4 c5 ");
+    EXPECT_EQ(state.LastPly, 3);
+    session.EditEnteredMoves("1. e4 c5 {Sicilian}");
+    EXPECT_EQ(session.EnteredMoves(), "1. e4 c5 {Sicilian}");
+    ASSERT_TRUE(session.NewGame().ok);
+    EXPECT_EQ(session.EnteredMoves(), "");
 }
 
 }  // namespace
