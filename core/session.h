@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/commands.h"
 #include "core/figurines.h"
 #include "core/move_play.h"
 #include "export/publish_game.h"
@@ -77,6 +78,7 @@ public:
 
     SessionMode Mode() const { return ModeOf(state_); }
     CommandStates Commands() const { return CommandsFor(Mode(), state_.PgnFile.IsOpen()); }
+    CommandState StateOf(Command command) const { return core::StateOf(command, Commands()); }
 
     // Enters setup mode, remembering whether it was entered from PGN mode, with the position
     // shown as the position being built; and leaves it again without a change (back to that

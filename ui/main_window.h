@@ -231,6 +231,15 @@ public:
     void LeaveSetupMode();
     // Sets the menu items that depend on the mode from what the session offers in it.
     void ApplyCommandStates();
+    // Gives a command: its handler runs when the session says it can be given now.
+    void RunCommand(core::Command command);
+    // A command's menu item and handler.
+    struct MenuCommand {
+        core::Command command;
+        forms::MenuItem MainWindow::*item;
+        void (MainWindow::*run)();
+    };
+    static const std::vector<MenuCommand>& MenuCommands();
     void OnPieceMouseDown(int index, int button, int shift, int x, int y);
     void OnClearSquareMouseDown(int button, int shift, int x, int y);
 
@@ -312,8 +321,6 @@ private:
     void BuildLayout();
     void BuildMenus();
     void BindControls();
-    // The eight menu items shown only in PGN mode.
-    std::vector<forms::MenuItem*> PgnModeItems();
 
     // Read only: every change of the state goes through the session.
     const core::AppState& state_;

@@ -60,51 +60,70 @@ void MainWindow::BuildMenus() {
     Annotrix.AddMenu(mnuExit);
 }
 
-void MainWindow::ApplyCommandStates() {
-    const core::CommandStates c = session_.Commands();
-    for (forms::MenuItem* item : PgnModeItems()) item->SetVisible(c.pgnItemsVisible);
-    mnuFRevise.SetEnabled(c.revise);
-    mnuFPubAll.SetEnabled(c.publishAll);
-    mnuEAnalyze.SetEnabled(c.analyze);
-    mnuEResume.SetEnabled(c.resume);
-    mnuVFind.SetEnabled(c.findGame);
-    mnuVFindNext.SetEnabled(c.findNext);
-    mnuVTryPly.SetEnabled(c.setPlyToDisplay);
-    mnuESetup.SetChecked(c.setupChecked);
+// Every command of the menus under its one name, with its item and its handler.
+const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
+    using core::Command;
+    static const std::vector<MenuCommand> table = {
+        {Command::NewGame, &MainWindow::mnuFNew, &MainWindow::OnNewGame},
+        {Command::OpenFile, &MainWindow::mnuFOpen, &MainWindow::OnFileOpen},
+        {Command::ReviseFile, &MainWindow::mnuFRevise, &MainWindow::OnFileRevise},
+        {Command::Export, &MainWindow::mnuFExport, &MainWindow::OnFileExport},
+        {Command::PublishGame, &MainWindow::mnuFPubGame, &MainWindow::OnPublishGame},
+        {Command::PublishAll, &MainWindow::mnuFPubAll, &MainWindow::OnPublishAll},
+        {Command::Exit, &MainWindow::mnuFExit, &MainWindow::OnExit},
+        {Command::Exit, &MainWindow::mnuExit, &MainWindow::OnExit},
+        {Command::SetupMode, &MainWindow::mnuESetup, &MainWindow::OnSetupMode},
+        {Command::Colors, &MainWindow::mnuEColors, &MainWindow::OnColors},
+        {Command::Analyze, &MainWindow::mnuEAnalyze, &MainWindow::OnAnalyze},
+        {Command::Resume, &MainWindow::mnuEResume, &MainWindow::OnResume},
+        {Command::TextPieces, &MainWindow::mnuVText, &MainWindow::OnViewTextPieces},
+        {Command::FigurinePieces, &MainWindow::mnuVFigures, &MainWindow::OnViewFigurinePieces},
+        {Command::LegalMoves, &MainWindow::mnuVLegal, &MainWindow::OnLegalMoves},
+        {Command::SetPlyToDisplay, &MainWindow::mnuVTryPly, &MainWindow::OnSetPlyToDisplay},
+        {Command::HideMoves, &MainWindow::mnuVHideMoves, &MainWindow::OnHideMoves},
+        {Command::HideAnnotations, &MainWindow::mnuVHideAnnot, &MainWindow::OnHideAnnotations},
+        {Command::FindGame, &MainWindow::mnuVFind, &MainWindow::OnFindGame},
+        {Command::FindNext, &MainWindow::mnuVFindNext, &MainWindow::OnFindNext},
+        {Command::Readme, &MainWindow::mnuHReadme, &MainWindow::OnReadme},
+        {Command::About, &MainWindow::mnuHAbout, &MainWindow::OnAbout},
+        {Command::Diagnostics, &MainWindow::mnuHDiag, &MainWindow::OnDiagnostics},
+    };
+    return table;
 }
 
-std::vector<forms::MenuItem*> MainWindow::PgnModeItems() {
-    return {&mnuFRevise, &mnuFPubAll, &mnuEAnalyze, &mnuEResume,
-            &mnuESep1,   &mnuVSep3,   &mnuVFind,    &mnuVFindNext};
+void MainWindow::RunCommand(core::Command command) {
+    // The one gate of every command, whichever way it was given.
+    if (!session_.StateOf(command).enabled) return;
+    for (const MenuCommand& c : MenuCommands()) {
+        if (c.command == command) {
+            (this->*c.run)();
+            return;
+        }
+    }
+}
+
+void MainWindow::ApplyCommandStates() {
+    for (const MenuCommand& c : MenuCommands()) {
+        const core::CommandState s = session_.StateOf(c.command);
+        forms::MenuItem& item = this->*c.item;
+        item.SetEnabled(s.enabled);
+        item.SetVisible(s.visible);
+        if (s.checked) item.SetChecked(*s.checked);
+    }
+    // The separators of the items shown only while a file is browsed go with them.
+    const bool pgnItems = session_.StateOf(core::Command::Analyze).visible;
+    mnuESep1.SetVisible(pgnItems);
+    mnuVSep3.SetVisible(pgnItems);
 }
 
 void MainWindow::BindControls() {
     Annotrix.Load = [this] { OnLoad(); };
 
-    // Menu commands.
-    mnuFNew.Click = [this] { OnNewGame(); };
-    mnuFOpen.Click = [this] { OnFileOpen(); };
-    mnuFRevise.Click = [this] { OnFileRevise(); };
-    mnuFExport.Click = [this] { OnFileExport(); };
-    mnuFPubGame.Click = [this] { OnPublishGame(); };
-    mnuFPubAll.Click = [this] { OnPublishAll(); };
-    mnuFExit.Click = [this] { OnExit(); };
-    mnuExit.Click = [this] { OnExit(); };
-    mnuESetup.Click = [this] { OnSetupMode(); };
-    mnuEColors.Click = [this] { OnColors(); };
-    mnuEAnalyze.Click = [this] { OnAnalyze(); };
-    mnuEResume.Click = [this] { OnResume(); };
-    mnuVText.Click = [this] { OnViewTextPieces(); };
-    mnuVFigures.Click = [this] { OnViewFigurinePieces(); };
-    mnuVLegal.Click = [this] { OnLegalMoves(); };
-    mnuVTryPly.Click = [this] { OnSetPlyToDisplay(); };
-    mnuVHideMoves.Click = [this] { OnHideMoves(); };
-    mnuVHideAnnot.Click = [this] { OnHideAnnotations(); };
-    mnuVFind.Click = [this] { OnFindGame(); };
-    mnuVFindNext.Click = [this] { OnFindNext(); };
-    mnuHReadme.Click = [this] { OnReadme(); };
-    mnuHAbout.Click = [this] { OnAbout(); };
-    mnuHDiag.Click = [this] { OnDiagnostics(); };
+    // Menu commands: each item gives its command, which the one gate lets through or not.
+    for (const MenuCommand& c : MenuCommands()) {
+        const core::Command command = c.command;
+        (this->*c.item).Click = [this, command] { RunCommand(command); };
+    }
 
     // The setup frame's move number is selected whole on focus, as the header boxes are.
     txtMoveNo.GotFocus = [this] { SelectAllText(txtMoveNo); };
