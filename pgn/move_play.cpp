@@ -32,7 +32,11 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
         int from = white ? position::kE1 : position::kE8;
         int to = move.kind == TokenKind::CastleKingSide ? (white ? position::kG1 : position::kG8)
                                                         : (white ? position::kC1 : position::kC8);
-        if (Try(buffers, from, to, 0, token)) play = {true, from, to, 0, {}};
+        // Only the king castles: any other piece on its square would pass the move test as
+        // an ordinary move to the castling square.
+        const position::SquareEntry& mover = buffers.Current().Squares[from];
+        const bool king = mover.Piece == 'K' && mover.Colour == (white ? position::kWhite : position::kBlack);
+        if (king && Try(buffers, from, to, 0, token)) play = {true, from, to, 0, {}};
         return play;
     }
     if (move.kind != TokenKind::Move) return play;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pgn/fen.h"
 #include "pgn/position_store.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
@@ -114,6 +115,39 @@ TEST(Replay, CastlingMovesKingAndRook) {
     EXPECT_EQ(r.last.Squares[position::kG8].Piece, 'K');
     EXPECT_EQ(r.last.KingSquares[0], position::kG1);
     EXPECT_EQ(r.last.KingSquares[1], position::kG8);
+}
+
+// Castling is a king's move with its rights, never whatever piece stands on the king's square.
+TEST(Replay, CastlingOnlyByTheRules) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* movetext;
+    };
+    const Case cases[] = {
+        {"a rook where the king would stand", "k7/8/8/8/8/8/8/3KR3 w - - 0 1", "1. O-O"},
+        {"a queen where the king would stand", "k7/8/8/8/8/8/8/3KQ2R w - - 0 1", "1. O-O"},
+        {"a black rook where the king would stand", "4r3/8/8/8/8/8/8/K3k3 b - - 0 1", "1... O-O-O"},
+        {"no castling right", "k7/8/8/8/8/8/8/4K2R w - - 0 1", "1. O-O"},
+        {"through check", "k4r2/8/8/8/8/8/8/4K2R w K - 0 1", "1. O-O"},
+        {"out of check", "k3r3/8/8/8/8/8/8/4K2R w K - 0 1", "1. O-O"},
+        {"into an occupied square", "7k/8/8/8/8/8/8/R1B1K3 w Q - 0 1", "1. O-O-O"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FenReadResult start = ReadStartFen(c.fen);
+        ASSERT_TRUE(start.ok) << start.reason;
+        Replayed r = Replay(c.movetext, start.position);
+        EXPECT_FALSE(r.outcome.ok);
+        EXPECT_EQ(r.outcome.LastPly, 1);
+        ASSERT_FALSE(r.outcome.messages.empty());
+        EXPECT_TRUE(r.outcome.messages.back().starts_with(kGameScoreErrorPrefix)) << r.outcome.messages.back();
+    }
+    // The same castlings with king, rook and right in place are played.
+    const FenReadResult start = ReadStartFen("3k4/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    ASSERT_TRUE(start.ok);
+    EXPECT_TRUE(Replay("1. O-O", start.position).outcome.ok);
+    EXPECT_TRUE(Replay("1. O-O-O", start.position).outcome.ok);
 }
 
 TEST(Replay, FirstCandidateInSquareOrder) {
