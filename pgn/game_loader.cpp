@@ -2,6 +2,7 @@
 
 #include "pgn/discard_position_store.h"
 #include "pgn/fen.h"
+#include "pgn/game_split.h"
 
 namespace pgn {
 
@@ -54,6 +55,9 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, PositionBuffe
 
     game.replay = ReplayMovetext(game.movetext, buffers, store, visitor);
     game.messages = game.replay.messages;
+    if (game.replay.ok && CommentOpenAfter(game.movetext, false)) {
+        game.messages.emplace_back(kCommentNotClosedMessage);
+    }
     return game;
 }
 

@@ -67,7 +67,7 @@ bool CommentOpenAfter(std::string_view line, bool openBefore) {
     bool lineStart = true;
     bool hidden = false;  // the rest of the line is a ";" comment or an escape line
     for (char c : line) {
-        if (c == '\r') {
+        if (c == '\r' || c == '\n') {
             lineStart = true;
             hidden = false;
             continue;

@@ -79,7 +79,7 @@ std::optional<LineKind> KindOfLineAt(const char* begin, const char* end, bool en
 
 // Whether a brace comment is open after a line of movetext (given without its line end), given
 // whether one was open before it. Reads braces as the movetext reader does: outside a comment
-// a ";" or an escape line's "%" hides the rest of the line, and a CR in the text ends a line.
+// a ";" or an escape line's "%" hides the rest of the line, and a CR or an LF in the text ends a line.
 bool CommentOpenAfter(std::string_view line, bool openBefore);
 
 // One game as the splitter delimits it.
