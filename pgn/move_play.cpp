@@ -23,10 +23,26 @@ bool Try(PositionBuffers& buffers, int from, int to, char promotion, std::string
     return true;
 }
 
+// A null move: the turn passes, nothing on the board changes.
+void Pass(PositionBuffers& buffers, std::string_view token) {
+    PositionRecord& current = buffers.Current();
+    if (current.SideToMove == 'B') ++current.FullmoveNumber;
+    current.SideToMove = current.SideToMove == 'W' ? 'B' : 'W';
+    current.EnPassantSquare = {'-', ' '};
+    ++current.HalfmoveClock;
+    position::SetLastMove(current, token.substr(0, 8));
+    position::CopyPosition(buffers, position::kCopyCurrentToWork);
+}
+
 }  // namespace
 
 TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionBuffers& buffers) {
     TokenPlay play;
+    if (move.kind == TokenKind::NullMove) {
+        Pass(buffers, token);
+        play.done = true;
+        return play;
+    }
     const bool white = buffers.Current().SideToMove == 'W';
     if (move.kind == TokenKind::CastleKingSide || move.kind == TokenKind::CastleQueenSide) {
         int from = white ? position::kE1 : position::kE8;
@@ -67,7 +83,8 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
 
 void ReplayKnownMove(PositionBuffers& buffers, int from, int to, char promotion,
                      std::string_view san) {
-    Try(buffers, from, to, promotion, san);
+    if (from < 0) Pass(buffers, san);
+    else Try(buffers, from, to, promotion, san);
 }
 
 }  // namespace pgn

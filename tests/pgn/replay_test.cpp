@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pgn/fen.h"
+#include "pgn/fen_writer.h"
 #include "pgn/position_store.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
@@ -148,6 +149,18 @@ TEST(Replay, CastlingOnlyByTheRules) {
     ASSERT_TRUE(start.ok);
     EXPECT_TRUE(Replay("1. O-O", start.position).outcome.ok);
     EXPECT_TRUE(Replay("1. O-O-O", start.position).outcome.ok);
+}
+
+// "--" and "Z0" pass the turn: the side to move changes, no en-passant square stands, the
+// halfmove clock counts on and the full-move number after Black's pass; the pass is stored
+// under its own text.
+TEST(Replay, NullMovesPassTheTurn) {
+    Replayed r = Replay("1. e4 -- 2. d4 Z0 3. Nf3 e5 4. --");
+    ASSERT_TRUE(r.outcome.ok) << r.outcome.messages.back();
+    EXPECT_EQ(Join(r.moves), "e4 -- d4 Z0 Nf3 e5 --");
+    EXPECT_EQ(PositionToFen(r.last, 1), "rnbqkbnr/pppp1ppp/8/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq - 1 4");
+    const Replayed pass = Replay("1. e4 --");
+    EXPECT_EQ(PositionToFen(pass.last, 1), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 1 2");
 }
 
 TEST(Replay, FirstCandidateInSquareOrder) {
