@@ -196,9 +196,9 @@ private:
         for (;;) {
             if (!reader.ReadPgnLine(line)) return Fail(reader.Error());
             if (++linesRead == record.LineCount) gameEnd = reader.NextByte();
-            const LineKind kind = ClassifyLine(line.text);
+            const bool endedByLine = splitter.FeedLine(line.text, line.firstByte, line.last);
+            const LineKind kind = splitter.LastKind();
             if (gameDone && next == 0 && kind != LineKind::Blank) next = line.firstByte;
-            const bool endedByLine = splitter.Feed(kind, line.firstByte);
             if (endedByLine || (line.last && splitter.Finish())) {
                 const SplitGame& game = splitter.Completed();
                 if (game.firstByte != first || game.lineCount != record.LineCount) return Stale();

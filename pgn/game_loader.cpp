@@ -2,6 +2,7 @@
 
 #include "pgn/discard_position_store.h"
 #include "pgn/fen.h"
+#include "pgn/game_split.h"
 
 namespace pgn {
 
@@ -53,6 +54,9 @@ void ReplayInto(LoadedGame& game, std::string_view movetext, PositionBuffers& bu
 
     game.replay = ReplayMovetext(movetext, buffers, store, visitor);
     game.messages = game.replay.messages;
+    if (game.replay.ok && CommentOpenAfter(movetext, false)) {
+        game.messages.emplace_back(kCommentNotClosedMessage);
+    }
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ struct LoadedGame {
     std::vector<std::string> messages;
 };
 
+// Shown after the replay when the movetext ends inside a brace comment (the comment, and so
+// the game, runs to the end of the file or to the game's last line).
+inline constexpr std::string_view kCommentNotClosedMessage =
+    "A comment is not closed: it runs to the end of the game.";
+
 // Sets buffers 1 and 2 to the game's start position and replays its movetext into the store.
 // Used by LoadGame, and by every other reader of a game's lines.
 LoadedGame LoadGameFromLines(const std::vector<std::string>& lines, position::PositionBuffers& buffers,

@@ -69,9 +69,8 @@ GameModel GameModel::FromFileLines(const std::vector<std::string>& fileLines,
         out += EndBytes(i < endings.size() ? endings[i] : kLineEndingNone);
         return out;
     };
-    std::vector<LineKind> kinds;
-    kinds.reserve(n);
-    for (const std::string& line : lines) kinds.push_back(ClassifyLine(line));
+    // A line inside a brace comment is movetext, whatever it holds.
+    const std::vector<LineKind> kinds = ClassifyGameLines(lines);
 
     // The header is delimited as the loader delimits it: escape lines at the start go with
     // whatever follows them, and a game that opens with movetext has no header.

@@ -62,6 +62,47 @@ std::optional<LineKind> KindOfLineAt(const char* begin, const char* end, bool en
                                    reinterpret_cast<const unsigned char*>(end), endIsFileEnd);
 }
 
+bool CommentOpenAfter(std::string_view line, bool openBefore) {
+    bool open = openBefore;
+    bool lineStart = true;
+    bool hidden = false;  // the rest of the line is a ";" comment or an escape line
+    for (char c : line) {
+        if (c == '\r' || c == '\n') {
+            lineStart = true;
+            hidden = false;
+            continue;
+        }
+        const bool first = lineStart;
+        lineStart = false;
+        if (open) {
+            if (c == '}') open = false;
+        } else if (!hidden) {
+            if (c == '{') open = true;
+            else if (c == ';' || (first && c == '%')) hidden = true;
+        }
+    }
+    return open;
+}
+
+std::vector<LineKind> ClassifyGameLines(const std::vector<std::string>& lines) {
+    std::vector<LineKind> kinds;
+    kinds.reserve(lines.size());
+    GameSplitter splitter;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        splitter.FeedLine(lines[i], static_cast<std::int64_t>(i) + 1);
+        kinds.push_back(splitter.LastKind());
+    }
+    return kinds;
+}
+
+bool GameSplitter::FeedLine(std::string_view line, std::int64_t firstByte, bool lastOfFile) {
+    const bool noLine = lastOfFile && line.empty();
+    lastKind_ = commentOpen_ && !noLine ? LineKind::Other : ClassifyLine(line);
+    const bool completed = Feed(lastKind_, firstByte);
+    commentOpen_ = state_ == State::Movetext && CommentOpenAfter(line, commentOpen_);
+    return completed;
+}
+
 void GameSplitter::Begin(std::int64_t firstByte) {
     current_.number = gamesBegun_ + 1;
     current_.firstByte = firstByte;
@@ -135,6 +176,7 @@ bool GameSplitter::Finish() {
                       state_ == State::Movetext;
     if (open) completed_ = current_;
     state_ = State::Between;
+    commentOpen_ = false;
     return open;
 }
 

@@ -11,10 +11,16 @@
 //   line, or a line of movetext that follows the tags directly; a tag line after that blank
 //   line, before any movetext, ends a game that has no moves and starts the next one;
 // - lines that begin with "%" are escape lines: they start no game and end none, but a game
-//   that follows them directly begins with them.
+//   that follows them directly begins with them;
+// - inside a brace comment of the movetext every line is comment text, whatever it holds: a
+//   blank line, a line that looks like a tag or an escape line; the comment ends only at its
+//   "}". A ";" comment runs to the end of its line and opens nothing, and so does an escape
+//   line.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pgn {
 
@@ -71,6 +77,11 @@ inline bool OpensTagLine(const char* begin, const char* end) {
 // Nothing when the bytes up to `end` do not decide it and more of the file follows.
 std::optional<LineKind> KindOfLineAt(const char* begin, const char* end, bool endIsFileEnd);
 
+// Whether a brace comment is open after a line of movetext (given without its line end), given
+// whether one was open before it. Reads braces as the movetext reader does: outside a comment
+// a ";" or an escape line's "%" hides the rest of the line, and a CR or an LF in the text ends a line.
+bool CommentOpenAfter(std::string_view line, bool openBefore);
+
 // One game as the splitter delimits it.
 struct SplitGame {
     std::int64_t number = 0;     // 1-based ordinal of the game
@@ -96,8 +107,17 @@ public:
     bool Feed(LineKind kind, std::int64_t firstByte);
     // Counts `count` lines that Wants() leaves out (only while Wants() is not Every).
     void Skip(std::int64_t count) { current_.lineCount += count; }
+    // Feeds a whole line (without its line end) and follows the brace comments of the
+    // movetext: a line that begins inside one is fed as movetext whatever it holds. The
+    // empty text after a file's final line end (`lastOfFile`) is no line of a comment: it
+    // ends the game as the end of the file does.
+    bool FeedLine(std::string_view line, std::int64_t firstByte, bool lastOfFile = false);
+    // The kind the last FeedLine fed the line as.
+    LineKind LastKind() const { return lastKind_; }
     // The end of the file. Returns true when it completed the game that was open.
     bool Finish();
+    // In a game's movetext (a scanner that feeds lines itself follows its comments there).
+    bool InMovetext() const { return state_ == State::Movetext; }
 
     const SplitGame& Completed() const { return completed_; }
     // The game being read (or read last).
@@ -123,6 +143,12 @@ private:
     std::int64_t pending_ = 0;  // blank and escape lines after the header, not yet counted
     SplitGame current_;
     SplitGame completed_;
+    bool commentOpen_ = false;  // FeedLine only: a brace comment of the movetext is open
+    LineKind lastKind_ = LineKind::Blank;
 };
+
+// The kinds of one game's lines as a GameSplitter fed by FeedLine sees them: a line that
+// begins inside a brace comment of the movetext is Other.
+std::vector<LineKind> ClassifyGameLines(const std::vector<std::string>& lines);
 
 }  // namespace pgn

@@ -9,9 +9,8 @@ namespace pgn {
 GameText SplitGameLines(const std::vector<std::string>& lines) {
     GameText game;
     const std::size_t n = lines.size();
-    std::vector<LineKind> kinds;
-    kinds.reserve(n);
-    for (const std::string& line : lines) kinds.push_back(ClassifyLine(line));
+    // A line inside a brace comment is movetext, whatever it holds.
+    const std::vector<LineKind> kinds = ClassifyGameLines(lines);
     auto appendMove = [&](const std::string& line) {
         game.movetext += line;
         game.movetext += "\r\n";

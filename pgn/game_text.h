@@ -20,7 +20,7 @@ struct GameText {
 // a tag line has a header: its tag and escape lines up to the first other line are read as
 // tag lines, and the movetext starts after the blank lines that follow (or at once, when
 // moves follow the tags directly). A game that opens with any other line is all movetext.
-// The movetext ends at a blank line or a tag line.
+// The movetext ends at a blank line or a tag line that stands outside a brace comment.
 GameText SplitGameLines(const std::vector<std::string>& lines);
 
 }  // namespace pgn

@@ -86,6 +86,40 @@ struct PortableBlocks {
 #endif
         return t;
     }
+    // Which of 64 bytes equal `c`.
+    static std::uint64_t EqualMask(const unsigned char* p, unsigned char c) {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            mask |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))) << (16 * i);
+        }
+#else
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            if (p[i] == c) mask |= std::uint64_t{1} << i;
+        }
+#endif
+        return mask;
+    }
+    // Which of 64 bytes are "{", ";" or "%": the bytes that can open a comment or hide one.
+    static std::uint64_t CommentOpenersOf(const unsigned char* p) {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        // "{" is 0x7B and ";" 0x3B: with bit 6 set both are 0x7B, and no other byte is.
+        const __m128i brace = _mm_set1_epi8('{'), bit6 = _mm_set1_epi8(0x40), percent = _mm_set1_epi8('%');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, bit6), brace), _mm_cmpeq_epi8(v, percent));
+            mask |= Bits(_mm_movemask_epi8(hit)) << (16 * i);
+        }
+#else
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            if (p[i] == '{' || p[i] == ';' || p[i] == '%') mask |= std::uint64_t{1} << i;
+        }
+#endif
+        return mask;
+    }
     static int BitCount(std::uint64_t x) {
         x = x - ((x >> 1) & 0x5555555555555555ULL);
         x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
@@ -151,6 +185,28 @@ struct WideBlocks {
         }
         return t;
     }
+    __attribute__((target("avx2,popcnt"))) static std::uint64_t EqualMask(const unsigned char* p, unsigned char c) {
+        const __m256i wanted = _mm256_set1_epi8(static_cast<char>(c));
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 2; ++i) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+            mask |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, wanted))) << (32 * i);
+        }
+        return mask;
+    }
+    __attribute__((target("avx2,popcnt"))) static std::uint64_t CommentOpenersOf(const unsigned char* p) {
+        // "{" is 0x7B and ";" 0x3B: with bit 6 set both are 0x7B, and no other byte is.
+        const __m256i brace = _mm256_set1_epi8('{'), bit6 = _mm256_set1_epi8(0x40);
+        const __m256i percent = _mm256_set1_epi8('%');
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 2; ++i) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+            const __m256i hit =
+                _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v, bit6), brace), _mm256_cmpeq_epi8(v, percent));
+            mask |= Bits(_mm256_movemask_epi8(hit)) << (32 * i);
+        }
+        return mask;
+    }
     __attribute__((target("avx2,popcnt"))) static int BitCount(std::uint64_t x) {
         return __builtin_popcountll(x);
     }
@@ -185,6 +241,43 @@ inline std::uint64_t TagLineStarts(const unsigned char* block, std::uint64_t sta
     return tags;
 }
 
+// Where the brace comments of a movetext stand between the bytes the scanner has looked at.
+struct CommentCarry {
+    bool inBrace = false;  // a "{" is open
+    bool hidden = false;   // outside a comment, the rest of the line is a ";" comment or an escape line
+};
+
+// Follows the comments of a movetext through the bytes of a block from bit `from` on (only
+// bytes under `valid`), as CommentOpenAfter does for whole lines; `carry` holds the state at
+// bit `from` and, on return, after the block. Returns the line starts that lie inside a brace
+// comment: their lines are comment text, whatever they hold.
+template <class Blocks>
+inline std::uint64_t WalkComments(const unsigned char* block, std::uint64_t starts, std::uint64_t ends,
+                                  std::uint64_t valid, int from, CommentCarry& carry) {
+    const std::uint64_t range = valid & ~((std::uint64_t{1} << from) - 1);
+    const std::uint64_t open = Blocks::EqualMask(block, '{'), close = Blocks::EqualMask(block, '}');
+    const std::uint64_t semi = Blocks::EqualMask(block, ';'), percent = Blocks::EqualMask(block, '%');
+    std::uint64_t inside = 0;
+    for (std::uint64_t events = (open | close | semi | percent | starts | ends) & range; events != 0;
+         events &= events - 1) {
+        const std::uint64_t bit = events & -events;
+        if (starts & bit) {
+            carry.hidden = false;
+            if (carry.inBrace) inside |= bit;
+            else if (percent & bit) carry.hidden = true;  // an escape line
+        }
+        if (ends & bit) {
+            carry.hidden = false;
+        } else if (carry.inBrace) {
+            if (close & bit) carry.inBrace = false;
+        } else if (!carry.hidden) {
+            if (open & bit) carry.inBrace = true;
+            else if (semi & bit) carry.hidden = true;
+        }
+    }
+    return inside;
+}
+
 // The lines the splitter must see, among those starting in a block; `tags` are known tag lines.
 inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts, std::uint64_t tags,
                                  const BlockMasks& m) {
@@ -208,6 +301,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
     bool crBeforePos = false;      // the byte before pos is a CR
     bool readMore = false;         // a line's opening bytes run past the buffered ones
     bool endingFound = false;
+    CommentCarry comment;          // in a movetext: its comments up to pos
 
     auto fail = [&](std::string error) {
         result.ok = false;
@@ -260,6 +354,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // are only counted.
         if (endingFound && splitter.Wants() != GameSplitter::Interest::Every) {
             const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
+            if (!inMovetext) comment = {};
             std::int64_t counted = 0;
             const std::size_t from = pos;
             while (pos + kBlock < filled) {
@@ -269,7 +364,14 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                 const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
                 const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
                 if (inMovetext) {
-                    if ((starts & (m.low | m.bracket)) != 0) break;
+                    // Inside a comment only its "}" matters; outside one, a line that may end
+                    // the game or a byte that may open or hide a comment is looked at.
+                    if (comment.inBrace) {
+                        if (Blocks::EqualMask(block, '}') != 0) break;
+                    } else if (comment.hidden || (starts & (m.low | m.bracket)) != 0 ||
+                               Blocks::CommentOpenersOf(block) != 0) {
+                        break;
+                    }
                 } else if (const std::uint64_t rest = starts & ~TagLineStarts<Blocks>(block, starts, m, ~0ULL)) {
                     // Only the last line, cut off by the block's end, may be read from its bytes.
                     const int last = 63 - __builtin_clzll(starts);
@@ -311,9 +413,30 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // in an end-of-file mark that makes it blank.
         const bool lastBlock = atEof && n == left;
         const std::uint64_t tags = TagLineStarts<Blocks>(block, starts, m, valid);
+        // In a movetext, the lines that begin inside a brace comment are comment text: the
+        // splitter only counts them. The walk holds while the splitter stays in the movetext.
+        const std::uint64_t blockStarts = starts;
+        std::uint64_t inComment = 0;
+        bool walked = false;
+        CommentCarry walkEnd;
+        auto walkFrom = [&](int from, CommentCarry carry) {
+            inComment = WalkComments<Blocks>(block, blockStarts, ends, valid, from, carry);
+            // The empty last line of the file, or one that holds only its end-of-file mark,
+            // ends the game even in a comment, as the end of the file does.
+            if (lastBlock && inComment != 0) {
+                const int top = 63 - __builtin_clzll(blockStarts);
+                if (((inComment >> top) & 1) && (ends >> top) == 0 && block[top] == 26 &&
+                    static_cast<std::size_t>(top) + 1 == n) {
+                    inComment &= ~(std::uint64_t{1} << top);
+                }
+            }
+            walkEnd = carry;
+            walked = true;
+        };
+        if (splitter.InMovetext()) walkFrom(0, comment);
         while (starts != 0) {
-            const std::uint64_t wanted =
-                lastBlock ? starts : Interesting(splitter.Wants(), starts, tags, m);
+            std::uint64_t wanted = lastBlock ? starts : Interesting(splitter.Wants(), starts, tags, m);
+            if (walked) wanted &= ~inComment;
             if (wanted == 0) {
                 splitter.Skip(Blocks::BitCount(starts));
                 break;
@@ -340,17 +463,22 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                     ? LineKind::Other
                     : KindOfLineAt(line, buffered, atEof);
             if (!kind) {
-                // Read on, and start again at this line.
+                // Read on, and start again at this line (which begins outside any comment).
                 pos += static_cast<std::size_t>(i);
                 lineStartsAtPos = true;
                 crBeforePos = i > 0 ? block[i - 1] == '\r' : crBeforePos;
                 readMore = true;
+                comment = {};
                 break;
             }
+            const bool wasInMovetext = splitter.InMovetext();
             if (!feed(*kind, bufferStart + static_cast<std::int64_t>(pos) + i + 1)) return fail(result.error);
+            if (!splitter.InMovetext()) walked = false;
+            else if (!wasInMovetext) walkFrom(i, CommentCarry{});  // the movetext begins with this line
             starts &= ~((std::uint64_t{2} << i) - 1);
         }
         if (readMore) continue;
+        comment = walked && splitter.InMovetext() ? walkEnd : CommentCarry{};
         lineStartsAtPos = (ends >> (n - 1)) & 1;
         crBeforePos = block[n - 1] == '\r';
         pos += n;

@@ -23,16 +23,36 @@ bool Try(PositionBuffers& buffers, int from, int to, char promotion, std::string
     return true;
 }
 
+// A null move: the turn passes, nothing on the board changes.
+void Pass(PositionBuffers& buffers, std::string_view token) {
+    PositionRecord& current = buffers.Current();
+    if (current.SideToMove == 'B') ++current.FullmoveNumber;
+    current.SideToMove = current.SideToMove == 'W' ? 'B' : 'W';
+    current.EnPassantSquare = {'-', ' '};
+    ++current.HalfmoveClock;
+    position::SetLastMove(current, token.substr(0, 8));
+    position::CopyPosition(buffers, position::kCopyCurrentToWork);
+}
+
 }  // namespace
 
 TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionBuffers& buffers) {
     TokenPlay play;
+    if (move.kind == TokenKind::NullMove) {
+        Pass(buffers, token);
+        play.done = true;
+        return play;
+    }
     const bool white = buffers.Current().SideToMove == 'W';
     if (move.kind == TokenKind::CastleKingSide || move.kind == TokenKind::CastleQueenSide) {
         int from = white ? position::kE1 : position::kE8;
         int to = move.kind == TokenKind::CastleKingSide ? (white ? position::kG1 : position::kG8)
                                                         : (white ? position::kC1 : position::kC8);
-        if (Try(buffers, from, to, 0, token)) play = {true, from, to, 0, {}};
+        // Only the king castles: any other piece on its square would pass the move test as
+        // an ordinary move to the castling square.
+        const position::SquareEntry& mover = buffers.Current().Squares[from];
+        const bool king = mover.Piece == 'K' && mover.Colour == (white ? position::kWhite : position::kBlack);
+        if (king && Try(buffers, from, to, 0, token)) play = {true, from, to, 0, {}};
         return play;
     }
     if (move.kind != TokenKind::Move) return play;
@@ -63,7 +83,8 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
 
 void ReplayKnownMove(PositionBuffers& buffers, int from, int to, char promotion,
                      std::string_view san) {
-    Try(buffers, from, to, promotion, san);
+    if (from < 0) Pass(buffers, san);
+    else Try(buffers, from, to, promotion, san);
 }
 
 }  // namespace pgn

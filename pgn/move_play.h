@@ -21,12 +21,15 @@ struct TokenPlay {
     std::string squareMessage;
 };
 
-// `move` is ParseMoveToken(token) of kind Move, CastleKingSide or CastleQueenSide.
+// `move` is ParseMoveToken(token) of kind Move, CastleKingSide, CastleQueenSide or NullMove.
+// A null move is always made: the other side is to move, no en-passant square stands, the
+// halfmove clock counts on, and `from` and `to` stay -1.
 TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token,
                         position::PositionBuffers& buffers);
 
 // Makes a move already known to be legal in buffer 1 (from PlayMoveToken on the same
 // position), with `san` as its LastMove: the way back to a position without searching again.
+// `from` -1 is a null move.
 void ReplayKnownMove(position::PositionBuffers& buffers, int from, int to, char promotion,
                      std::string_view san);
 

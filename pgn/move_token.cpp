@@ -28,6 +28,10 @@ MoveToken ParseMoveToken(std::string_view t) {
         move.kind = TokenKind::CastleQueenSide;
         return move;
     }
+    if (t == "--" || t == "Z0") {
+        move.kind = TokenKind::NullMove;
+        return move;
+    }
     if (t == "0-1") {
         move.kind = TokenKind::EndOfGame;
         return move;

@@ -1,12 +1,13 @@
 #pragma once
 // What one movetext token asks for, read from its characters alone (no position needed):
-// a number to skip, a castling, the end of the game, or a move with its piece, target and
+// a number to skip, a castling, the end of the game, a null move, or a move with its piece, target and
 // whatever origin file or rank the token names.
 #include <string_view>
 
 namespace pgn {
 
-enum class TokenKind { Skip, CastleKingSide, CastleQueenSide, EndOfGame, Move };
+// NullMove: "--" or "Z0", a move that passes the turn to the other side.
+enum class TokenKind { Skip, CastleKingSide, CastleQueenSide, EndOfGame, NullMove, Move };
 
 struct MoveToken {
     TokenKind kind = TokenKind::Skip;

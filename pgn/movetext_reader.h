@@ -19,7 +19,8 @@
 namespace pgn {
 
 // The characters that make up tokens; every other character separates them.
-inline constexpr std::string_view kTokenCharacters = "KQRBNabcdefghO-x=1234567890";
+// "Z" is there for the null move "Z0".
+inline constexpr std::string_view kTokenCharacters = "KQRBNabcdefghO-x=1234567890Z";
 
 inline bool IsTokenCharacter(char ch) { return kTokenCharacters.find(ch) != std::string_view::npos; }
 

@@ -63,6 +63,7 @@ int CountHalfMoves(std::string_view movetext) {
                 case TokenKind::EndOfGame: return false;
                 case TokenKind::CastleKingSide:
                 case TokenKind::CastleQueenSide:
+                case TokenKind::NullMove:
                 case TokenKind::Move: ++count; return true;
             }
             return true;

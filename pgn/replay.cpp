@@ -54,6 +54,7 @@ public:
                 return false;
             case TokenKind::CastleKingSide:
             case TokenKind::CastleQueenSide:
+            case TokenKind::NullMove:
             case TokenKind::Move: return Played(Play(move, token), after);
         }
         return true;

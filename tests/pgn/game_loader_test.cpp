@@ -227,6 +227,30 @@ TEST(GameLoader, EscapeLinesChangeNothing) {
     EXPECT_TRUE(b.replay.SideToMoveInCheck);  // Nd3#
 }
 
+// Comments that span lines holding blank lines, bracket remarks and a fake tag keep the game
+// whole: every move after them is replayed, and the next game is the file's next game. A
+// comment left open at the end of the file ends the last game there, with a message.
+TEST(GameLoader, CommentsAcrossLinesKeepTheGameWhole) {
+    platform::TempDir files;
+    std::string error;
+    ASSERT_TRUE(files.Create(error)) << error;
+    const std::string path = files.FilePath("spanning.pgn");
+    std::ofstream(path, std::ios::binary)
+        << "[Event \"A\"]\n\n1. e4 e5 2. Nf3 {\n\nNow Fritz sees it\n[Event \"Fake\"]\n[clk 1:05:23 ] on move 2. Nf3\n"
+           "[long-range] Bishop} Nc6 3. Bb5 a6 *\n\n"
+           "[Event \"B\"]\n\n1. d4 d5 {never closed\n\n[Event \"C\"]\n\n1. c4 *\n";
+    Opened file(path);
+    ASSERT_EQ(file.indexed.gameCount, 2);
+    const LoadedGame a = file.Load(1);
+    EXPECT_TRUE(a.messages.empty()) << a.messages[0];
+    EXPECT_EQ(a.header.Event, "A");
+    EXPECT_EQ(a.replay.LastPly, 7);
+    const LoadedGame b = file.Load(2);
+    EXPECT_EQ(b.header.Event, "B");
+    EXPECT_EQ(b.replay.LastPly, 3);
+    EXPECT_EQ(b.messages, std::vector<std::string>{std::string(kCommentNotClosedMessage)});
+}
+
 TEST(GameLoader, LineEndsDoNotMatter) {
     ANNOTRIX_REQUIRE_CORPUS();
     Opened lf(kCorpus + "kasparov-deep-blue-1997.pgn");

@@ -106,6 +106,23 @@ TEST(GameTree, PositionsCommentsAndAnnotations) {
     EXPECT_EQ(tree.VariationsOf(tree.MainLineMove(3)), std::vector<int>{1});
 }
 
+// A null move passes the turn, in the main line and in a variation; the moves after it play
+// from the position it leaves, and the tree makes that position again from its moves.
+TEST(GameTree, NullMovesPassTheTurn) {
+    const std::string text = "1. e4 c5 2. Nf3 (2. -- d5 3. exd5) 2... Z0 3. d4 *";
+    const GameTree tree = ReadGameTree(text, StandardStart());
+    EXPECT_EQ(Shape(tree), "main: e4 c5 Nf3 Z0 d4 | Nf3/1/1: -- d5 exd5");
+    const int pass = tree.Line(1).firstMove;
+    // White passed after 1... c5: the en-passant square is gone, the clock counts on.
+    EXPECT_EQ(PositionToFen(tree.PositionAfter(pass), 1),
+              "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 1 2");
+    EXPECT_EQ(PositionToFen(tree.PositionAfter(tree.Move(tree.Move(pass).next).next), 1),
+              "rnbqkbnr/pp2pppp/8/2pP4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3");
+    EXPECT_EQ(PositionToFen(tree.PositionAfter(tree.MainLineMove(6)), 1),
+              "rnbqkbnr/pp1ppppp/8/2p5/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3");
+    EXPECT_EQ(position::LastMoveText(tree.PositionAfter(pass)), "--");
+}
+
 TEST(GameTree, HugeGamesStayBounded) {
     // Deep nesting beyond the kept depth, many variations of one move and a long comment.
     std::string text = "1. e4 ";

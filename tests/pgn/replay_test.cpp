@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pgn/fen.h"
+#include "pgn/fen_writer.h"
 #include "pgn/position_store.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
@@ -114,6 +116,51 @@ TEST(Replay, CastlingMovesKingAndRook) {
     EXPECT_EQ(r.last.Squares[position::kG8].Piece, 'K');
     EXPECT_EQ(r.last.KingSquares[0], position::kG1);
     EXPECT_EQ(r.last.KingSquares[1], position::kG8);
+}
+
+// Castling is a king's move with its rights, never whatever piece stands on the king's square.
+TEST(Replay, CastlingOnlyByTheRules) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* movetext;
+    };
+    const Case cases[] = {
+        {"a rook where the king would stand", "k7/8/8/8/8/8/8/3KR3 w - - 0 1", "1. O-O"},
+        {"a queen where the king would stand", "k7/8/8/8/8/8/8/3KQ2R w - - 0 1", "1. O-O"},
+        {"a black rook where the king would stand", "4r3/8/8/8/8/8/8/K3k3 b - - 0 1", "1... O-O-O"},
+        {"no castling right", "k7/8/8/8/8/8/8/4K2R w - - 0 1", "1. O-O"},
+        {"through check", "k4r2/8/8/8/8/8/8/4K2R w K - 0 1", "1. O-O"},
+        {"out of check", "k3r3/8/8/8/8/8/8/4K2R w K - 0 1", "1. O-O"},
+        {"into an occupied square", "7k/8/8/8/8/8/8/R1B1K3 w Q - 0 1", "1. O-O-O"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FenReadResult start = ReadStartFen(c.fen);
+        ASSERT_TRUE(start.ok) << start.reason;
+        Replayed r = Replay(c.movetext, start.position);
+        EXPECT_FALSE(r.outcome.ok);
+        EXPECT_EQ(r.outcome.LastPly, 1);
+        ASSERT_FALSE(r.outcome.messages.empty());
+        EXPECT_TRUE(r.outcome.messages.back().starts_with(kGameScoreErrorPrefix)) << r.outcome.messages.back();
+    }
+    // The same castlings with king, rook and right in place are played.
+    const FenReadResult start = ReadStartFen("3k4/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    ASSERT_TRUE(start.ok);
+    EXPECT_TRUE(Replay("1. O-O", start.position).outcome.ok);
+    EXPECT_TRUE(Replay("1. O-O-O", start.position).outcome.ok);
+}
+
+// "--" and "Z0" pass the turn: the side to move changes, no en-passant square stands, the
+// halfmove clock counts on and the full-move number after Black's pass; the pass is stored
+// under its own text.
+TEST(Replay, NullMovesPassTheTurn) {
+    Replayed r = Replay("1. e4 -- 2. d4 Z0 3. Nf3 e5 4. --");
+    ASSERT_TRUE(r.outcome.ok) << r.outcome.messages.back();
+    EXPECT_EQ(Join(r.moves), "e4 -- d4 Z0 Nf3 e5 --");
+    EXPECT_EQ(PositionToFen(r.last, 1), "rnbqkbnr/pppp1ppp/8/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq - 1 4");
+    const Replayed pass = Replay("1. e4 --");
+    EXPECT_EQ(PositionToFen(pass.last, 1), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 1 2");
 }
 
 TEST(Replay, FirstCandidateInSquareOrder) {
