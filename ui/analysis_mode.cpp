@@ -89,9 +89,9 @@ void MainWindow::OnResume() {
     // A piece picked up during the analysis is put down.
     OnCancelMove();
 
-    if (hscPGNMove.Value() != ply) {
+    if (Viewer.hscPGNMove.Value() != ply) {
         // Its Change makes the position ChosenPly and shows it from the game's store.
-        hscPGNMove.SetValue(ply);
+        Viewer.hscPGNMove.SetValue(ply);
     } else {
         session_.ChoosePly(ply);
         ShowPly(ply);

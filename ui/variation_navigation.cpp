@@ -57,13 +57,13 @@ std::string PlaceCaption(const std::string& moveLabel, const std::string& annota
 }
 
 void MainWindow::ShowPlace(const std::string& caption) {
-    if (Variations.MovesCaption.empty()) Variations.MovesCaption = fraPGNMoves.Caption();
-    fraPGNMoves.SetCaption(caption);
+    if (Variations.MovesCaption.empty()) Variations.MovesCaption = Moves.fraPGNMoves.Caption();
+    Moves.fraPGNMoves.SetCaption(caption);
 }
 
 void MainWindow::RestorePlace() {
     if (Variations.MovesCaption.empty()) return;
-    fraPGNMoves.SetCaption(Variations.MovesCaption);
+    Moves.fraPGNMoves.SetCaption(Variations.MovesCaption);
     Variations.MovesCaption.clear();
 }
 
@@ -75,7 +75,7 @@ void MainWindow::LoadVariations() {
 
 bool MainWindow::VariationsShown() const {
     return state_.PgnMode && !state_.AnalysisMode && !Variations.Tree.Empty() &&
-           VisibleInWindow(txtPGNMoves);
+           VisibleInWindow(Moves.txtPGNMoves);
 }
 
 void MainWindow::MarkMainLinePly() {
@@ -88,13 +88,13 @@ void MainWindow::MarkMainLinePly() {
 void MainWindow::MarkShownMove() {
     const int m = Variations.ShownMove;
     if (m < 0 || Variations.Tree.Empty()) {
-        txtPGNMoves.SetMark(0, 0);
+        Moves.txtPGNMoves.SetMark(0, 0);
         // The start position has no move to mark: its part of the moves is the first lines.
-        if (!Variations.Tree.Empty()) txtPGNMoves.SetTopRow(0);
+        if (!Variations.Tree.Empty()) Moves.txtPGNMoves.SetTopRow(0);
         return;
     }
     const pgn::TreeMove& move = Variations.Tree.Move(m);
-    txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1),
+    Moves.txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1),
                         static_cast<int>(move.textEnd - move.sanPos));
 }
 
@@ -106,33 +106,33 @@ void MainWindow::ShowTreeMove(int m) {
         // Off the variation first, so the bar's change is no step inside it.
         Variations.InVariation = false;
         session_.ChoosePly(p);
-        if (hscPGNMove.Value() != p)
-            hscPGNMove.SetValue(p);  // its Change shows the position
+        if (Viewer.hscPGNMove.Value() != p)
+            Viewer.hscPGNMove.SetValue(p);  // its Change shows the position
         else
             ShowPly(p);
         const std::string annotations = m >= 0 ? Annotations(tree.Move(m)) : "";
         if (!annotations.empty())
-            ShowPlace(PlaceCaption(lblPGNMove.Caption(), annotations, 0, 0, 0, PlaceWidth()));
+            ShowPlace(PlaceCaption(Viewer.lblPGNMove.Caption(), annotations, 0, 0, 0, PlaceWidth()));
         return;
     }
     const pgn::TreeMove& move = tree.Move(m);
     const pgn::TreeLine& line = tree.Line(move.line);
     Variations.ShownMove = m;
     Variations.InVariation = true;
-    Variations.BarValue = hscPGNMove.Value();
+    Variations.BarValue = Viewer.hscPGNMove.Value();
     session_.ShowVariationPosition(move.ply, tree.PositionAfter(m));
     PaintBoard();
     lblMsg.SetCaption("");
-    ShowPlace(PlaceCaption(lblPGNMove.Caption(), Annotations(move), line.number,
+    ShowPlace(PlaceCaption(Viewer.lblPGNMove.Caption(), Annotations(move), line.number,
                            tree.SiblingCount(move.line), line.depth, PlaceWidth()));
     MarkShownMove();
 
     if (mnuVHideAnnot.Checked()) return;
     std::size_t bracePos = move.commentPos;
-    std::string comment = CommentAt(txtPGNMoves.Text(), bracePos);
+    std::string comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
     if (comment.empty() && m == line.firstMove) {
         bracePos = line.commentPos;
-        comment = CommentAt(txtPGNMoves.Text(), bracePos);
+        comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
     }
     if (comment.empty()) bracePos = 0;
     // The last move of a variation that stops early says why; that text is no comment.
@@ -148,11 +148,11 @@ void MainWindow::ShowTreeMove(int m) {
     fraAnnot.SetVisible(true);
 }
 
-int MainWindow::PlaceWidth() const { return fraPGNMoves.Width() - 4; }
+int MainWindow::PlaceWidth() const { return Moves.fraPGNMoves.Width() - 4; }
 
 void MainWindow::OnPgnMovesClick() {
     if (!VariationsShown()) return;
-    const int m = Variations.Tree.MoveAt(static_cast<std::size_t>(txtPGNMoves.SelStart()) + 1);
+    const int m = Variations.Tree.MoveAt(static_cast<std::size_t>(Moves.txtPGNMoves.SelStart()) + 1);
     if (m >= 0) ShowTreeMove(m);
 }
 
@@ -217,11 +217,11 @@ void MainWindow::StepInVariation(int direction) {
 bool MainWindow::StepVariationByBar() {
     if (Variations.SettingBar) return true;
     if (!Variations.InVariation) return false;
-    const int step = hscPGNMove.Value() - Variations.BarValue;
+    const int step = Viewer.hscPGNMove.Value() - Variations.BarValue;
     if (step != 1 && step != -1) return false;
     // The bar stays where it was; the step is taken in the variation.
     Variations.SettingBar = true;
-    hscPGNMove.SetValue(Variations.BarValue);
+    Viewer.hscPGNMove.SetValue(Variations.BarValue);
     Variations.SettingBar = false;
     StepInVariation(step);
     return true;
@@ -244,7 +244,7 @@ bool MainWindow::OnVariationKey(const forms::Event& e) {
         return false;
     }
     // Inside a variation the move scroll bar's arrows walk the variation.
-    if (!Variations.InVariation || focused != &hscPGNMove) return false;
+    if (!Variations.InVariation || focused != &Viewer.hscPGNMove) return false;
     if (e.key == forms::kKeyLeft || e.key == forms::kKeyUp) {
         StepInVariation(-1);
         return true;
