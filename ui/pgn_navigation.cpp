@@ -83,8 +83,8 @@ void MainWindow::OnAnnotationChange() {
         FlagGuard setting(PgnView.SettingMoves);
         Moves.txtPGNMoves.SetText(*movetext);
     }
-    // The moves did not move, only the text after the comment: the tree follows the text.
-    Variations.Tree = session_.Game().Tree();
+    // The moves did not move, only the text after the comment: the session's tree follows the
+    // text, and the mark with it.
     MarkShownMove();
 }
 

@@ -2,6 +2,7 @@
 // moves box, the keys that enter a variation and come back from it, and the stepping inside
 // a variation. Main-line positions are still shown from the position store (ShowPly); only
 // the positions of variations are made from the tree.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,42 +71,38 @@ void MainWindow::RestorePlace() {
 void MainWindow::LoadVariations() {
     RestorePlace();
     Variations = VariationView{};
-    Variations.Tree = session_.Game().Tree();
 }
 
 bool MainWindow::VariationsShown() const {
-    return state_.PgnMode && !state_.AnalysisMode && !Variations.Tree.Empty() &&
-           VisibleInWindow(Moves.txtPGNMoves);
+    return session_.WalkableTree() != nullptr && VisibleInWindow(Moves.txtPGNMoves);
 }
 
 void MainWindow::MarkMainLinePly() {
     RestorePlace();
-    Variations.InVariation = false;
-    Variations.ShownMove = Variations.Tree.MainLineMove(state_.CurrentPly);
+    session_.ShowMainLinePly();
     MarkShownMove();
 }
 
 void MainWindow::MarkShownMove() {
-    const int m = Variations.ShownMove;
-    if (m < 0 || Variations.Tree.Empty()) {
+    const int m = session_.ShownMove();
+    const pgn::GameTree* tree = session_.WalkableTree();
+    if (m < 0 || tree == nullptr) {
         Moves.txtPGNMoves.SetMark(0, 0);
         // The start position has no move to mark: its part of the moves is the first lines.
-        if (!Variations.Tree.Empty()) Moves.txtPGNMoves.SetTopRow(0);
+        if (tree != nullptr) Moves.txtPGNMoves.SetTopRow(0);
         return;
     }
-    const pgn::TreeMove& move = Variations.Tree.Move(m);
+    const pgn::TreeMove& move = tree->Move(m);
     Moves.txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1),
                         static_cast<int>(move.textEnd - move.sanPos));
 }
 
 void MainWindow::ShowTreeMove(int m) {
-    const pgn::GameTree& tree = Variations.Tree;
-    if (m < 0 || tree.Move(m).line == 0) {
-        // A main-line position: shown from the store, as the move scroll bar shows it.
-        const int p = m < 0 ? 1 : tree.Move(m).ply;
-        // Off the variation first, so the bar's change is no step inside it.
-        Variations.InVariation = false;
-        session_.ChoosePly(p);
+    const pgn::GameTree& tree = session_.Game().Tree();
+    const int p = session_.ShowTreeMove(m);
+    if (p > 0) {
+        // A main-line position: shown from the store, as the move scroll bar shows it (the
+        // session is off the variation first, so the bar's change is no step inside it).
         if (Viewer.hscPGNMove.Value() != p)
             Viewer.hscPGNMove.SetValue(p);  // its Change shows the position
         else
@@ -117,10 +114,7 @@ void MainWindow::ShowTreeMove(int m) {
     }
     const pgn::TreeMove& move = tree.Move(m);
     const pgn::TreeLine& line = tree.Line(move.line);
-    Variations.ShownMove = m;
-    Variations.InVariation = true;
     Variations.BarValue = Viewer.hscPGNMove.Value();
-    session_.ShowVariationPosition(move.ply, tree.PositionAfter(m));
     PaintBoard();
     lblMsg.SetCaption("");
     ShowPlace(PlaceCaption(Viewer.lblPGNMove.Caption(), Annotations(move), line.number,
@@ -152,14 +146,13 @@ int MainWindow::PlaceWidth() const { return Moves.fraPGNMoves.Width() - 4; }
 
 void MainWindow::OnPgnMovesClick() {
     if (!VariationsShown()) return;
-    const int m = Variations.Tree.MoveAt(static_cast<std::size_t>(Moves.txtPGNMoves.SelStart()) + 1);
+    const int m = session_.WalkableTree()->MoveAt(static_cast<std::size_t>(Moves.txtPGNMoves.SelStart()) + 1);
     if (m >= 0) ShowTreeMove(m);
 }
 
 void MainWindow::EnterVariation() {
-    const pgn::GameTree& tree = Variations.Tree;
-    const int next = tree.NextInLine(Variations.ShownMove);
-    const std::vector<int> lines = tree.VariationsOf(next);
+    const pgn::GameTree& tree = session_.Game().Tree();
+    const std::vector<int> lines = session_.VariationsAhead();
     if (lines.empty()) {
         Beep();
         return;
@@ -196,27 +189,26 @@ void MainWindow::EnterVariation() {
 }
 
 void MainWindow::LeaveVariation() {
-    if (!Variations.InVariation) {
+    const std::optional<int> start = session_.VariationStart();
+    if (!start) {
         Beep();
         return;
     }
-    const pgn::GameTree& tree = Variations.Tree;
-    ShowTreeMove(tree.Line(tree.Move(Variations.ShownMove).line).startParent);
+    ShowTreeMove(*start);
 }
 
 void MainWindow::StepInVariation(int direction) {
-    const pgn::TreeMove& move = Variations.Tree.Move(Variations.ShownMove);
-    const int target = direction > 0 ? move.next : move.parent;
-    if (direction > 0 && target < 0) {
+    const std::optional<int> target = session_.StepInVariation(direction);
+    if (!target) {
         Beep();
         return;
     }
-    ShowTreeMove(target);
+    ShowTreeMove(*target);
 }
 
 bool MainWindow::StepVariationByBar() {
     if (Variations.SettingBar) return true;
-    if (!Variations.InVariation) return false;
+    if (!session_.InVariation()) return false;
     const int step = Viewer.hscPGNMove.Value() - Variations.BarValue;
     if (step != 1 && step != -1) return false;
     // The bar stays where it was; the step is taken in the variation.
@@ -244,7 +236,7 @@ bool MainWindow::OnVariationKey(const forms::Event& e) {
         return false;
     }
     // Inside a variation the move scroll bar's arrows walk the variation.
-    if (!Variations.InVariation || focused != &Viewer.hscPGNMove) return false;
+    if (!session_.InVariation() || focused != &Viewer.hscPGNMove) return false;
     if (e.key == forms::kKeyLeft || e.key == forms::kKeyUp) {
         StepInVariation(-1);
         return true;
