@@ -104,6 +104,7 @@ void MainWindow::BuildLayout() {
     PlaceLabel(fraMoves, lblMovesLastMove, "", 0, 43, 1, 15);
     PlaceTextBox(fraMoves, txtMoves, 1, 0, 11, 78);
     txtMoves.SetScrollBars(forms::kScrollVertical);
+    txtMoves.SetWordWrap(true);
 
     // PGN viewer controls and the PGN game's movetext.
     PlaceFrame(Annotrix, fraPGNControls, "&PGN Viewer Controls", 8, 0, 4, 26);
@@ -118,6 +119,8 @@ void MainWindow::BuildLayout() {
     PlaceFrame(Annotrix, fraPGNMoves, "PGN Game Moves", 12, 0, 12, 80);
     PlaceTextBox(fraPGNMoves, txtPGNMoves, 0, 0, 10, 78);
     txtPGNMoves.SetScrollBars(forms::kScrollBoth);
+    // Exports that put a whole game on one line are read row by row, not sideways.
+    txtPGNMoves.SetWordWrap(true);
     txtPGNMoves.SetTag("PGNGameMoves");
 
     // Setup controls; the frame covers the header while setup mode is on.

@@ -203,6 +203,65 @@ TEST_F(TextBoxTest, HorizontalThumbDraggedOntoTheRightArrowStopsAtTheLastColumn)
     }
 }
 
+// A mark near the end of a long row scrolls it into view, but no further than the horizontal
+// scroll bar goes: the row's end stays at the right edge.
+TEST_F(TextBoxTest, AMarkScrollsSidewaysNoFurtherThanTheLastColumn) {
+    moves.SetScrollBars(kScrollBoth);
+    moves.SetText("abcdefghijklmnopqrstuvwxy\r\nshort");
+    moves.SetMark(23, 2);  // "xy"
+    EXPECT_EQ(Shown(2), "qrstuvwxy ");
+    app.Render();
+    EXPECT_EQ(backend.CellAt(7, 2).bg, 3);
+}
+
+// Word wrap with both scroll bars: one long line shows row by row, the text keeps its one
+// line, and the caret, clicks, the mark and the vertical scroll bar work on the wrapped rows.
+TEST_F(TextBoxTest, WordWrapShowsALongLineRowByRow) {
+    moves.SetScrollBars(kScrollBoth);  // text in columns 0..9 of rows 2..5, the bar on row 6
+    moves.SetWordWrap(true);
+    std::vector<int> caretAtClick;
+    moves.Click = [&] { caretAtClick.push_back(moves.SelStart()); };
+    const std::string line = "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7";
+    moves.SetText(line);
+    EXPECT_EQ(moves.Text(), line);
+    EXPECT_EQ(moves.RowCount(), 5);
+    EXPECT_EQ(Shown(2), "1. e4 e5  ");
+    EXPECT_EQ(Shown(3), "2. Nf3 Nc6");
+    EXPECT_EQ(Shown(4), "3. Bb5 a6 ");
+    EXPECT_EQ(Shown(5), "4. Ba4 Nf6");
+
+    // A click on a move places the caret at that byte of the text.
+    Mouse(MouseAction::Press, 7, 5);
+    Mouse(MouseAction::Release, 7, 5);
+    EXPECT_EQ(caretAtClick, std::vector<int>{static_cast<int>(line.find("Nf6"))});
+    app.Render();
+    EXPECT_EQ(backend.CursorX(), 7);
+    EXPECT_EQ(backend.CursorY(), 5);
+    // Down goes to the next wrapped row, scrolling it into view.
+    Key(kKeyDown);
+    EXPECT_EQ(moves.TopRow(), 1);
+    EXPECT_EQ(moves.SelStart(), static_cast<int>(line.find("Be7")));
+    EXPECT_EQ(Shown(5), "5. O-O Be7");
+    // The horizontal bar has nothing to scroll.
+    Mouse(MouseAction::Press, 9, 6);
+    Mouse(MouseAction::Release, 9, 6);
+    EXPECT_EQ(Shown(5), "5. O-O Be7");
+
+    // The mark of a move on a row out of view scrolls that row into view.
+    moves.SetTopRow(0);
+    moves.SetMark(static_cast<int>(line.find("O-O")), 3);
+    EXPECT_EQ(moves.TopRow(), 1);
+    app.Render();
+    for (int x = 3; x < 6; ++x) EXPECT_EQ(backend.CellAt(x, 5).bg, 3) << x;
+
+    // The vertical bar scrolls the wrapped rows.
+    moves.SetTopRow(0);
+    Mouse(MouseAction::Press, 10, 5);  // its down arrow
+    Mouse(MouseAction::Release, 10, 5);
+    EXPECT_EQ(moves.TopRow(), 1);
+    EXPECT_EQ(Shown(2), "2. Nf3 Nc6");
+}
+
 TEST_F(TextBoxTest, SingleLineBoxScrollsSidewaysAndLeavesEnterToTheForm) {
     event.SetFocus();
     for (unsigned char c : std::string_view("Hastings 1895")) app.Dispatch(Event::KeyPress(c));
