@@ -155,17 +155,31 @@ void TextBox::Draw(Painter& p) const {
     const std::size_t markTo = markFrom + static_cast<std::size_t>(markLength_);
     for (int y = 0; y < h && topRow_ + y < static_cast<int>(rows.size()); ++y) {
         const TextRow& r = rows[topRow_ + y];
-        // Skip the cells scrolled off to the left.
+        // Skip the cells scrolled off to the left; a double-width character cut by the left
+        // edge leaves its visible half blank.
         std::size_t pos = r.start;
-        for (int c = 0; c < leftCol_ && pos < r.end; ++c) pos += CellLength(text, pos, encoding);
-        int x = 0;
+        int c = 0;
+        while (c < leftCol_ && pos < r.end) {
+            c += UnitColumns(text, pos, encoding);
+            pos += CellLength(text, pos, encoding);
+        }
+        int x = c - leftCol_;
         while (x < w && pos < r.end) {
             const bool selected = pos >= selFrom && pos < selTo;
             const bool marked = pos >= markFrom && pos < markTo;
+            const std::uint8_t cellFg = selected ? kSelectionFg : marked ? kMarkFg : fg;
+            const std::uint8_t cellBg = selected ? kSelectionBg : marked ? kMarkBg : bg;
             const char32_t cell = NextDisplayUnit(text, pos, encoding);
-            p.Put(x, y, cell, selected ? kSelectionFg : marked ? kMarkFg : fg,
-                  selected ? kSelectionBg : marked ? kMarkBg : bg);
-            ++x;
+            if (GlyphColumns(cell) == 2) {
+                // Shown whole or, in the last cell of the row, as a blank: never cut.
+                const bool fits = x + 1 < w;
+                p.Put(x, y, fits ? cell : U' ', cellFg, cellBg);
+                if (fits) p.Put(x + 1, y, kWideTail, cellFg, cellBg);
+                x += 2;
+            } else {
+                p.Put(x, y, cell, cellFg, cellBg);
+                ++x;
+            }
         }
         // A selected line break shows as one selected blank after the row's text.
         if (!r.softEnd && r.end < text.size() && r.end >= selFrom && r.end < selTo && x < w &&

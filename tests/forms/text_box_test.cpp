@@ -10,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/headless_backend.h"
+#include "forms/label.h"
 
 namespace forms {
 namespace {
@@ -260,6 +261,43 @@ TEST_F(TextBoxTest, WordWrapShowsALongLineRowByRow) {
     Mouse(MouseAction::Release, 10, 5);
     EXPECT_EQ(moves.TopRow(), 1);
     EXPECT_EQ(Shown(2), "2. Nf3 Nc6");
+}
+
+// Chinese, Japanese and Korean text shows as its glyphs, two cells each. A glyph that does
+// not fit in the last cell of its control is a blank: it never reaches the control beside it.
+TEST_F(TextBoxTest, DoubleWidthCharactersTakeTwoCellsAndStayInTheirControl) {
+    Label black{"lblBlack", "王X"};
+    black.SetGeometry(10, 6, 1, 3);  // right after the box's six cells
+    Label name{"lblName", "丁立人"};
+    name.SetGeometry(13, 0, 2, 3);  // three cells wide: one glyph a row
+    Label cut{"lblCut", "丁立"};
+    cut.SetGeometry(16, 0, 1, 3);  // room for one glyph and half of the next
+    form.Add(black);
+    form.Add(name);
+    form.Add(cut);
+    event.SetText("a丁立人");  // 7 cells for a box of 6
+    app.Render();
+    const std::u32string cells = {U'a', U'丁', kWideTail, U'立', kWideTail, U' ', U'王', kWideTail, U'X'};
+    for (int x = 0; x < static_cast<int>(cells.size()); ++x) EXPECT_EQ(backend.CellAt(x, 11).ch, cells[x]) << x;
+    EXPECT_EQ(backend.Row(11).substr(0, 12), "a丁立 王X");
+    EXPECT_EQ(backend.Row(14).substr(0, 4), "丁 ");
+    EXPECT_EQ(backend.Row(15).substr(0, 4), "立 ");
+    EXPECT_EQ(backend.CellAt(0, 17).ch, U'丁');
+    EXPECT_EQ(backend.CellAt(2, 17).ch, U' ');  // the cell itself holds no half glyph
+
+    // At the end of the text the box scrolls by cells: the half of 丁 left of the edge is
+    // a blank, and the caret stands after 人.
+    event.SetFocus();
+    Key(kKeyEnd);
+    app.Render();
+    EXPECT_EQ(backend.Row(11).substr(0, 12), " 立人 王X");
+    EXPECT_EQ(backend.CursorX(), 5);
+    // A click on either half of a glyph puts the caret before it.
+    for (int x : {1, 2}) {
+        Mouse(MouseAction::Press, x, 11);
+        Mouse(MouseAction::Release, x, 11);
+        EXPECT_EQ(event.SelStart(), 4) << x;
+    }
 }
 
 TEST_F(TextBoxTest, SingleLineBoxScrollsSidewaysAndLeavesEnterToTheForm) {
