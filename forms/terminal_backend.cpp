@@ -274,7 +274,8 @@ void TerminalBackend::Repaint(bool everything) {
             if (cell.ch == kWideTail) continue;  // drawn with the character before it
             bool changed = everything || !(cell == shownCell(shown_, x, y));
             const bool wide = x + 1 < kScreenWidth && wanted_.Shown(x + 1, y) == kWideTail;
-            if (wide && !changed) changed = !(shownCell(wanted_, x + 1, y) == shownCell(shown_, x + 1, y));
+            if (wide && !changed)
+                changed = !(shownCell(wanted_, x + 1, y) == shownCell(shown_, x + 1, y));
             if (changed) DrawCell(x, y, cell, wide);
         }
     }

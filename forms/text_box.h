@@ -2,13 +2,14 @@
 // TextBox: an editable box of text. Single-line by default; a multi-line box shows its lines
 // (separated by CR LF) on several rows and, without a horizontal scroll bar or with WordWrap
 // on, wraps them at blanks. Wrapping is display only: the text keeps its own line breaks, and
-// the caret, selection, clicks, the mark and the vertical scroll bar work on the wrapped rows. The caret is the terminal cursor. Keys are those of TextEdit (typing, Backspace,
-// Delete, Home/End, arrows, Page keys, Shift to select, Shift+Del / Ctrl+Ins / Shift+Ins);
-// the mouse places the caret, drags a selection, double-clicks a word, and works the
-// vertical scroll bar and the wheel. Change is raised when the text changes, by typing or by
-// code (only when the value differs); Click after a left press has placed the caret in the
-// text. A mark, apart from the selection, shows one stretch of the text in another colour
-// (the move of the shown position, in a box of moves).
+// the caret, selection, clicks, the mark and the vertical scroll bar work on the wrapped rows.
+// The caret is the terminal cursor. Keys are those of TextEdit (typing, Backspace, Delete,
+// Home/End, arrows, Page keys, Shift to select, Shift+Del / Ctrl+Ins / Shift+Ins); the mouse
+// places the caret, drags a selection, double-clicks a word, and works the vertical scroll bar
+// and the wheel. Change is raised when the text changes, by typing or by code (only when the
+// value differs); Click after a left press has placed the caret in the text. A mark, apart
+// from the selection, shows one stretch of the text in another colour (the move of the shown
+// position, in a box of moves).
 #include <string>
 
 #include "forms/control.h"

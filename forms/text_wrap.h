@@ -1,8 +1,9 @@
 #pragma once
 // Screen layout of a text box's bytes: which bytes go on which screen row.
 // A display unit of the text in its encoding (the split of display_text.h) takes one cell, or
-// two for a double-width character, which never parts across rows. Lines end at CR LF (also a lone CR or LF); when wrapping is on, a line longer than
-// the box breaks after the last blank that fits, and a word longer than the box breaks hard.
+// two for a double-width character, which never parts across rows. Lines end at CR LF (also a
+// lone CR or LF); when wrapping is on, a line longer than the box breaks after the last blank
+// that fits, and a word longer than the box breaks hard.
 #include <cstddef>
 #include <string_view>
 #include <vector>

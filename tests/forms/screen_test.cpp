@@ -1,8 +1,8 @@
 #include "forms/screen.h"
 
-#include "forms/display_text.h"
-
 #include <gtest/gtest.h>
+
+#include "forms/display_text.h"
 
 namespace forms {
 namespace {

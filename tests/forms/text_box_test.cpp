@@ -277,8 +277,10 @@ TEST_F(TextBoxTest, DoubleWidthCharactersTakeTwoCellsAndStayInTheirControl) {
     form.Add(cut);
     event.SetText("a丁立人");  // 7 cells for a box of 6
     app.Render();
-    const std::u32string cells = {U'a', U'丁', kWideTail, U'立', kWideTail, U' ', U'王', kWideTail, U'X'};
-    for (int x = 0; x < static_cast<int>(cells.size()); ++x) EXPECT_EQ(backend.CellAt(x, 11).ch, cells[x]) << x;
+    const std::u32string cells = {U'a', U'丁', kWideTail, U'立', kWideTail,
+                                  U' ', U'王', kWideTail, U'X'};
+    for (int x = 0; x < static_cast<int>(cells.size()); ++x)
+        EXPECT_EQ(backend.CellAt(x, 11).ch, cells[x]) << x;
     EXPECT_EQ(backend.Row(11).substr(0, 12), "a丁立 王X");
     EXPECT_EQ(backend.Row(14).substr(0, 4), "丁 ");
     EXPECT_EQ(backend.Row(15).substr(0, 4), "立 ");

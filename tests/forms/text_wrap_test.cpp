@@ -107,9 +107,11 @@ TEST(TextWrapTest, DoubleWidthCharactersTakeTwoColumns) {
     struct Case {
         int row, col;
         std::size_t pos;
-    } cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 2, 1}, {0, 3, 4}, {0, 4, 4}, {1, 0, 7}, {1, 1, 7}, {1, 2, 10}};
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 2, 1}, {0, 3, 4},
+                 {0, 4, 4}, {1, 0, 7}, {1, 1, 7}, {1, 2, 10}};
     for (const Case& c : cases) {
-        EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, c.row, c.col), c.pos) << c.row << "," << c.col;
+        EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, c.row, c.col), c.pos)
+            << c.row << "," << c.col;
     }
 }
 

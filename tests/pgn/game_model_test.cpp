@@ -80,8 +80,8 @@ TEST(GameModelTest, AnEditedTagChangesThatLineOnly) {
 // quotes escaped.
 TEST(GameModelTest, UnescapedQuotesInAValueAreKept) {
     const std::string bytes =
-        "[Event \"Fritz 5.00 (120\")\"]\n[White \"A\"]\n[Annotator \"\"Barnet Chess Club\"\"]\n\n"
-        "1. e4 *\n";
+        "[Event \"Fritz 5.00 (120\")\"]\n[White \"A\"]\n"
+        "[Annotator \"\"Barnet Chess Club\"\"]\n\n1. e4 *\n";
     GameModel game = ModelOf(bytes);
     EXPECT_EQ(game.Header().Event, "Fritz 5.00 (120\")");
     EXPECT_EQ(game.GameText("\n"), bytes);
@@ -90,14 +90,15 @@ TEST(GameModelTest, UnescapedQuotesInAValueAreKept) {
     shown.White = "B";
     game.TakeShownHeader(shown);
     EXPECT_EQ(game.GameText("\n"),
-              "[Event \"Fritz 5.00 (120\")\"]\n[White \"B\"]\n[Annotator \"\"Barnet Chess Club\"\"]\n\n"
-              "1. e4 *\n");
+              "[Event \"Fritz 5.00 (120\")\"]\n[White \"B\"]\n"
+              "[Annotator \"\"Barnet Chess Club\"\"]\n\n1. e4 *\n");
 
     shown = game.Header();
     shown.Event = "Fritz \"6\"";
     game.TakeShownHeader(shown);
     EXPECT_EQ(game.HeaderText("\n"),
-              "[Event \"Fritz \\\"6\\\"\"]\n[White \"B\"]\n[Annotator \"\"Barnet Chess Club\"\"]\n");
+              "[Event \"Fritz \\\"6\\\"\"]\n[White \"B\"]\n"
+              "[Annotator \"\"Barnet Chess Club\"\"]\n");
 }
 
 TEST(GameModelTest, NewTagsGoAfterTheLastTagOfTheirRoster) {

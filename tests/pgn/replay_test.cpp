@@ -206,7 +206,8 @@ TEST(Replay, ErrorsStopWithTheTextNearThem) {
 // The excerpt counts characters: a UTF-8 character is never cut at either end, and the bytes
 // of a Windows-1252 text are one character each.
 TEST(Replay, ErrorExcerptKeepsWholeCharacters) {
-    const std::string cyrillic = "\xD0\xA3\xD0\xBA\xD1\x80\xD0\xB0\xD1\x97\xD0\xBD\xD0\xB0";  // 7 letters
+    // "Україна": 7 letters, 14 bytes.
+    const std::string cyrillic = "\xD0\xA3\xD0\xBA\xD1\x80\xD0\xB0\xD1\x97\xD0\xBD\xD0\xB0";
     struct Case {
         std::string text;
         std::size_t at;       // 1-based position the error is reported at
