@@ -23,12 +23,15 @@ void MovesPanel::BuildEntryMoves(forms::Container& form) {
     PlaceLabel(fraMoves, lblMovesLastMove, "", 0, 43, 1, 15);
     PlaceTextBox(fraMoves, txtMoves, 1, 0, 11, 78);
     txtMoves.SetScrollBars(forms::kScrollVertical);
+    txtMoves.SetWordWrap(true);
 }
 
 void MovesPanel::BuildPgnMoves(forms::Container& form) {
     PlaceFrame(form, fraPGNMoves, "PGN Game Moves", 12, 0, 12, 80);
     PlaceTextBox(fraPGNMoves, txtPGNMoves, 0, 0, 10, 78);
     txtPGNMoves.SetScrollBars(forms::kScrollBoth);
+    // Exports that put a whole game on one line are read row by row, not sideways.
+    txtPGNMoves.SetWordWrap(true);
     txtPGNMoves.SetTag("PGNGameMoves");
 }
 

@@ -75,6 +75,32 @@ TEST(GameModelTest, AnEditedTagChangesThatLineOnly) {
               "[Event \"New\"]\n[White \"A\"]\n[Annotator \"Me\"]\n[PlyCount \"3\"]\n\n1. e4 e5 2. Nf3 *\n");
 }
 
+// Quotes a file left unescaped inside a value are part of it: the box shows them, an
+// unedited line is written as it stood, and only a line the user edits is written anew, its
+// quotes escaped.
+TEST(GameModelTest, UnescapedQuotesInAValueAreKept) {
+    const std::string bytes =
+        "[Event \"Fritz 5.00 (120\")\"]\n[White \"A\"]\n"
+        "[Annotator \"\"Barnet Chess Club\"\"]\n\n1. e4 *\n";
+    GameModel game = ModelOf(bytes);
+    EXPECT_EQ(game.Header().Event, "Fritz 5.00 (120\")");
+    EXPECT_EQ(game.GameText("\n"), bytes);
+
+    GameHeader shown = game.Header();
+    shown.White = "B";
+    game.TakeShownHeader(shown);
+    EXPECT_EQ(game.GameText("\n"),
+              "[Event \"Fritz 5.00 (120\")\"]\n[White \"B\"]\n"
+              "[Annotator \"\"Barnet Chess Club\"\"]\n\n1. e4 *\n");
+
+    shown = game.Header();
+    shown.Event = "Fritz \"6\"";
+    game.TakeShownHeader(shown);
+    EXPECT_EQ(game.HeaderText("\n"),
+              "[Event \"Fritz \\\"6\\\"\"]\n[White \"B\"]\n"
+              "[Annotator \"\"Barnet Chess Club\"\"]\n");
+}
+
 TEST(GameModelTest, NewTagsGoAfterTheLastTagOfTheirRoster) {
     struct Case {
         const char* name;

@@ -353,6 +353,62 @@ TEST(PgnViewerCaptions, ProgressFitsTheMessageLine) {
     EXPECT_LE(IndexProgressCaption(1234567).size(), 24u);
 }
 
+// A whole game on one line, as online exports write it (a clock comment after every move):
+// the moves box wraps it into rows, and a click on a move far along shows its position.
+TEST_F(PgnViewerTest, AOneLineGameWrapsAndAClickFarAlongShowsThatMove) {
+    std::string line;
+    for (int n = 1; n <= 60; ++n) {
+        const bool out = n % 2 == 1;  // the knights go out and come back in turn
+        line += std::to_string(n) + (out ? ". Nf3" : ". Ng1") + " { [%clk 0:02:59] } " +
+                std::to_string(n) + (out ? "... Nf6" : "... Ng8") + " { [%clk 0:02:58] } ";
+    }
+    line += "*";
+    ASSERT_GT(line.size(), 3000u);
+    WriteGames("[Event \"Blitz\"]\n[Result \"*\"]\n\n" + line + "\n");
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    Play();
+    forms::TextBox& box = window->Moves.txtPGNMoves;
+    EXPECT_EQ(box.Text(), line + "\r\n");  // the text keeps its one line
+    EXPECT_GT(box.RowCount(), 40);
+
+    // Scroll down until "57. Nf3" is on screen, then click on its move.
+    const forms::Rect rect = box.ScreenRect();
+    const int textRows = box.Height() - 1;  // the horizontal bar takes the last row
+    int clickX = -1, clickY = -1;
+    for (int top = 0; top < box.RowCount() && clickX < 0; ++top) {
+        box.SetTopRow(top);
+        app.Render();
+        for (int dy = 0; dy < textRows && clickX < 0; ++dy) {
+            std::string row;  // the moves are ASCII: one byte per cell
+            for (int dx = 0; dx < box.Width() - 1; ++dx)
+                row += static_cast<char>(backend.CellAt(rect.x + dx, rect.y + dy).ch);
+            const std::size_t at = row.find("57. Nf3");
+            if (at != std::string::npos) clickX = static_cast<int>(at) + 4, clickY = dy;
+        }
+    }
+    ASSERT_GE(clickX, 0);
+    EXPECT_GT(box.TopRow(), 30);
+    backend.PushClickOn(box, clickX, clickY);
+    Play();
+    EXPECT_EQ(box.SelStart(), static_cast<int>(line.find("57. Nf3")) + 4);
+    EXPECT_EQ(Fen(), "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 113 57");
+    EXPECT_EQ(box.Text().substr(static_cast<std::size_t>(box.MarkStart()),
+                                static_cast<std::size_t>(box.MarkLength())),
+              "Nf3");
+
+    // The last move, reached by the move scroll bar from the top, is marked in view.
+    box.SetTopRow(0);
+    window->Viewer.hscPGNMove.SetValue(window->Viewer.hscPGNMove.Max());
+    app.Render();
+    EXPECT_EQ(box.MarkStart(), static_cast<int>(line.rfind("Ng8")));
+    bool markShown = false;
+    for (int dy = 0; dy < textRows; ++dy)
+        for (int dx = 0; dx < box.Width() - 1; ++dx)
+            markShown |= backend.CellAt(rect.x + dx, rect.y + dy).bg == 3;
+    EXPECT_TRUE(markShown);
+}
+
 TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheSession) {
     Open();
     backend.PushBoxAnswer(forms::kIdOk);

@@ -73,7 +73,7 @@ TEST_F(TextDisplayTest, EachTextShowsInItsOwnEncoding) {
         {2, 1, &window->Header.txtBlack, "Réti    "},
         {2, 2, &window->txtAnnot, "Réti's æsthetic idea"},
         {3, 1, &window->Header.txtEvent, "Bell•←[2J"},                // control bytes as pictures
-        {3, 1, &window->Header.txtWhite, "Nguyễn, Ding �  "},        // marks composed, wide as one cell
+        {3, 1, &window->Header.txtWhite, "Nguyễn, Ding 丁  "},       // marks composed, wide in two cells
         {3, 1, &window->Header.txtBlack, "Károly"},
         {3, 2, &window->txtAnnot, "♔ is safe"},                // a UTF-8 piece from the file
     };
