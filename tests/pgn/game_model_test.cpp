@@ -12,31 +12,9 @@
 namespace pgn {
 namespace {
 
-// Splits `bytes` into lines and the line end of each, as the index reader hands them over.
+// The game of `bytes`, from the standard start position.
 GameModel ModelOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::vector<PgnLineEnding> endings;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        PgnLineEnding ending = c == '\n' ? kLineEndingLf : kLineEndingCr;
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            ending = kLineEndingCrLf;
-            ++i;
-        }
-        lines.push_back(line);
-        endings.push_back(ending);
-        line.clear();
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-        endings.push_back(kLineEndingNone);
-    }
-    GameModel game = GameModel::FromFileLines(lines, endings);
+    GameModel game = GameModel::FromText(bytes);
     position::PositionRecord start;
     position::WriteInitialPosition(start);
     game.SetStart(start);
