@@ -3,7 +3,8 @@
 namespace pgn {
 namespace {
 
-constexpr std::string_view kBetweenComments = "\r\n\r\n";  // a blank line in the moves box's line ends
+constexpr std::string_view kBetweenComments =
+    "\r\n\r\n";  // a blank line in the moves box's line ends
 
 bool HoldsText(std::string_view comment) {
     return comment.find_first_not_of(" \t\r\n") != std::string_view::npos;
@@ -12,10 +13,11 @@ bool HoldsText(std::string_view comment) {
 }  // namespace
 
 std::optional<std::string_view> CommentAt(std::string_view movetext, std::size_t bracePos) {
-    if (bracePos == 0 || bracePos > movetext.size() || movetext[bracePos - 1] != '{') return std::nullopt;
+    if (bracePos == 0 || bracePos > movetext.size() || movetext[bracePos - 1] != '{')
+        return std::nullopt;
     const std::size_t close = movetext.find('}', bracePos);
-    return movetext.substr(bracePos, close == std::string_view::npos ? std::string_view::npos
-                                                                     : close - bracePos);
+    return movetext.substr(
+        bracePos, close == std::string_view::npos ? std::string_view::npos : close - bracePos);
 }
 
 std::optional<JoinedComments> JoinComments(std::string_view movetext,

@@ -4,8 +4,9 @@
 // stands in the text, its annotations (NAGs and move marks) and every comment after it (a
 // comment after a variation's ")" belongs to the move the variation hangs from); each
 // variation knows the move it replaces. A NAG written before a line's first move, as in
-// "($142 38... b5)", has no move before it and goes with the move it precedes. A move is stored as its two squares, so the tree
-// stays small; the position of any move is made again from the start position on request.
+// "($142 38... b5)", has no move before it and goes with the move it precedes. A move is
+// stored as its two squares, so the tree stays small; the position of any move is made again
+// from the start position on request.
 //
 // The main line of the tree is the line the replay stores: it stops where the replay stops
 // (a move that cannot be played, or the result 0-1). A move that cannot be played inside a

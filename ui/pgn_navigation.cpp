@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/session.h"
-#include "pgn/comment_text.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "pgn/comment_text.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
@@ -72,7 +72,8 @@ void MainWindow::ShowAnnotation(const pgn::JoinedComments& shown) {
     FlagGuard setting(PgnView.SettingAnnot);
     // The frame edits the comment that ends it; the comments above it are shown only.
     PgnView.AnnotBrace = shown.lastBrace;
-    PgnView.AnnotFixedText = shown.lastBrace == 0 ? std::string() : shown.text.substr(0, shown.lastFrom);
+    PgnView.AnnotFixedText =
+        shown.lastBrace == 0 ? std::string() : shown.text.substr(0, shown.lastFrom);
     txtAnnot.SetText(shown.text);
 }
 
@@ -81,8 +82,8 @@ void MainWindow::OnAnnotationChange() {
     const std::string& text = txtAnnot.Text();
     // A change in the comments shown above the edited one edits nothing.
     if (!text.starts_with(PgnView.AnnotFixedText)) return;
-    const std::optional<std::string> movetext =
-        session_.EditComment(PgnView.AnnotBrace, std::string_view(text).substr(PgnView.AnnotFixedText.size()));
+    const std::optional<std::string> movetext = session_.EditComment(
+        PgnView.AnnotBrace, std::string_view(text).substr(PgnView.AnnotFixedText.size()));
     if (!movetext) return;
     {
         FlagGuard setting(PgnView.SettingMoves);

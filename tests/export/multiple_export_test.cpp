@@ -119,13 +119,15 @@ TEST(ExportMultiple, VariationsAreWrittenUnchanged) {
 // one file, which reads back as those games twice: the same moves and comment texts, no game
 // more and none taken into a comment.
 TEST(ExportMultiple, CommentsAcrossLinesReadBackAsTheSameGames) {
-    IndexedFile f(test_files::ReadAll(std::string(ANNOTRIX_FIXTURES) + "/comments_across_lines.pgn"));
+    IndexedFile f(
+        test_files::ReadAll(std::string(ANNOTRIX_FIXTURES) + "/comments_across_lines.pgn"));
     const std::vector<std::vector<std::string>> original =
         game_reading::ReadEveryGame(f.path, f.PathOf("original.idx"));
     ASSERT_EQ(original.size(), 3u);
     const std::string out = f.PathOf("out.pgn");
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(ExportMultiple(out, SelectionCriteria{}, f.pgnFile, f.index, EveryGame()).exported, 3);
+        EXPECT_EQ(
+            ExportMultiple(out, SelectionCriteria{}, f.pgnFile, f.index, EveryGame()).exported, 3);
     }
     std::vector<std::vector<std::string>> twice = original;
     twice.insert(twice.end(), original.begin(), original.end());

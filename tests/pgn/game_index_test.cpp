@@ -224,8 +224,10 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
             const std::vector<reference::Game> plain = reference::Games(reference::Lines(bytes));
             ASSERT_EQ(plain.size(), c.expected.size()) << c.name << ", line end " << lineEnd.size();
             for (std::size_t g = 0; g < plain.size(); ++g) {
-                EXPECT_EQ(plain[g].firstByte, starts[c.expected[g].firstLine - 1]) << c.name << ", game " << g + 1;
-                EXPECT_EQ(plain[g].lineCount, c.expected[g].lineCount) << c.name << ", game " << g + 1;
+                EXPECT_EQ(plain[g].firstByte, starts[c.expected[g].firstLine - 1])
+                    << c.name << ", game " << g + 1;
+                EXPECT_EQ(plain[g].lineCount, c.expected[g].lineCount)
+                    << c.name << ", game " << g + 1;
             }
             for (std::size_t size : {2, 3, 5, 8, 70, 4096}) {
                 for (bool widest : {true, false}) {

@@ -122,8 +122,9 @@ TEST(GameTree, EveryCommentAndLeadingNagsAreKept) {
         "{opening} {words} $142 1. e4 $1 { } {Topalov} e5 (1... c5 {Sicilian} {open}) {after} "
         "(1... e6) {again} 2. Nf3 ($142 $14 2. d4 {centre}) (2. c4 (2. b3) {after inner}) *";
     const GameTree tree = ReadGameTree(text, StandardStart());
-    ASSERT_EQ(Shape(tree), "main: e4 e5 Nf3 | e5/1/1: c5 | e5/2/1: e6 | Nf3/1/1: d4 | "
-                           "Nf3/2/1: c4 | c4/1/2: b3");
+    ASSERT_EQ(Shape(tree),
+              "main: e4 e5 Nf3 | e5/1/1: c5 | e5/2/1: e6 | Nf3/1/1: d4 | "
+              "Nf3/2/1: c4 | c4/1/2: b3");
     const TreeMove& e4 = tree.Move(tree.MainLineMove(2));
     const TreeMove& e5 = tree.Move(tree.MainLineMove(3));
     const TreeMove& d4 = tree.Move(tree.Line(3).firstMove);

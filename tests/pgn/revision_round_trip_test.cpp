@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "game_reading.h"
 #include "pgn/discard_position_store.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
-#include "game_reading.h"
 #include "pgn_test_files.h"
 #include "tests/test_files.h"
 
@@ -30,7 +30,8 @@ TEST(RevisionRoundTrip, CommentsAcrossLinesReadBackAsWritten) {
         const std::string path = dir.Write("games.pgn", bytes);
         platform::ByteFile file;
         platform::RecordFile index;
-        const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, dir.PathOf("ch-pgn.tmp"), index);
+        const pgn::IndexResult indexed =
+            pgn::IndexPgnFile(path, file, dir.PathOf("ch-pgn.tmp"), index);
         ASSERT_TRUE(indexed.ok) << indexed.message;
         pgn::RevisionRequest request = pgn::RevisionRequestFor(path, file, index, indexed, game);
         position::PositionBuffers buffers;

@@ -212,7 +212,6 @@ TEST_F(VariationTest, ARevisionKeepsEveryVariation) {
     EXPECT_EQ(Fen(), kAfterC3);
 }
 
-
 // Every comment of a move shows in the Annotation frame, a blank line between them: several
 // after one move, one after a variation of the move, a comment with a blank line inside. The
 // frame edits the last of them; typing into the ones above it edits nothing.
