@@ -4,8 +4,9 @@
 // store, as loading a game does; BM_ReadGameTree reads every line; BM_PositionAfterLastMove
 // makes the position of the last main-line move again from the start, which a click on it
 // costs. The tree's size shows as the counter tree_bytes (its moves and lines, SAN strings
-// included). Goal: the tree read at most 3x the main-line replay (it plays four times as many
-// moves), and the tree smaller per move than a stored position (219 bytes).
+// and the lists of comments included). Goal: the tree read at most 3x the main-line replay
+// (it plays four times as many moves), and the tree smaller per move than a stored position
+// (219 bytes).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,8 +67,12 @@ void BM_ReadGameTree(benchmark::State& state) {
         const pgn::GameTree tree = pgn::ReadGameTree(Text(), start);
         moves = tree.Moves().size();
         bytes = moves * sizeof(pgn::TreeMove) + tree.Lines().size() * sizeof(pgn::TreeLine);
-        for (const pgn::TreeMove& m : tree.Moves())
+        for (const pgn::TreeMove& m : tree.Moves()) {
             if (m.san.capacity() > 15) bytes += m.san.capacity();
+            bytes += m.comments.capacity() * sizeof(std::size_t);
+        }
+        for (const pgn::TreeLine& l : tree.Lines())
+            bytes += l.comments.capacity() * sizeof(std::size_t);
         benchmark::DoNotOptimize(moves);
     }
     state.counters["moves"] = static_cast<double>(moves);

@@ -16,7 +16,7 @@ public:
     GameTreeBuilder(std::string_view text, const PositionRecord& start) : text_(text) {
         tree_.start_ = start;
         tree_.lines_.push_back(TreeLine{});
-        levels_.push_back(Level{0, -1, start, start, false});
+        levels_.push_back(Level{0, -1, start, start, false, {}});
     }
 
     GameTree Build() {
@@ -58,6 +58,9 @@ public:
         while (end < text_.size() && std::string_view("+#!?").find(text_[end]) != std::string_view::npos)
             ++end;
         m.textEnd = end + 1;
+        // NAGs written before the line's first move go with it, ahead of its own.
+        m.nags = level.leadingNags;
+        level.leadingNags = {};
         const int index = static_cast<int>(tree_.moves_.size());
         tree_.moves_.push_back(std::move(m));
         if (level.last != -1)
@@ -74,17 +77,21 @@ public:
     void OnCommentOpen(std::size_t bracePos) override {
         if (skipDepth_ > 0 || levels_.back().ended) return;
         const Level& level = levels_.back();
-        std::size_t& slot = level.last != -1
-                                ? tree_.moves_[static_cast<std::size_t>(level.last)].commentPos
-                                : tree_.lines_[static_cast<std::size_t>(level.line)].commentPos;
-        if (slot == 0) slot = bracePos;
+        // After the line's last move read so far; after a variation's ")" that is the move
+        // the variation hangs from.
+        std::vector<std::size_t>& comments =
+            level.last != -1 ? tree_.moves_[static_cast<std::size_t>(level.last)].comments
+                             : tree_.lines_[static_cast<std::size_t>(level.line)].comments;
+        comments.push_back(bracePos);
     }
 
     void OnNag(std::size_t, int nag) override {
-        if (skipDepth_ > 0 || levels_.back().ended || levels_.back().last == -1) return;
-        auto& nags = tree_.moves_[static_cast<std::size_t>(levels_.back().last)].nags;
+        if (skipDepth_ > 0 || levels_.back().ended || nag <= 0) return;
+        Level& level = levels_.back();
+        auto& nags = level.last != -1 ? tree_.moves_[static_cast<std::size_t>(level.last)].nags
+                                      : level.leadingNags;
         auto free = std::find(nags.begin(), nags.end(), 0);
-        if (free != nags.end() && nag > 0) *free = static_cast<std::uint16_t>(nag);
+        if (free != nags.end()) *free = static_cast<std::uint16_t>(nag);
     }
 
     void OnVariationOpen(std::size_t parenPos) override {
@@ -113,7 +120,7 @@ public:
         }
         *link = index;
         tree_.lines_.push_back(std::move(line));
-        levels_.push_back(Level{index, -1, outer.before, outer.before, false});
+        levels_.push_back(Level{index, -1, outer.before, outer.before, false, {}});
     }
 
     void OnVariationClose(std::size_t) override {
@@ -131,6 +138,7 @@ private:
         PositionRecord before;  // the position before `last`
         PositionRecord after;   // the position after `last`: where the line goes on
         bool ended;             // a move could not be played, or the result 0-1 came
+        std::array<std::uint16_t, 4> leadingNags;  // NAGs read before the line's first move
     };
 
     void EndLine(Level& level, std::string message) {
