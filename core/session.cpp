@@ -138,6 +138,7 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     state_.PgnIndexedStamp = result.stamp;
     out.browsing = true;
     if (result.stopped) out.message = result.message;
+    out.backupNotice = pgn::UnfinishedBackupNotice(path, state_.PgnFile);
     return out;
 }
 

@@ -64,6 +64,7 @@ struct FileIndexing {
     bool browsing = false;  // the file holds games: PGN mode, the file and its index open
     bool stopped = false;   // the progress callback stopped it: `message` says how far
     std::string message;    // why nothing can be browsed, or how far a stopped run got
+    std::string backupNotice;  // a backup beside the file that a revision did not finish
 };
 
 class Session {

@@ -36,6 +36,23 @@ bool SameFile(const platform::FileInfo& a, const platform::FileInfo& b) {
     return a.device == b.device && a.inode == b.inode;
 }
 
+// Whether the file at `path` holds exactly the first `size` bytes of `file` and no more.
+bool HoldsSameBytes(const platform::ByteFile& file, std::int64_t size, const std::string& path) {
+    platform::ByteFile other;
+    if (!other.Open(path)) return false;
+    std::vector<char> mine(64 * 1024), theirs(mine.size());
+    for (std::int64_t at = 0; at < size;) {
+        const std::int64_t a = file.ReadAt(at, mine.data(), mine.size());
+        const std::int64_t b = other.ReadAt(at, theirs.data(), theirs.size());
+        if (a <= 0 || a != b || !std::equal(mine.begin(), mine.begin() + a, theirs.begin())) {
+            return false;
+        }
+        at += a;
+    }
+    char past = 0;
+    return other.ReadAt(size, &past, 1) == 0;
+}
+
 class Reviser {
 public:
     Reviser(const RevisionRequest& request, platform::RevisionIo& io) : request_(request), io_(io) {}
@@ -304,6 +321,8 @@ private:
     }
 
     bool Write() {
+        // Checked before anything is written, whichever way the file is revised.
+        if (!NoUnfinishedBackup()) return false;
         if (!inPlace_) {
             if (WriteTempFile()) return SwapIn();
             if (!ownerRefused_) return false;
@@ -360,9 +379,9 @@ private:
         if (!StillAsFound()) return false;
 
         // The backup: a second name for the old file, or a copy where names cannot be shared.
-        if (int err = io_.Remove(Backup()); err != 0 && err != ENOENT) {
-            return FailIo("cannot remove the old backup", Backup(), err);
-        }
+        // A backup left by a stopped revision in place is never replaced unless it is only a
+        // copy of the file.
+        if (!NoUnfinishedBackup()) return false;
         if (int err = io_.Link(Pgn(), Backup()); err == 0) {
             backupMade_ = true;
         } else if (LinkUnsupported(err)) {
@@ -405,22 +424,12 @@ private:
         } else if (err != 0) {
             return FailIo("cannot read", Backup(), err);
         }
-        platform::ByteFile backup;
-        if (left.regular && left.size == original_.size && backup.Open(Backup())) {
-            std::vector<char> mine(64 * 1024), theirs(mine.size());
-            bool same = true;
-            for (std::int64_t at = 0; same && at < original_.size;) {
-                const std::int64_t a = request_.pgnFile->ReadAt(at, mine.data(), mine.size());
-                const std::int64_t b = backup.ReadAt(at, theirs.data(), theirs.size());
-                same = a > 0 && a == b && std::equal(mine.begin(), mine.begin() + a, theirs.begin());
-                at += a;
+        if (left.regular && left.size == original_.size &&
+            HoldsSameBytes(*request_.pgnFile, original_.size, Backup())) {
+            if (int err = io_.Remove(Backup()); err != 0) {
+                return FailIo("cannot remove the old backup", Backup(), err);
             }
-            if (same) {
-                if (int err = io_.Remove(Backup()); err != 0) {
-                    return FailIo("cannot remove the old backup", Backup(), err);
-                }
-                return true;
-            }
+            return true;
         }
         return Fail("the backup " + Backup() + " of an earlier revision that did not finish is "
                     "beside it and may hold the only complete copy of its games. Compare it "
@@ -552,6 +561,25 @@ RevisionRequest RevisionRequestFor(const std::string& pgnPath, const platform::B
     request.gameCount = indexed.gameCount;
     request.gameNumber = gameNumber;
     return request;
+}
+
+std::string UnfinishedBackupNotice(const std::string& pgnPath, const platform::ByteFile& pgnFile) {
+    std::string target;
+    if (platform::FinalLinkTarget(pgnPath, target) != 0) return {};
+    const std::string backup = RevisionFileNames(target).backupPath;
+    platform::RevisionIo& io = platform::SystemRevisionIo();
+    platform::FileInfo left, file;
+    if (io.Stat(backup, left) != 0 || io.Stat(target, file) != 0) return {};
+    // A second name of the file itself is what a revision stopped before its rename leaves;
+    // the next revision removes it, and it holds nothing the file does not.
+    if (SameFile(left, file)) return {};
+    if (left.regular && left.size == file.size && HoldsSameBytes(pgnFile, file.size, backup)) {
+        return {};
+    }
+    return "The backup " + backup + " of an earlier revision of " + pgnPath +
+           " that did not finish differs from the file and may hold the only complete copy of "
+           "its games. Compare it with the file before revising; the file cannot be revised "
+           "while it is there.";
 }
 
 RevisionNames RevisionFileNames(const std::string& pgnPath) {
