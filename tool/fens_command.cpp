@@ -12,6 +12,7 @@
 #include "pgn/fen_writer.h"
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
+#include "platform/quit_signals.h"
 #include "position/position_record.h"
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
@@ -57,7 +58,7 @@ int RunFensCommand(const std::vector<std::string>& args) {
     int status = 0;
     std::string gameField;
     pgn::FenWriter fenWriter;
-    for (std::int64_t n = games.first; n <= games.last; ++n) {
+    for (std::int64_t n = games.first; n <= games.last && platform::QuitSignalCaught() == 0; ++n) {
         gameField.clear();
         AppendNumber(gameField, n);
         gameField += '\t';

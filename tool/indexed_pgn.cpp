@@ -2,14 +2,19 @@
 
 #include <cstdio>
 
+#include "platform/quit_signals.h"
+
 bool IndexPgnForTool(const std::string& path, IndexedPgn& out) {
     std::string error;
     if (!out.tempDir.Create(error)) {
         std::fprintf(stderr, "annotrix-tool: %s\n", error.c_str());
         return false;
     }
-    out.indexed =
-        pgn::IndexPgnFile(path, out.pgnFile, out.tempDir.FilePath("ch-pgn.tmp"), out.index);
+    pgn::IndexOptions options;
+    options.progress = [](const pgn::IndexProgress&) { return platform::QuitSignalCaught() == 0; };
+    out.indexed = pgn::IndexPgnFile(path, out.pgnFile, out.tempDir.FilePath("ch-pgn.tmp"),
+                                    out.index, options);
+    if (out.indexed.stopped) return false;  // by a signal, which the tool reports
     if (!out.indexed.ok) {
         std::fprintf(stderr, "annotrix-tool: %s\n", out.indexed.message.c_str());
         return false;

@@ -13,6 +13,7 @@
 #include "pgn/game_loader.h"
 #include "pgn/game_tree.h"
 #include "pgn/position_store.h"
+#include "platform/quit_signals.h"
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
 #include "tool/indexed_pgn.h"
@@ -28,7 +29,7 @@ int RunTreeCommand(const std::vector<std::string>& args) {
     position::PositionBuffers buffers;
     Output out;
     int status = 0;
-    for (std::int64_t n = games.first; n <= games.last; ++n) {
+    for (std::int64_t n = games.first; n <= games.last && platform::QuitSignalCaught() == 0; ++n) {
         const std::string gameField = std::to_string(n) + '\t';
         pgn::LoadedGame game =
             pgn::LoadGame(games.file.pgnFile, games.file.index, n, buffers, store);
@@ -43,7 +44,7 @@ int RunTreeCommand(const std::vector<std::string>& args) {
         }
         const pgn::GameTree tree = pgn::ReadGameTree(game.movetext, start);
         out.Text() += gameField + "start\t" + pgn::PositionToFen(start, 1) + '\n';
-        for (std::size_t m = 0; m < tree.Moves().size(); ++m) {
+        for (std::size_t m = 0; m < tree.Moves().size() && platform::QuitSignalCaught() == 0; ++m) {
             const pgn::TreeMove& move = tree.Moves()[m];
             std::string& text = out.Text();
             text += gameField;
