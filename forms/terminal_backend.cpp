@@ -21,6 +21,7 @@
 
 #include "forms/display_text.h"
 #include "forms/terminal_signals.h"
+#include "platform/child_groups.h"
 
 namespace forms {
 namespace {
@@ -196,11 +197,14 @@ void TerminalBackend::Suspend() {
     curs_set(1);
     endwin();
     tcsetattr(options_.inFd, TCSANOW, &gOriginal);
+    // The programs it runs (an engine searching) stop with it and go on when it goes on.
+    platform::StopChildGroups();
     if (options_.handleSignals) {
         terminal_signals::StopSelf();
     } else {
         raise(SIGTSTP);
     }
+    platform::ContinueChildGroups();
     Resume();
 }
 
