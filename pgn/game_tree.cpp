@@ -105,13 +105,20 @@ public:
         line.startParent = tree_.Move(replaced).parent;
         line.depth = static_cast<int>(levels_.size());
         const int index = static_cast<int>(tree_.lines_.size());
-        // Linked behind the variations of the same move already read.
-        int* link = &tree_.moves_[static_cast<std::size_t>(replaced)].firstVariation;
-        while (*link != -1) {
-            ++line.number;
-            link = &tree_.lines_[static_cast<std::size_t>(*link)].nextSibling;
+        // Linked behind the last variation of the same move read so far, which is kept, so
+        // that a move with any number of variations costs the same for each.
+        if (lastVariation_.size() <= static_cast<std::size_t>(replaced)) {
+            lastVariation_.resize(tree_.moves_.size(), -1);
         }
-        *link = index;
+        int& last = lastVariation_[static_cast<std::size_t>(replaced)];
+        if (last == -1) {
+            tree_.moves_[static_cast<std::size_t>(replaced)].firstVariation = index;
+        } else {
+            TreeLine& previous = tree_.lines_[static_cast<std::size_t>(last)];
+            previous.nextSibling = index;
+            line.number = previous.number + 1;
+        }
+        last = index;
         tree_.lines_.push_back(std::move(line));
         levels_.push_back(Level{index, -1, outer.before, outer.before, false});
     }
@@ -143,6 +150,7 @@ private:
     GameTree tree_;
     std::vector<Level> levels_;  // the lines open at the reading point, the main line first
     int skipDepth_ = 0;          // parentheses open inside a variation being passed over
+    std::vector<int> lastVariation_;  // per move: the last line read that replaces it, or -1
     position::PositionBuffers buffers_;
 };
 
