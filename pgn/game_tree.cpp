@@ -13,7 +13,9 @@ using position::PositionRecord;
 
 class GameTreeBuilder : public MovetextVisitor {
 public:
-    GameTreeBuilder(std::string_view text, const PositionRecord& start) : text_(text) {
+    GameTreeBuilder(std::string_view text, const PositionRecord& start,
+                    const TreeMoveObserver* observer = nullptr)
+        : text_(text), observer_(observer) {
         tree_.start_ = start;
         tree_.lines_.push_back(TreeLine{});
         levels_.push_back(Level{0, -1, start, start, false});
@@ -68,6 +70,7 @@ public:
         level.last = index;
         level.before = level.after;
         level.after = buffers_[1];
+        if (observer_ != nullptr && *observer_) (*observer_)(tree_, index, level.after);
         return true;
     }
 
@@ -147,6 +150,7 @@ private:
     }
 
     std::string_view text_;
+    const TreeMoveObserver* observer_;
     GameTree tree_;
     std::vector<Level> levels_;  // the lines open at the reading point, the main line first
     int skipDepth_ = 0;          // parentheses open inside a variation being passed over
@@ -156,6 +160,11 @@ private:
 
 GameTree ReadGameTree(std::string_view movetext, const PositionRecord& start) {
     return GameTreeBuilder(movetext, start).Build();
+}
+
+GameTree ReadGameTree(std::string_view movetext, const PositionRecord& start,
+                      const TreeMoveObserver& observer) {
+    return GameTreeBuilder(movetext, start, &observer).Build();
 }
 
 int GameTree::MainLineMove(int ply) const {

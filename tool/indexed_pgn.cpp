@@ -53,9 +53,3 @@ int OpenToolGames(const std::vector<std::string>& args, const char* usage, ToolG
     out.last = onlyGame ? onlyGame : games;
     return 0;
 }
-
-bool OpenToolPositionStore(const ToolGames& games, pgn::FilePositionStore& store) {
-    if (store.Open(games.file.tempDir.FilePath("positions.tmp"))) return true;
-    std::fprintf(stderr, "annotrix-tool: cannot make the position store: %s\n", store.LastError().c_str());
-    return false;
-}
