@@ -155,6 +155,16 @@ bool Session::RevisionPossible() const {
 }
 
 pgn::RevisionResult Session::ReviseShownGame() {
+    if (shownGameCut_) {
+        // Written back, the part shown would take the place of the whole game.
+        pgn::RevisionResult refused;
+        refused.names = pgn::RevisionFileNames(state_.PgnSourceFile);
+        refused.message = "Cannot revise " + state_.PgnSourceFile + ": game " +
+                          std::to_string(shownGame_) +
+                          " is shown only in part, as it is too long, and its other moves would "
+                          "be lost. The file is unchanged.";
+        return refused;
+    }
     pgn::RevisionRequest request;
     request.pgnPath = state_.PgnSourceFile;
     request.pgnFile = &state_.PgnFile;
@@ -174,6 +184,7 @@ pgn::RevisionResult Session::ReviseShownGame() {
 
 void Session::ForgetShownGame() {
     shownGame_ = 0;
+    shownGameCut_ = false;
     game_ = pgn::GameModel{};
     comments_.clear();
     state_.PgnTextEdited = false;
@@ -208,10 +219,11 @@ bool Session::ShownGameEdited() const {
 
 pgn::LoadedGame Session::ShowGame(std::int64_t n) {
     pgn::FilePositionStore store(state_.PlyStoreFile);
-    pgn::LoadedGame game =
-        pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n, state_.PositionBuffers, store);
+    pgn::LoadedGame game = pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n,
+                                         state_.PositionBuffers, store, nullptr, shownGameBytes_);
     if (!game.ok) return game;
     shownGame_ = n;
+    shownGameCut_ = game.cut;
     game_ = game.model;
     comments_ = game.replay.Comments;
     state_.PgnTextEdited = false;

@@ -119,7 +119,10 @@ public:
     // LastPly (at least 1) and check flag; CurrentPly is held within the game. The result
     // carries the header, movetext, caption, comments and messages for the window. When the
     // game's lines cannot be read (`ok` false) the state is as it was.
+    // A game of more than `ShownGameBytes` of text is shown in part, with a message, and
+    // cannot be revised.
     pgn::LoadedGame ShowGame(std::int64_t n);
+    void SetShownGameBytes(std::size_t bytes) { shownGameBytes_ = bytes; }
 
     // The game of the PGN file last shown (0 when none): its number, its model as loaded and
     // as edited since, and the index of its main-line comments.
@@ -168,6 +171,8 @@ public:
 private:
     AppState& state_;
     std::int64_t shownGame_ = 0;
+    bool shownGameCut_ = false;  // only the first part of the shown game was loaded
+    std::size_t shownGameBytes_ = pgn::kShownGameBytes;
     pgn::GameModel game_;
     std::vector<pgn::CommentIndexEntry> comments_;
 };

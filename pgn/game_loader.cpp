@@ -8,6 +8,12 @@ namespace pgn {
 using position::PositionBuffers;
 using position::PositionRecord;
 
+std::string CutGameMessage(std::int64_t gameNumber, std::size_t maxBytes) {
+    return "Game " + std::to_string(gameNumber) + " is too long to be shown whole (it holds more than " +
+           std::to_string(maxBytes >> 20) + " MB of text): only its first part is shown. The file "
+           "is left as it is; this game cannot be revised.";
+}
+
 PositionRecord EmptyBoard() {
     PositionRecord p;
     for (position::SquareEntry& sq : p.Squares) sq = {' ', 0};
@@ -67,7 +73,8 @@ std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view 
 
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                     std::int64_t gameNumber,
-                    PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor) {
+                    PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor,
+                    std::size_t maxBytes) {
     LoadedGame failed;
     GameIndexRecord record;
     std::string error;
@@ -77,12 +84,17 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
     }
     std::vector<std::string> lines;
     std::vector<PgnLineEnding> endings;
-    if (!ReadGameLines(pgnFile, record, lines, error, &endings)) {
+    bool cut = false;
+    if (!ReadGameLines(pgnFile, record, lines, error, &endings, maxBytes, &cut)) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;
     }
     LoadedGame game = LoadGameFromLines(lines, buffers, store, visitor);
+    if (cut) {
+        game.cut = true;
+        game.messages.insert(game.messages.begin(), CutGameMessage(record.GameNumber, maxBytes));
+    }
     game.model = GameModel::FromFileLines(lines, endings);
     game.model.SetStart(game.start);
     game.record = record;

@@ -21,6 +21,10 @@
 
 namespace pgn {
 
+// The most bytes of one game's text the program shows. A longer game (no real one comes near)
+// is shown in part, so that its moves, tree and positions stay within a bounded memory.
+inline constexpr std::size_t kShownGameBytes = 4 << 20;
+
 struct LoadedGame {
     // False when the game's lines could not be read (bad number, read error, the file changed
     // since it was indexed): `messages` says why and buffers and store are as they were.
@@ -37,8 +41,12 @@ struct LoadedGame {
     // replayed, and the store holds one position, an empty board, also in buffers 1 and 2.
     bool fenError = false;
     ReplayOutcome replay;     // LastPly, the comment index, SideToMoveInCheck
-    // What to show, in order: a read failure, the FEN message, or the replay's messages.
+    // What to show, in order: a read failure, that the game is cut, the FEN message, or the
+    // replay's messages.
     std::vector<std::string> messages;
+    // Only the game's first part was read (see LoadGame's `maxBytes`): what is loaded is not
+    // the whole game and must not be written back in its place.
+    bool cut = false;
 };
 
 // Sets buffers 1 and 2 to the game's start position and replays its movetext into the store.
@@ -58,11 +66,15 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, position::Pos
 std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext);
 
 // Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`,
-// with its model.
+// with its model. With `maxBytes`, a game of more text than that is loaded up to there only,
+// `cut` is set and the first message says so.
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                     std::int64_t gameNumber,
                     position::PositionBuffers& buffers, PositionStore& store,
-                    ReplayVisitor* visitor = nullptr);
+                    ReplayVisitor* visitor = nullptr, std::size_t maxBytes = 0);
+
+// The message of a game loaded only in part.
+std::string CutGameMessage(std::int64_t gameNumber, std::size_t maxBytes);
 
 // The board shown after a FEN that cannot be read: no pieces, White to move, no rights.
 position::PositionRecord EmptyBoard();

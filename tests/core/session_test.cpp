@@ -284,6 +284,55 @@ TEST_F(SessionModesTest, ReviseReplacesTheShownGameOfTheIndexedFile) {
     EXPECT_FALSE(session.ReviseShownGame().ok);
 }
 
+// A game too long to hold is shown in part, says so first, and is never written back: the
+// rest of it would be lost. The other games are shown whole.
+TEST_F(SessionModesTest, AGameTooLongIsShownInPartAndNotRevised) {
+    ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
+    state.PgnSourceFile = dir.FilePath("long.pgn");
+    // The knights out and back, on lines of 16 moves, far past the limit.
+    std::string moves;
+    for (int n = 1; moves.size() < pgn::kShownGameBytes + 1000; n += 2) {
+        moves += std::to_string(n) + ". Nf3 Nf6 " + std::to_string(n + 1) + ". Ng1 Ng8 ";
+        if (n % 8 == 7) moves += "\n";
+    }
+    const std::string text = "[Event \"Short\"]\n\n1. e4 e5 *\n\n[Event \"Long\"]\n\n" + moves +
+                             "*\n";
+    std::ofstream(state.PgnSourceFile, std::ios::binary) << text;
+    ASSERT_TRUE(session.IndexPgnFile({}).browsing);
+
+    pgn::LoadedGame game = session.ShowGame(2);
+    ASSERT_TRUE(game.ok);
+    EXPECT_TRUE(game.cut);
+    ASSERT_FALSE(game.messages.empty());
+    EXPECT_EQ(game.messages.front(), pgn::CutGameMessage(2, pgn::kShownGameBytes));
+    EXPECT_LE(game.movetext.size(), pgn::kShownGameBytes + 2 * (pgn::kShownGameBytes / 40));
+    EXPECT_GT(state.LastPly, 100000);
+    EXPECT_LT(state.LastPly, 4 * 250000);
+    session.EditMovetext("1. d4 *");
+    const pgn::RevisionResult refused = session.ReviseShownGame();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("shown only in part"), std::string::npos) << refused.message;
+    std::ifstream in(state.PgnSourceFile, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
+
+    // With a smaller limit (the header's 16 bytes counted) a cut falls inside a line, at a
+    // blank; a short game is whole.
+    session.SetShownGameBytes(100);
+    game = session.ShowGame(2);
+    ASSERT_TRUE(game.cut);
+    EXPECT_EQ(game.movetext,
+              "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. Nf3 Nf6 6. Ng1 Ng8 7. Nf3 Nf6 8. Ng1\r\n");
+    EXPECT_EQ(state.LastPly, 16);
+    game = session.ShowGame(1);
+    EXPECT_FALSE(game.cut);
+    EXPECT_TRUE(game.messages.empty());
+    EXPECT_EQ(state.LastPly, 3);
+    session.EditMovetext("1. d4 *");
+    EXPECT_TRUE(session.ReviseShownGame().ok);
+}
+
 TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {
     ASSERT_TRUE(session.BeginAnalysis().ok);
     state.CurrentPly = state.LastPly = 24;  // moves played on in the analysis
