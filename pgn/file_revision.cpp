@@ -25,6 +25,13 @@ bool LinkUnsupported(int err) {
            err == EMLINK || err == ENOSYS;
 }
 
+// Errors with which a new file refuses the extended attributes of the old one: a file system
+// without them, or attributes this user may not set.
+bool AttributesUnsupported(int err) {
+    return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EACCES ||
+           err == E2BIG || err == ERANGE;
+}
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -325,8 +332,9 @@ private:
         if (!NoUnfinishedBackup()) return false;
         if (!inPlace_) {
             if (WriteTempFile()) return SwapIn();
-            if (!ownerRefused_) return false;
-            // The new file could not be given the old one's owner: write into the old one.
+            if (!newFileRefused_) return false;
+            // The new file could not be given the old one's owner or attributes: write into
+            // the old one, which keeps them.
             result_.message.clear();
             inPlace_ = true;
         }
@@ -337,11 +345,21 @@ private:
         return WriteNewFile(Temp(), tempMade_, [&] {
             if (int err = io_.KeepOwner(handle_, original_); err != 0) {
                 if (err == EPERM || err == EINVAL) {
-                    ownerRefused_ = true;
+                    newFileRefused_ = true;
                     CleanUp();
                     return false;
                 }
                 return FailIo("cannot give the owner of " + Pgn() + " to", Temp(), err);
+            }
+            // Its access control list and other extended attributes: without them a new file
+            // would give its group, or other users, other rights than the old one.
+            if (int err = io_.CopyAttributes(Pgn(), handle_); err != 0) {
+                if (AttributesUnsupported(err)) {
+                    newFileRefused_ = true;
+                    CleanUp();
+                    return false;
+                }
+                return FailIo("cannot give the attributes of " + Pgn() + " to", Temp(), err);
             }
             return CopyRange(0, gameStart_, Temp()) && WriteBytes(game_, Temp()) &&
                    CopyRange(nextStart_, original_.size, Temp());
@@ -543,7 +561,7 @@ private:
     bool tempMade_ = false;
     bool backupMade_ = false;
     bool inPlace_ = false;
-    bool ownerRefused_ = false;
+    bool newFileRefused_ = false;  // the new file could not take the owner or attributes
     std::vector<char> buffer_;
 };
 
