@@ -220,7 +220,8 @@ bool Session::ShownGameEdited() const {
 pgn::LoadedGame Session::ShowGame(std::int64_t n) {
     pgn::FilePositionStore store(state_.PlyStoreFile);
     pgn::LoadedGame game = pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n,
-                                         state_.PositionBuffers, store, nullptr, shownGameBytes_);
+                                         state_.PositionBuffers, store, nullptr, shownGameBytes_,
+                                         shownGameMoves_);
     if (!game.ok) return game;
     shownGame_ = n;
     shownGameCut_ = game.cut;

@@ -119,10 +119,13 @@ public:
     // LastPly (at least 1) and check flag; CurrentPly is held within the game. The result
     // carries the header, movetext, caption, comments and messages for the window. When the
     // game's lines cannot be read (`ok` false) the state is as it was.
-    // A game of more than `ShownGameBytes` of text is shown in part, with a message, and
-    // cannot be revised.
+    // A game of more text or moves than the limits (pgn::kShownGameBytes, kShownGameMoves) is
+    // shown in part, with a message, and cannot be revised.
     pgn::LoadedGame ShowGame(std::int64_t n);
-    void SetShownGameBytes(std::size_t bytes) { shownGameBytes_ = bytes; }
+    void SetShownGameLimits(std::size_t bytes, std::size_t moves) {
+        shownGameBytes_ = bytes;
+        shownGameMoves_ = moves;
+    }
 
     // The game of the PGN file last shown (0 when none): its number, its model as loaded and
     // as edited since, and the index of its main-line comments.
@@ -173,6 +176,7 @@ private:
     std::int64_t shownGame_ = 0;
     bool shownGameCut_ = false;  // only the first part of the shown game was loaded
     std::size_t shownGameBytes_ = pgn::kShownGameBytes;
+    std::size_t shownGameMoves_ = pgn::kShownGameMoves;
     pgn::GameModel game_;
     std::vector<pgn::CommentIndexEntry> comments_;
 };

@@ -21,9 +21,11 @@
 
 namespace pgn {
 
-// The most bytes of one game's text the program shows. A longer game (no real one comes near)
-// is shown in part, so that its moves, tree and positions stay within a bounded memory.
-inline constexpr std::size_t kShownGameBytes = 4 << 20;
+// The most of one game the program shows: bytes of its text, and moves (variations included).
+// A longer game (no real one comes near) is shown in part, so that its text, tree and
+// positions stay within a bounded memory.
+inline constexpr std::size_t kShownGameBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kShownGameMoves = 500000;
 
 struct LoadedGame {
     // False when the game's lines could not be read (bad number, read error, the file changed
@@ -66,15 +68,17 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, position::Pos
 std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext);
 
 // Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`,
-// with its model. With `maxBytes`, a game of more text than that is loaded up to there only,
+// with its model. With `maxBytes` or `maxMoves` (0: no limit), a game of more text or more
+// moves than that is loaded up to there only (its lines up to the first move past the limit),
 // `cut` is set and the first message says so.
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                     std::int64_t gameNumber,
                     position::PositionBuffers& buffers, PositionStore& store,
-                    ReplayVisitor* visitor = nullptr, std::size_t maxBytes = 0);
+                    ReplayVisitor* visitor = nullptr, std::size_t maxBytes = 0,
+                    std::size_t maxMoves = 0);
 
 // The message of a game loaded only in part.
-std::string CutGameMessage(std::int64_t gameNumber, std::size_t maxBytes);
+std::string CutGameMessage(std::int64_t gameNumber);
 
 // The board shown after a FEN that cannot be read: no pieces, White to move, no rights.
 position::PositionRecord EmptyBoard();

@@ -12,9 +12,10 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
     std::vector<LineKind> kinds;
     kinds.reserve(n);
     for (const std::string& line : lines) kinds.push_back(ClassifyLine(line));
-    auto appendMove = [&](const std::string& line) {
-        game.movetext += line;
+    auto appendMove = [&](std::size_t index) {
+        game.movetext += lines[index];
         game.movetext += "\r\n";
+        game.movetextLines.push_back(index);
     };
     // Escape lines at the start go with whatever follows them.
     std::size_t first = 0;
@@ -31,11 +32,11 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
         while (moves < n && (kinds[moves] == LineKind::Blank || kinds[moves] == LineKind::Escape)) ++moves;
         if (moves == n || kinds[moves] == LineKind::Tag) return game;
         for (; i < moves; ++i) {
-            if (kinds[i] != LineKind::Blank) appendMove(lines[i]);
+            if (kinds[i] != LineKind::Blank) appendMove(i);
         }
     }
     // The movetext runs to a blank line or a tag line, either of which ends the game.
-    for (; i < n && kinds[i] != LineKind::Blank && kinds[i] != LineKind::Tag; ++i) appendMove(lines[i]);
+    for (; i < n && kinds[i] != LineKind::Blank && kinds[i] != LineKind::Tag; ++i) appendMove(i);
     return game;
 }
 

@@ -34,7 +34,11 @@ void RemoveChildGroup(pid_t group) {
     groups.erase(std::remove(groups.begin(), groups.end(), group), groups.end());
 }
 
-void StopChildGroups() { SignalAll(SIGSTOP); }
-void ContinueChildGroups() { SignalAll(SIGCONT); }
+void StopChildGroups() {
+    SignalAll(SIGSTOP);
+}
+void ContinueChildGroups() {
+    SignalAll(SIGCONT);
+}
 
 }  // namespace platform

@@ -42,6 +42,8 @@ void CatchQuitSignals() {
     }
 }
 
-int QuitSignalCaught() { return static_cast<int>(gCaught); }
+int QuitSignalCaught() {
+    return static_cast<int>(gCaught);
+}
 
 }  // namespace platform

@@ -13,6 +13,8 @@ void CatchQuitSignals();
 // The first signal caught since CatchQuitSignals, 0 while none.
 int QuitSignalCaught();
 // The status a run stopped by `signal` ends with.
-constexpr int StatusForSignal(int signal) { return 128 + signal; }
+constexpr int StatusForSignal(int signal) {
+    return 128 + signal;
+}
 
 }  // namespace platform

@@ -28,7 +28,7 @@ void AppendNumber(std::string& out, std::int64_t n) {
 
 // Prints one line "game<TAB>ply<TAB>FEN" for each position the replay reaches.
 class PositionPrinter final : public pgn::ReplayVisitor {
-public:
+  public:
     PositionPrinter(Output& out, const std::string& gameField) : out_(out), gameField_(gameField) {}
 
     void OnStart(const position::PositionRecord& start) override { Print(start, 1); }
@@ -48,7 +48,7 @@ public:
     }
     bool WriteOk() const { return writeOk_; }
 
-private:
+  private:
     Output& out_;
     const std::string& gameField_;
     pgn::FenWriter writer_;

@@ -76,7 +76,8 @@ int RunTreeCommand(const std::vector<std::string>& args) {
             std::perror("annotrix-tool: writing the tree");
             return 1;
         }
-        for (const std::string& message : tree.Errors()) AppendError(out.Text(), gameField, message);
+        for (const std::string& message : tree.Errors())
+            AppendError(out.Text(), gameField, message);
     }
     if (!out.Flush() || std::fflush(stdout) != 0) {
         std::perror("annotrix-tool: writing the tree");

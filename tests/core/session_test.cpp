@@ -291,9 +291,10 @@ TEST_F(SessionModesTest, AGameTooLongIsShownInPartAndNotRevised) {
                                         static_cast<int>(position::kPositionRecordSize), true));
     state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
     state.PgnSourceFile = dir.FilePath("long.pgn");
-    // The knights out and back, on lines of 16 moves, far past the limit.
-    std::string moves;
-    for (int n = 1; moves.size() < pgn::kShownGameBytes + 1000; n += 2) {
+    // The knights out and back, on lines of 16 moves, with a variation and a comment.
+    std::string moves = "1. Nf3 (1. e4 {a long way} 1... e5) ";
+    moves += "1... Nf6 2. Ng1 Ng8 ";
+    for (int n = 3; n < 200; n += 2) {
         moves += std::to_string(n) + ". Nf3 Nf6 " + std::to_string(n + 1) + ". Ng1 Ng8 ";
         if (n % 8 == 7) moves += "\n";
     }
@@ -302,33 +303,42 @@ TEST_F(SessionModesTest, AGameTooLongIsShownInPartAndNotRevised) {
     std::ofstream(state.PgnSourceFile, std::ios::binary) << text;
     ASSERT_TRUE(session.IndexPgnFile({}).browsing);
 
-    pgn::LoadedGame game = session.ShowGame(2);
-    ASSERT_TRUE(game.ok);
-    EXPECT_TRUE(game.cut);
-    ASSERT_FALSE(game.messages.empty());
-    EXPECT_EQ(game.messages.front(), pgn::CutGameMessage(2, pgn::kShownGameBytes));
-    EXPECT_LE(game.movetext.size(), pgn::kShownGameBytes + 2 * (pgn::kShownGameBytes / 40));
-    EXPECT_GT(state.LastPly, 100000);
-    EXPECT_LT(state.LastPly, 4 * 250000);
-    session.EditMovetext("1. d4 *");
-    const pgn::RevisionResult refused = session.ReviseShownGame();
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.message.find("shown only in part"), std::string::npos) << refused.message;
-    std::ifstream in(state.PgnSourceFile, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
+    struct Case {
+        std::size_t bytes, moves;
+        const char* movetext;  // the part shown
+        int lastPly;
+    };
+    const Case cases[] = {
+        // Ten moves, the variation's two among them: the line ends before the eleventh.
+        {pgn::kShownGameBytes, 10,
+         "1. Nf3 (1. e4 {a long way} 1... e5) 1... Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. \r\n", 9},
+        // A hundred bytes, the header's 16 among them: cut at a blank inside the line.
+        {100, pgn::kShownGameMoves,
+         "1. Nf3 (1. e4 {a long way} 1... e5) 1... Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5.\r\n", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movetext);
+        session.SetShownGameLimits(c.bytes, c.moves);
+        pgn::LoadedGame game = session.ShowGame(2);
+        ASSERT_TRUE(game.ok);
+        EXPECT_TRUE(game.cut);
+        ASSERT_FALSE(game.messages.empty());
+        EXPECT_EQ(game.messages.front(), pgn::CutGameMessage(2));
+        EXPECT_EQ(game.movetext, c.movetext);
+        EXPECT_EQ(state.LastPly, c.lastPly);
+        session.EditMovetext("1. d4 *");
+        const pgn::RevisionResult refused = session.ReviseShownGame();
+        EXPECT_FALSE(refused.ok);
+        EXPECT_NE(refused.message.find("shown only in part"), std::string::npos) << refused.message;
+        std::ifstream in(state.PgnSourceFile, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  text);
 
-    // With a smaller limit (the header's 16 bytes counted) a cut falls inside a line, at a
-    // blank; a short game is whole.
-    session.SetShownGameBytes(100);
-    game = session.ShowGame(2);
-    ASSERT_TRUE(game.cut);
-    EXPECT_EQ(game.movetext,
-              "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. Nf3 Nf6 6. Ng1 Ng8 7. Nf3 Nf6 8. Ng1\r\n");
-    EXPECT_EQ(state.LastPly, 16);
-    game = session.ShowGame(1);
-    EXPECT_FALSE(game.cut);
-    EXPECT_TRUE(game.messages.empty());
-    EXPECT_EQ(state.LastPly, 3);
+        pgn::LoadedGame whole = session.ShowGame(1);
+        EXPECT_FALSE(whole.cut);
+        EXPECT_TRUE(whole.messages.empty());
+        EXPECT_EQ(state.LastPly, 3);
+    }
     session.EditMovetext("1. d4 *");
     EXPECT_TRUE(session.ReviseShownGame().ok);
 }

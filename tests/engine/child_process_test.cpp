@@ -42,7 +42,9 @@ bool Becomes(pid_t pid, Wanted wanted) {
     }
     return true;
 }
-bool Ends(pid_t pid) { return Becomes(pid, [](char s) { return s == 0; }); }
+bool Ends(pid_t pid) {
+    return Becomes(pid, [](char s) { return s == 0; });
+}
 
 // Starts a shell as the engine that starts a helper (a long sleep) and writes its pid.
 pid_t StartWithHelper(engine::ChildProcess& child, const std::string& then) {

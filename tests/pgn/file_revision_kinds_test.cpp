@@ -351,19 +351,27 @@ TEST(RevisionFileKindsTest, AnotherOwnersFileKeepsItsOwner) {
 // and a mask of rw-: its mode bits read 0664, though the group may not write.
 std::string GroupReadsMaskRw() {
     std::string acl;
-    auto put16 = [&](unsigned v) { acl += static_cast<char>(v & 0xFF), acl += static_cast<char>(v >> 8); };
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+    // Little-endian numbers of `bytes` bytes, as the kernel keeps them.
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    put32(2);  // the version of the format
-    const struct { unsigned tag, perm; std::uint32_t id; } entries[] = {
+    put(2, 4);  // the version of the format
+    struct Entry {
+        unsigned tag, perm;
+        std::uint32_t id;
+    };
+    const Entry entries[] = {
         {0x01, 6, 0xFFFFFFFF},  // the owner: rw-
         {0x02, 6, 4242},        // user 4242: rw-
         {0x04, 4, 0xFFFFFFFF},  // the group: r--
         {0x10, 6, 0xFFFFFFFF},  // the mask: rw-
         {0x20, 4, 0xFFFFFFFF},  // others: r--
     };
-    for (const auto& e : entries) put16(e.tag), put16(e.perm), put32(e.id);
+    for (const Entry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
     return acl;
 }
 
