@@ -34,11 +34,21 @@ awk 'BEGIN {
     print "e5 *"
 }' >"$work/variations.pgn"
 
+# A sanitizer build reserves far more address space than any bound here at its start: there
+# only the time is bounded.
+bounded=1
+if ! (ulimit -v 200000 && exec "$tool" --help) >/dev/null 2>&1; then
+    echo "annotrix-tool does not start within 200 MB of address space (a sanitizer build?):" \
+        "only the time is bounded"
+    bounded=0
+fi
+
 # run NAME MEMORY-KB SECONDS EXPECTED-LAST-LINE-PATTERN ARGS...
 run() {
     local name=$1 memory=$2 seconds=$3 last=$4
     shift 4
     local status
+    [ "$bounded" = 1 ] || memory=unlimited
     (ulimit -v "$memory" && exec timeout "$seconds" "$tool" "$@") >"$work/out" 2>"$work/err"
     status=$?
     [ "$status" = 0 ] || fail "$name ended with $status: $(head -c 300 "$work/err")"
