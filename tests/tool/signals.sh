@@ -68,6 +68,8 @@ if ! strace -o /dev/null true 2>/dev/null; then
     [ "$failures" -eq 0 ] || exit 1
     exit 77
 fi
+# The leak checker of a sanitizer build cannot run under a tracer.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 printf '[Event "One"]\n[Result "*"]\n\n1. e4 e5 *\n\n[Event "Two"]\n[Result "*"]\n\n1. d4 {a comment} d5 *\n\n[Event "Three"]\n[Result "*"]\n\n1. c4 *\n' >"$work/original.pgn"
 for way in in-place rename; do
     case "$way" in
