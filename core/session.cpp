@@ -5,6 +5,7 @@
 
 #include "pgn/fen.h"
 #include "pgn/position_store.h"
+#include "pgn/unfinished_backup.h"
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
 #include "position/legal_moves.h"

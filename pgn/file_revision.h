@@ -75,12 +75,6 @@ struct RevisionResult {
 // kept as the file has them; an edited game that the next game followed directly gets one.
 std::string RevisedGameText(const GameModel& game, PgnLineEnding ending);
 
-// What to tell the user on opening `pgnPath` (open as `pgnFile`) when a .BAK file beside it,
-// left by a revision that did not finish, holds other bytes than the file: that backup may be
-// the only complete copy of the games, and no revision replaces it. Empty when there is no
-// such backup.
-std::string UnfinishedBackupNotice(const std::string& pgnPath, const platform::ByteFile& pgnFile);
-
 // The question asked before a game whose score does not replay is written into the file: the
 // messages of ScoreErrors (pgn/game_loader.h), one to a line, and whether to write it anyway.
 std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors);

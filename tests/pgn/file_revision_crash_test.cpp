@@ -17,6 +17,7 @@
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
+#include "pgn/unfinished_backup.h"
 #include "pgn_test_files.h"
 #include "stepped_revision_io.h"
 #include "position/position_record.h"

@@ -17,6 +17,7 @@
 #include "pgn/game_index.h"
 #include "pgn/game_text.h"
 #include "pgn/pgn_writer.h"
+#include "pgn/unfinished_backup.h"
 #include "pgn_test_files.h"
 #include "stepped_revision_io.h"
 #include "tests/corpus_support.h"
