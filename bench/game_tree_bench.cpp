@@ -88,4 +88,27 @@ void BM_PositionAfterLastMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionAfterLastMove)->Unit(benchmark::kMicrosecond);
 
+// Many variations on one move, as a hostile file has them: "1. e4 (1. d4) (1. c4) ... e5 *"
+// with state.range(0) variations. Each costs the same however many came before it, so the
+// time grows with their number (the complexity reported is O(N)); 200,000 of them (1.6 MB)
+// are read in well under a second.
+void BM_ReadManyVariations(benchmark::State& state) {
+    static const char* const kOther[] = {"d4", "c4", "Nf3", "g3", "b3", "f4", "Nc3", "e3"};
+    const auto count = static_cast<int>(state.range(0));
+    std::string text = "1. e4 ";
+    for (int v = 0; v < count; ++v) text += std::string("(1. ") + kOther[v % 8] + ") ";
+    text += "e5 *";
+    const position::PositionRecord start = Start();
+    for (auto _ : state) {
+        const pgn::GameTree tree = pgn::ReadGameTree(text, start);
+        benchmark::DoNotOptimize(tree.Lines().size());
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ReadManyVariations)
+    ->RangeMultiplier(4)
+    ->Range(12500, 800000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace

@@ -144,7 +144,11 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
     if (counterBlank == npos) return fail(kMissingField);
     auto halfmove = CounterValue(counters.substr(0, counterBlank));
     auto fullmove = CounterValue(counters.substr(counterBlank + 1));
-    if (!halfmove || !fullmove) return fail("a move counter is out of range");
+    // A count of moves below zero describes no position, and written back it would make a
+    // FEN no other reader takes.
+    if (!halfmove || !fullmove || *halfmove < 0 || *fullmove < 0) {
+        return fail("a move counter is out of range");
+    }
 
     p.SideToMove = side;
     const char rightLetters[4] = {'K', 'Q', 'k', 'q'};

@@ -13,7 +13,9 @@ using position::PositionRecord;
 
 class GameTreeBuilder : public MovetextVisitor {
 public:
-    GameTreeBuilder(std::string_view text, const PositionRecord& start) : text_(text) {
+    GameTreeBuilder(std::string_view text, const PositionRecord& start,
+                    const TreeMoveObserver* observer = nullptr)
+        : text_(text), observer_(observer) {
         tree_.start_ = start;
         tree_.lines_.push_back(TreeLine{});
         levels_.push_back(Level{0, -1, start, start, false, {}});
@@ -71,6 +73,7 @@ public:
         level.last = index;
         level.before = level.after;
         level.after = buffers_[1];
+        if (observer_ != nullptr && *observer_) (*observer_)(tree_, index, level.after);
         return true;
     }
 
@@ -112,13 +115,20 @@ public:
         line.startParent = tree_.Move(replaced).parent;
         line.depth = static_cast<int>(levels_.size());
         const int index = static_cast<int>(tree_.lines_.size());
-        // Linked behind the variations of the same move already read.
-        int* link = &tree_.moves_[static_cast<std::size_t>(replaced)].firstVariation;
-        while (*link != -1) {
-            ++line.number;
-            link = &tree_.lines_[static_cast<std::size_t>(*link)].nextSibling;
+        // Linked behind the last variation of the same move read so far, which is kept, so
+        // that a move with any number of variations costs the same for each.
+        if (lastVariation_.size() <= static_cast<std::size_t>(replaced)) {
+            lastVariation_.resize(tree_.moves_.size(), -1);
         }
-        *link = index;
+        int& last = lastVariation_[static_cast<std::size_t>(replaced)];
+        if (last == -1) {
+            tree_.moves_[static_cast<std::size_t>(replaced)].firstVariation = index;
+        } else {
+            TreeLine& previous = tree_.lines_[static_cast<std::size_t>(last)];
+            previous.nextSibling = index;
+            line.number = previous.number + 1;
+        }
+        last = index;
         tree_.lines_.push_back(std::move(line));
         levels_.push_back(Level{index, -1, outer.before, outer.before, false, {}});
     }
@@ -148,14 +158,21 @@ private:
     }
 
     std::string_view text_;
+    const TreeMoveObserver* observer_;
     GameTree tree_;
     std::vector<Level> levels_;  // the lines open at the reading point, the main line first
     int skipDepth_ = 0;          // parentheses open inside a variation being passed over
+    std::vector<int> lastVariation_;  // per move: the last line read that replaces it, or -1
     position::PositionBuffers buffers_;
 };
 
 GameTree ReadGameTree(std::string_view movetext, const PositionRecord& start) {
     return GameTreeBuilder(movetext, start).Build();
+}
+
+GameTree ReadGameTree(std::string_view movetext, const PositionRecord& start,
+                      const TreeMoveObserver& observer) {
+    return GameTreeBuilder(movetext, start, &observer).Build();
 }
 
 int GameTree::MainLineMove(int ply) const {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,15 @@ private:
 
 // Reads `movetext` into a tree from `start`, the game's start position.
 GameTree ReadGameTree(std::string_view movetext, const position::PositionRecord& start);
+
+// Sees each move as the reading adds it to the tree (its parent, line and text already set),
+// with the position after it, which the reading has at hand: walking a tree this way costs
+// one move's play per move, where PositionAfter for each would replay every line from the
+// start.
+using TreeMoveObserver =
+    std::function<void(const GameTree& tree, int move, const position::PositionRecord& after)>;
+GameTree ReadGameTree(std::string_view movetext, const position::PositionRecord& start,
+                      const TreeMoveObserver& observer);
 
 // An annotation as players write it: "!", "?", "!?", "+-", "=", ...; "$" and the number for
 // one without a usual sign.

@@ -158,6 +158,30 @@ TEST(GameTree, NullMovesPassTheTurn) {
     EXPECT_EQ(position::LastMoveText(tree.PositionAfter(pass)), "--");
 }
 
+// Walked as it is read, the tree shows every move once, in the order of the text, with the
+// position after it as replaying its line from the start makes it.
+TEST(GameTree, TheWalkSeesEachMoveWithThePositionAfterIt) {
+    const std::string text =
+        "1. e4 e5 (1... c5 2. Nf3 (2. c3 d5 (2... Nf6)) 2... d6) (1... e6 2. d4) (1... Ke7) "
+        "2. Nf3 Nc6 3. Bb5 *";
+    std::vector<int> seen;
+    std::vector<std::string> fens;
+    const GameTree tree = ReadGameTree(
+        text, StandardStart(),
+        [&](const GameTree& sofar, int m, const position::PositionRecord& after) {
+            EXPECT_EQ(m, static_cast<int>(sofar.Moves().size()) - 1);
+            seen.push_back(m);
+            fens.push_back(PositionToFen(after, 1));
+        });
+    ASSERT_EQ(seen.size(), tree.Moves().size());
+    for (std::size_t m = 0; m < seen.size(); ++m) {
+        EXPECT_EQ(seen[m], static_cast<int>(m));
+        EXPECT_EQ(fens[m], PositionToFen(tree.PositionAfter(static_cast<int>(m)), 1))
+            << tree.Move(static_cast<int>(m)).san;
+    }
+    EXPECT_EQ(Shape(tree), Shape(ReadGameTree(text, StandardStart())));
+}
+
 TEST(GameTree, HugeGamesStayBounded) {
     // Deep nesting beyond the kept depth, many variations of one move and a long comment.
     std::string text = "1. e4 ";
