@@ -450,8 +450,11 @@ TEST_F(SessionModesTest, CommentsAreEditedWhereTheIndexSaysUntilTheMovesAreEdite
     EXPECT_EQ((*edited)[session.Comments()[1].BracePos - 1], '{');
     EXPECT_TRUE(session.ShownGameEdited());
 
-    session.EditMovetext("{x} 1. e4 {longer} e5 {b} *\r\n");
+    // Other moves typed over the old ones: a "{" still stands where the index says, but the
+    // replay and the index no longer describe this text.
+    session.EditMovetext("1. d4 {longer} d5 {b} *\r\n");
     EXPECT_FALSE(session.EditComment(session.Comments()[1].BracePos, "c").has_value());
+    EXPECT_EQ(session.Game().Movetext(), "1. d4 {longer} d5 {b} *\r\n");
 }
 
 }  // namespace
