@@ -19,6 +19,10 @@ CommandState StateOf(Command command, const CommandStates& states) {
             s.enabled = states.analyze;
             s.visible = states.pgnItemsVisible;
             break;
+        case Command::AnnotateGame:
+            s.enabled = states.annotate;
+            s.visible = states.pgnItemsVisible;
+            break;
         case Command::Resume:
             s.enabled = states.resume;
             s.visible = states.pgnItemsVisible;

@@ -34,7 +34,7 @@ struct EngineReport {
 };
 
 // Most lines the engine is asked to report at once (UCI MultiPV).
-inline constexpr int kMaxEngineLines = 3;
+inline constexpr int kMaxEngineLines = 3;  // as ENGINELINES allows
 
 class UciClient {
 public:

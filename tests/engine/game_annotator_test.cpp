@@ -6,6 +6,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "engine/annotation_choices.h"
 #include "engine/uci_evaluator.h"
 #include "pgn/fen.h"
 
@@ -156,6 +157,39 @@ TEST(GameAnnotator, UciEngineScriptedAndDying) {
     EXPECT_EQ(out.failure, "The engine ended unexpectedly.");
     EXPECT_EQ(out.movetext, "1. e4 $4 {[%eval -1.00]} (1. d4 d5) e5 {[%eval 0.00]} 2. Nf3 Nc6 *\r\n");
     std::remove(script.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnnotationChoices, ReadOrRefused) {
+    struct Case {
+        engine::AnnotationChoices c;
+        const char* problem;  // "" for choices that are used
+    };
+    engine::AnnotationChoices nodes;
+    nodes.byNodes = true;
+    nodes.nodes = "5000";
+    engine::AnnotationChoices badNodes = nodes;
+    badNodes.nodes = "5e3";
+    engine::AnnotationChoices badTime;
+    badTime.seconds = "0.05";
+    engine::AnnotationChoices noSide;
+    noSide.white = noSide.black = false;
+    engine::AnnotationChoices disorder;
+    disorder.mistake = "3";
+    const Case cases[] = {
+        {{}, ""},
+        {nodes, ""},
+        {badNodes, "The node count must be a whole number from 1 to 1000000000."},
+        {badTime, "The time per move must be a number of seconds from 0.1 to 3600."},
+        {noSide, "Choose White, Black or both to annotate."},
+        {disorder, "The marks need losses in pawns with 0 < ?! <= ? <= ?? (as 0.5, 1.0, 2.0)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::ReadAnnotationChoices(c.c).problem, c.problem);
+    EXPECT_EQ(engine::ReadAnnotationChoices({}).limit.movetimeMs, 1000);
+    EXPECT_EQ(engine::ReadAnnotationChoices(nodes).limit.nodes, 5000);
 }
 
 }  // namespace
