@@ -42,7 +42,8 @@ AnnotationRequest ReadAnnotationChoices(const AnnotationChoices& c) {
         r.problem = "Choose White, Black or both to annotate.";
         return r;
     }
-    const std::optional<double> a = Decimal(c.inaccuracy), b = Decimal(c.mistake), d = Decimal(c.blunder);
+    const std::optional<double> a = Decimal(c.inaccuracy), b = Decimal(c.mistake),
+                                d = Decimal(c.blunder);
     if (!a || !b || !d || *a <= 0 || *a > *b || *b > *d || *d > 100) {
         r.problem = "The marks need losses in pawns with 0 < ?! <= ? <= ?? (as 0.5, 1.0, 2.0).";
         return r;

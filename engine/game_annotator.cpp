@@ -15,7 +15,9 @@ namespace {
 // A mate counts as far more than any material, before the cap of a decided game.
 constexpr double kMatePawns = 1000.0;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::size_t SkipBlanks(const std::string& s, std::size_t i) {
     while (i < s.size() && IsBlank(s[i])) ++i;
@@ -69,7 +71,8 @@ double CappedPawns(const UciScore& score, double decided) {
 
 std::string UciOf(const pgn::TreeMove& m) {
     std::string text = position::SquareName(m.from) + position::SquareName(m.to);
-    if (m.promotion) text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.promotion)));
+    if (m.promotion)
+        text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.promotion)));
     return text;
 }
 
@@ -175,10 +178,12 @@ std::string GameAnnotator::Result() const {
             q = j;
         if (nag != 0 && !marked) inserts[q] += " $" + std::to_string(nag);
         if (!after.terminal) {
-            const std::string eval = "[%eval " + EvalText(after.score->score, after.position.SideToMove == 'W') + "]";
+            const std::string eval =
+                "[%eval " + EvalText(after.score->score, after.position.SideToMove == 'W') + "]";
             const std::size_t brace = SkipBlanks(s, q);
             if (brace < s.size() && s[brace] == '{') {
-                inserts[brace + 1] += brace + 1 < s.size() && s[brace + 1] == '}' ? eval : eval + " ";
+                inserts[brace + 1] +=
+                    brace + 1 < s.size() && s[brace + 1] == '}' ? eval : eval + " ";
             } else {
                 inserts[q] += " {" + eval + "}";
             }
@@ -189,19 +194,24 @@ std::string GameAnnotator::Result() const {
         for (;;) {
             const std::size_t j = SkipBlanks(s, r);
             std::size_t past = j;
-            if (j < s.size() && s[j] == '{') past = PastComment(s, j);
-            else if (j < s.size() && s[j] == '(') past = PastVariation(s, j);
-            else past = PastAnnotation(s, j);
+            if (j < s.size() && s[j] == '{')
+                past = PastComment(s, j);
+            else if (j < s.size() && s[j] == '(')
+                past = PastVariation(s, j);
+            else
+                past = PastAnnotation(s, j);
             if (past == j) break;
             r = past;
             if (r == std::string::npos) break;
         }
         if (r == std::string::npos) continue;  // a comment or variation left open runs to the end
         const std::vector<std::string> line(
-            pv.begin(), pv.begin() + std::min<std::ptrdiff_t>(settings_.variationPlies,
-                                                              static_cast<std::ptrdiff_t>(pv.size())));
+            pv.begin(),
+            pv.begin() + std::min<std::ptrdiff_t>(settings_.variationPlies,
+                                                  static_cast<std::ptrdiff_t>(pv.size())));
         std::string words;
-        for (const std::string& w : LineToSan(before.position, line)) words += (words.empty() ? "" : " ") + w;
+        for (const std::string& w : LineToSan(before.position, line))
+            words += (words.empty() ? "" : " ") + w;
         if (!words.empty()) inserts[r] += " (" + words + ")";
     }
     std::string out = s;

@@ -42,7 +42,7 @@ int MarkNag(double lossPawns, const AnnotationSettings& settings);
 std::string EvalText(const UciScore& score, bool whiteToMove);
 
 class GameAnnotator {
-public:
+  public:
     // `movetext` as the moves box holds it, `start` the game's start position.
     GameAnnotator(std::string movetext, const position::PositionRecord& start,
                   AnnotationSettings settings);
@@ -57,7 +57,7 @@ public:
     // The movetext with every annotated move whose positions before and after are known.
     std::string Result() const;
 
-private:
+  private:
     struct Ply {
         position::PositionRecord position;  // after the move (the start for ply 0)
         int move = -1;                      // the tree's move that led here

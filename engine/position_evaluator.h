@@ -17,7 +17,7 @@ struct PositionScore {
 };
 
 class PositionEvaluator {
-public:
+  public:
     virtual ~PositionEvaluator() = default;
     // The engine's word on the position, or nothing when it could not give one (Failure
     // then says why, and no later call is expected to succeed).

@@ -91,7 +91,8 @@ void UciClient::Search(const std::string& fenText, const std::vector<std::string
     Begin(fenText, moves, true);
 }
 
-void UciClient::Begin(const std::string& fenText, const std::vector<std::string>& moves, bool limited) {
+void UciClient::Begin(const std::string& fenText, const std::vector<std::string>& moves,
+                      bool limited) {
     std::string fen = "fen " + fenText;
     if (!moves.empty()) fen += " moves";
     bool movesOk = true;

@@ -56,7 +56,8 @@ public:
     // The same, searched only as far as `limit` allows (the words after "go": "nodes 20000",
     // "movetime 500"); SearchFinished tells when the engine has answered with its best move,
     // and the report then holds its last word on the position.
-    void Search(const std::string& fen, const std::vector<std::string>& moves, const std::string& limit);
+    void Search(const std::string& fen, const std::vector<std::string>& moves,
+                const std::string& limit);
     bool SearchFinished() const { return finished_; }
     // Tells the engine that the next position belongs to another game ("ucinewgame"), so that
     // nothing it learnt before is used: a search limited by nodes then always ends the same.

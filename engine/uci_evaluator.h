@@ -18,7 +18,7 @@ struct SearchLimit {
 };
 
 class UciEvaluator : public PositionEvaluator {
-public:
+  public:
     explicit UciEvaluator(UciTimeouts timeouts = {});
     // Starts the engine with one thread and waits until it is ready. Returns "" or why it
     // could not be started or did not get ready.
@@ -34,7 +34,7 @@ public:
     // Longest a search to a node count may take.
     std::chrono::milliseconds NodeSearchLimit{120000};
 
-private:
+  private:
     // Polls until `done` holds or the engine fails; false on failure.
     template <typename Done>
     bool WaitUntil(Done done, std::chrono::steady_clock::time_point deadline, const char* late);

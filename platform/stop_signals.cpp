@@ -9,7 +9,9 @@ namespace {
 std::atomic<bool> raised{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void NoteStop(int) { raised.store(true); }
+extern "C" void NoteStop(int) {
+    raised.store(true);
+}
 
 }  // namespace
 
@@ -29,6 +31,8 @@ StopSignals::~StopSignals() {
     sigaction(SIGTERM, &oldTerm_, nullptr);
 }
 
-bool StopSignals::Raised() { return raised.load(); }
+bool StopSignals::Raised() {
+    return raised.load();
+}
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 namespace platform {
 
 class StopSignals {
-public:
+  public:
     StopSignals();
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
@@ -15,7 +15,7 @@ public:
     // One of the two signals has come since the object was made.
     static bool Raised();
 
-private:
+  private:
     struct sigaction oldInt_ {};
     struct sigaction oldTerm_ {};
 };

@@ -60,13 +60,16 @@ std::string ParseArgs(const std::vector<std::string>& args, AnnotateArgs& a) {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& w = args[i];
-        const bool valued = w == "--nodes" || w == "--movetime" || w == "--engines" || w == "--games" ||
-                            w == "--engine";
+        const bool valued = w == "--nodes" || w == "--movetime" || w == "--engines" ||
+                            w == "--games" || w == "--engine";
         if (valued && i + 1 >= args.size()) return w + " needs a value";
         const std::string value = valued ? args[++i] : "";
-        if (w == "--nodes" && !ParsePositive(value, a.nodes)) return "'" + value + "' is not a node count";
-        if (w == "--movetime" && !ParsePositive(value, a.movetime)) return "'" + value + "' is not a time in milliseconds";
-        if (w == "--engines" && !ParsePositive(value, a.engines)) return "'" + value + "' is not a number of engines";
+        if (w == "--nodes" && !ParsePositive(value, a.nodes))
+            return "'" + value + "' is not a node count";
+        if (w == "--movetime" && !ParsePositive(value, a.movetime))
+            return "'" + value + "' is not a time in milliseconds";
+        if (w == "--engines" && !ParsePositive(value, a.engines))
+            return "'" + value + "' is not a number of engines";
         if (w == "--games") {
             const std::size_t dash = value.find('-');
             const std::string from = value.substr(0, dash);
@@ -86,7 +89,8 @@ std::string ParseArgs(const std::vector<std::string>& args, AnnotateArgs& a) {
     }
     if (files.size() != 2) return "";
     if (a.nodes > 0 && a.movetime > 0) return "give --nodes or --movetime, not both";
-    if (a.movetime > 24LL * 3600 * 1000) return "'" + std::to_string(a.movetime) + "' milliseconds is too long a search";
+    if (a.movetime > 24LL * 3600 * 1000)
+        return "'" + std::to_string(a.movetime) + "' milliseconds is too long a search";
     a.in = files[0];
     a.out = files[1];
     return "ok";
@@ -142,7 +146,8 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
     }
     const std::int64_t from = count > 0 ? record.FirstByte - 1 : 0;
     std::string tail(static_cast<std::size_t>(out.pgnFile.Size() - from), '\0');
-    if (out.pgnFile.ReadAt(from, tail.data(), tail.size()) != static_cast<std::int64_t>(tail.size())) {
+    if (out.pgnFile.ReadAt(from, tail.data(), tail.size()) !=
+        static_cast<std::int64_t>(tail.size())) {
         Fail("cannot read " + outPath);
         return -1;
     }
@@ -151,7 +156,8 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
     position::PositionBuffers buffers;
     pgn::DiscardPositionStore store;
     const std::int64_t sourceNumber = job.first + std::max<std::int64_t>(count, 1) - 1;
-    const pgn::LoadedGame source = pgn::LoadGame(in.pgnFile, in.index, sourceNumber, buffers, store);
+    const pgn::LoadedGame source =
+        pgn::LoadGame(in.pgnFile, in.index, sourceNumber, buffers, store);
     if (!source.ok) {
         Fail("game " + std::to_string(sourceNumber) + " of the input cannot be read");
         return -1;
@@ -159,8 +165,10 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
     pgn::GameModel edited = source.model;
     edited.SetMovetext(edited.Movetext() + "\r\n");
     const std::string editedText = edited.GameText(job.lineEnd);
-    const std::string editedHead = editedText.substr(0, editedText.size() - edited.MovetextText(job.lineEnd).size());
-    if (!PrefixAgrees(tail, editedHead) && !PrefixAgrees(tail, source.model.GameText(job.lineEnd))) {
+    const std::string editedHead =
+        editedText.substr(0, editedText.size() - edited.MovetextText(job.lineEnd).size());
+    if (!PrefixAgrees(tail, editedHead) &&
+        !PrefixAgrees(tail, source.model.GameText(job.lineEnd))) {
         Fail(outPath + " does not hold the annotated games of the input; nothing written");
         return -1;
     }
@@ -185,9 +193,12 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
 
 std::string LineEndOf(pgn::PgnLineEnding ending) {
     switch (ending) {
-        case pgn::kLineEndingCrLf: return "\r\n";
-        case pgn::kLineEndingCr: return "\r";
-        default: return "\n";
+        case pgn::kLineEndingCrLf:
+            return "\r\n";
+        case pgn::kLineEndingCr:
+            return "\r";
+        default:
+            return "\n";
     }
 }
 
@@ -211,14 +222,17 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
         return Fail(a.in + " holds " + std::to_string(in.indexed.gameCount) + " games, not " +
                     std::to_string(job.last));
     }
-    if (a.nodes > 0) job.limit = {a.nodes, 0};
-    else job.limit = {0, static_cast<int>(a.movetime > 0 ? a.movetime : 1000)};
+    if (a.nodes > 0)
+        job.limit = {a.nodes, 0};
+    else
+        job.limit = {0, static_cast<int>(a.movetime > 0 ? a.movetime : 1000)};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     job.engines = static_cast<int>(std::min<long long>(a.engines > 0 ? a.engines : cores, 256));
 
     const core::Settings settings = ProgramSettings(in.tempDir);
     const engine::EngineSettings engineSettings = engine::ReadEngineSettings(
-        a.hasEngine ? std::optional<std::string>(a.engine) : settings.Engine, std::nullopt, settings.EngineHash);
+        a.hasEngine ? std::optional<std::string>(a.engine) : settings.Engine, std::nullopt,
+        settings.EngineHash);
     if (!engineSettings.problem.empty()) return Fail(engineSettings.problem);
     if (engineSettings.command.empty()) return Fail("no engine is named");
     job.engine = engineSettings.command;
@@ -231,7 +245,8 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     }
     platform::AppendFile out;
     if (!out.Open(a.out)) return Fail("cannot write " + a.out + ": " + out.LastError());
-    if (job.first > job.last) return out.Close() ? 0 : Fail("cannot write " + a.out + ": " + out.LastError());
+    if (job.first > job.last)
+        return out.Close() ? 0 : Fail("cannot write " + a.out + ": " + out.LastError());
 
     const platform::StopSignals stopSignals;
     const AnnotateOutcome outcome = AnnotateGames(in, job, out);
@@ -239,7 +254,8 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     if (!outcome.failure.empty()) return Fail(outcome.failure);
     if (!closed) return Fail("cannot write " + a.out + ": " + out.LastError());
     if (outcome.stopped) {
-        std::fprintf(stderr, "annotrix-tool: stopped; %lld games written to %s (--resume continues)\n",
+        std::fprintf(stderr,
+                     "annotrix-tool: stopped; %lld games written to %s (--resume continues)\n",
                      static_cast<long long>(outcome.written), a.out.c_str());
         return 130;
     }

@@ -91,7 +91,8 @@ AnnotateOutcome AnnotateGames(IndexedPgn& in, const AnnotateJob& job, platform::
     Shared shared;
     shared.nextGame = job.first;
     const std::int64_t total = job.last - job.first + 1;
-    const int engines = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(job.engines, total)));
+    const int engines =
+        static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(job.engines, total)));
     std::vector<std::thread> threads;
     shared.running = engines;
     for (int i = 0; i < engines; ++i) threads.emplace_back([&] { RunEngine(in, job, shared); });
@@ -108,12 +109,14 @@ AnnotateOutcome AnnotateGames(IndexedPgn& in, const AnnotateJob& job, platform::
             hold.unlock();
             const std::int64_t before = out.Size();
             const bool ok = out.Append(text);
-            // A game the disk took only in part is cut off again: the output ends with a whole game.
+            // A game the disk took only in part is cut off again: the output ends with a whole
+            // game.
             if (!ok) out.TruncateTo(before);
             hold.lock();
             if (!ok) {
                 writeFailed = true;
-                if (shared.failure.empty()) shared.failure = "the output cannot be written: " + out.LastError();
+                if (shared.failure.empty())
+                    shared.failure = "the output cannot be written: " + out.LastError();
                 break;
             }
             ++toWrite;

@@ -124,22 +124,24 @@ void AnnotateWindow::OnAnnotate() {
 
 void AnnotateWindow::Run(const engine::AnnotationRequest& request) {
     const core::AppState& state = session_.State();
-    const engine::EngineSettings settings =
-        engine::ReadEngineSettings(state.EngineSetting, state.EngineThreadsSetting, state.EngineHashSetting);
+    const engine::EngineSettings settings = engine::ReadEngineSettings(
+        state.EngineSetting, state.EngineThreadsSetting, state.EngineHashSetting);
     if (!settings.problem.empty()) {
         forms::MsgBox(settings.problem, forms::kMbOkOnly, kAnnotateCaption);
         return;
     }
     engine::UciClient client(Timeouts);
-    if (const std::string why = client.Start(settings.command, settings.threads, settings.hashMb); !why.empty()) {
+    if (const std::string why = client.Start(settings.command, settings.threads, settings.hashMb);
+        !why.empty()) {
         forms::MsgBox("No chess engine could be started (" + why +
                           "). Install the Debian package stockfish, or name a UCI engine with "
                           "ENGINE= in do-zeza.ini.",
                       forms::kMbOkOnly, kAnnotateCaption);
         return;
     }
-    const std::string limit = request.limit.nodes > 0 ? "nodes " + std::to_string(request.limit.nodes)
-                                                      : "movetime " + std::to_string(request.limit.movetimeMs);
+    const std::string limit = request.limit.nodes > 0
+                                  ? "nodes " + std::to_string(request.limit.nodes)
+                                  : "movetime " + std::to_string(request.limit.movetimeMs);
     engine::GameAnnotator annotator(movetext_, start_, request.settings);
     forms::Application* app = forms::Application::Current();
     stopRequested_ = false;
@@ -174,7 +176,8 @@ void AnnotateWindow::Run(const engine::AnnotationRequest& request) {
     lblProgress.SetCaption("");
     result_ = annotator.Result();
     if (!failure.empty()) {
-        forms::MsgBox(failure + " The moves annotated so far are kept.", forms::kMbOkOnly, kAnnotateCaption);
+        forms::MsgBox(failure + " The moves annotated so far are kept.", forms::kMbOkOnly,
+                      kAnnotateCaption);
     }
 }
 

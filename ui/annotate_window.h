@@ -21,14 +21,15 @@ namespace ui {
 inline constexpr const char* kAnnotateCaption = "Annotate Game with Engine";
 
 class AnnotateWindow {
-public:
+  public:
     explicit AnnotateWindow(core::Session& session);
     AnnotateWindow(const AnnotateWindow&) = delete;
     AnnotateWindow& operator=(const AnnotateWindow&) = delete;
 
     // Shows the dialog for `movetext` played from `start`; the annotated movetext, or nothing
     // when the dialog was left without annotating.
-    std::optional<std::string> ShowAnnotate(const std::string& movetext, const position::PositionRecord& start);
+    std::optional<std::string> ShowAnnotate(const std::string& movetext,
+                                            const position::PositionRecord& start);
 
     // The engine's deadlines; tests shorten them.
     engine::UciTimeouts Timeouts;
@@ -43,7 +44,7 @@ public:
     forms::Label lblProgress;
     forms::CommandButton cmdAnnotate, cmdCancel;
 
-private:
+  private:
     void OnAnnotate();
     void OnCancel();
     void SetRunning(bool running);

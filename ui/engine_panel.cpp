@@ -185,11 +185,12 @@ void EnginePanel::ShowReport() {
         if (r.nps > 0) status += "  " + engine::SpeedText(r.nps);
         // With several lines each starts with its own score.
         auto text = [&](const engine::EngineReport& report) {
-            if (lines_ == 1) return engine::FitWords(engine::LineToSan(position_, report.pv), kLineWidth);
+            const std::vector<std::string> san = engine::LineToSan(position_, report.pv);
+            if (lines_ == 1) return engine::FitWords(san, kLineWidth);
             if (!report.any) return std::string();
             std::vector<std::string> words;
             if (report.score) words.push_back(engine::ScoreText(*report.score, white));
-            for (std::string& w : engine::LineToSan(position_, report.pv)) words.push_back(std::move(w));
+            words.insert(words.end(), san.begin(), san.end());
             return engine::FitWords(words, kLineWidth);
         };
         line = text(r);

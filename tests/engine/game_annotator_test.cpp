@@ -1,10 +1,10 @@
 #include "engine/game_annotator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "engine/annotation_choices.h"
 #include "engine/uci_evaluator.h"
@@ -22,12 +22,16 @@ position::PositionRecord Initial() {
     return pgn::ReadStartFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1").position;
 }
 
-PositionScore Cp(int value, std::vector<std::string> pv = {}) { return {UciScore{false, value, false}, pv}; }
-PositionScore Mate(int value, std::vector<std::string> pv = {}) { return {UciScore{true, value, false}, pv}; }
+PositionScore Cp(int value, std::vector<std::string> pv = {}) {
+    return {UciScore{false, value, false}, pv};
+}
+PositionScore Mate(int value, std::vector<std::string> pv = {}) {
+    return {UciScore{true, value, false}, pv};
+}
 
 // Scores by the number of moves played from the start; an unscripted position scores 0.
 class ScriptedEvaluator : public engine::PositionEvaluator {
-public:
+  public:
     std::map<std::size_t, PositionScore> scores;
     std::size_t diesAt = SIZE_MAX;
     std::vector<std::size_t> asked;
@@ -117,15 +121,16 @@ TEST(GameAnnotator, KeepsWhatTheGameHeld) {
                 {5, Cp(300)}};  // a3 is a mistake; the game's own mark stays
     const std::string out = Annotate(game, e);
     EXPECT_EQ(out,
-              "1. e4 {[%eval 0.00] best by test} 1... e5 $1 {[%eval 1.00]} (1... c5 {Sicilian} (1... e6)) "
+              "1. e4 {[%eval 0.00] best by test} 1... e5 $1 {[%eval 1.00]} (1... c5 {Sicilian} "
+              "(1... e6)) "
               "(1... d5 2. exd5) 2. Nf3 ! {[%eval -2.00]} (2. Nc3)\r\n"
               "Nc6 {[%eval -2.00]} ; a rest-of-line comment\r\n"
               "3. a3 ?! {[%eval -3.00]} (3. Bb5) (3. Bb5 a6) *\r\n");
     // Nothing but additions: taking them out gives the game back byte for byte.
     std::string stripped = out;
-    for (const char* added : {"[%eval 0.00] ", " {[%eval 1.00]}", " (1... d5 2. exd5)",
-                              "[%eval -2.00]", " (2. Nc3)", " {[%eval -2.00]}", " {[%eval -3.00]}",
-                              " (3. Bb5 a6)"}) {
+    for (const char* added :
+         {"[%eval 0.00] ", " {[%eval 1.00]}", " (1... d5 2. exd5)", "[%eval -2.00]", " (2. Nc3)",
+          " {[%eval -2.00]}", " {[%eval -3.00]}", " (3. Bb5 a6)"}) {
         const std::size_t at = stripped.find(added);
         ASSERT_NE(at, std::string::npos) << added;
         stripped.erase(at, std::string(added).size());
@@ -142,11 +147,13 @@ TEST(GameAnnotator, WritesWhatIsDoneWhenTheEngineDies) {
     EXPECT_FALSE(out.complete);
     EXPECT_EQ(out.failure, "The engine ended unexpectedly.");
     // Black's e5 is marked without a line: the engine gave none.
-    EXPECT_EQ(out.movetext, "1. e4 $4 {[%eval -1.00]} (1. d4) e5 $2 {[%eval 0.00]} 2. Nf3 Nc6 *\r\n");
+    EXPECT_EQ(out.movetext,
+              "1. e4 $4 {[%eval -1.00]} (1. d4) e5 $2 {[%eval 0.00]} 2. Nf3 Nc6 *\r\n");
 }
 
 TEST(GameAnnotator, UciEngineScriptedAndDying) {
-    const std::string script = ::testing::TempDir() + "annotator-script-" + std::to_string(::getpid());
+    const std::string script =
+        ::testing::TempDir() + "annotator-script-" + std::to_string(::getpid());
     std::ofstream(script) << "0 cp 100 pv d2d4 d7d5\n1 cp 100 pv e7e5\n3 die\n";
     engine::UciEvaluator uci;
     ASSERT_EQ(uci.Start({kFakeEngine, "scores", "/dev/null", script}, 16, {500, 0}), "");
@@ -155,7 +162,8 @@ TEST(GameAnnotator, UciEngineScriptedAndDying) {
         engine::AnnotateGame("1. e4 e5 2. Nf3 Nc6 *\r\n", Initial(), {}, uci);
     EXPECT_FALSE(out.complete);
     EXPECT_EQ(out.failure, "The engine ended unexpectedly.");
-    EXPECT_EQ(out.movetext, "1. e4 $4 {[%eval -1.00]} (1. d4 d5) e5 {[%eval 0.00]} 2. Nf3 Nc6 *\r\n");
+    EXPECT_EQ(out.movetext,
+              "1. e4 $4 {[%eval -1.00]} (1. d4 d5) e5 {[%eval 0.00]} 2. Nf3 Nc6 *\r\n");
     std::remove(script.c_str());
 }
 

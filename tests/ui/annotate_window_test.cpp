@@ -1,8 +1,9 @@
 #include "ui/annotate_window.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "forms/message_box.h"
 #include "tests/ui/main_window_fixture.h"
@@ -16,9 +17,11 @@ struct AnnotateWindowTest : testing::MainWindowFixture {
     // A game with a comment; the engine finds 1. e4 a blunder against 1. d4.
     void OpenGame(const std::string& script) {
         const std::string pgn = dir.FilePath("game.pgn");
-        std::ofstream(pgn, std::ios::binary) << "[Event \"A\"]\n[Result \"*\"]\n\n1. e4 {start} e5 2. Nf3 *\n";
+        std::ofstream(pgn, std::ios::binary)
+            << "[Event \"A\"]\n[Result \"*\"]\n\n1. e4 {start} e5 2. Nf3 *\n";
         std::ofstream(dir.FilePath("script")) << script;
-        state.EngineSetting = "'" + kFakeEngine + "' scores /dev/null '" + dir.FilePath("script") + "'";
+        state.EngineSetting =
+            "'" + kFakeEngine + "' scores /dev/null '" + dir.FilePath("script") + "'";
         Open();
         ASSERT_TRUE(window->OpenPgnFile(pgn));
     }
@@ -35,7 +38,8 @@ TEST_F(AnnotateWindowTest, AnnotatesTheShownGameAsAnEdit) {
     backend.PushKey(forms::kKeyEnter);
     window->RunCommand(core::Command::AnnotateGame);
     EXPECT_EQ(window->Moves.txtPGNMoves.Text(),
-              "1. e4 $4 {[%eval -1.00] start} (1. d4 d5) e5 $2 {[%eval 0.00]} 2. Nf3 {[%eval 0.00]} *\r\n");
+              "1. e4 $4 {[%eval -1.00] start} (1. d4 d5) e5 $2 {[%eval 0.00]} 2. Nf3 {[%eval "
+              "0.00]} *\r\n");
     EXPECT_TRUE(state.PgnTextEdited);
 }
 
@@ -45,8 +49,10 @@ TEST_F(AnnotateWindowTest, AnEngineThatDiesLeavesWhatWasDone) {
     backend.PushBoxAnswer(forms::kIdOk);
     window->RunCommand(core::Command::AnnotateGame);
     ASSERT_EQ(backend.Boxes().size(), 1u);
-    EXPECT_EQ(backend.Boxes()[0].text, "The engine ended unexpectedly. The moves annotated so far are kept.");
-    EXPECT_EQ(window->Moves.txtPGNMoves.Text(), "1. e4 $4 {[%eval -1.00] start} (1. d4 d5) e5 $2 {[%eval 0.00]} 2. Nf3 *\r\n");
+    EXPECT_EQ(backend.Boxes()[0].text,
+              "The engine ended unexpectedly. The moves annotated so far are kept.");
+    EXPECT_EQ(window->Moves.txtPGNMoves.Text(),
+              "1. e4 $4 {[%eval -1.00] start} (1. d4 d5) e5 $2 {[%eval 0.00]} 2. Nf3 *\r\n");
 }
 
 }  // namespace
