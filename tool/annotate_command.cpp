@@ -211,6 +211,8 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     std::error_code ec;
     const bool outExists = fs::exists(a.out, ec);
     if (outExists && !a.resume) return Fail(a.out + " already exists (--resume continues it)");
+    // Writing into the file being read would cut its games off.
+    if (outExists && fs::equivalent(a.in, a.out, ec)) return Fail(a.out + " is the input file; nothing written");
 
     IndexedPgn in;
     if (!IndexPgnForTool(a.in, in)) return 1;
@@ -251,6 +253,8 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     const platform::StopSignals stopSignals;
     const AnnotateOutcome outcome = AnnotateGames(in, job, out);
     const bool closed = out.Close();
+    // A run that wrote nothing leaves no file it made behind it.
+    if (!outExists && outcome.written == 0) fs::remove(a.out, ec);
     if (!outcome.failure.empty()) return Fail(outcome.failure);
     if (!closed) return Fail("cannot write " + a.out + ": " + out.LastError());
     if (outcome.stopped) {

@@ -2,7 +2,7 @@
 # annotrix-tool annotate with the scripted stand-in engine: an uninterrupted run, then runs
 # killed with SIGKILL at random moments and resumed (--resume), which must end with the same
 # bytes; SIGTERM ends a run cleanly with whole games only; an engine that dies mid-game is
-# said and the games before it stay written.
+# said and the games before it stay written; the input is never written as the output.
 # Usage: annotate_resume.sh PATH-TO-annotrix-tool PGN-FILE
 set -u
 tool=$1
@@ -87,6 +87,20 @@ grep -q '^annotrix-tool: game 3: The engine ended unexpectedly.$' "$work/err" ||
     fail "a dying engine is not said: $(tail -n 1 "$work/err")"
 [ "$(grep -c '^\[Event ' "$work/dead.pgn")" = 2 ] && grep -q '^1. d4 {\[%eval' "$work/dead.pgn" ||
     fail "the two games before the engine died are not written whole"
+
+# The input given as the output (by its name or a link) is refused and left as it was; an
+# engine that cannot be started leaves no output file.
+cp "$input" "$work/self.pgn"
+ln -s "$work/self.pgn" "$work/link.pgn"
+for out in self.pgn link.pgn; do
+    "$tool" annotate "$work/self.pgn" "$work/$out" --resume --nodes 100 --engine "$engine" 2>"$work/err" &&
+        fail "the input as the output ($out) is not refused"
+    grep -q 'is the input file; nothing written$' "$work/err" || fail "the input as output: $(cat "$work/err")"
+    cmp -s "$input" "$work/self.pgn" || fail "the input given as the output ($out) was changed"
+done
+"$tool" annotate "$input" "$work/none.pgn" --nodes 100 --engine "$work/no-such-engine" 2>/dev/null &&
+    fail "a missing engine is not said"
+[ -e "$work/none.pgn" ] && fail "a missing engine left an output file"
 
 [ "$failures" = 0 ] && echo "annotate: kill -9 and resume, SIGTERM, a dying engine: all as they should be"
 exit $((failures > 0))
