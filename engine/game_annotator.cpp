@@ -15,6 +15,9 @@ namespace {
 // A mate counts as far more than any material, before the cap of a decided game.
 constexpr double kMatePawns = 1000.0;
 
+// The longest line the additions make (the width of the moves box less its border).
+constexpr std::size_t kLineWidth = 79;
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -214,8 +217,38 @@ std::string GameAnnotator::Result() const {
             words += (words.empty() ? "" : " ") + w;
         if (!words.empty()) inserts[r] += " (" + words + ")";
     }
-    std::string out = s;
-    for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) out.insert(it->first, it->second);
+    // Each addition that starts with a blank begins a new line instead where it would carry
+    // its line past kLineWidth: the lines stay readable and within what PGN readers take. Such
+    // a place lies outside every comment, so only blanks of the additions become line ends.
+    std::string out;
+    out.reserve(s.size() + s.size() / 2);
+    std::size_t from = 0;
+    std::size_t column = 0;
+    auto copy = [&](std::string_view text) {
+        out += text;
+        const std::size_t lineEnd = text.find_last_of("\r\n");
+        column =
+            lineEnd == std::string_view::npos ? column + text.size() : text.size() - lineEnd - 1;
+    };
+    for (const auto& [at, text] : inserts) {
+        copy(std::string_view(s).substr(from, at - from));
+        from = at;
+        std::string_view added = text;
+        while (!added.empty()) {
+            // One piece: a blank and what follows it up to the next blank that starts a piece.
+            std::size_t next = added.find(" {", 1);
+            for (const char* start : {" $", " ("}) next = std::min(next, added.find(start, 1));
+            const std::string_view piece = added.substr(0, next);
+            if (piece.front() == ' ' && column > 0 && column + piece.size() > kLineWidth) {
+                copy("\r\n");
+                copy(piece.substr(1));
+            } else {
+                copy(piece);
+            }
+            added.remove_prefix(piece.size());
+        }
+    }
+    copy(std::string_view(s).substr(from));
     return out;
 }
 

@@ -94,7 +94,7 @@ TEST(GameAnnotator, MateScoresAndDecidedPositions) {
     };
     EXPECT_EQ(Annotate("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\r\n", e),
               "1. e4 {[%eval 0.00]} e5 {[%eval 0.00]} 2. Qh5 {[%eval 0.00]} Nc6 {[%eval 0.40]} "
-              "3. Bc4 {[%eval #2]} Nf6 {[%eval #1]} 4. Qxf7# 1-0\r\n");
+              "3. Bc4\r\n{[%eval #2]} Nf6 {[%eval #1]} 4. Qxf7# 1-0\r\n");
     // The mated position is not sent to the engine.
     EXPECT_EQ(e.asked, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
 
@@ -122,14 +122,14 @@ TEST(GameAnnotator, KeepsWhatTheGameHeld) {
     const std::string out = Annotate(game, e);
     EXPECT_EQ(out,
               "1. e4 {[%eval 0.00] best by test} 1... e5 $1 {[%eval 1.00]} (1... c5 {Sicilian} "
-              "(1... e6)) "
+              "(1... e6))\r\n"  // an addition past the line's width starts a new line
               "(1... d5 2. exd5) 2. Nf3 ! {[%eval -2.00]} (2. Nc3)\r\n"
               "Nc6 {[%eval -2.00]} ; a rest-of-line comment\r\n"
               "3. a3 ?! {[%eval -3.00]} (3. Bb5) (3. Bb5 a6) *\r\n");
     // Nothing but additions: taking them out gives the game back byte for byte.
     std::string stripped = out;
     for (const char* added :
-         {"[%eval 0.00] ", " {[%eval 1.00]}", " (1... d5 2. exd5)", "[%eval -2.00]", " (2. Nc3)",
+         {"[%eval 0.00] ", " {[%eval 1.00]}", "\r\n(1... d5 2. exd5)", "[%eval -2.00]", " (2. Nc3)",
           " {[%eval -2.00]}", " {[%eval -3.00]}", " (3. Bb5 a6)"}) {
         const std::size_t at = stripped.find(added);
         ASSERT_NE(at, std::string::npos) << added;
