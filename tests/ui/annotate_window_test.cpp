@@ -38,8 +38,8 @@ TEST_F(AnnotateWindowTest, AnnotatesTheShownGameAsAnEdit) {
     backend.PushKey(forms::kKeyEnter);
     window->RunCommand(core::Command::AnnotateGame);
     EXPECT_EQ(window->Moves.txtPGNMoves.Text(),
-              "1. e4 $4 {[%eval -1.00] start} (1. d4 d5) e5 $2 {[%eval 0.00]} 2. Nf3 {[%eval "
-              "0.00]} *\r\n");
+              "1. e4 $4 {[%eval -1.00] start} (1. d4 d5) e5 $2 {[%eval 0.00]} 2. Nf3\r\n"
+              "{[%eval 0.00]} *\r\n");
     EXPECT_TRUE(state.PgnTextEdited);
 }
 
