@@ -31,6 +31,7 @@ Settings SettingsOf(const AppState& state, const std::vector<std::string>& expor
     s.Engine = state.EngineSetting;
     s.EngineThreads = state.EngineThreadsSetting;
     s.EngineHash = state.EngineHashSetting;
+    s.EngineLines = state.EngineLinesSetting;
     return s;
 }
 
@@ -46,6 +47,7 @@ void TakeSettings(AppState& state, const Settings& s) {
     state.EngineSetting = s.Engine;
     state.EngineThreadsSetting = s.EngineThreads;
     state.EngineHashSetting = s.EngineHash;
+    state.EngineLinesSetting = s.EngineLines;
 }
 
 std::string SaveSettings(AppState& state, const std::vector<std::string>& exportFiles) {

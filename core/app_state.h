@@ -51,6 +51,7 @@ struct AppState {
     std::optional<std::string> EngineSetting;
     std::optional<std::string> EngineThreadsSetting;
     std::optional<std::string> EngineHashSetting;
+    std::optional<std::string> EngineLinesSetting;
 
     // What the board shows for King, Queen, Rook, Bishop, Knight, Pawn; empty until the main
     // window has chosen a display mode.

@@ -14,6 +14,7 @@ CommandState StateOf(Command command, const CommandStates& states) {
         case Command::ReviseFile: return browsingItem(states.revise);
         case Command::PublishAll: return browsingItem(states.publishAll);
         case Command::Analyze: return browsingItem(states.analyze);
+        case Command::AnnotateGame: return browsingItem(states.annotate);
         case Command::Resume: return browsingItem(states.resume);
         case Command::FindGame: return browsingItem(states.findGame);
         case Command::FindNext: return browsingItem(states.findNext);

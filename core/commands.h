@@ -19,6 +19,7 @@ enum class Command {
     Colors,
     Analyze,
     Resume,
+    AnnotateGame,
     TextPieces,
     FigurinePieces,
     LegalMoves,

@@ -105,6 +105,8 @@ Settings ParseConfiguration(std::string_view text) {
             s.EngineThreads = std::string(value);
         } else if (key == "ENGINEHASH") {
             s.EngineHash = std::string(value);
+        } else if (key == "ENGINELINES") {
+            s.EngineLines = std::string(value);
         } else if (key == "FIGURINE") {
             if (auto n = SettingNumber(value)) s.FigurineMode = *n;
         } else {
@@ -149,6 +151,7 @@ std::string ConfigurationText(const Settings& s) {
     if (s.Engine) line("ENGINE", *s.Engine);
     if (s.EngineThreads) line("ENGINETHREADS", *s.EngineThreads);
     if (s.EngineHash) line("ENGINEHASH", *s.EngineHash);
+    if (s.EngineLines) line("ENGINELINES", *s.EngineLines);
     return out;
 }
 

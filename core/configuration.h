@@ -29,6 +29,8 @@ struct Settings {
     std::optional<std::string> Engine;
     std::optional<std::string> EngineThreads;
     std::optional<std::string> EngineHash;
+    // ENGINELINES: how many lines the engine pane shows (1 to 3), kept the same way.
+    std::optional<std::string> EngineLines;
 
     bool operator==(const Settings&) const = default;
 };

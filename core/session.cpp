@@ -27,6 +27,7 @@ CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen) {
     c.revise = mode == SessionMode::Pgn || mode == SessionMode::Entry;
     c.publishAll = browsing;
     c.analyze = browsing;
+    c.annotate = browsing;
     c.resume = mode == SessionMode::Analysis;
     c.findGame = mode != SessionMode::Setup;
     c.findNext = mode != SessionMode::Setup;
@@ -205,6 +206,14 @@ void Session::EditMovetext(std::string text) {
     if (shownGame_ < 1) return;
     if (game_.SetMovetext(std::move(text))) state_.PgnTextEdited = true;
 }
+
+bool Session::ApplyAnnotation(std::string movetext) {
+    if (shownGame_ < 1 || !game_.SetMovetext(std::move(movetext))) return false;
+    state_.PgnTextEdited = true;
+    return true;
+}
+
+void Session::SetEngineLines(int lines) { state_.EngineLinesSetting = std::to_string(lines); }
 
 std::optional<std::string> Session::EditComment(std::size_t bracePos, std::string_view text) {
     // Once the moves box is edited by hand the comment index no longer says where the comments

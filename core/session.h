@@ -42,6 +42,7 @@ struct CommandStates {
     bool revise = false;
     bool publishAll = false;
     bool analyze = false;
+    bool annotate = false;  // a game of the file is shown in PGN mode
     bool resume = false;
     bool findGame = false;
     bool findNext = false;
@@ -146,6 +147,12 @@ public:
     // comment index and the tree follow it, so the positions of the moves stay known.
     void EditHeader(const pgn::GameHeader& shown);
     void EditMovetext(std::string text);
+    // The engine's annotation of the shown game: its movetext replaced by the annotated one,
+    // an edit of the moves as the user's own in the moves box is. False when no game of a
+    // file is shown or the text is unchanged.
+    bool ApplyAnnotation(std::string movetext);
+    // View > Engine Lines: how many lines the engine pane shows, kept as ENGINELINES.
+    void SetEngineLines(int lines);
     std::optional<std::string> EditComment(std::size_t bracePos, std::string_view text);
     // ---- where the user stands in the shown game's tree ----
     // The tree of the shown game while its moves can be walked: PGN mode, no analysis, the

@@ -77,4 +77,8 @@ EngineSettings ReadEngineSettings(const std::optional<std::string>& engine,
     return s;
 }
 
+int ReadEngineLines(const std::optional<std::string>& lines) {
+    return NumberOr(lines, kDefaultLines, 1, kMostLines);
+}
+
 }  // namespace engine

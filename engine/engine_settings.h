@@ -13,6 +13,8 @@ namespace engine {
 inline constexpr const char* kDefaultEngine = "/usr/games/stockfish";
 inline constexpr int kDefaultThreads = 1;
 inline constexpr int kDefaultHashMb = 64;
+inline constexpr int kDefaultLines = 1;
+inline constexpr int kMostLines = 3;
 
 struct EngineSettings {
     std::vector<std::string> command;  // program, then its arguments
@@ -32,5 +34,8 @@ std::optional<std::vector<std::string>> SplitCommand(std::string_view text);
 EngineSettings ReadEngineSettings(const std::optional<std::string>& engine,
                                   const std::optional<std::string>& threads,
                                   const std::optional<std::string>& hashMb);
+
+// The ENGINELINES setting: a whole number 1 to kMostLines, otherwise kDefaultLines.
+int ReadEngineLines(const std::optional<std::string>& lines);
 
 }  // namespace engine

@@ -69,8 +69,11 @@ std::string UciClient::Start(const std::vector<std::string>& command, int thread
     phase_ = Phase::Off;
     input_.clear();
     skippingLongLine_ = false;
-    hasThreads_ = hasHash_ = false;
+    hasThreads_ = hasHash_ = hasMultiPv_ = false;
     hashMax_.reset();
+    limited_ = finished_ = false;
+    go_ = "go infinite";
+    otherLines_.clear();
     name_.clear();
     fen_.clear();
     searchWanted_ = false;
@@ -96,11 +99,24 @@ void UciClient::Send(const std::string& text) {
 
 void UciClient::StartSearch() {
     report_ = EngineReport{};
+    otherLines_.clear();
     ++owedBestMoves_;
-    Send("position " + fen_ + "\ngo infinite\n");
+    Send("position " + fen_ + "\n" + go_ + "\n");
 }
 
 void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves) {
+    go_ = "go infinite";
+    Begin(fenText, moves, false);
+}
+
+void UciClient::Search(const std::string& fenText, const std::vector<std::string>& moves,
+                       const std::string& limit) {
+    go_ = "go " + limit;
+    Begin(fenText, moves, true);
+}
+
+void UciClient::Begin(const std::string& fenText, const std::vector<std::string>& moves,
+                      bool limited) {
     std::string fen = "fen " + fenText;
     if (!moves.empty()) fen += " moves";
     bool movesOk = true;
@@ -112,11 +128,14 @@ void UciClient::Analyse(const std::string& fenText, const std::vector<std::strin
         Pause();
         return;
     }
-    if (searchWanted_ && fen == fen_) return;
+    if (!limited && !limited_ && searchWanted_ && fen == fen_) return;
     const bool searching = phase_ == Phase::Ready && searchWanted_;
     fen_ = fen;
     searchWanted_ = true;
+    limited_ = limited;
+    finished_ = false;
     report_ = EngineReport{};
+    otherLines_.clear();
     changed_ = true;
     if (phase_ != Phase::Ready) return;  // readyok starts it
     if (searching) {
@@ -130,8 +149,10 @@ void UciClient::Analyse(const std::string& fenText, const std::vector<std::strin
 void UciClient::Pause() {
     const bool searching = phase_ == Phase::Ready && searchWanted_;
     searchWanted_ = false;
+    finished_ = false;
     fen_.clear();
     report_ = EngineReport{};
+    otherLines_.clear();
     changed_ = true;
     if (searching) {
         ++stopsOwed_;
@@ -148,13 +169,17 @@ void UciClient::HandleLine(std::string_view line) {
         // Only the search of the shown position counts: every older one has answered.
         if (phase_ != Phase::Ready || !searchWanted_ || owedBestMoves_ != 1) return;
         const std::optional<UciInfo> info = ParseInfoLine(line);
-        if (!info || (info->multipv && *info->multipv != 1)) return;
+        const int line = info ? info->multipv.value_or(1) : 0;
+        if (line < 1 || line > lines_) return;
         if (!info->depth && !info->score && !info->nps && info->pv.empty()) return;
-        if (info->depth) report_.depth = *info->depth;
-        if (info->score) report_.score = info->score;
-        if (info->nps) report_.nps = *info->nps;
-        if (!info->pv.empty()) report_.pv = info->pv;
-        report_.any = true;
+        if (line > 1 && otherLines_.size() < static_cast<std::size_t>(line - 1))
+            otherLines_.resize(static_cast<std::size_t>(line - 1));
+        EngineReport& r = line == 1 ? report_ : otherLines_[static_cast<std::size_t>(line - 2)];
+        if (info->depth) r.depth = *info->depth;
+        if (info->score) r.score = info->score;
+        if (info->nps) r.nps = *info->nps;
+        if (!info->pv.empty()) r.pv = info->pv;
+        r.any = true;
         changed_ = true;
     } else if (first == "bestmove") {
         // A real answer names its move (or "(none)"); a bare word is noise.
@@ -165,6 +190,12 @@ void UciClient::HandleLine(std::string_view line) {
             stopSentAt_ = Clock::now();
         else
             stopSentAt_.reset();
+        // The search that ends by itself has ended: its report is the engine's last word.
+        if (owedBestMoves_ == 0 && searchWanted_ && limited_) {
+            searchWanted_ = false;
+            finished_ = true;
+            changed_ = true;
+        }
     } else if (first == "id" && words.size() > 2 && words[1] == "name") {
         name_ = Rest(words, 2);
     } else if (first == "option") {
@@ -174,6 +205,7 @@ void UciClient::HandleLine(std::string_view line) {
             hasHash_ = true;
             hashMax_ = OptionNumber(words, "max");
         }
+        if (name == "MultiPV") hasMultiPv_ = true;
     } else if (first == "uciok" && phase_ == Phase::Starting) {
         std::string setup;
         if (hasThreads_) setup += "setoption name Threads value " + std::to_string(threads_) + "\n";
@@ -181,6 +213,8 @@ void UciClient::HandleLine(std::string_view line) {
             const int hash = HashToSet(hashMb_, hashMax_, platform::PhysicalMemoryBytes());
             setup += "setoption name Hash value " + std::to_string(hash) + "\n";
         }
+        if (hasMultiPv_ && lines_ > 1)
+            setup += "setoption name MultiPV value " + std::to_string(lines_) + "\n";
         phase_ = Phase::Readying;
         deadline_ = Clock::now() + timeouts_.ready;
         Send(setup + "isready\n");
@@ -254,6 +288,8 @@ void UciClient::Fail(const std::string& why) {
     searchWanted_ = false;
     fen_.clear();
     report_ = EngineReport{};
+    otherLines_.clear();
+    finished_ = false;
     owedBestMoves_ = 0;
     stopsOwed_ = 0;
     stopSentAt_.reset();
@@ -284,6 +320,46 @@ void UciClient::Quit() {
     }
     process_.Kill();
     if (phase_ == Phase::Quitting) phase_ = Phase::Off;
+}
+
+void UciClient::NewGame() {
+    // While the engine starts or gets ready it has seen no position of the old game.
+    if (phase_ != Phase::Ready) return;
+    if (searchWanted_) Pause();
+    phase_ = Phase::Readying;
+    deadline_ = Clock::now() + timeouts_.ready;
+    changed_ = true;
+    Send("ucinewgame\nisready\n");
+}
+
+void UciClient::SetLines(int lines) {
+    lines = std::clamp(lines, 1, kMaxEngineLines);
+    if (lines == lines_) return;
+    lines_ = lines;
+    otherLines_.clear();
+    changed_ = true;
+    if (!hasMultiPv_ || (phase_ != Phase::Ready && phase_ != Phase::Readying)) return;
+    const std::string option = "setoption name MultiPV value " + std::to_string(lines) + "\n";
+    // An engine takes options only between searches: the search is stopped and made again.
+    if (phase_ == Phase::Ready && searchWanted_) {
+        ++stopsOwed_;
+        if (!stopSentAt_) stopSentAt_ = Clock::now();
+        Send("stop\n" + option);
+        StartSearch();
+    } else {
+        Send(option);
+    }
+}
+
+const EngineReport& UciClient::Report(int index) const {
+    static const EngineReport kNone;
+    if (index == 0) return report_;
+    const std::size_t k = static_cast<std::size_t>(index - 1);
+    return index > 0 && k < otherLines_.size() ? otherLines_[k] : kNone;
+}
+
+void UciClient::WaitForOutput(int ms) {
+    if (process_.Started()) process_.WaitReadable(ms);
 }
 
 std::string UciClient::TakeFailure() {

@@ -1,7 +1,8 @@
 #pragma once
 // A UCI engine driven without ever blocking its caller: commands are written at once and the
 // engine's answers are read by Poll, which the event loop calls now and then. One position is
-// analysed at a time with "go infinite"; a new position sends "stop" and the new search
+// analysed at a time, with "go infinite" or with a limit (nodes, time) that the engine ends
+// itself with "bestmove"; a new position sends "stop" and the new search
 // together, and whatever the old search still reports is told apart by counting the
 // "bestmove" answers still owed. An engine that dies, does not answer at start, or never
 // answers "stop" is ended and the failure is reported once.
@@ -38,6 +39,9 @@ struct EngineReport {
     bool any = false;  // something has been reported for this position
 };
 
+// Most lines the engine is asked to report at once (UCI MultiPV).
+inline constexpr int kMaxEngineLines = 3;  // as ENGINELINES allows
+
 class UciClient {
 public:
     enum class Phase { Off, Starting, Readying, Ready, Quitting, Failed };
@@ -55,6 +59,19 @@ public:
     // as FEN; the moves let the engine know which positions have occurred. The report starts
     // again empty. Text that is no FEN or move pauses instead.
     void Analyse(const std::string& fen, const std::vector<std::string>& moves = {});
+    // The same, searched only as far as `limit` allows (the words after "go": "nodes 20000",
+    // "movetime 500"); SearchFinished tells when the engine has answered with its best move,
+    // and the report then holds its last word on the position.
+    void Search(const std::string& fen, const std::vector<std::string>& moves,
+                const std::string& limit);
+    bool SearchFinished() const { return finished_; }
+    // Tells the engine that the next position belongs to another game ("ucinewgame"), so that
+    // nothing it learnt before is used: a search limited by nodes then always ends the same.
+    void NewGame();
+    // How many lines (1 to kMaxEngineLines) the engine reports for a position, each with its
+    // own score; for an engine without the MultiPV option only the first.
+    void SetLines(int lines);
+    int LineCount() const { return lines_; }
     // Stops analysing; the engine stays ready for the next position.
     void Pause();
 
@@ -71,6 +88,8 @@ public:
     // A process is running (or still to be reaped).
     bool Running() const { return process_.Started(); }
     const EngineReport& Report() const { return report_; }
+    // The report of line `index` (0 the best, as Report), empty for a line not reported.
+    const EngineReport& Report(int index) const;
     // What the report belongs to, as sent after "position" ("fen ... moves ..."); empty while
     // paused.
     const std::string& AnalysedPosition() const { return fen_; }
@@ -78,6 +97,8 @@ public:
     const std::string& Name() const { return name_; }
     // Why the engine was ended, once: empty when nothing failed or it was taken already.
     std::string TakeFailure();
+    // Waits up to `ms` milliseconds for the engine to write something (or end).
+    void WaitForOutput(int ms);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -85,6 +106,8 @@ private:
     void Fail(const std::string& why);
     void Send(const std::string& text);
     void StartSearch();
+    void Begin(const std::string& fenText, const std::vector<std::string>& moves, bool limited);
+    void SendLineCount();
 
     UciTimeouts timeouts_;
     ChildProcess process_;
@@ -98,6 +121,12 @@ private:
     bool hasThreads_ = false;
     bool hasHash_ = false;
     std::optional<std::int64_t> hashMax_;  // the largest hash the engine takes, when it says
+    bool hasMultiPv_ = false;
+    int lines_ = 1;
+    std::string go_ = "go infinite";  // the search command of the analysed position
+    bool limited_ = false;             // that search ends by itself
+    bool finished_ = false;            // and it has ended
+    bool newGameOwed_ = false;         // "ucinewgame" is to be sent before the next search
     std::string name_;
     std::string fen_;        // the position analysed, as sent after "position" (empty: none)
     bool searchWanted_ = false;
@@ -105,6 +134,7 @@ private:
     int stopsOwed_ = 0;      // of those, the ones told to stop
     std::optional<Clock::time_point> stopSentAt_;  // the oldest "stop" still unanswered
     EngineReport report_;
+    std::vector<EngineReport> otherLines_;  // lines 2.. of the MultiPV report
     std::string failure_;
     bool changed_ = false;
 };

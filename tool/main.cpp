@@ -16,7 +16,9 @@ void PrintUsage(std::FILE* to) {
         "       annotrix-tool fens FILE [GAME]\n"
         "       annotrix-tool revise FILE GAME [--anyway]\n"
         "       annotrix-tool export FILE OUT\n"
-        "       annotrix-tool tree FILE [GAME]\n",
+        "       annotrix-tool tree FILE [GAME]\n"
+        "       annotrix-tool annotate IN OUT [--nodes N | --movetime MS] [--engines P]\n"
+        "                     [--games A-B] [--engine CMD] [--resume]\n",
         to);
 }
 
@@ -27,6 +29,7 @@ int RunCommand(const std::string& command, const std::vector<std::string>& args)
     if (command == "revise") return RunReviseCommand(args);
     if (command == "export") return RunExportCommand(args);
     if (command == "tree") return RunTreeCommand(args);
+    if (command == "annotate") return RunAnnotateCommand(args);
     if (command == "--help" || command == "-h") {
         PrintUsage(stdout);
         return 0;

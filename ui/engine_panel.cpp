@@ -36,16 +36,22 @@ EnginePanel::EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::Ses
                          std::function<bool()> paused)
     : mnuVSep4("mnuVSep4", "-"),
       mnuVEngine("mnuVEngine", "&Engine Analysis\tF2"),
+      mnuVEngineLines("mnuVEngineLines", "Engine Lines\tShift+F2"),
       fraEngine("fraEngine"),
       lblEngineStatus("lblEngineStatus"),
       lblEngineLine("lblEngineLine"),
+      lblEngineLine2("lblEngineLine2"),
+      lblEngineLine3("lblEngineLine3"),
       form_(form),
       session_(session),
       state_(session.State()),
       paused_(std::move(paused)) {
     viewMenu.Add(mnuVSep4);
     viewMenu.Add(mnuVEngine);
+    viewMenu.Add(mnuVEngineLines);
     mnuVEngine.Click = [this] { Toggle(); };
+    mnuVEngineLines.Click = [this] { NextLineCount(); };
+    lines_ = engine::ReadEngineLines(state_.EngineLinesSetting);
 
     fraEngine.SetCaption(kCaption);
     fraEngine.SetGeometry(kPanelTop, kPanelLeft, kPanelHeight, kPanelWidth);
@@ -55,6 +61,30 @@ EnginePanel::EnginePanel(forms::Form& form, forms::MenuItem& viewMenu, core::Ses
     form.Add(fraEngine);
     PlaceLine(fraEngine, lblEngineStatus, 0);
     PlaceLine(fraEngine, lblEngineLine, 1);
+    PlaceLine(fraEngine, lblEngineLine2, 2);
+    PlaceLine(fraEngine, lblEngineLine3, 3);
+    PlaceFrame();
+}
+
+void EnginePanel::PlaceFrame() {
+    // Each line past the first takes a header row above the frame; the rows below it (the
+    // board, the moves box) stay clear.
+    const int extra = lines_ - 1;
+    fraEngine.SetGeometry(kPanelTop - extra, kPanelLeft, kPanelHeight + extra, kPanelWidth);
+    lblEngineLine2.SetVisible(lines_ >= 2);
+    lblEngineLine3.SetVisible(lines_ >= 3);
+    mnuVEngineLines.SetCaption("Engine Lines: " + std::to_string(lines_) + "\tShift+F2");
+}
+
+void EnginePanel::NextLineCount() {
+    lines_ = lines_ % engine::kMostLines + 1;
+    session_.SetEngineLines(lines_);
+    PlaceFrame();
+    if (client_ && On()) {
+        client_->SetLines(lines_);
+        ShowReport();
+    }
+    form_.Refresh();
 }
 
 EnginePanel::~EnginePanel() {
@@ -94,6 +124,7 @@ void EnginePanel::Toggle() {
                       forms::kMbOkOnly, form_.Caption());
         return;
     }
+    client_->SetLines(lines_);
     programName_ = BaseName(settings.command[0]);
     mnuVEngine.SetChecked(true);
     fraEngine.SetCaption(kCaption);
@@ -140,6 +171,7 @@ void EnginePanel::ShowReport() {
     if (!client_->Name().empty()) fraEngine.SetCaption(std::string(kCaption) + ": " + client_->Name());
     std::string status;
     std::string line;
+    std::string more[2];
     if (client_->CurrentPhase() == Phase::Starting || client_->CurrentPhase() == Phase::Readying) {
         status = "Starting " + programName_ + "...";
     } else if (!problem_.empty()) {
@@ -148,12 +180,26 @@ void EnginePanel::ShowReport() {
         status = "Thinking...";
     } else {
         status = "Depth " + std::to_string(r.depth);
-        if (r.score) status += "  " + engine::ScoreText(*r.score, position_.SideToMove == 'W');
+        const bool white = position_.SideToMove == 'W';
+        if (r.score && lines_ == 1) status += "  " + engine::ScoreText(*r.score, white);
         if (r.nps > 0) status += "  " + engine::SpeedText(r.nps);
-        line = engine::FitWords(engine::LineToSan(position_, r.pv), kLineWidth);
+        // With several lines each starts with its own score.
+        auto text = [&](const engine::EngineReport& report) {
+            const std::vector<std::string> san = engine::LineToSan(position_, report.pv);
+            if (lines_ == 1) return engine::FitWords(san, kLineWidth);
+            if (!report.any) return std::string();
+            std::vector<std::string> words;
+            if (report.score) words.push_back(engine::ScoreText(*report.score, white));
+            words.insert(words.end(), san.begin(), san.end());
+            return engine::FitWords(words, kLineWidth);
+        };
+        line = text(r);
+        for (int i = 1; i < lines_; ++i) more[i - 1] = text(client_->Report(i));
     }
     lblEngineStatus.SetCaption(status);
     lblEngineLine.SetCaption(line);
+    lblEngineLine2.SetCaption(more[0]);
+    lblEngineLine3.SetCaption(more[1]);
 }
 
 void EnginePanel::Tick() {

@@ -3,8 +3,10 @@
 // small frame over the lower header rows (clear of the board, the moves box and the step
 // buttons) shows its depth, score from White's point of view, speed and best line in SAN.
 // The panel follows the shown position by looking at it after every event and every tenth
-// of a second; in setup mode it pauses and hides. It owns its menu item, frame and engine, so
-// the main window only makes it and lets it go.
+// of a second; in setup mode it pauses and hides. With more than one line (View > Engine
+// Lines, Shift+F2, kept as ENGINELINES) each line shows its own score and the frame grows
+// upward over the header. It owns its menu items, frame and engine, so the main window only
+// makes it and lets it go.
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,9 @@ public:
 
     // The menu item's Click: starts the engine and shows the frame, or stops both.
     void Toggle();
+    // The menu item's Click of Engine Lines: one, two, three lines, then one again.
+    void NextLineCount();
+    int LineCount() const { return lines_; }
     // Looks at the shown position and the engine's answers and updates the frame; the event
     // loop calls it while the engine runs.
     void Tick();
@@ -45,15 +50,16 @@ public:
     // The engine's deadlines; tests shorten them.
     engine::UciTimeouts Timeouts;
 
-    forms::MenuItem mnuVSep4, mnuVEngine;
+    forms::MenuItem mnuVSep4, mnuVEngine, mnuVEngineLines;
     forms::Frame fraEngine;
-    forms::Label lblEngineStatus, lblEngineLine;
+    forms::Label lblEngineStatus, lblEngineLine, lblEngineLine2, lblEngineLine3;
 
 private:
     void SwitchOff();
     void FollowShownPosition();
     void ShowReport();
     void SetPolling(bool on);
+    void PlaceFrame();
     // The stored positions up to the shown one since its last capture or pawn move, or the
     // shown position alone where the stores do not lead to it.
 
@@ -68,6 +74,7 @@ private:
     position::PositionRecord position_;
     std::string problem_;              // why position_ is not analysed, or empty
     bool ticking_ = false;
+    int lines_ = 1;
 };
 
 }  // namespace ui

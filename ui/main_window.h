@@ -50,6 +50,7 @@ namespace ui {
 
 class EnginePanel;
 class ColorsWindow;
+class AnnotateWindow;
 class ExportWindow;
 class MultipleWindow;
 
@@ -213,6 +214,7 @@ public:
     void OnSetupMode();
     void OnAnalyze();
     void OnResume();
+    void OnAnnotateGame();
     void OnLegalMoves();
     void OnSetPlyToDisplay();
     void OnFindGame();
@@ -269,7 +271,7 @@ public:
     // Menus.
     forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
         mnuFPubAll, mnuFSep2, mnuFExit;
-    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume;
+    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume, mnuEAnnotate;
     forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
         mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
@@ -315,6 +317,8 @@ private:
     std::vector<std::string>& exportFiles_;
     // Made on the first Edit > Colors and kept, so a cancelled choice shows again next time.
     std::unique_ptr<ColorsWindow> colorsWindow_;
+    // Made on the first Edit > Annotate Game with Engine and kept with its choices.
+    std::unique_ptr<AnnotateWindow> annotateWindow_;
     // Made on the first File > Export and kept, so the dialog's choices survive between uses.
     std::unique_ptr<ExportWindow> exportWindow_;
     // Made on first use (Multiple... or Find Game); shared_ptr so this header needs only its

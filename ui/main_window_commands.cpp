@@ -7,6 +7,7 @@
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "position/legal_moves.h"
+#include "ui/annotate_window.h"
 #include "ui/colors_window.h"
 #include "ui/engine_panel.h"
 #include "ui/export_window.h"
@@ -133,6 +134,21 @@ MainWindow::~MainWindow() {
 void MainWindow::OnColors() {
     if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(session_, exportFiles_, &Board.lblSquare);
     colorsWindow_->ShowColors();
+}
+
+void MainWindow::OnAnnotateGame() {
+    if (!annotateWindow_) annotateWindow_ = std::make_unique<AnnotateWindow>(session_);
+    const pgn::GameModel& game = session_.Game();
+    const std::optional<std::string> annotated = annotateWindow_->ShowAnnotate(game.Movetext(), game.Start());
+    if (!annotated || !session_.ApplyAnnotation(*annotated)) return;
+    {
+        FlagGuard setting(PgnView.SettingMoves);
+        Moves.txtPGNMoves.SetText(session_.Game().Movetext());
+    }
+    // The moves box holds edited text now: the tree is read again with the next game load.
+    RestorePlace();
+    Variations = VariationView{};
+    Annotrix.Refresh();
 }
 
 void MainWindow::OnAbout() { forms::MsgBox(AboutText(), forms::kMbOkOnly); }

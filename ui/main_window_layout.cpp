@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/application.h"
+#include "ui/annotate_window.h"
 #include "ui/colors_window.h"
 #include "ui/export_window.h"
 #include "ui/engine_panel.h"

@@ -32,6 +32,7 @@ void MainWindow::BuildMenus() {
     Item(mnuEdit, mnuESep1, "-");
     Item(mnuEdit, mnuEAnalyze, "&Analyze PGN Game\tF4");
     Item(mnuEdit, mnuEResume, "&Resume PGN Game\tCtrl+F4");
+    Item(mnuEdit, mnuEAnnotate, "A&nnotate Game with Engine...\tF6");
 
     mnuView.SetCaption("&View");
     Item(mnuView, mnuVText, "View &Text Pieces");
@@ -76,6 +77,7 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::Colors, &MainWindow::mnuEColors, &MainWindow::OnColors},
         {Command::Analyze, &MainWindow::mnuEAnalyze, &MainWindow::OnAnalyze},
         {Command::Resume, &MainWindow::mnuEResume, &MainWindow::OnResume},
+        {Command::AnnotateGame, &MainWindow::mnuEAnnotate, &MainWindow::OnAnnotateGame},
         {Command::TextPieces, &MainWindow::mnuVText, &MainWindow::OnViewTextPieces},
         {Command::FigurinePieces, &MainWindow::mnuVFigures, &MainWindow::OnViewFigurinePieces},
         {Command::LegalMoves, &MainWindow::mnuVLegal, &MainWindow::OnLegalMoves},

@@ -275,8 +275,10 @@ TEST(ConfigurationText, EngineKeysSurviveAWriteAndAreNeverAdded) {
     const std::string text =
         "DEFAULTPLAYER=Quill, Z\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\nWHITEPIECECOLOR=1\r\n"
         "BLACKPIECECOLOR=2\r\nWHITESQUARECOLOR=3\r\nBLACKSQUARECOLOR=4\r\nFIGURINE=0\r\n"
-        "ENGINE=/opt/eng/bin/engine --uci \"two words\"\r\nENGINETHREADS=4\r\nENGINEHASH=lots\r\n";
+        "ENGINE=/opt/eng/bin/engine --uci \"two words\"\r\nENGINETHREADS=4\r\nENGINEHASH=lots\r\n"
+        "ENGINELINES=2\r\n";
     const Settings s = core::ParseConfiguration(text);
+    EXPECT_EQ(s.EngineLines, "2");
     EXPECT_EQ(s.Engine, "/opt/eng/bin/engine --uci \"two words\"");
     EXPECT_EQ(s.EngineThreads, "4");
     EXPECT_EQ(s.EngineHash, "lots");
@@ -285,4 +287,5 @@ TEST(ConfigurationText, EngineKeysSurviveAWriteAndAreNeverAdded) {
     const Settings lower = core::ParseConfiguration("engine= my-engine \r\n");
     EXPECT_EQ(lower.Engine, "my-engine");
     EXPECT_FALSE(lower.EngineThreads.has_value());
+    EXPECT_FALSE(lower.EngineLines.has_value());
 }

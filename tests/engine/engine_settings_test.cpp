@@ -47,3 +47,10 @@ TEST(ReadEngineSettings, DefaultsAndBadValues) {
 }
 
 }  // namespace
+
+TEST(ReadEngineLines, OneToThreeElseOne) {
+    const std::pair<std::optional<std::string>, int> cases[] = {
+        {std::nullopt, 1}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 1}, {"0", 1}, {"two", 1}, {"", 1},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(engine::ReadEngineLines(text), lines) << text.value_or("(none)");
+}

@@ -8,10 +8,17 @@
 #   noready  answers "uci" but never "isready"
 #   slowquit ignores "quit" (it has to be killed)
 #   smallhash a well-behaved engine that takes a hash of at most 256 MB
+#   scores   answers a search limited by nodes or time from a script (the third argument):
+#            lines "PLY SCORE..." where PLY counts the moves after the FEN and SCORE is what
+#            follows "score" in its info line ("cp -120 pv d2d4 d7d5", "mate 2 pv h5f7");
+#            "PLY die" ends the engine when told to search that position. A ply the script
+#            does not name scores "cp 0". Without a script every ply scores "cp 0".
 # A second argument names a file that receives every command it reads.
 mode=${1:-answer}
 log=${2:-/dev/null}
+script=${3:-/dev/null}
 searches=0
+plies=0
 pv="e2e4 e7e5 g1f3"
 
 junk() {
@@ -39,6 +46,7 @@ while IFS= read -r line; do
             echo "option name Hash type spin default 16 min 1 max 33554432"
         fi
         echo "option name Skill Level type spin default 20 min 0 max 20"
+        echo "option name MultiPV type spin default 1 min 1 max 500"
         junk
         echo "uciok"
         ;;
@@ -49,12 +57,22 @@ while IFS= read -r line; do
         side=$4
         shift 8
         [ "${1:-}" = moves ] && shift
+        plies=$#
         [ $(($# % 2)) = 1 ] && { [ "$side" = w ] && side=b || side=w; }
         if [ "$side" = b ]; then pv="e7e5 g1f3"; else pv="e2e4 e7e5 g1f3"; fi
         ;;
     isready)
         [ "$mode" = noready ] && continue
         echo "readyok"
+        ;;
+    go\ nodes*|go\ movetime*)
+        [ "$mode" = crash ] && kill -9 $$
+        entry=$(grep "^$plies " "$script" | head -n 1 | cut -d' ' -f2-)
+        [ "$entry" = die ] && kill -9 $$
+        [ -n "$entry" ] || entry="cp 0"
+        echo "info depth 12 score $entry nodes 1000 nps 100000"
+        best=$(echo "$entry" | sed -n 's/.* pv \([a-h1-8qrbn]*\).*/\1/p')
+        echo "bestmove ${best:-0000}"
         ;;
     go*)
         [ "$mode" = crash ] && kill -9 $$

@@ -19,7 +19,9 @@ for page in annotrix.1 annotrix-tool.1; do
 done
 # Every command the tool's usage names has its entry in the tool's page.
 tool_page=$(gzip -dc "$build/man/annotrix-tool.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou 2>/dev/null)
-for command in $("$build/annotrix-tool" --help | awk '{ print ($1 == "usage:") ? $3 : $2 }'); do
+# (A usage that runs over two lines continues with its options, which name no command.)
+for command in $("$build/annotrix-tool" --help |
+                 awk '$1 == "usage:" { print $3 } $1 == "annotrix-tool" { print $2 }'); do
     printf '%s\n' "$tool_page" | grep -qE "^ {7}$command( |$)" ||
         { echo "FAIL: annotrix-tool.1 has no entry for the command $command"; failures=$((failures + 1)); }
 done

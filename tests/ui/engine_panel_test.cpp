@@ -156,3 +156,38 @@ TEST_F(EnginePanelTest, ACrashIsReportedOnceAndSwitchesTheAnalysisOff) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(EnginePanelTest, SeveralLinesEachWithItsOwnScore) {
+    UseEngine("answer");
+    Open();
+    Panel().mnuVEngineLines.RaiseClick();
+    EXPECT_EQ(state.EngineLinesSetting, "2");  // kept for the settings file
+    Panel().mnuVEngine.RaiseClick();
+    ASSERT_TRUE(TickUntil([&] { return !Panel().lblEngineLine2.Caption().empty(); }));
+    EXPECT_EQ(Status(), "Depth 5  250 kN/s");
+    EXPECT_EQ(Line(), "+0.15 1. e4 e5 2. Nf3");
+    EXPECT_EQ(Panel().lblEngineLine2.Caption(), "-5.00 1. a3");
+    EXPECT_EQ(LogCount("setoption name MultiPV value 2"), 1);
+    // The frame grows upward over the header; the moves frame below stays clear.
+    EXPECT_EQ(Panel().fraEngine.Top(), 5);
+    EXPECT_EQ(Panel().fraEngine.Top() + Panel().fraEngine.Height(), 10);
+    EXPECT_NE(Row(7).find("Depth 5  250 kN/s"), std::string::npos) << Row(7);
+    EXPECT_NE(Row(8).find("+0.15 1. e4 e5 2. Nf3"), std::string::npos) << Row(8);
+    EXPECT_NE(Row(9).find("-5.00 1. a3"), std::string::npos) << Row(9);
+
+    // Three lines, then one again: the engine is told each time, searching on.
+    Panel().mnuVEngineLines.RaiseClick();
+    Panel().mnuVEngineLines.RaiseClick();
+    EXPECT_EQ(Panel().LineCount(), 1);
+    EXPECT_TRUE(TickUntil([&] { return LogCount("setoption name MultiPV value 1") == 1; }));
+    EXPECT_EQ(LogCount("setoption name MultiPV value 3"), 1);
+    ASSERT_TRUE(TickUntil([&] { return Status().starts_with("Depth 5  +"); })) << Status();
+    EXPECT_EQ(Line(), "1. e4 e5 2. Nf3");
+    EXPECT_FALSE(Panel().lblEngineLine2.Visible());
+}
+
+}  // namespace
+}  // namespace ui
