@@ -22,7 +22,8 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
                       int code) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return;
     const SquareEntry mover = work.Squares[from];
-    if (work.Squares[to].Piece != ' ') work.HalfmoveClock = -1;
+    // A capture resets the halfmove clock; a Chess960 castling's to-square holds its own rook.
+    if (work.Squares[to].Piece != ' ' && !IsCastlingCode(code)) work.HalfmoveClock = -1;
 
     if (code == kOrdinaryMove || IsDoubleStepCode(code) || IsEnPassantCode(code)) {
         work.Squares[to] = mover;
