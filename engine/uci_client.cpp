@@ -73,10 +73,15 @@ void UciClient::Send(const std::string& text) {
 void UciClient::StartSearch() {
     report_ = EngineReport{};
     ++owedBestMoves_;
-    Send("position " + fen_ + "\ngo infinite\n");
+    std::string text;
+    if (chess960_ != chess960Sent_) {
+        text = std::string("setoption name UCI_Chess960 value ") + (chess960_ ? "true" : "false") + "\n";
+        chess960Sent_ = chess960_;
+    }
+    Send(text + "position " + fen_ + "\ngo infinite\n");
 }
 
-void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves) {
+void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves, bool chess960) {
     std::string fen = "fen " + fenText;
     if (!moves.empty()) fen += " moves";
     bool movesOk = true;
@@ -88,9 +93,10 @@ void UciClient::Analyse(const std::string& fenText, const std::vector<std::strin
         Pause();
         return;
     }
-    if (searchWanted_ && fen == fen_) return;
+    if (searchWanted_ && fen == fen_ && chess960 == chess960_) return;
     const bool searching = phase_ == Phase::Ready && searchWanted_;
     fen_ = fen;
+    chess960_ = chess960;
     searchWanted_ = true;
     report_ = EngineReport{};
     changed_ = true;

@@ -47,8 +47,11 @@ public:
 
     // Analyses from now on the position reached by `moves` (coordinate form) from the one given
     // as FEN; the moves let the engine know which positions have occurred. The report starts
-    // again empty. Text that is no FEN or move pauses instead.
-    void Analyse(const std::string& fen, const std::vector<std::string>& moves = {});
+    // again empty. Text that is no FEN or move pauses instead. A Chess960 position is
+    // analysed with the engine's UCI_Chess960 option set to true (castling then reads as the
+    // king taking its own rook); the option is sent before the search whenever it changes.
+    void Analyse(const std::string& fen, const std::vector<std::string>& moves = {},
+                 bool chess960 = false);
     // Stops analysing; the engine stays ready for the next position.
     void Pause();
 
@@ -93,6 +96,8 @@ private:
     bool hasHash_ = false;
     std::string name_;
     std::string fen_;        // the position analysed, as sent after "position" (empty: none)
+    bool chess960_ = false;      // the position analysed is a Chess960 one
+    bool chess960Sent_ = false;  // UCI_Chess960 as last sent to the engine (false: its default)
     bool searchWanted_ = false;
     int owedBestMoves_ = 0;  // searches started and not yet answered with "bestmove"
     int stopsOwed_ = 0;      // of those, the ones told to stop
