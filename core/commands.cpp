@@ -5,42 +5,22 @@
 namespace core {
 
 CommandState StateOf(Command command, const CommandStates& states) {
-    CommandState s;
+    // The items that belong to browsing a file are shown only then; their shortcuts work
+    // whenever they are enabled.
+    const auto browsingItem = [&](bool enabled) {
+        return CommandState{enabled, states.pgnItemsVisible, std::nullopt};
+    };
     switch (command) {
-        case Command::ReviseFile:
-            s.enabled = states.revise;
-            s.visible = states.pgnItemsVisible;
-            break;
-        case Command::PublishAll:
-            s.enabled = states.publishAll;
-            s.visible = states.pgnItemsVisible;
-            break;
-        case Command::Analyze:
-            s.enabled = states.analyze;
-            s.visible = states.pgnItemsVisible;
-            break;
-        case Command::Resume:
-            s.enabled = states.resume;
-            s.visible = states.pgnItemsVisible;
-            break;
-        case Command::FindGame:
-            s.enabled = states.findGame;
-            s.visible = states.pgnItemsVisible;
-            break;
-        case Command::FindNext:
-            s.enabled = states.findNext;
-            s.visible = states.pgnItemsVisible;
-            break;
-        case Command::SetPlyToDisplay:
-            s.enabled = states.setPlyToDisplay;
-            break;
-        case Command::SetupMode:
-            s.checked = states.setupChecked;
-            break;
-        default:
-            break;
+        case Command::ReviseFile: return browsingItem(states.revise);
+        case Command::PublishAll: return browsingItem(states.publishAll);
+        case Command::Analyze: return browsingItem(states.analyze);
+        case Command::Resume: return browsingItem(states.resume);
+        case Command::FindGame: return browsingItem(states.findGame);
+        case Command::FindNext: return browsingItem(states.findNext);
+        case Command::SetPlyToDisplay: return CommandState{states.setPlyToDisplay, true, std::nullopt};
+        case Command::SetupMode: return CommandState{true, true, states.setupChecked};
+        default: return CommandState{};
     }
-    return s;
 }
 
 }  // namespace core

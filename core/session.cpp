@@ -175,6 +175,9 @@ pgn::RevisionResult Session::ReviseShownGame() {
 
 void Session::ForgetShownGame() {
     shownGame_ = 0;
+    shownMove_ = -1;
+    inVariation_ = false;
+    analysisMove_ = -1;
     game_ = pgn::GameModel{};
     comments_.clear();
     state_.PgnTextEdited = false;
@@ -214,6 +217,53 @@ std::string Session::ExportTagLines(const pgn::GameHeader& shown, const std::str
     return pgn::EnteredGame(header, movesText, state_.AnalysisMode).HeaderText(kCrLf);
 }
 
+const pgn::GameTree* Session::WalkableTree() const {
+    if (Mode() != SessionMode::Pgn || shownGame_ < 1 || state_.PgnTextEdited || game_.Tree().Empty())
+        return nullptr;
+    return &game_.Tree();
+}
+
+void Session::ShowMainLinePly() {
+    inVariation_ = false;
+    shownMove_ = game_.Tree().Empty() ? -1 : game_.Tree().MainLineMove(state_.CurrentPly);
+}
+
+int Session::ShowTreeMove(int m) {
+    const pgn::GameTree& tree = game_.Tree();
+    if (m < 0 || tree.Move(m).line == 0) {
+        const int ply = m < 0 ? 1 : tree.Move(m).ply;
+        inVariation_ = false;
+        shownMove_ = m;
+        ChoosePly(ply);
+        return ply;
+    }
+    shownMove_ = m;
+    inVariation_ = true;
+    ShowVariationPosition(tree.Move(m).ply, tree.PositionAfter(m));
+    return 0;
+}
+
+std::vector<int> Session::VariationsAhead() const {
+    const pgn::GameTree& tree = game_.Tree();
+    return tree.VariationsOf(tree.NextInLine(shownMove_));
+}
+
+std::optional<int> Session::StepInVariation(int direction) const {
+    if (!inVariation_ || shownMove_ < 0) return std::nullopt;
+    const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
+    if (direction > 0) {
+        if (move.next < 0) return std::nullopt;
+        return move.next;
+    }
+    return move.parent;
+}
+
+std::optional<int> Session::VariationStart() const {
+    if (!inVariation_ || shownMove_ < 0) return std::nullopt;
+    const pgn::GameTree& tree = game_.Tree();
+    return tree.Line(tree.Move(shownMove_).line).startParent;
+}
+
 bool Session::ShownGameEdited() const {
     return Mode() == SessionMode::Pgn && RevisionPossible() && shownGame_ >= 1 && game_.Edited();
 }
@@ -232,6 +282,8 @@ pgn::LoadedGame Session::ShowGame(std::int64_t n) {
     game.movetext.shrink_to_fit();
     comments_ = game.replay.Comments;
     state_.PgnTextEdited = false;
+    shownMove_ = -1;
+    inVariation_ = false;
     state_.CurrentGameRecord = game.record;
     state_.SetupGame = game.header.SetupGame;
     state_.StartFen = game.header.StartFen;
@@ -277,6 +329,9 @@ platform::Status Session::BeginAnalysis() {
     }
     state_.AnalysisMode = true;
     state_.AnalysisReturnPly = start;
+    // The analysis is a line of its own; Resume comes back to a variation move it began at.
+    analysisMove_ = inVariation_ ? shownMove_ : -1;
+    inVariation_ = false;
     state_.GameStartFen = state_.StartFen;
     state_.StartFen = pgn::PositionToFen(state_.PositionBuffers[1], 1);
     // The analysis line starts here: the step buttons and the moves see only its positions.

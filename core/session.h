@@ -140,6 +140,29 @@ public:
     void EditHeader(const pgn::GameHeader& shown);
     void EditMovetext(std::string text);
     std::optional<std::string> EditComment(std::size_t bracePos, std::string_view text);
+    // ---- where the user stands in the shown game's tree ----
+    // The tree of the shown game while its moves can be walked: PGN mode, no analysis, the
+    // moves as loaded (once the moves box is edited the stored positions no longer follow
+    // the text). Null otherwise.
+    const pgn::GameTree* WalkableTree() const;
+    // The tree move shown (-1: the start position) and whether it lies in a variation.
+    int ShownMove() const { return shownMove_; }
+    bool InVariation() const { return inVariation_; }
+    // A main-line position was shown (CurrentPly): its move becomes the shown move.
+    void ShowMainLinePly();
+    // Shows tree move m (-1: the start). A main-line move gives the ply to show from the
+    // store (which becomes the chosen ply); a variation move is made from the tree into buffers
+    // 1 and 2, and 0 is returned.
+    int ShowTreeMove(int m);
+    // The variations that start at the move after the shown one, in the order of the text.
+    std::vector<int> VariationsAhead() const;
+    // The move one step along the shown variation (+1 forwards, -1 back; -1 is the start),
+    // nothing at the variation's end; and the move the shown variation left from.
+    std::optional<int> StepInVariation(int direction) const;
+    std::optional<int> VariationStart() const;
+    // An analysis begun at a variation move remembers it, so Resume comes back to it.
+    int AnalysisMove() const { return analysisMove_; }
+
     // Whether the shown game of the file was changed by the user since it was loaded.
     bool ShownGameEdited() const;
     // The PGN tag lines (CR LF lines) an export writes for what the window shows: the shown
@@ -240,6 +263,9 @@ private:
     pgn::GameModel game_;
     std::vector<pgn::CommentIndexEntry> comments_;
     std::string enteredMoves_;
+    int shownMove_ = -1;
+    bool inVariation_ = false;
+    int analysisMove_ = -1;
 };
 
 }  // namespace core

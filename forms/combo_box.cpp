@@ -158,10 +158,20 @@ void ComboBox::Draw(Painter& p) const {
     const std::size_t selTo = selFrom + edit_.SelLength();
     const TextEncoding encoding = edit_.Encoding();
     std::size_t pos = 0;
-    for (int c = 0; c < leftCol_ && pos < text.size(); ++c) pos += CellLength(text, pos, encoding);
-    for (int x = 0; x < w && pos < text.size(); ++x) {
+    int c = 0;
+    while (c < leftCol_ && pos < text.size()) {
+        c += UnitColumns(text, pos, encoding);
+        pos += CellLength(text, pos, encoding);
+    }
+    for (int x = c - leftCol_; x < w && pos < text.size();) {
         const bool selected = HasFocus() && pos >= selFrom && pos < selTo;
-        p.Put(x, 0, NextDisplayUnit(text, pos, encoding), selected ? 15 : fg, selected ? 1 : bg);
+        const char32_t cell = NextDisplayUnit(text, pos, encoding);
+        const bool wide = GlyphColumns(cell) == 2;
+        // A double-width character is shown whole, or as a blank where it would be cut.
+        const bool fits = !wide || x + 1 < w;
+        p.Put(x, 0, fits ? cell : U' ', selected ? 15 : fg, selected ? 1 : bg);
+        if (wide && fits) p.Put(x + 1, 0, kWideTail, selected ? 15 : fg, selected ? 1 : bg);
+        x += wide ? 2 : 1;
     }
     if (Width() >= 2) p.Put(Width() - 1, 0, U'↓', 0, 7);
 }

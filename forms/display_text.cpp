@@ -47,8 +47,11 @@ std::size_t Decode(std::string_view bytes, std::size_t pos, char32_t& cp) {
 // A printable character of one or two columns carries the zero-width characters after it.
 bool TakesMarks(char32_t cp) { return CharacterColumns(cp) >= 1; }
 
+// A printable character of one or two columns, as a cell can hold it.
+bool IsShownCharacter(char32_t cp) { return IsSingleCellCharacter(cp) || IsDoubleCellCharacter(cp); }
+
 // The character of a unit of several code points: the base composed with its marks when
-// Unicode has one single-cell character for them, else the base alone.
+// Unicode has one character of the base's width for them, else the base alone.
 char32_t ComposedGlyph(std::string_view unit, char32_t base) {
     utf8proc_uint8_t* composed = nullptr;
     const utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(unit.data()),
@@ -61,13 +64,14 @@ char32_t ComposedGlyph(std::string_view unit, char32_t base) {
         if (Decode(out, 0, cp) == out.size()) glyph = cp;
     }
     std::free(composed);
-    return IsSingleCellCharacter(glyph) ? glyph : (IsSingleCellCharacter(base) ? base : kReplacement);
+    if (!IsShownCharacter(base)) return kReplacement;
+    return CharacterColumns(glyph) == CharacterColumns(base) ? glyph : base;
 }
 
 char32_t SingleGlyph(char32_t cp) {
     if (cp < 0x20) return kControlPictures[cp];
     if (cp == 0x7F) return kDeletePicture;
-    return IsSingleCellCharacter(cp) ? cp : kReplacement;
+    return IsShownCharacter(cp) ? cp : kReplacement;
 }
 
 }  // namespace
@@ -168,10 +172,25 @@ char32_t NextDisplayUnit(std::string_view bytes, std::size_t& pos, TextEncoding 
     return ComposedGlyph(unit, cp);
 }
 
+int UnitColumns(std::string_view bytes, std::size_t pos, TextEncoding encoding) {
+    if (pos >= bytes.size()) return 0;
+    if (encoding != TextEncoding::Utf8 || static_cast<unsigned char>(bytes[pos]) < 0x80) return 1;
+    // A unit is as wide as the character it starts with; marks add nothing, and a unit that
+    // does not start with a shown character is one replacement cell.
+    char32_t cp = 0;
+    return Decode(bytes, pos, cp) > 0 && IsDoubleCellCharacter(cp) ? 2 : 1;
+}
+
+int GlyphColumns(char32_t glyph) { return IsDoubleCellCharacter(glyph) ? 2 : 1; }
+
 std::u32string DisplayCodePoints(std::string_view bytes, TextEncoding encoding) {
     std::u32string out;
     out.reserve(bytes.size());
-    for (std::size_t pos = 0; pos < bytes.size();) out += NextDisplayUnit(bytes, pos, encoding);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const char32_t glyph = NextDisplayUnit(bytes, pos, encoding);
+        out += glyph;
+        if (GlyphColumns(glyph) == 2) out += kWideTail;
+    }
     return out;
 }
 
@@ -182,7 +201,9 @@ std::u32string DisplayCodePoints(std::string_view bytes) {
 std::size_t DisplayWidth(std::string_view bytes) {
     const TextEncoding encoding = DetectTextEncoding(bytes);
     std::size_t cells = 0;
-    for (std::size_t pos = 0; pos < bytes.size(); ++cells) pos += UnitLength(bytes, pos, encoding);
+    for (std::size_t pos = 0; pos < bytes.size(); pos += UnitLength(bytes, pos, encoding)) {
+        cells += static_cast<std::size_t>(UnitColumns(bytes, pos, encoding));
+    }
     return cells;
 }
 
@@ -225,6 +246,8 @@ bool FromUtf8(std::string_view utf8, TextEncoding encoding, std::string& out) {
 }
 
 bool IsSingleCellCharacter(char32_t ch) { return CharacterColumns(ch) == 1; }
+
+bool IsDoubleCellCharacter(char32_t ch) { return CharacterColumns(ch) == 2; }
 
 char32_t TerminalSafe(char32_t ch) {
     if (ch < 0x20) return kControlPictures[ch];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/display_text.h"
 #include "forms/look.h"
 
 namespace forms {
@@ -39,8 +40,11 @@ std::vector<std::u32string> WrapCells(const std::u32string& text, int width) {
             }
             std::size_t cut = para.rfind(U' ', pos + width);
             if (cut == std::u32string::npos || cut <= pos) {
-                rows.push_back(para.substr(pos, width));
-                pos += width;
+                // A hard break never parts a double-width character from its second cell.
+                std::size_t take = static_cast<std::size_t>(width);
+                if (take > 1 && para[pos + take] == kWideTail) --take;
+                rows.push_back(para.substr(pos, take));
+                pos += take;
             } else {
                 rows.push_back(para.substr(pos, cut - pos));
                 pos = cut + 1;

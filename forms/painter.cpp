@@ -100,8 +100,22 @@ int Painter::TextEllipsis(int x, int y, std::string_view bytes, std::uint8_t fg,
 
 int Painter::Cells(int x, int y, std::u32string_view cells, std::uint8_t fg, std::uint8_t bg,
                    int maxCells) const {
-    int n = std::min<int>(static_cast<int>(cells.size()), std::max(0, maxCells));
-    for (int i = 0; i < n; ++i) Put(x + i, y, cells[i], fg, bg);
+    const int size = static_cast<int>(cells.size());
+    int n = std::min<int>(size, std::max(0, maxCells));
+    for (int i = 0; i < n; ++i) {
+        const bool wide = i + 1 < size && cells[i + 1] == kWideTail;
+        if (!wide) {
+            // A second cell whose character lies before the text shows as a blank.
+            Put(x + i, y, cells[i] == kWideTail ? U' ' : cells[i], fg, bg);
+            continue;
+        }
+        // A double-width character shows whole or not at all: cut by maxCells or by the
+        // clip, its cells are blanks, so it never spills into what lies beside it.
+        const bool whole = i + 1 < n && Visible(x + i, y) && Visible(x + i + 1, y);
+        Put(x + i, y, whole ? cells[i] : U' ', fg, bg);
+        if (i + 1 < n) Put(x + i + 1, y, whole ? kWideTail : U' ', fg, bg);
+        ++i;
+    }
     return n;
 }
 

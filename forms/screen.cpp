@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include "forms/display_text.h"
+
 namespace forms {
 
 std::string EncodeUtf8(char32_t ch) {
@@ -10,9 +12,25 @@ std::string EncodeUtf8(char32_t ch) {
     return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
 }
 
+char32_t Screen::Shown(int x, int y) const {
+    const char32_t ch = At(x, y).ch;
+    if (ch == kWideTail) {
+        const bool covered = x > 0 && IsDoubleCellCharacter(At(x - 1, y).ch);
+        return covered ? kWideTail : U' ';
+    }
+    if (IsDoubleCellCharacter(ch)) {
+        const bool whole = x + 1 < kScreenWidth && At(x + 1, y).ch == kWideTail;
+        return whole ? ch : U' ';
+    }
+    return ch;
+}
+
 std::string Screen::RowText(int y) const {
     std::string out;
-    for (int x = 0; x < kScreenWidth; ++x) out += EncodeUtf8(At(x, y).ch);
+    for (int x = 0; x < kScreenWidth; ++x) {
+        const char32_t ch = Shown(x, y);
+        if (ch != kWideTail) out += EncodeUtf8(ch);
+    }
     return out;
 }
 

@@ -12,7 +12,9 @@ constexpr int kScreenWidth = 80;
 constexpr int kScreenHeight = 25;
 
 struct Cell {
-    char32_t ch = U' ';      // one printable code point per cell, never a control character
+    // One printable code point per cell, never a control character. A double-width character
+    // is followed by a cell holding kWideTail (display_text.h), which it covers on screen.
+    char32_t ch = U' ';
     std::uint8_t fg = 7;     // text colour 0..15
     std::uint8_t bg = 0;     // background colour 0..15
     bool operator==(const Cell&) const = default;
@@ -35,7 +37,12 @@ public:
     const Cell& At(int x, int y) const { return cells_[y * kScreenWidth + x]; }
     Cell& At(int x, int y) { return cells_[y * kScreenWidth + x]; }
 
-    // One row as UTF-8, for tests and diagnostics.
+    // What the cell shows: a double-width character only when its second cell follows it,
+    // kWideTail for that second cell, and a blank for either half left alone (a character
+    // cut by the edge of a control or the screen, or half overwritten by another).
+    char32_t Shown(int x, int y) const;
+
+    // One row as UTF-8 as it shows (a double-width character once), for tests and diagnostics.
     std::string RowText(int y) const;
 
 private:

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string_view>
 
@@ -260,10 +261,22 @@ void TerminalBackend::Repaint(bool everything) {
         erase();
         everything = true;
     }
+    // Cells are compared as they show: a double-width character is drawn once, over both of
+    // its cells, whenever either of them changed, and a half left alone becomes a blank.
+    const auto shownCell = [](const Screen& screen, int x, int y) {
+        Cell cell = screen.At(x, y);
+        cell.ch = screen.Shown(x, y);
+        return cell;
+    };
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const Cell& cell = wanted_.At(x, y);
-            if (everything || !(cell == shown_.At(x, y))) DrawCell(x, y, cell);
+            const Cell cell = shownCell(wanted_, x, y);
+            if (cell.ch == kWideTail) continue;  // drawn with the character before it
+            bool changed = everything || !(cell == shownCell(shown_, x, y));
+            const bool wide = x + 1 < kScreenWidth && wanted_.Shown(x + 1, y) == kWideTail;
+            if (wide && !changed)
+                changed = !(shownCell(wanted_, x + 1, y) == shownCell(shown_, x + 1, y));
+            if (changed) DrawCell(x, y, cell, wide);
         }
     }
     if (Screen::Inside(cursorX_, cursorY_)) {
@@ -345,13 +358,28 @@ int TerminalBackend::AttributesFor(int fg, int bg, short& pair) {
     return fg >= 8 ? A_BOLD : A_NORMAL;
 }
 
-void TerminalBackend::DrawCell(int x, int y, const Cell& cell) {
+void TerminalBackend::DrawCell(int x, int y, const Cell& cell, bool wide) {
     short pair = 0;
     const attr_t attributes = AttributesFor(cell.fg, cell.bg, pair);
-    wchar_t text[2] = {static_cast<wchar_t>(TerminalSafe(cell.ch)), L'\0'};
-    cchar_t c;
-    setcchar(&c, text, attributes, pair, nullptr);
-    mvadd_wch(y, x, &c);  // the bottom-right cell reports an error but is drawn
+    auto put = [&](int at, char32_t ch) {
+        wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+        cchar_t c;
+        setcchar(&c, text, attributes, pair, nullptr);
+        mvadd_wch(y, at, &c);  // the bottom-right cell reports an error but is drawn
+    };
+    if (!wide) {
+        put(x, TerminalSafe(cell.ch));
+        return;
+    }
+    // ncurses moves on by the width the C library gives; where that is not two columns
+    // (an older table, a locale without UTF-8) the character would shift the row, so it is
+    // shown as a replacement character and a blank instead.
+    if (IsDoubleCellCharacter(cell.ch) && wcwidth(static_cast<wchar_t>(cell.ch)) == 2) {
+        put(x, cell.ch);
+    } else {
+        put(x, U'\uFFFD');
+        put(x + 1, U' ');
+    }
 }
 
 void TerminalBackend::Bell() {

@@ -8,7 +8,8 @@
 //    backgrounds fall back to their dark half); a terminal without colours is drawn in mono
 //    (reverse where the background is lighter than the text).
 //  * The 80x25 screen sits at the top-left of the terminal. Only cells that differ from what is
-//    already shown are handed to ncurses, and every code point passes TerminalSafe first.
+//    already shown are handed to ncurses, and every code point passes TerminalSafe first, but
+//    for a double-width character whose second cell follows it: that one is drawn over both.
 //  * Mouse reporting with button-event tracking (1002) and SGR coordinates (1006); X10 reports
 //    are decoded too. Both are switched off again whenever the terminal is given back.
 //  * A resize (SIGWINCH) redraws at once and yields Event::Kind::Resize. While the terminal is
@@ -75,7 +76,8 @@ private:
     void Suspend();
     void CheckSize();
     void Repaint(bool everything);
-    void DrawCell(int x, int y, const Cell& cell);
+    // wide: the cell holds a double-width character that covers the next cell too.
+    void DrawCell(int x, int y, const Cell& cell, bool wide = false);
     short PairFor(int fg, int bg);
     int AttributesFor(int fg, int bg, short& pair);
     void WriteRaw(const std::string& bytes) const;

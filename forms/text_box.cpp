@@ -42,9 +42,13 @@ void TextBox::SetMark(int start, int length) {
     const int h = TextHeight();
     if (rc.row < topRow_) topRow_ = rc.row;
     if (rc.row >= topRow_ + h) topRow_ = rc.row - h + 1;
-    if (MultiLine() && (scrollBars_ & kScrollHorizontal)) {
+    if (MultiLine() && !Wraps()) {
+        // A quarter of the width before the mark, but never past the last column the
+        // horizontal scroll bar reaches.
         const int w = TextWidth();
-        if (rc.col < leftCol_ || rc.col >= leftCol_ + w) leftCol_ = std::max(rc.col - w / 4, 0);
+        if (rc.col < leftCol_ || rc.col >= leftCol_ + w) {
+            leftCol_ = std::clamp(rc.col - w / 4, 0, HBarModel().max);
+        }
     }
     Sync();
 }
@@ -70,11 +74,10 @@ void TextBox::SetSelText(std::string text) {
 }
 
 void TextBox::Sync() const {
-    const bool wrap = !(scrollBars_ & kScrollHorizontal);
-    edit_.SetLayout(TextWidth(), wrap, TextHeight());
+    edit_.SetLayout(TextWidth(), Wraps(), TextHeight());
     const int rows = static_cast<int>(edit_.Rows().size());
     topRow_ = std::clamp(topRow_, 0, std::max(rows - TextHeight(), 0));
-    if (wrap && MultiLine()) leftCol_ = 0;
+    if (Wraps()) leftCol_ = 0;
     leftCol_ = std::max(leftCol_, 0);
 }
 
@@ -107,8 +110,7 @@ void TextBox::KeepCaretVisible() {
     const int h = TextHeight();
     if (rc.row < topRow_) topRow_ = rc.row;
     if (rc.row >= topRow_ + h) topRow_ = rc.row - h + 1;
-    const bool wrap = MultiLine() && !(scrollBars_ & kScrollHorizontal);
-    if (!wrap) {
+    if (!Wraps()) {
         const int w = TextWidth();
         if (rc.col < leftCol_) leftCol_ = std::max(rc.col - w / 4, 0);
         if (rc.col >= leftCol_ + w) leftCol_ = rc.col - w + 1;
@@ -128,7 +130,8 @@ ScrollModel TextBox::VBarModel() const {
 ScrollModel TextBox::HBarModel() const {
     ScrollModel m;
     m.min = 0;
-    m.max = std::max(LongestRow() - TextWidth() + 1, 0);
+    // Wrapped rows fit the width (the blanks where a row wraps may pass the edge unseen).
+    m.max = Wraps() ? 0 : std::max(LongestRow() - TextWidth() + 1, 0);
     m.value = leftCol_;
     m.largeChange = std::max(TextWidth() - 1, 1);
     return m;
@@ -152,17 +155,31 @@ void TextBox::Draw(Painter& p) const {
     const std::size_t markTo = markFrom + static_cast<std::size_t>(markLength_);
     for (int y = 0; y < h && topRow_ + y < static_cast<int>(rows.size()); ++y) {
         const TextRow& r = rows[topRow_ + y];
-        // Skip the cells scrolled off to the left.
+        // Skip the cells scrolled off to the left; a double-width character cut by the left
+        // edge leaves its visible half blank.
         std::size_t pos = r.start;
-        for (int c = 0; c < leftCol_ && pos < r.end; ++c) pos += CellLength(text, pos, encoding);
-        int x = 0;
+        int c = 0;
+        while (c < leftCol_ && pos < r.end) {
+            c += UnitColumns(text, pos, encoding);
+            pos += CellLength(text, pos, encoding);
+        }
+        int x = c - leftCol_;
         while (x < w && pos < r.end) {
             const bool selected = pos >= selFrom && pos < selTo;
             const bool marked = pos >= markFrom && pos < markTo;
+            const std::uint8_t cellFg = selected ? kSelectionFg : marked ? kMarkFg : fg;
+            const std::uint8_t cellBg = selected ? kSelectionBg : marked ? kMarkBg : bg;
             const char32_t cell = NextDisplayUnit(text, pos, encoding);
-            p.Put(x, y, cell, selected ? kSelectionFg : marked ? kMarkFg : fg,
-                  selected ? kSelectionBg : marked ? kMarkBg : bg);
-            ++x;
+            if (GlyphColumns(cell) == 2) {
+                // Shown whole or, in the last cell of the row, as a blank: never cut.
+                const bool fits = x + 1 < w;
+                p.Put(x, y, fits ? cell : U' ', cellFg, cellBg);
+                if (fits) p.Put(x + 1, y, kWideTail, cellFg, cellBg);
+                x += 2;
+            } else {
+                p.Put(x, y, cell, cellFg, cellBg);
+                ++x;
+            }
         }
         // A selected line break shows as one selected blank after the row's text.
         if (!r.softEnd && r.end < text.size() && r.end >= selFrom && r.end < selTo && x < w &&

@@ -1,13 +1,15 @@
 #pragma once
 // TextBox: an editable box of text. Single-line by default; a multi-line box shows its lines
-// (separated by CR LF) on several rows and, without a horizontal scroll bar, wraps them at
-// blanks. The caret is the terminal cursor. Keys are those of TextEdit (typing, Backspace,
-// Delete, Home/End, arrows, Page keys, Shift to select, Shift+Del / Ctrl+Ins / Shift+Ins);
-// the mouse places the caret, drags a selection, double-clicks a word, and works the
-// vertical scroll bar and the wheel. Change is raised when the text changes, by typing or by
-// code (only when the value differs); Click after a left press has placed the caret in the
-// text. A mark, apart from the selection, shows one stretch of the text in another colour
-// (the move of the shown position, in a box of moves).
+// (separated by CR LF) on several rows and, without a horizontal scroll bar or with WordWrap
+// on, wraps them at blanks. Wrapping is display only: the text keeps its own line breaks, and
+// the caret, selection, clicks, the mark and the vertical scroll bar work on the wrapped rows.
+// The caret is the terminal cursor. Keys are those of TextEdit (typing, Backspace, Delete,
+// Home/End, arrows, Page keys, Shift to select, Shift+Del / Ctrl+Ins / Shift+Ins); the mouse
+// places the caret, drags a selection, double-clicks a word, and works the vertical scroll bar
+// and the wheel. Change is raised when the text changes, by typing or by code (only when the
+// value differs); Click after a left press has placed the caret in the text. A mark, apart
+// from the selection, shows one stretch of the text in another colour (the move of the shown
+// position, in a box of moves).
 #include <string>
 
 #include "forms/control.h"
@@ -35,6 +37,10 @@ public:
     void SetMultiLine(bool v) { edit_.SetMultiLine(v); }
     int ScrollBars() const { return scrollBars_; }
     void SetScrollBars(int v) { scrollBars_ = v & 3; }
+    // Word wrap even with a horizontal scroll bar, which then has nothing to scroll: a long
+    // line of moves is read row by row instead of sideways.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v) { wordWrap_ = v; }
     // Read-only: the text can be scrolled, selected and copied, not changed.
     bool Locked() const { return edit_.Locked(); }
     void SetLocked(bool v) { edit_.SetLocked(v); }
@@ -70,6 +76,8 @@ private:
     bool HasHBar() const {
         return MultiLine() && (scrollBars_ & kScrollHorizontal) && Height() > 1;
     }
+    // Whether the rows are wrapped at the box's width.
+    bool Wraps() const { return MultiLine() && (wordWrap_ || !(scrollBars_ & kScrollHorizontal)); }
     int TextWidth() const { return std::max(Width() - (HasVBar() ? 1 : 0), 1); }
     int TextHeight() const { return std::max(Height() - (HasHBar() ? 1 : 0), 1); }
     int LongestRow() const;
@@ -83,6 +91,7 @@ private:
 
     mutable TextEdit edit_;
     int scrollBars_ = kScrollNone;
+    bool wordWrap_ = false;
     int markStart_ = 0;
     int markLength_ = 0;
     mutable int topRow_ = 0;

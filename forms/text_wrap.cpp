@@ -22,7 +22,9 @@ int LineBreakLength(std::string_view text, std::size_t pos) {
 
 int CellCount(std::string_view text, TextEncoding encoding, std::size_t from, std::size_t to) {
     int cells = 0;
-    for (std::size_t p = from; p < to; p += CellLength(text, p, encoding)) ++cells;
+    for (std::size_t p = from; p < to; p += CellLength(text, p, encoding)) {
+        cells += UnitColumns(text, p, encoding);
+    }
     return cells;
 }
 
@@ -41,10 +43,14 @@ std::vector<TextRow> LayoutText(std::string_view text, TextEncoding encoding, in
             std::size_t afterBlank = 0;  // position after the last blank that fits
             int cells = 0;
             while (p < lineEnd && cells < width) {
+                // A double-width character that would pass the edge starts the next row
+                // (unless it is the row's first: a box one cell wide still shows it, cut).
+                const int columns = UnitColumns(text, p, encoding);
+                if (cells + columns > width && p > rowStart) break;
                 const int n = CellLength(text, p, encoding);
                 if (IsBlank(text, p)) afterBlank = p + 1;
                 p += n;
-                ++cells;
+                cells += columns;
             }
             if (p >= lineEnd) break;
             std::size_t rowEnd;
@@ -86,9 +92,14 @@ std::size_t CaretPosAt(std::string_view text, TextEncoding encoding, const std::
     if (rows.empty()) return 0;
     row = std::clamp(row, 0, static_cast<int>(rows.size()) - 1);
     const TextRow& r = rows[row];
+    // The caret goes before the character whose cells hold col (either half of a double-width
+    // one), after it when col lies past it.
     std::size_t p = r.start;
     std::size_t prev = r.start;
-    for (int c = 0; c < col && p < r.end; ++c) {
+    for (int c = 0; p < r.end;) {
+        const int columns = UnitColumns(text, p, encoding);
+        if (c + columns > col) break;
+        c += columns;
         prev = p;
         p += CellLength(text, p, encoding);
     }

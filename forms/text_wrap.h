@@ -1,8 +1,9 @@
 #pragma once
 // Screen layout of a text box's bytes: which bytes go on which screen row.
-// A display cell is one display unit of the text in its encoding (the split of
-// display_text.h). Lines end at CR LF (also a lone CR or LF); when wrapping is on, a line longer than
-// the box breaks after the last blank that fits, and a word longer than the box breaks hard.
+// A display unit of the text in its encoding (the split of display_text.h) takes one cell, or
+// two for a double-width character, which never parts across rows. Lines end at CR LF (also a
+// lone CR or LF); when wrapping is on, a line longer than the box breaks after the last blank
+// that fits, and a word longer than the box breaks hard.
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 
 namespace forms {
 
-// Bytes of the display cell starting at pos (0 at the end of the text).
+// Bytes of the display unit starting at pos (0 at the end of the text).
 int CellLength(std::string_view text, std::size_t pos, TextEncoding encoding);
 
 // Bytes of the line break starting at pos: 2 for CR LF, 1 for a lone CR or LF, else 0.
@@ -45,7 +46,7 @@ RowCol CaretRowCol(std::string_view text, TextEncoding encoding, const std::vect
 std::size_t CaretPosAt(std::string_view text, TextEncoding encoding, const std::vector<TextRow>& rows,
                        int row, int col);
 
-// Number of cells between two byte positions of one row.
+// Number of cells (columns) between two byte positions of one row.
 int CellCount(std::string_view text, TextEncoding encoding, std::size_t from, std::size_t to);
 
 }  // namespace forms

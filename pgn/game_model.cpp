@@ -119,6 +119,29 @@ GameModel GameModel::FromFileLines(const std::vector<std::string>& fileLines,
     return model;
 }
 
+GameModel GameModel::FromText(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::vector<PgnLineEnding> endings;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.emplace_back(bytes.substr(start, i - start));
+        PgnLineEnding ending = c == '\n' ? kLineEndingLf : kLineEndingCr;
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ending = kLineEndingCrLf;
+            ++i;
+        }
+        endings.push_back(ending);
+        start = i + 1;
+    }
+    if (start < bytes.size()) {
+        lines.emplace_back(bytes.substr(start));
+        endings.push_back(kLineEndingNone);
+    }
+    return FromFileLines(lines, endings);
+}
+
 void GameModel::SetStart(const position::PositionRecord& start) {
     start_ = start;
     RebuildTree();

@@ -42,6 +42,9 @@ public:
     // (kLineEndingNone for a last line without one), as the index delimits the game.
     static GameModel FromFileLines(const std::vector<std::string>& lines,
                                    const std::vector<PgnLineEnding>& endings);
+    // The same from a game's bytes, cut into lines as the file reader cuts them (CR LF, a lone
+    // CR or a lone LF each end a line).
+    static GameModel FromText(std::string_view bytes);
 
     // The header fields the boxes show, read from the header lines.
     const GameHeader& Header() const { return header_; }

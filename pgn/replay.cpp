@@ -125,12 +125,57 @@ private:
     std::size_t pendingStart_ = 0;
 };
 
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Bytes of the well-formed UTF-8 character at pos (shortest form, no surrogates, nothing past
+// U+10FFFF); 1 for a byte that starts none.
+std::size_t CharacterLengthAt(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    if (pos + length > text.size()) return 1;
+    const auto second = static_cast<unsigned char>(text[pos + 1]);
+    if (second < low || second > high) return 1;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (!IsContinuation(text[pos + k])) return 1;
+    }
+    return length;
+}
+
+// Start of the character that holds the byte before pos (pos > 0).
+std::size_t CharacterStartBefore(std::string_view text, std::size_t pos) {
+    for (std::size_t back = 2; back <= 4 && back <= pos; ++back) {
+        if (!IsContinuation(text[pos - back + 1])) break;
+        if (CharacterLengthAt(text, pos - back) >= back) return pos - back;
+    }
+    return pos - 1;
+}
+
 }  // namespace
 
 std::string GameScoreError(std::string_view movetext, std::size_t at) {
-    std::size_t from = at > 10 ? at - 11 : 0;  // 0-based start of the 20 characters
+    // The excerpt counts characters, not bytes, so that it never begins or ends inside a
+    // UTF-8 character; a byte that is no part of one (Windows-1252 text) is a character.
+    std::size_t from = std::min(at > 0 ? at - 1 : 0, movetext.size());
+    if (from < movetext.size()) from = CharacterStartBefore(movetext, from + 1);
+    for (int i = 0; i < 10 && from > 0; ++i) from = CharacterStartBefore(movetext, from);
+    std::size_t to = from;
+    for (int i = 0; i < 20 && to < movetext.size(); ++i) to += CharacterLengthAt(movetext, to);
     std::string message(kGameScoreErrorPrefix);
-    if (from < movetext.size()) message += movetext.substr(from, 20);
+    message += movetext.substr(from, to - from);
     return message;
 }
 

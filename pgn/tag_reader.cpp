@@ -13,20 +13,30 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The quoted value from just after its opening quote: \" and \\ stand for " and \, and the
-// first unescaped quote ends it. Without a closing quote the value runs to the line's last
-// character, which is left out (normally the "]").
-std::string QuotedValue(std::string_view rest) {
+// Resolves \" and \\ to " and \; any other backslash stays as it is.
+std::string Unescape(std::string_view raw) {
     std::string value;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        char ch = rest[i];
-        if (ch == '"') return value;
-        if (ch == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
-            value += rest[++i];
-            continue;
-        }
-        value += ch;
+    value.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == '"' || raw[i + 1] == '\\')) ++i;
+        value += raw[i];
     }
+    return value;
+}
+
+// The quoted value from just after its opening quote. It ends at the last quote before the
+// line's closing "]", so that quotes a file left unescaped inside the value
+// ([Annotator ""Barnet Chess Club""], [Event "Fritz 5.00 (120")"]) stay part of it. Without
+// a "]" after the value the last quote of the line ends it. Without a closing quote the value
+// runs to the line's last character, which is left out (normally the "]").
+std::string QuotedValue(std::string_view rest) {
+    const std::size_t bracket = rest.rfind(']');
+    std::size_t close = bracket == std::string_view::npos || bracket == 0
+                            ? std::string_view::npos
+                            : rest.rfind('"', bracket - 1);
+    if (close == std::string_view::npos) close = rest.rfind('"');
+    if (close != std::string_view::npos) return Unescape(rest.substr(0, close));
+    std::string value = Unescape(rest);
     if (!rest.empty()) {
         // No closing quote: drop the last character of the line, as an unquoted value does.
         // An escape pair at the very end counts as that character.

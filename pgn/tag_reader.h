@@ -43,7 +43,9 @@ struct GameHeader {
 };
 
 // Cuts a header line into name and value. The line need not look like a tag pair: without
-// double quotes the name and value are separated by the first blank ([Event MyClub]).
+// double quotes the name and value are separated by the first blank ([Event MyClub]). A
+// quoted value runs from the first quote to the last one before the closing "]", so quotes
+// left unescaped inside it are kept ([Annotator ""Barnet Chess Club""]).
 // Returns nothing for a line from which no name can be cut (no quote and no blank after the
 // name's start) and for an escape line starting with "%".
 std::optional<TagPair> ReadTagLine(std::string_view line);

@@ -66,9 +66,6 @@ bool MainWindow::StartAnalysis() {
         forms::MsgBox(begun.message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
-    // The analysis is a line of its own; Resume shows the variation move again.
-    Variations.AnalysisMove = Variations.InVariation ? Variations.ShownMove : -1;
-    Variations.InVariation = false;
     lblMsg.SetCaption("");
     ShowEnteredMoves();
     WindowModeSwitch();
@@ -89,17 +86,16 @@ void MainWindow::OnResume() {
     // A piece picked up during the analysis is put down.
     OnCancelMove();
 
-    if (hscPGNMove.Value() != ply) {
+    if (Viewer.hscPGNMove.Value() != ply) {
         // Its Change makes the position ChosenPly and shows it from the game's store.
-        hscPGNMove.SetValue(ply);
+        Viewer.hscPGNMove.SetValue(ply);
     } else {
         session_.ChoosePly(ply);
         ShowPly(ply);
     }
     WindowModeSwitch();
     // An analysis begun on a variation move comes back to that move.
-    if (Variations.AnalysisMove >= 0 && VariationsShown()) ShowTreeMove(Variations.AnalysisMove);
-    Variations.AnalysisMove = -1;
+    if (session_.AnalysisMove() >= 0 && VariationsShown()) ShowTreeMove(session_.AnalysisMove());
 }
 
 // ---- Set Ply to Display ----

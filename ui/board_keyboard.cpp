@@ -94,15 +94,14 @@ bool BoardCursor::Caret(int& x, int& y) const {
 // ---- in the main window ----
 
 void MainWindow::InstallBoardKeyboard() {
-    picBoard.Attach(lblSquare);
     // Over the square labels, so that it is the control a press on the board reaches.
-    Annotrix.Add(picBoard);
-    picBoard.EscapePressed = [this] {
+    Board.AddCursor(Annotrix);
+    Board.picBoard.EscapePressed = [this] {
         if (!state_.PieceSelected) return false;
         OnCancelMove();
         return true;
     };
-    picBoard.OtherKey = [this](char32_t key) { return OnSetupKey(key); };
+    Board.picBoard.OtherKey = [this](char32_t key) { return OnSetupKey(key); };
 }
 
 }  // namespace ui

@@ -8,10 +8,10 @@ void MainWindow::OnFileExport() {
     lblMsg.SetCaption("");
     // The moves box the user sees: the typed moves in entry mode, the PGN text in PGN mode.
     forms::TextBox* box = nullptr;
-    if (txtMoves.EffectiveVisible()) {
-        box = &txtMoves;
-    } else if (txtPGNMoves.EffectiveVisible()) {
-        box = &txtPGNMoves;
+    if (Moves.txtMoves.EffectiveVisible()) {
+        box = &Moves.txtMoves;
+    } else if (Moves.txtPGNMoves.EffectiveVisible()) {
+        box = &Moves.txtPGNMoves;
     }
     ExportContext context;
     context.position = state_.PositionBuffers.Current();

@@ -28,7 +28,7 @@ void MainWindow::OnFindNext() {
     exporting::FindOptions options;
     options.progressInterval = BatchProgressInterval;
     options.progress = GameBarProgress();
-    const int shown = hscPGNGame.Value();
+    const int shown = Viewer.hscPGNGame.Value();
     session_.SetCriteriaActive(true);
     const exporting::FindResult r =
         exporting::FindNextGame(Criteria, state_.PgnFile,

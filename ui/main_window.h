@@ -5,10 +5,12 @@
 // session, write controls and show boxes; the shared state lives in the AppState the window is
 // given, and every change of mode goes through the session over it.
 //
-// The source is split by job: main_window_layout.cpp builds the controls, main_window_menu.cpp
+// The source is split by job: main_window_layout.cpp places the panels, main_window_menu.cpp
 // the menu tree and its bindings, main_window_commands.cpp the commands of this window,
-// main_window_board.cpp the board and the piece display. The header frame is a panel of its
-// own (header_panel.h) that owns its controls and handlers.
+// main_window_board.cpp the board's painting and the piece display. The header, the board, the
+// PGN viewer controls, the moves boxes and the setup frame are panels (header_panel.h,
+// board_panel.h, viewer_panel.h, moves_panel.h, setup_panel.h) that own their controls and
+// their places; the window binds them to the session.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,7 +33,11 @@
 #include "pgn/tag_reader.h"
 #include "ui/analysis_mode.h"
 #include "ui/board_keyboard.h"
+#include "ui/board_panel.h"
 #include "ui/header_panel.h"
+#include "ui/moves_panel.h"
+#include "ui/setup_panel.h"
+#include "ui/viewer_panel.h"
 #include "ui/pgn_viewer.h"
 #include "ui/variation_view.h"
 
@@ -78,9 +84,6 @@ public:
     void ApplyPieceDisplay();
     // Paints the 64 squares and the move label from position buffer 1.
     void PaintBoard();
-    // Paints one square, or all 64, from a position (the one shown, or the one set up).
-    void PaintSquare(int square, const position::PositionRecord& p);
-    void PaintSquares(const position::PositionRecord& p);
 
     // Opens a PGN file named on the command line: indexes it and shows game 1.
     void OpenCommandLineFile(const std::string& path);
@@ -166,7 +169,6 @@ public:
     void EndAnalysis();
     // Lies over the square labels: the board's keyboard cursor and its mouse presses.
     void InstallBoardKeyboard();
-    BoardCursor picBoard;
 
     // Closes every file of the run and deletes the temporary files that exist (program end).
     void CloseRunFiles();
@@ -249,37 +251,17 @@ public:
     // Header frame (first in tab order).
     HeaderPanel Header;
 
-    // Moves frame (entry mode).
-    forms::Frame fraMoves;
-    forms::CommandButton cmdMovesBeg, cmdMovesPrev, cmdMovesNext, cmdMovesLast;
-    forms::Label lblCancelMove, lblMovesLastMove;
-    forms::TextBox txtMoves;
-
-    // PGN viewer (PGN mode).
-    forms::Frame fraPGNControls;
-    forms::HScrollBar hscPGNGame, hscPGNMove;
-    forms::Label lblPGNGame, lblPGNMove;
-    forms::Frame fraPGNMoves;
-    forms::TextBox txtPGNMoves;
+    // The panels: the board, the PGN viewer controls, the moves boxes, the setup frame.
+    BoardPanel Board;
+    ViewerPanel Viewer;
+    MovesPanel Moves;
+    SetupPanel Setup;
 
     // Annotation of the current move.
     forms::Frame fraAnnot;
     forms::TextBox txtAnnot;
 
-    // Setup frame.
-    forms::Frame fraSetup;
-    forms::CommandButton cmdClearBoard, cmdStartPos;
-    forms::ControlArray<forms::Label> lblPiece{"lblPiece"};
-    forms::Label lblClearSquare;
-    forms::OptionButton optW2Move, optB2Move;
-    forms::CheckBox chkWKKSide, chkWKQSide, chkBKKSide, chkBKQSide, chkEnPassant;
-    forms::TextBox txtEnPassant;
-    forms::Label Label1;
-    forms::TextBox txtMoveNo;
-    forms::CommandButton cmdResume, cmdCancelSetup;
-
-    // Board and message line.
-    forms::ControlArray<forms::Label> lblSquare{"lblSquare"};
+    // The message line.
     forms::Label lblMsg;
 
     // Menus.

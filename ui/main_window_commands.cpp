@@ -43,31 +43,31 @@ void MainWindow::Show() {
 void MainWindow::WindowModeSwitch() {
     const bool pgn = state_.PgnMode;
     if (pgn) {
-        fraMoves.SetVisible(false);
-        fraSetup.SetVisible(false);
-        fraPGNMoves.SetVisible(true);
-        fraPGNControls.SetVisible(true);
+        Moves.fraMoves.SetVisible(false);
+        Setup.fraSetup.SetVisible(false);
+        Moves.fraPGNMoves.SetVisible(true);
+        Viewer.fraPGNControls.SetVisible(true);
     } else {
-        fraMoves.SetVisible(true);
-        fraSetup.SetVisible(false);
-        fraPGNMoves.SetVisible(false);
-        fraPGNControls.SetVisible(false);
+        Moves.fraMoves.SetVisible(true);
+        Setup.fraSetup.SetVisible(false);
+        Moves.fraPGNMoves.SetVisible(false);
+        Viewer.fraPGNControls.SetVisible(false);
     }
     ApplyCommandStates();
-    if (pgn) hscPGNGame.SetFocus();
+    if (pgn) Viewer.hscPGNGame.SetFocus();
 }
 
 void MainWindow::OnLoad() {
     for (int i = 0; i < 64; ++i) {
         const bool light = (i % 2) == ((i / 8) % 2);
-        lblSquare[i].SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
+        Board.lblSquare[i].SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
     }
-    fraMoves.SetGeometry(10, 0, 14, 80);
+    Moves.fraMoves.SetGeometry(10, 0, 14, 80);
     Header.fraHead.SetLeft(26);
     Header.fraHead.SetWidth(52);
-    fraPGNMoves.SetGeometry(12, 0, 12, 80);
-    fraSetup.SetVisible(false);
-    fraSetup.SetWidth(37);
+    Moves.fraPGNMoves.SetGeometry(12, 0, 12, 80);
+    Setup.fraSetup.SetVisible(false);
+    Setup.fraSetup.SetWidth(37);
     fraAnnot.SetVisible(false);
     fraAnnot.SetGeometry(0, 25, 12, 53);
     if (state_.FigurineMode == 1)
@@ -88,7 +88,7 @@ void MainWindow::OnNewGame() {
     ShowEnteredMoves();
     lblMsg.SetCaption("");
     Header.optNoResult.SetValue(true);
-    if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
+    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
     if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }
 
@@ -99,17 +99,17 @@ void MainWindow::OnStartPosition() {
         position::PositionBuffers start;
         position::SetInitialPosition(start);
         session_.SetSetupPosition(start[1]);
-        PaintSquares(state_.SetupPosition);
+        Board.PaintSquares(state_.SetupPosition);
     } else {
         // New Game has put the starting position into the session.
         PaintBoard();
     }
-    optW2Move.SetValue(true);
-    chkWKKSide.SetValue(1);
-    chkWKQSide.SetValue(1);
-    chkBKKSide.SetValue(1);
-    chkBKQSide.SetValue(1);
-    chkEnPassant.SetValue(0);
+    Setup.optW2Move.SetValue(true);
+    Setup.chkWKKSide.SetValue(1);
+    Setup.chkWKQSide.SetValue(1);
+    Setup.chkBKKSide.SetValue(1);
+    Setup.chkBKQSide.SetValue(1);
+    Setup.chkEnPassant.SetValue(0);
 }
 
 void MainWindow::CloseRunFiles() { session_.CloseRunFiles(); }
@@ -131,7 +131,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::OnColors() {
-    if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(session_, exportFiles_, &lblSquare);
+    if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(session_, exportFiles_, &Board.lblSquare);
     colorsWindow_->ShowColors();
 }
 
@@ -141,8 +141,8 @@ void MainWindow::OnHideMoves() {
     const bool hide = !mnuVHideMoves.Checked();
     mnuVHideMoves.SetChecked(hide);
     const int fore = hide ? kMovesHiddenFore : kMovesVisibleFore;
-    txtMoves.SetForeColor(fore);
-    txtPGNMoves.SetForeColor(fore);
+    Moves.txtMoves.SetForeColor(fore);
+    Moves.txtPGNMoves.SetForeColor(fore);
     Annotrix.Refresh();
 }
 
@@ -166,18 +166,18 @@ void MainWindow::OnCancelMove() {
 
 void MainWindow::ShowEnteredMoves() {
     FlagGuard setting(PgnView.SettingMoves);
-    txtMoves.SetText(session_.EnteredMoves());
+    Moves.txtMoves.SetText(session_.EnteredMoves());
 }
 
 void MainWindow::OnMovesChange() {
     // What the user types into the moves box is part of the entered game.
-    if (!PgnView.SettingMoves) session_.EditEnteredMoves(txtMoves.Text());
+    if (!PgnView.SettingMoves) session_.EditEnteredMoves(Moves.txtMoves.Text());
 }
 
 void MainWindow::OnPgnMovesChange() {
     // The program's own rewrite of the box (a game shown, a comment edited) is no edit.
     if (PgnView.SettingMoves) return;
-    session_.EditMovetext(txtPGNMoves.Text());
+    session_.EditMovetext(Moves.txtPGNMoves.Text());
     if (!state_.PgnTextEdited) return;
     // The tree no longer matches the text; the next game load reads it again.
     RestorePlace();

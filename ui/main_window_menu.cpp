@@ -126,36 +126,36 @@ void MainWindow::BindControls() {
     }
 
     // The setup frame's move number is selected whole on focus, as the header boxes are.
-    txtMoveNo.GotFocus = [this] { SelectAllText(txtMoveNo); };
+    Setup.txtMoveNo.GotFocus = [this] { SelectAllText(Setup.txtMoveNo); };
 
     // Moves frame, PGN viewer and board.
-    lblCancelMove.Click = [this] { OnCancelMove(); };
-    txtPGNMoves.Change = [this] { OnPgnMovesChange(); };
-    txtMoves.Change = [this] { OnMovesChange(); };
+    Moves.lblCancelMove.Click = [this] { OnCancelMove(); };
+    Moves.txtPGNMoves.Change = [this] { OnPgnMovesChange(); };
+    Moves.txtMoves.Change = [this] { OnMovesChange(); };
     txtAnnot.Change = [this] { OnAnnotationChange(); };
     Header.Edited = [this] { session_.EditHeader(Header.Read()); };
-    txtPGNMoves.Click = [this] { OnPgnMovesClick(); };
+    Moves.txtPGNMoves.Click = [this] { OnPgnMovesClick(); };
     Annotrix.KeyPreview = [this](const forms::Event& e) { return OnVariationKey(e); };
-    hscPGNGame.Change = [this] { OnGameChange(); };
-    hscPGNMove.Change = [this] { OnMoveChange(); };
-    cmdMovesBeg.Click = [this] { OnMovesBegin(); };
-    cmdMovesPrev.Click = [this] { OnMovesPrevious(); };
-    cmdMovesNext.Click = [this] { OnMovesNext(); };
-    cmdMovesLast.Click = [this] { OnMovesLast(); };
-    lblSquare.MouseDown = [this](int i, int b, int s, int x, int y) {
+    Viewer.hscPGNGame.Change = [this] { OnGameChange(); };
+    Viewer.hscPGNMove.Change = [this] { OnMoveChange(); };
+    Moves.cmdMovesBeg.Click = [this] { OnMovesBegin(); };
+    Moves.cmdMovesPrev.Click = [this] { OnMovesPrevious(); };
+    Moves.cmdMovesNext.Click = [this] { OnMovesNext(); };
+    Moves.cmdMovesLast.Click = [this] { OnMovesLast(); };
+    Board.lblSquare.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnSquareMouseDown(i, b, s, x, y);
     };
     InstallBoardKeyboard();
 
     // Setup frame.
-    cmdClearBoard.Click = [this] { OnClearBoard(); };
-    cmdStartPos.Click = [this] { OnStartPosition(); };
-    cmdResume.Click = [this] { OnResumeFromSetup(); };
-    cmdCancelSetup.Click = [this] { OnCancelSetup(); };
-    lblPiece.MouseDown = [this](int i, int b, int s, int x, int y) {
+    Setup.cmdClearBoard.Click = [this] { OnClearBoard(); };
+    Setup.cmdStartPos.Click = [this] { OnStartPosition(); };
+    Setup.cmdResume.Click = [this] { OnResumeFromSetup(); };
+    Setup.cmdCancelSetup.Click = [this] { OnCancelSetup(); };
+    Setup.lblPiece.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnPieceMouseDown(i, b, s, x, y);
     };
-    lblClearSquare.MouseDown = [this](int b, int s, int x, int y) {
+    Setup.lblClearSquare.MouseDown = [this](int b, int s, int x, int y) {
         OnClearSquareMouseDown(b, s, x, y);
     };
 }

@@ -55,7 +55,7 @@ void MainWindow::OnSquareMouseDown(int index, int, int, int, int) {
 }
 
 void MainWindow::PickUpPiece(int s) {
-    const forms::Label& square = lblSquare[s];
+    const forms::Label& square = Board.lblSquare[s];
     if (WithoutLeadingBlanks(square.Caption()).empty()) return;
     // The side of a piece is the position's, whatever colours the settings draw the sides in.
     const position::SquareEntry& piece = state_.PositionBuffers[1].Squares[s];
@@ -96,7 +96,7 @@ void MainWindow::CompleteMove(int to) {
     ShowEnteredMoves();
     lblMsg.SetCaption(r.gameEnd);
     if (r.result) Header.ShowResult(*r.result);
-    txtMoves.SetSelStart(static_cast<int>(txtMoves.Text().size()));
+    Moves.txtMoves.SetSelStart(static_cast<int>(Moves.txtMoves.Text().size()));
     PaintBoard();
     session_.PutDownPiece();
 }

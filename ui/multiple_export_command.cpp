@@ -38,7 +38,7 @@ void MainWindow::ShowGameAfterBatch(std::int64_t n) {
 
 void MainWindow::MoveGameBar(std::int64_t n) {
     FlagGuard setting(PgnView.SettingGameRange);
-    hscPGNGame.SetValue(static_cast<int>(n));
+    Viewer.hscPGNGame.SetValue(static_cast<int>(n));
 }
 
 exporting::BatchProgressFn MainWindow::GameBarProgress() {
@@ -73,7 +73,7 @@ void MainWindow::RunMultipleExport(ExportWindow& w) {
 
     // The bar follows the run; afterwards it goes back to the game shown, which the export
     // never loads into the window and so leaves as it was.
-    const int barBefore = hscPGNGame.Value();
+    const int barBefore = Viewer.hscPGNGame.Value();
     w.lblExportCtr.SetCaption(exporting::ExportCounterText(0));
     w.SetBatchRunning(true);
     if (app) app->Render();

@@ -57,11 +57,11 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
 
     // Indexing a file is a change of mode: setup mode is left completely first.
     LeaveSetupMode();
-    fraPGNControls.SetVisible(false);
+    Viewer.fraPGNControls.SetVisible(false);
     // The caption names the new file; a move's place shown over the old file's name is
     // dropped with it, so leaving the place cannot bring the old name back.
     Variations.MovesCaption.clear();
-    fraPGNMoves.SetCaption("Moves from " + path);
+    Moves.fraPGNMoves.SetCaption("Moves from " + path);
 
     forms::Application* app = forms::Application::Current();
     pgn::IndexOptions options;
@@ -82,9 +82,9 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         // bar has no range.
         {
             FlagGuard setting(PgnView.SettingGameRange);
-            hscPGNGame.SetMin(0);
-            hscPGNGame.SetMax(0);
-            hscPGNGame.SetValue(0);
+            Viewer.hscPGNGame.SetMin(0);
+            Viewer.hscPGNGame.SetMax(0);
+            Viewer.hscPGNGame.SetValue(0);
         }
         WindowModeSwitch();
         ShowEnteredMoves();
@@ -98,14 +98,14 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     // scroll bar's Value changes.
     {
         FlagGuard setting(PgnView.SettingGameRange);
-        hscPGNGame.SetMax(static_cast<int>(state_.PgnGameCount));
-        hscPGNGame.SetMin(1);
+        Viewer.hscPGNGame.SetMax(static_cast<int>(state_.PgnGameCount));
+        Viewer.hscPGNGame.SetMin(1);
     }
     WindowModeSwitch();
     if (indexing.stopped) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
     if (loadFirstGame) {
-        if (hscPGNGame.Value() != 1)
-            hscPGNGame.SetValue(1);
+        if (Viewer.hscPGNGame.Value() != 1)
+            Viewer.hscPGNGame.SetValue(1);
         else
             OnGameChange();
     }

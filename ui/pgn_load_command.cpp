@@ -20,9 +20,9 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     Header.Show(session_.Game().Header());
     {
         FlagGuard setting(PgnView.SettingMoves);
-        txtPGNMoves.SetText(session_.Game().Movetext());
+        Moves.txtPGNMoves.SetText(session_.Game().Movetext());
     }
-    lblPGNGame.SetCaption(game.gameCaption);
+    Viewer.lblPGNGame.SetCaption(game.gameCaption);
     LoadVariations();
     if (game.fenError) PaintBoard();
     for (const std::string& message : game.messages) forms::MsgBox(message, forms::kMbOkOnly);
@@ -30,8 +30,8 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
     ShowComment();
     // A Value the new range no longer holds is moved by the program, not by the user.
     FlagGuard changing(PgnView.GameChanging);
-    hscPGNMove.SetMin(1);
-    hscPGNMove.SetMax(state_.LastPly);
+    Viewer.hscPGNMove.SetMin(1);
+    Viewer.hscPGNMove.SetMax(state_.LastPly);
     return true;
 }
 

@@ -42,8 +42,8 @@ void MainWindow::ShowComment() {
     std::size_t bracePos = 0;
     for (const pgn::CommentIndexEntry& entry : session_.Comments()) {
         if (entry.AfterPly != state_.CurrentPly) continue;
-        const forms::TextBox* box = VisibleInWindow(txtMoves)      ? &txtMoves
-                                    : VisibleInWindow(txtPGNMoves) ? &txtPGNMoves
+        const forms::TextBox* box = VisibleInWindow(Moves.txtMoves)      ? &Moves.txtMoves
+                                    : VisibleInWindow(Moves.txtPGNMoves) ? &Moves.txtPGNMoves
                                                                    : nullptr;
         if (box) {
             const std::string& text = box->Text();
@@ -55,14 +55,14 @@ void MainWindow::ShowComment() {
             comment = text.substr(brace + 1, close == std::string::npos ? std::string::npos
                                                                         : close - brace - 1);
             // Only a comment of the file's game is an edit of that game.
-            if (box == &txtPGNMoves) bracePos = entry.BracePos;
+            if (box == &Moves.txtPGNMoves) bracePos = entry.BracePos;
         }
         break;
     }
     if (!comment.empty()) {
         ShowAnnotation(comment, bracePos);
         fraAnnot.SetVisible(true);
-        if (VisibleInWindow(hscPGNMove)) hscPGNMove.SetFocus();
+        if (VisibleInWindow(Viewer.hscPGNMove)) Viewer.hscPGNMove.SetFocus();
         return;
     }
     if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
@@ -81,10 +81,10 @@ void MainWindow::OnAnnotationChange() {
     if (!movetext) return;
     {
         FlagGuard setting(PgnView.SettingMoves);
-        txtPGNMoves.SetText(*movetext);
+        Moves.txtPGNMoves.SetText(*movetext);
     }
-    // The moves did not move, only the text after the comment: the tree follows the text.
-    Variations.Tree = session_.Game().Tree();
+    // The moves did not move, only the text after the comment: the session's tree follows the
+    // text, and the mark with it.
     MarkShownMove();
 }
 
@@ -114,7 +114,7 @@ void MainWindow::OnMovesLast() { StepTo(StepTarget(state_.LastPly, state_.LastPl
 
 void MainWindow::OnGameChange() {
     if (PgnView.SettingGameRange) return;
-    const int n = hscPGNGame.Value();
+    const int n = Viewer.hscPGNGame.Value();
     if (n < 1 || n > state_.PgnGameCount || !state_.PgnFile.IsOpen()) return;
     if (ShownGameEdited()) {
         // The bar stays on the shown game unless the edits are revised or dropped.
@@ -133,13 +133,13 @@ void MainWindow::OnMoveChange() {
     if (!PgnView.GameChanging && StepVariationByBar()) return;
     if (PgnView.GameChanging) {
         session_.SetCurrentPly(state_.CurrentPly);
-        const int before = hscPGNMove.Value();
-        hscPGNMove.SetValue(state_.CurrentPly);
+        const int before = Viewer.hscPGNMove.Value();
+        Viewer.hscPGNMove.SetValue(state_.CurrentPly);
         // A changed Value raised this handler again, which has shown the position.
-        if (hscPGNMove.Value() != before) return;
+        if (Viewer.hscPGNMove.Value() != before) return;
     } else {
         // The user moved the scroll bar; position numbers start at 1.
-        session_.ChoosePly(hscPGNMove.Value());
+        session_.ChoosePly(Viewer.hscPGNMove.Value());
     }
     ShowPly(state_.CurrentPly);
 }

@@ -53,7 +53,7 @@ bool MainWindow::MayLeaveShownGame() {
             return true;
         case forms::kIdYes: {
             // The revision writes the shown game; the game bar stands on it meanwhile.
-            const int target = hscPGNGame.Value();
+            const int target = Viewer.hscPGNGame.Value();
             MoveGameBar(session_.ShownGameNumber());
             const bool revised = RevisePgnFileFromWindow();
             if (revised) MoveGameBar(target);
@@ -74,7 +74,7 @@ bool MainWindow::RevisePgnFileFromWindow() {
         return false;
     }
     int caret = 0;
-    if (txtPGNMoves.HasFocus() && txtPGNMoves.Tag() == kMovesBoxTag) caret = txtPGNMoves.SelStart();
+    if (Moves.txtPGNMoves.HasFocus() && Moves.txtPGNMoves.Tag() == kMovesBoxTag) caret = Moves.txtPGNMoves.SelStart();
     const std::int64_t g = session_.ShownGameNumber();
     const int p = state_.CurrentPly;
 
@@ -99,14 +99,14 @@ bool MainWindow::RevisePgnFileFromWindow() {
 
     // The same game at the same position, loaded whether or not the scroll bars move.
     MoveGameBar(std::min(g, state_.PgnGameCount));
-    if (LoadGameIntoWindow(hscPGNGame.Value())) {
+    if (LoadGameIntoWindow(Viewer.hscPGNGame.Value())) {
         session_.SetCurrentPly(p);
         FlagGuard changing(PgnView.GameChanging);
         OnMoveChange();
     }
     if (caret != 0) {
-        txtPGNMoves.SetSelStart(caret);
-        txtPGNMoves.SetFocus();
+        Moves.txtPGNMoves.SetSelStart(caret);
+        Moves.txtPGNMoves.SetFocus();
     }
     if (!result.warning.empty()) forms::MsgBox(result.warning, forms::kMbOkOnly, Annotrix.Caption());
     if (forms::Application* app = forms::Application::Current()) SuccessSignal(app->GetBackend());

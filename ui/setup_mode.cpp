@@ -35,7 +35,7 @@ int NumberAtStart(std::string_view text) {
 
 void MainWindow::OnSetupMode() {
     if (state_.SetupMode) return;
-    if (VisibleInWindow(fraMoves) && !session_.EnteredMoves().empty() &&
+    if (VisibleInWindow(Moves.fraMoves) && !session_.EnteredMoves().empty() &&
         forms::MsgBox(kEnterSetupQuestion, forms::kMbYesNoCancel) != forms::kIdYes)
         return;
     if (state_.PgnTextEdited &&
@@ -48,34 +48,21 @@ void MainWindow::OnSetupMode() {
     // The game, the PGN file and an analysis stay as they are until Resume starts a new game,
     // so that Cancel can go back to them.
     session_.EnterSetup();
-    for (forms::Frame* frame : {&fraAnnot, &fraPGNMoves, &fraPGNControls, &fraMoves, &Header.fraHead})
+    for (forms::Frame* frame : {&fraAnnot, &Moves.fraPGNMoves, &Viewer.fraPGNControls, &Moves.fraMoves, &Header.fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();
 
-    // The palette is a small checkered board: White pieces above, Black below.
-    for (int i = 0; i < 12; ++i) {
-        forms::Label& piece = lblPiece[i];
-        piece.SetForeColor(i % 2 == 0 ? state_.WhitePieceColor : state_.BlackPieceColor);
-        const bool light = (i % 2) == ((i / 2) % 2);
-        piece.SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
-    }
+    Setup.ColourPalette();
     // The controls start from the position shown, so Resume without a change keeps it.
-    const position::SetupStart start = position::SetupStartFrom(state_.PositionBuffers[1]);
-    optW2Move.SetValue(start.whiteToMove);
-    optB2Move.SetValue(!start.whiteToMove);
-    forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
-    for (int b = 0; b < 4; ++b) boxes[b]->SetValue(start.castling[b] ? 1 : 0);
-    chkEnPassant.SetValue(start.enPassant ? 1 : 0);
-    txtEnPassant.SetText(start.enPassantSquare);
-    txtMoveNo.SetText(std::to_string(start.moveNumber));
-    fraSetup.SetVisible(true);
-    Annotrix.SetCancelButton(&cmdCancelSetup);
+    Setup.ShowStart(position::SetupStartFrom(state_.PositionBuffers[1]));
+    Setup.fraSetup.SetVisible(true);
+    Annotrix.SetCancelButton(&Setup.cmdCancelSetup);
 }
 
 void MainWindow::LeaveSetupMode() {
     if (!state_.SetupMode) return;
     session_.LeaveSetup();
-    if (Annotrix.CancelButton() == &cmdCancelSetup) Annotrix.SetCancelButton(nullptr);
+    if (Annotrix.CancelButton() == &Setup.cmdCancelSetup) Annotrix.SetCancelButton(nullptr);
     lblMsg.SetCaption("");
     lblMsg.SetAlignment(0);
     lblMsg.SetForeColor(kMessageFore);
@@ -91,12 +78,12 @@ void MainWindow::OnCancelSetup() {
     // The labels show the position from before setup again, with its comment.
     PaintBoard();
     ShowComment();
-    if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
+    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
 }
 
 void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
     if (index < 0 || index >= 12) return;
-    const std::string caption = lblPiece[index].Caption();
+    const std::string caption = Setup.lblPiece[index].Caption();
     if (caption.empty()) return;
     // The caption is "W" or "B" followed by the piece's display string.
     const bool white = caption[0] == 'W';
@@ -122,7 +109,7 @@ void MainWindow::OnClearSquareMouseDown(int, int, int, int) {
 void MainWindow::PlaceSetupPiece(int square) {
     // The chosen piece goes into the position being built, and the square shows it.
     session_.PlaceChosenSetupPiece(square, kPieceLetters);
-    PaintSquare(square, state_.SetupPosition);
+    Board.PaintSquare(square, state_.SetupPosition);
 }
 
 bool MainWindow::OnSetupKey(char32_t key) {
@@ -140,31 +127,31 @@ bool MainWindow::OnSetupKey(char32_t key) {
         if (chosen < 0) return false;
         OnPieceMouseDown(chosen, forms::kLeftButton, 0, 0, 0);
     }
-    OnSquareMouseDown(picBoard.CursorSquare(), forms::kLeftButton, 0, 0, 0);
+    OnSquareMouseDown(Board.picBoard.CursorSquare(), forms::kLeftButton, 0, 0, 0);
     return true;
 }
 
 void MainWindow::OnClearBoard() {
     session_.ClearSetupBoard();
-    PaintSquares(state_.SetupPosition);
+    Board.PaintSquares(state_.SetupPosition);
     lblMsg.SetCaption("");
-    for (forms::CheckBox* box : {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide, &chkEnPassant})
+    for (forms::CheckBox* box : {&Setup.chkWKKSide, &Setup.chkWKQSide, &Setup.chkBKKSide, &Setup.chkBKQSide, &Setup.chkEnPassant})
         box->SetValue(0);
-    cmdResume.SetFocus();
+    Setup.cmdResume.SetFocus();
 }
 
 void MainWindow::OnResumeFromSetup() {
     position::PositionRecord p = state_.SetupPosition;
     position::SetKingSquares(p);
-    p.SideToMove = optW2Move.Value() ? 'W' : 'B';
+    p.SideToMove = Setup.optW2Move.Value() ? 'W' : 'B';
 
     if (const std::string problem = position::SetupPositionProblem(p); !problem.empty()) {
         forms::MsgBox(problem, forms::kMbOkOnly);
         return;
     }
 
-    if (chkEnPassant.Value() == 1) {
-        const std::string& typed = txtEnPassant.Text();
+    if (Setup.chkEnPassant.Value() == 1) {
+        const std::string& typed = Setup.txtEnPassant.Text();
         bool valid = false;
         if (typed.size() == 2) {
             const position::SquareLookup lookup = position::SquareFromName(typed);
@@ -180,7 +167,7 @@ void MainWindow::OnResumeFromSetup() {
         p.EnPassantSquare = {'-', ' '};
     }
 
-    forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
+    forms::CheckBox* boxes[4] = {&Setup.chkWKKSide, &Setup.chkWKQSide, &Setup.chkBKKSide, &Setup.chkBKQSide};
     for (int b = 0; b < 4; ++b) {
         if (!position::CastlingPairAtHome(p, b)) {
             boxes[b]->SetValue(0);
@@ -192,7 +179,7 @@ void MainWindow::OnResumeFromSetup() {
     for (int b = 0; b < 4; ++b)
         p.CastlingRights[b] = static_cast<std::int16_t>(boxes[b]->Value() == 1 ? -1 : 0);
     p.HalfmoveClock = position::SetupHalfmoveClock(state_.PositionBuffers[1], p);
-    p.FullmoveNumber = NumberAtStart(txtMoveNo.Text());
+    p.FullmoveNumber = NumberAtStart(Setup.txtMoveNo.Text());
     position::SetLastMove(p, "");
 
     // The new game replaces whatever was shown before setup: an analysis ends, the PGN file
@@ -203,9 +190,9 @@ void MainWindow::OnResumeFromSetup() {
     // The labels take the position's own form (empty squares as the board shows them).
     PaintBoard();
     ShowEnteredMoves();
-    lblMovesLastMove.SetCaption("");
+    Moves.lblMovesLastMove.SetCaption("");
     Header.optNoResult.SetValue(true);
-    if (VisibleInWindow(txtMoves)) txtMoves.SetFocus();
+    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
     if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }
 

@@ -2,6 +2,7 @@
 // moves box, the keys that enter a variation and come back from it, and the stepping inside
 // a variation. Main-line positions are still shown from the position store (ShowPly); only
 // the positions of variations are made from the tree.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,82 +58,75 @@ std::string PlaceCaption(const std::string& moveLabel, const std::string& annota
 }
 
 void MainWindow::ShowPlace(const std::string& caption) {
-    if (Variations.MovesCaption.empty()) Variations.MovesCaption = fraPGNMoves.Caption();
-    fraPGNMoves.SetCaption(caption);
+    if (Variations.MovesCaption.empty()) Variations.MovesCaption = Moves.fraPGNMoves.Caption();
+    Moves.fraPGNMoves.SetCaption(caption);
 }
 
 void MainWindow::RestorePlace() {
     if (Variations.MovesCaption.empty()) return;
-    fraPGNMoves.SetCaption(Variations.MovesCaption);
+    Moves.fraPGNMoves.SetCaption(Variations.MovesCaption);
     Variations.MovesCaption.clear();
 }
 
 void MainWindow::LoadVariations() {
     RestorePlace();
     Variations = VariationView{};
-    Variations.Tree = session_.Game().Tree();
 }
 
 bool MainWindow::VariationsShown() const {
-    return state_.PgnMode && !state_.AnalysisMode && !Variations.Tree.Empty() &&
-           VisibleInWindow(txtPGNMoves);
+    return session_.WalkableTree() != nullptr && VisibleInWindow(Moves.txtPGNMoves);
 }
 
 void MainWindow::MarkMainLinePly() {
     RestorePlace();
-    Variations.InVariation = false;
-    Variations.ShownMove = Variations.Tree.MainLineMove(state_.CurrentPly);
+    session_.ShowMainLinePly();
     MarkShownMove();
 }
 
 void MainWindow::MarkShownMove() {
-    const int m = Variations.ShownMove;
-    if (m < 0 || Variations.Tree.Empty()) {
-        txtPGNMoves.SetMark(0, 0);
+    const int m = session_.ShownMove();
+    const pgn::GameTree* tree = session_.WalkableTree();
+    if (m < 0 || tree == nullptr) {
+        Moves.txtPGNMoves.SetMark(0, 0);
         // The start position has no move to mark: its part of the moves is the first lines.
-        if (!Variations.Tree.Empty()) txtPGNMoves.SetTopRow(0);
+        if (tree != nullptr) Moves.txtPGNMoves.SetTopRow(0);
         return;
     }
-    const pgn::TreeMove& move = Variations.Tree.Move(m);
-    txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1),
+    const pgn::TreeMove& move = tree->Move(m);
+    Moves.txtPGNMoves.SetMark(static_cast<int>(move.sanPos - 1),
                         static_cast<int>(move.textEnd - move.sanPos));
 }
 
 void MainWindow::ShowTreeMove(int m) {
-    const pgn::GameTree& tree = Variations.Tree;
-    if (m < 0 || tree.Move(m).line == 0) {
-        // A main-line position: shown from the store, as the move scroll bar shows it.
-        const int p = m < 0 ? 1 : tree.Move(m).ply;
-        // Off the variation first, so the bar's change is no step inside it.
-        Variations.InVariation = false;
-        session_.ChoosePly(p);
-        if (hscPGNMove.Value() != p)
-            hscPGNMove.SetValue(p);  // its Change shows the position
+    const pgn::GameTree& tree = session_.Game().Tree();
+    const int p = session_.ShowTreeMove(m);
+    if (p > 0) {
+        // A main-line position: shown from the store, as the move scroll bar shows it (the
+        // session is off the variation first, so the bar's change is no step inside it).
+        if (Viewer.hscPGNMove.Value() != p)
+            Viewer.hscPGNMove.SetValue(p);  // its Change shows the position
         else
             ShowPly(p);
         const std::string annotations = m >= 0 ? Annotations(tree.Move(m)) : "";
         if (!annotations.empty())
-            ShowPlace(PlaceCaption(lblPGNMove.Caption(), annotations, 0, 0, 0, PlaceWidth()));
+            ShowPlace(PlaceCaption(Viewer.lblPGNMove.Caption(), annotations, 0, 0, 0, PlaceWidth()));
         return;
     }
     const pgn::TreeMove& move = tree.Move(m);
     const pgn::TreeLine& line = tree.Line(move.line);
-    Variations.ShownMove = m;
-    Variations.InVariation = true;
-    Variations.BarValue = hscPGNMove.Value();
-    session_.ShowVariationPosition(move.ply, tree.PositionAfter(m));
+    Variations.BarValue = Viewer.hscPGNMove.Value();
     PaintBoard();
     lblMsg.SetCaption("");
-    ShowPlace(PlaceCaption(lblPGNMove.Caption(), Annotations(move), line.number,
+    ShowPlace(PlaceCaption(Viewer.lblPGNMove.Caption(), Annotations(move), line.number,
                            tree.SiblingCount(move.line), line.depth, PlaceWidth()));
     MarkShownMove();
 
     if (mnuVHideAnnot.Checked()) return;
     std::size_t bracePos = move.commentPos;
-    std::string comment = CommentAt(txtPGNMoves.Text(), bracePos);
+    std::string comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
     if (comment.empty() && m == line.firstMove) {
         bracePos = line.commentPos;
-        comment = CommentAt(txtPGNMoves.Text(), bracePos);
+        comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
     }
     if (comment.empty()) bracePos = 0;
     // The last move of a variation that stops early says why; that text is no comment.
@@ -148,18 +142,17 @@ void MainWindow::ShowTreeMove(int m) {
     fraAnnot.SetVisible(true);
 }
 
-int MainWindow::PlaceWidth() const { return fraPGNMoves.Width() - 4; }
+int MainWindow::PlaceWidth() const { return Moves.fraPGNMoves.Width() - 4; }
 
 void MainWindow::OnPgnMovesClick() {
     if (!VariationsShown()) return;
-    const int m = Variations.Tree.MoveAt(static_cast<std::size_t>(txtPGNMoves.SelStart()) + 1);
+    const int m = session_.WalkableTree()->MoveAt(static_cast<std::size_t>(Moves.txtPGNMoves.SelStart()) + 1);
     if (m >= 0) ShowTreeMove(m);
 }
 
 void MainWindow::EnterVariation() {
-    const pgn::GameTree& tree = Variations.Tree;
-    const int next = tree.NextInLine(Variations.ShownMove);
-    const std::vector<int> lines = tree.VariationsOf(next);
+    const pgn::GameTree& tree = session_.Game().Tree();
+    const std::vector<int> lines = session_.VariationsAhead();
     if (lines.empty()) {
         Beep();
         return;
@@ -196,32 +189,31 @@ void MainWindow::EnterVariation() {
 }
 
 void MainWindow::LeaveVariation() {
-    if (!Variations.InVariation) {
+    const std::optional<int> start = session_.VariationStart();
+    if (!start) {
         Beep();
         return;
     }
-    const pgn::GameTree& tree = Variations.Tree;
-    ShowTreeMove(tree.Line(tree.Move(Variations.ShownMove).line).startParent);
+    ShowTreeMove(*start);
 }
 
 void MainWindow::StepInVariation(int direction) {
-    const pgn::TreeMove& move = Variations.Tree.Move(Variations.ShownMove);
-    const int target = direction > 0 ? move.next : move.parent;
-    if (direction > 0 && target < 0) {
+    const std::optional<int> target = session_.StepInVariation(direction);
+    if (!target) {
         Beep();
         return;
     }
-    ShowTreeMove(target);
+    ShowTreeMove(*target);
 }
 
 bool MainWindow::StepVariationByBar() {
     if (Variations.SettingBar) return true;
-    if (!Variations.InVariation) return false;
-    const int step = hscPGNMove.Value() - Variations.BarValue;
+    if (!session_.InVariation()) return false;
+    const int step = Viewer.hscPGNMove.Value() - Variations.BarValue;
     if (step != 1 && step != -1) return false;
     // The bar stays where it was; the step is taken in the variation.
     Variations.SettingBar = true;
-    hscPGNMove.SetValue(Variations.BarValue);
+    Viewer.hscPGNMove.SetValue(Variations.BarValue);
     Variations.SettingBar = false;
     StepInVariation(step);
     return true;
@@ -244,7 +236,7 @@ bool MainWindow::OnVariationKey(const forms::Event& e) {
         return false;
     }
     // Inside a variation the move scroll bar's arrows walk the variation.
-    if (!Variations.InVariation || focused != &hscPGNMove) return false;
+    if (!session_.InVariation() || focused != &Viewer.hscPGNMove) return false;
     if (e.key == forms::kKeyLeft || e.key == forms::kKeyUp) {
         StepInVariation(-1);
         return true;

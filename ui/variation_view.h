@@ -1,8 +1,8 @@
 #pragma once
-// What the main window keeps to show the variations of the game in PGN mode: the tree of the
-// game's moves as it was loaded, the move whose position is shown, and the variation move an
-// analysis was started from (so Resume can come back to it).
-#include "pgn/game_tree.h"
+// What the main window keeps to show the variations of the game in PGN mode: the move scroll
+// bar's place while a variation is shown and the moves frame's own caption. Which move is
+// shown, and the tree, are the session's.
+#include <string>
 
 namespace ui {
 

@@ -28,7 +28,9 @@ e2e_row 6 | grep -q '^          B ' || e2e_fail "the bishop is not on d3"
 # Back to where it left, then a move of the first variation with a comment.
 e2e_keys C-Up
 e2e_wait_for '►3\.\.\. exd4 ' "back in the first variation"
-e2e_click 60 15
+# The first row of moves is wider than the box: its last "(" wraps onto screen row 15, so the
+# line with "8. Nbd2 Nbd7" is row 16.
+e2e_click 60 16
 e2e_wait_for '►8\.\.\. Nbd7 ' "the variation's last move"
 # The movetext holds the comment too: it is looked for in the annotation frame's rows.
 e2e_wait_for '┌ Annotation' "the annotation frame"

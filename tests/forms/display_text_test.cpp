@@ -11,7 +11,8 @@ namespace {
 constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
 constexpr TextEncoding k1252 = TextEncoding::Windows1252;
 
-// Each text decides its encoding as a whole, then maps to one cell per display unit.
+// Each text decides its encoding as a whole, then maps to one cell per display unit, two for a
+// double-width character.
 TEST(DisplayTextTest, TextsShowInTheEncodingTheirBytesHave) {
     struct Case {
         const char* name;
@@ -49,10 +50,13 @@ TEST(DisplayTextTest, TextsShowInTheEncodingTheirBytesHave) {
         {"mark after a control", "\x09\xCC\x81", kUtf8, U"\u25CB\uFFFD"},
         {"zero-width space joins", "a\xE2\x80\x8B" "b", kUtf8, U"ab"},
         {"byte order mark at the start", "\xEF\xBB\xBFx", kUtf8, U"\uFFFDx"},
-        {"double-width CJK", "\xE4\xB8\x81\xE7\xAB\x8B", kUtf8, U"\uFFFD\uFFFD"},
-        {"wide with a mark", "\xE4\xB8\x81\xCC\x81", kUtf8, U"\uFFFD"},
+        // A double-width character takes two cells: itself, then the tail it covers.
+        {"double-width CJK", "\xE4\xB8\x81\xE7\xAB\x8B", kUtf8, {U'\u4E01', kWideTail, U'\u7ACB', kWideTail}},
+        {"wide with a mark", "\xE4\xB8\x81\xCC\x81", kUtf8, {U'\u4E01', kWideTail}},
+        {"hangul syllable", "\xEA\xB0\x80!", kUtf8, {U'\uAC00', kWideTail, U'!'}},
         {"emoji with variation selector", "\xE2\x9D\xA4\xEF\xB8\x8F!", kUtf8, U"\u2764!"},
-        {"emoji", "\xF0\x9F\x98\x80", kUtf8, U"\uFFFD"},
+        {"emoji", "\xF0\x9F\x98\x80", kUtf8, {U'\U0001F600', kWideTail}},
+        {"wide private use", "\xF3\xB0\x80\x80", kUtf8, U"\uFFFD"},
         {"non-character", "\xEF\xBF\xBE", kUtf8, U"\uFFFD"},
         {"private use", "\xEE\x80\x80", kUtf8, U"\uFFFD"},
         {"line separator", "\xE2\x80\xA8", kUtf8, U"\uFFFD"},
@@ -127,7 +131,16 @@ TEST(DisplayTextTest, UnitsAreTheSameForwardsAndBackwards) {
             backward.insert(backward.begin(), pos);
         }
         EXPECT_EQ(forward, backward) << text;
-        EXPECT_EQ(forward.size() - 1, DisplayWidth(text)) << text;
+        // The width of a unit, read from its bytes, is that of the character it shows.
+        std::size_t columns = 0;
+        for (std::size_t i = 0; i + 1 < forward.size(); ++i) {
+            std::size_t pos = forward[i];
+            const int unitColumns = UnitColumns(text, pos, encoding);
+            EXPECT_EQ(unitColumns, GlyphColumns(NextDisplayUnit(text, pos, encoding))) << text;
+            columns += static_cast<std::size_t>(unitColumns);
+        }
+        EXPECT_EQ(columns, DisplayWidth(text)) << text;
+        EXPECT_EQ(columns, DisplayCodePoints(text, encoding).size()) << text;
     }
 }
 

@@ -105,6 +105,28 @@ TEST_F(TerminalBackendTest, OnlyChangedCellsAreWritten) {
     EXPECT_GT(full, 80u);
 }
 
+// A double-width character goes to the terminal once, covering both its cells, so the text
+// after it stays in its column; when one half is overwritten the other is drawn as a blank.
+TEST_F(TerminalBackendTest, ADoubleWidthCharacterIsWrittenOnceOverItsTwoCells) {
+    Start();
+    Output();
+    Screen s;
+    s.Put(10, 3, U'\u4E01', 7, 0);
+    s.Put(11, 3, kWideTail, 7, 0);
+    s.Put(12, 3, U'z', 7, 0);
+    s.Put(79, 4, U'\u4E01', 7, 0);  // no second cell on the screen: a blank
+    backend_->Present(s);
+    const std::string out = Output();
+    EXPECT_NE(out.find("\xE4\xB8\x81z"), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_EQ(out.find("\xE4\xB8\x81"), out.rfind("\xE4\xB8\x81")) << "written once";
+
+    s.Put(11, 3, U'x', 7, 0);
+    backend_->Present(s);
+    const std::string half = Output();
+    EXPECT_NE(half.find(" x"), std::string::npos) << ::testing::PrintToString(half);
+    EXPECT_EQ(half.find("\xE4\xB8\x81"), std::string::npos);
+}
+
 TEST_F(TerminalBackendTest, RawInputDeliversControlKeysAndMouse) {
     Start();
     Output();

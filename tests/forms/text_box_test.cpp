@@ -10,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/headless_backend.h"
+#include "forms/label.h"
 
 namespace forms {
 namespace {
@@ -200,6 +201,104 @@ TEST_F(TextBoxTest, HorizontalThumbDraggedOntoTheRightArrowStopsAtTheLastColumn)
         Mouse(MouseAction::Drag, 0, 6);
         Mouse(MouseAction::Release, 0, 6);
         EXPECT_EQ(Shown(2), "abcdefghij");
+    }
+}
+
+// A mark near the end of a long row scrolls it into view, but no further than the horizontal
+// scroll bar goes: the row's end stays at the right edge.
+TEST_F(TextBoxTest, AMarkScrollsSidewaysNoFurtherThanTheLastColumn) {
+    moves.SetScrollBars(kScrollBoth);
+    moves.SetText("abcdefghijklmnopqrstuvwxy\r\nshort");
+    moves.SetMark(23, 2);  // "xy"
+    EXPECT_EQ(Shown(2), "qrstuvwxy ");
+    app.Render();
+    EXPECT_EQ(backend.CellAt(7, 2).bg, 3);
+}
+
+// Word wrap with both scroll bars: one long line shows row by row, the text keeps its one
+// line, and the caret, clicks, the mark and the vertical scroll bar work on the wrapped rows.
+TEST_F(TextBoxTest, WordWrapShowsALongLineRowByRow) {
+    moves.SetScrollBars(kScrollBoth);  // text in columns 0..9 of rows 2..5, the bar on row 6
+    moves.SetWordWrap(true);
+    std::vector<int> caretAtClick;
+    moves.Click = [&] { caretAtClick.push_back(moves.SelStart()); };
+    const std::string line = "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7";
+    moves.SetText(line);
+    EXPECT_EQ(moves.Text(), line);
+    EXPECT_EQ(moves.RowCount(), 5);
+    EXPECT_EQ(Shown(2), "1. e4 e5  ");
+    EXPECT_EQ(Shown(3), "2. Nf3 Nc6");
+    EXPECT_EQ(Shown(4), "3. Bb5 a6 ");
+    EXPECT_EQ(Shown(5), "4. Ba4 Nf6");
+
+    // A click on a move places the caret at that byte of the text.
+    Mouse(MouseAction::Press, 7, 5);
+    Mouse(MouseAction::Release, 7, 5);
+    EXPECT_EQ(caretAtClick, std::vector<int>{static_cast<int>(line.find("Nf6"))});
+    app.Render();
+    EXPECT_EQ(backend.CursorX(), 7);
+    EXPECT_EQ(backend.CursorY(), 5);
+    // Down goes to the next wrapped row, scrolling it into view.
+    Key(kKeyDown);
+    EXPECT_EQ(moves.TopRow(), 1);
+    EXPECT_EQ(moves.SelStart(), static_cast<int>(line.find("Be7")));
+    EXPECT_EQ(Shown(5), "5. O-O Be7");
+    // The horizontal bar has nothing to scroll.
+    Mouse(MouseAction::Press, 9, 6);
+    Mouse(MouseAction::Release, 9, 6);
+    EXPECT_EQ(Shown(5), "5. O-O Be7");
+
+    // The mark of a move on a row out of view scrolls that row into view.
+    moves.SetTopRow(0);
+    moves.SetMark(static_cast<int>(line.find("O-O")), 3);
+    EXPECT_EQ(moves.TopRow(), 1);
+    app.Render();
+    for (int x = 3; x < 6; ++x) EXPECT_EQ(backend.CellAt(x, 5).bg, 3) << x;
+
+    // The vertical bar scrolls the wrapped rows.
+    moves.SetTopRow(0);
+    Mouse(MouseAction::Press, 10, 5);  // its down arrow
+    Mouse(MouseAction::Release, 10, 5);
+    EXPECT_EQ(moves.TopRow(), 1);
+    EXPECT_EQ(Shown(2), "2. Nf3 Nc6");
+}
+
+// Chinese, Japanese and Korean text shows as its glyphs, two cells each. A glyph that does
+// not fit in the last cell of its control is a blank: it never reaches the control beside it.
+TEST_F(TextBoxTest, DoubleWidthCharactersTakeTwoCellsAndStayInTheirControl) {
+    Label black{"lblBlack", "王X"};
+    black.SetGeometry(10, 6, 1, 3);  // right after the box's six cells
+    Label name{"lblName", "丁立人"};
+    name.SetGeometry(13, 0, 2, 3);  // three cells wide: one glyph a row
+    Label cut{"lblCut", "丁立"};
+    cut.SetGeometry(16, 0, 1, 3);  // room for one glyph and half of the next
+    form.Add(black);
+    form.Add(name);
+    form.Add(cut);
+    event.SetText("a丁立人");  // 7 cells for a box of 6
+    app.Render();
+    const std::u32string cells = {U'a', U'丁', kWideTail, U'立', kWideTail,
+                                  U' ', U'王', kWideTail, U'X'};
+    for (int x = 0; x < static_cast<int>(cells.size()); ++x)
+        EXPECT_EQ(backend.CellAt(x, 11).ch, cells[x]) << x;
+    EXPECT_EQ(backend.Row(11).substr(0, 12), "a丁立 王X");
+    EXPECT_EQ(backend.Row(14).substr(0, 4), "丁 ");
+    EXPECT_EQ(backend.Row(15).substr(0, 4), "立 ");
+    EXPECT_EQ(backend.CellAt(0, 17).ch, U'丁');
+    EXPECT_EQ(backend.CellAt(2, 17).ch, U' ');  // the cell itself holds no half glyph
+
+    // At the end of the text the box scrolls by cells: the half of 丁 left of the edge is
+    // a blank, and the caret stands after 人.
+    event.SetFocus();
+    Key(kKeyEnd);
+    app.Render();
+    EXPECT_EQ(backend.Row(11).substr(0, 12), " 立人 王X");
+    EXPECT_EQ(backend.CursorX(), 5);
+    // A click on either half of a glyph puts the caret before it.
+    for (int x : {1, 2}) {
+        Mouse(MouseAction::Press, x, 11);
+        Mouse(MouseAction::Release, x, 11);
+        EXPECT_EQ(event.SelStart(), 4) << x;
     }
 }
 

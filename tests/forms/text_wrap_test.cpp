@@ -42,6 +42,12 @@ TEST(TextWrapTest, RowsOfTypicalTexts) {
         {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, true, "\xC3\xA9\xC3\xA9|\xC3\xA9"},  // cells, not bytes
         {"e\xCC\x81" "e\xCC\x81" "e", 2, true, "e\xCC\x81" "e\xCC\x81|e"},  // marks take no cell
         {"\xC3\xA9\xE9\xC3\xA9", 2, true, "\xC3\xA9|\xE9\xC3|\xA9"},  // Windows-1252: bytes
+        // A double-width character takes two cells and never parts across rows.
+        {"丁立人", 5, true, "丁立|人"},
+        {"丁立人", 4, true, "丁立|人"},
+        {"a丁立", 4, true, "a丁|立"},
+        {"丁 立人", 4, true, "丁 |立人"},
+        {"丁立", 1, true, "丁|立"},  // a box narrower than one character still shows them
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.text, c.width, c.wrap), c.rows) << c.text;
 }
@@ -87,6 +93,26 @@ TEST(TextWrapTest, CaretRowColRoundTrip) {
     EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 2, 99), 19u);  // before the line break
     EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 3, 99), 23u);  // end of the text
     EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, 9, 1), 22u);   // rows clamp
+}
+
+// The caret and clicks count cells: a double-width character is two columns, and a click on
+// either half of it puts the caret before it.
+TEST(TextWrapTest, DoubleWidthCharactersTakeTwoColumns) {
+    const std::string text = "a丁立人";  // bytes 0, 1..3, 4..6, 7..9
+    const auto rows = LayoutText(text, TextEncoding::Utf8, 6, true);  // "a丁立" "人"
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(CaretRowCol(text, TextEncoding::Utf8, rows, 4), (RowCol{0, 3}));
+    EXPECT_EQ(CaretRowCol(text, TextEncoding::Utf8, rows, 10), (RowCol{1, 2}));
+    EXPECT_EQ(CellCount(text, TextEncoding::Utf8, 0, text.size()), 7);
+    struct Case {
+        int row, col;
+        std::size_t pos;
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 2, 1}, {0, 3, 4},
+                 {0, 4, 4}, {1, 0, 7}, {1, 1, 7}, {1, 2, 10}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CaretPosAt(text, TextEncoding::Utf8, rows, c.row, c.col), c.pos)
+            << c.row << "," << c.col;
+    }
 }
 
 }  // namespace

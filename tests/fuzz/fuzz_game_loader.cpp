@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(game.replay.LastPly == 1);
         FUZZ_CHECK(!game.messages.empty());
     } else {
-        FUZZ_CHECK(game.messages == game.replay.messages);
+        // The replay's messages, and after them, for a comment left open, that it is.
+        std::vector<std::string> expected = game.replay.messages;
+        if (game.messages.size() == expected.size() + 1) expected.emplace_back(pgn::kCommentNotClosedMessage);
+        FUZZ_CHECK(game.messages == expected);
     }
     // Buffers 1 and 2 hold the last position stored, and nothing lies beyond it.
     position::PositionRecord last;

@@ -108,6 +108,7 @@ void SeedsFromPgn(const std::string& bytes) {
             Seed("fuzz_game_tree", moves);
         }
         Seed("fuzz_game_loader", Join(header) + "\n" + moves);
+        Seed("fuzz_game_model", Join(header) + "\n" + moves);
         Seed("fuzz_selection_criteria", std::string("\xff\x01\x09\x00", 4) + "\n\n\n\n\n\n\n\n\n\n\n\n\n" +
                                             "Carlsen\nAnand\nB90\n2010.01.01\n2800\n2750\n" + moves.substr(0, 400));
     }

@@ -12,31 +12,9 @@
 namespace pgn {
 namespace {
 
-// Splits `bytes` into lines and the line end of each, as the index reader hands them over.
+// The game of `bytes`, from the standard start position.
 GameModel ModelOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::vector<PgnLineEnding> endings;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        PgnLineEnding ending = c == '\n' ? kLineEndingLf : kLineEndingCr;
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            ending = kLineEndingCrLf;
-            ++i;
-        }
-        lines.push_back(line);
-        endings.push_back(ending);
-        line.clear();
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-        endings.push_back(kLineEndingNone);
-    }
-    GameModel game = GameModel::FromFileLines(lines, endings);
+    GameModel game = GameModel::FromText(bytes);
     position::PositionRecord start;
     position::WriteInitialPosition(start);
     game.SetStart(start);
@@ -73,6 +51,32 @@ TEST(GameModelTest, AnEditedTagChangesThatLineOnly) {
     // The moves are as they were, so the PlyCount stays even though it is wrong.
     EXPECT_EQ(game.GameText("\r\n"),
               "[Event \"New\"]\n[White \"A\"]\n[Annotator \"Me\"]\n[PlyCount \"3\"]\n\n1. e4 e5 2. Nf3 *\n");
+}
+
+// Quotes a file left unescaped inside a value are part of it: the box shows them, an
+// unedited line is written as it stood, and only a line the user edits is written anew, its
+// quotes escaped.
+TEST(GameModelTest, UnescapedQuotesInAValueAreKept) {
+    const std::string bytes =
+        "[Event \"Fritz 5.00 (120\")\"]\n[White \"A\"]\n"
+        "[Annotator \"\"Barnet Chess Club\"\"]\n\n1. e4 *\n";
+    GameModel game = ModelOf(bytes);
+    EXPECT_EQ(game.Header().Event, "Fritz 5.00 (120\")");
+    EXPECT_EQ(game.GameText("\n"), bytes);
+
+    GameHeader shown = game.Header();
+    shown.White = "B";
+    game.TakeShownHeader(shown);
+    EXPECT_EQ(game.GameText("\n"),
+              "[Event \"Fritz 5.00 (120\")\"]\n[White \"B\"]\n"
+              "[Annotator \"\"Barnet Chess Club\"\"]\n\n1. e4 *\n");
+
+    shown = game.Header();
+    shown.Event = "Fritz \"6\"";
+    game.TakeShownHeader(shown);
+    EXPECT_EQ(game.HeaderText("\n"),
+              "[Event \"Fritz \\\"6\\\"\"]\n[White \"B\"]\n"
+              "[Annotator \"\"Barnet Chess Club\"\"]\n");
 }
 
 TEST(GameModelTest, NewTagsGoAfterTheLastTagOfTheirRoster) {

@@ -250,6 +250,35 @@ TEST(Replay, ErrorsStopWithTheTextNearThem) {
     }
 }
 
+// The excerpt counts characters: a UTF-8 character is never cut at either end, and the bytes
+// of a Windows-1252 text are one character each.
+TEST(Replay, ErrorExcerptKeepsWholeCharacters) {
+    // "Україна": 7 letters, 14 bytes.
+    const std::string cyrillic = "\xD0\xA3\xD0\xBA\xD1\x80\xD0\xB0\xD1\x97\xD0\xBD\xD0\xB0";
+    struct Case {
+        std::string text;
+        std::size_t at;       // 1-based position the error is reported at
+        std::string excerpt;  // what follows "Error in game score near "
+    };
+    const std::string bad = "1. e4 {" + cyrillic + cyrillic + "} Kx9 ";
+    const std::size_t badAt = bad.size();  // the blank after Kx9
+    const Case cases[] = {
+        // 10 characters back from the last blank: 5 letters and "} Kx9"; the rest to the end.
+        {bad, badAt, "\xD1\x80\xD0\xB0\xD1\x97\xD0\xBD\xD0\xB0} Kx9 "},
+        // 20 characters from the start end after the 13th letter, not inside it.
+        {bad, 3, "1. e4 {" + cyrillic + cyrillic.substr(0, 12)},
+        // A position inside a character counts from that character.
+        {"abcdefghijk" + cyrillic, 13, "bcdefghijk" + cyrillic},
+        // Windows-1252: every byte a character, as in plain ASCII.
+        {"1. e4 {M\xFCller \xE4\xF6\xFC} Kx9 ", 23, "r \xE4\xF6\xFC} Kx9 "},
+        {"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GameScoreError(c.text, c.at), std::string(kGameScoreErrorPrefix) + c.excerpt);
+    }
+}
+
 TEST(Replay, CommentIndex) {
     struct Case {
         const char* text;

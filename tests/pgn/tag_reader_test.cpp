@@ -22,7 +22,14 @@ TEST(TagReader, CutsNameAndValue) {
         {"[White \"O\\\"Kelly\"]", "White", "O\"Kelly"}, // \" is a quote inside the value
         {"[Site \"C:\\\\games\"]", "Site", "C:\\games"}, // \\ is one backslash
         {"[Site \"a\\b\"]", "Site", "a\\b"},             // any other backslash stays as it is
-        {"[Event \"a\" \"b\"]", "Event", "a"},           // the first unescaped quote ends the value
+        // The value ends at the last quote before the closing "]": quotes a file left
+        // unescaped inside it stay part of it.
+        {"[Event \"a\" \"b\"]", "Event", "a\" \"b"},
+        {"[Annotator \"\"Barnet Chess Club\"\"]", "Annotator", "\"Barnet Chess Club\""},
+        {"[Event \"Fritz 5.00 (120\")\"]", "Event", "Fritz 5.00 (120\")"},
+        {"[Event \"x [y] z\"]", "Event", "x [y] z"},   // a "]" inside the value
+        {"[Event \"a\"b\" ] ", "Event", "a\"b"},      // blanks around the closing "]"
+        {"[Event \"a\"b\"", "Event", "a\"b"},         // no "]": the line's last quote
         {"[Event \"\"]", "Event", ""},
         {"[White \"M\xc3\xbcller\"]", "White", "M\xc3\xbcller"},  // bytes kept as they are
     };

@@ -44,7 +44,7 @@ struct AnalysisTest : MainWindowFixture {
 
     // The user drags the move scroll bar to position n.
     void ShowGamePly(int n) {
-        window->hscPGNMove.SetValue(n);
+        window->Viewer.hscPGNMove.SetValue(n);
         Play();
         ASSERT_EQ(state.CurrentPly, n);
     }
@@ -65,8 +65,8 @@ struct AnalysisTest : MainWindowFixture {
                                        if (from < 0) from = f, to = t;
                                    });
         ASSERT_GE(from, 0);
-        backend.PushClickOn(window->lblSquare[from], 1, 0);
-        backend.PushClickOn(window->lblSquare[to], 1, 0);
+        backend.PushClickOn(window->Board.lblSquare[from], 1, 0);
+        backend.PushClickOn(window->Board.lblSquare[to], 1, 0);
         Play();
     }
 
@@ -116,13 +116,13 @@ TEST_F(AnalysisTest, FileOpenShowsGameOneAtItsFirstPositionWhateverTheRule) {
     EXPECT_TRUE(state.PgnMode);
     EXPECT_EQ(state.PgnSourceFile, pgnPath);  // one "/" between directory and name
     EXPECT_EQ(state.PgnDirectory, dir.Path());
-    EXPECT_EQ(window->hscPGNGame.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 1);
     EXPECT_EQ(state.CurrentPly, 1);
     EXPECT_EQ(state.ChosenPly, 1);
-    EXPECT_EQ(window->hscPGNMove.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 1);
     EXPECT_EQ(state.LastPly, 33);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Long");
-    EXPECT_EQ(window->lblPGNMove.Caption(), "White moves");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "White moves");
 }
 
 TEST_F(AnalysisTest, FileOpenCancelledOrUnreadableChangesNothing) {
@@ -159,7 +159,7 @@ TEST_F(AnalysisTest, AMoveAtAnEarlierPositionOfTheAnalysisReplacesTheRestOfItsLi
     Play();
     ASSERT_TRUE(state.AnalysisMode);
     ClickFirstLegalMove();
-    const std::string oneMove = window->txtMoves.Text();
+    const std::string oneMove = window->Moves.txtMoves.Text();
     ClickFirstLegalMove();
     ClickFirstLegalMove();
     ASSERT_EQ(state.LastPly, 23);
@@ -169,7 +169,7 @@ TEST_F(AnalysisTest, AMoveAtAnEarlierPositionOfTheAnalysisReplacesTheRestOfItsLi
     ASSERT_EQ(state.CurrentPly, 21);
     ClickFirstLegalMove();
     EXPECT_EQ(state.LastPly, 22);
-    const std::string text = window->txtMoves.Text();
+    const std::string text = window->Moves.txtMoves.Text();
     EXPECT_EQ(text.rfind(oneMove, 0), 0u) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 4) << text;  // "10... a 11. b "
@@ -184,15 +184,15 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
     ASSERT_TRUE(state.AnalysisMode);
     EXPECT_FALSE(state.PgnMode);
     EXPECT_EQ(state.AnalysisReturnPly, 20);
-    EXPECT_TRUE(window->fraMoves.Visible());
-    EXPECT_FALSE(window->fraPGNControls.Visible());
+    EXPECT_TRUE(window->Moves.fraMoves.Visible());
+    EXPECT_FALSE(window->Viewer.fraPGNControls.Visible());
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
     EXPECT_FALSE(window->mnuFRevise.Enabled());
     EXPECT_TRUE(window->mnuEResume.Enabled());
     EXPECT_TRUE(Exists(state.AnalysisStorePath));
     EXPECT_EQ(Stored(state.AnalysisStoreFile, 20), gamePly20);
     EXPECT_EQ(state.StartFen, pgn::PositionToFen(gamePly20, 1));
-    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");
 
     // Before any move the line holds only its first position.
     window->OnMovesLast();
@@ -201,7 +201,7 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
     for (int i = 0; i < 3; ++i) ClickFirstLegalMove();
     EXPECT_EQ(state.CurrentPly, 23);
     EXPECT_EQ(state.LastPly, 23);
-    EXPECT_EQ(window->txtMoves.Text().rfind("10... ", 0), 0u) << window->txtMoves.Text();
+    EXPECT_EQ(window->Moves.txtMoves.Text().rfind("10... ", 0), 0u) << window->Moves.txtMoves.Text();
     for (int ply = 21; ply <= 23; ++ply)
         EXPECT_NE(Stored(state.AnalysisStoreFile, ply).LastMove, gamePly20.LastMove);
     EXPECT_EQ(Stored(state.AnalysisStoreFile, 23), state.PositionBuffers[1]);
@@ -225,20 +225,20 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
     Play();
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_TRUE(state.PgnMode);
-    EXPECT_TRUE(window->fraPGNControls.Visible());
+    EXPECT_TRUE(window->Viewer.fraPGNControls.Visible());
     EXPECT_EQ(state.CurrentPly, 20);
     EXPECT_EQ(state.ChosenPly, 20);
-    EXPECT_EQ(window->hscPGNMove.Value(), 20);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 20);
     EXPECT_EQ(state.PositionBuffers[1], gamePly20);
     EXPECT_EQ(state.LastPly, 33);
-    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");
     EXPECT_EQ(state.StartFen, "");
     EXPECT_FALSE(Exists(state.AnalysisStorePath));
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
     EXPECT_TRUE(window->mnuFRevise.Enabled());
     EXPECT_FALSE(window->mnuEResume.Enabled());
     // The whole game can be reached again.
-    window->hscPGNMove.SetValue(33);
+    window->Viewer.hscPGNMove.SetValue(33);
     EXPECT_EQ(state.CurrentPly, 33);
 }
 
@@ -246,7 +246,7 @@ TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
     OpenWithGames();
     ShowGamePly(3);  // after 1. e4 e5, White to move
     const int d2 = position::SquareFromName("d2").square;
-    backend.PushClickOn(window->lblSquare[d2], 1, 0);
+    backend.PushClickOn(window->Board.lblSquare[d2], 1, 0);
     backend.PushBoxAnswer(forms::kIdNo);
     Play();
     EXPECT_EQ(backend.Boxes().back().text, "Do you want to analyze this position?");
@@ -255,13 +255,13 @@ TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
     EXPECT_TRUE(state.PgnMode);
     EXPECT_FALSE(state.PieceSelected);
 
-    backend.PushClickOn(window->lblSquare[d2], 1, 0);
+    backend.PushClickOn(window->Board.lblSquare[d2], 1, 0);
     backend.PushBoxAnswer(forms::kIdYes);
-    backend.PushClickOn(window->lblSquare[position::SquareFromName("d4").square], 1, 0);
+    backend.PushClickOn(window->Board.lblSquare[position::SquareFromName("d4").square], 1, 0);
     Play();
     EXPECT_TRUE(state.AnalysisMode);
     EXPECT_EQ(state.AnalysisReturnPly, 3);
-    EXPECT_EQ(window->txtMoves.Text(), "2. d4 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "2. d4 ");
     EXPECT_EQ(state.LastPly, 4);
 }
 
@@ -289,7 +289,7 @@ TEST_F(AnalysisTest, FileOpenOrSetupResumedDuringAnAnalysisEndsItCleanly) {
     ASSERT_TRUE(window->mnuESetup.Checked());
     // Until Resume starts a new game, Cancel can still go back to the analysis.
     EXPECT_TRUE(Exists(state.AnalysisStorePath));
-    backend.PushClickOn(window->cmdResume);
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_FALSE(Exists(state.AnalysisStorePath));
@@ -315,39 +315,39 @@ TEST_F(AnalysisTest, FileOpenFromSetupModeLeavesSetupCompletely) {
 
     EXPECT_FALSE(state.SetupMode);
     EXPECT_FALSE(window->mnuESetup.Checked());
-    EXPECT_FALSE(window->fraSetup.Visible());
+    EXPECT_FALSE(window->Setup.fraSetup.Visible());
     EXPECT_TRUE(window->Header.fraHead.Visible());
-    EXPECT_TRUE(window->fraPGNMoves.Visible());
+    EXPECT_TRUE(window->Moves.fraPGNMoves.Visible());
     EXPECT_TRUE(state.PgnMode);
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
 
     // A board click asks for an analysis and then picks the piece up; no square is edited.
     const int e2 = position::SquareFromName("e2").square;
-    const std::string before = window->lblSquare[e2].Caption();
-    backend.PushClickOn(window->lblSquare[e2], 1, 0);
+    const std::string before = window->Board.lblSquare[e2].Caption();
+    backend.PushClickOn(window->Board.lblSquare[e2], 1, 0);
     backend.PushBoxAnswer(forms::kIdYes);
     Play();
     EXPECT_EQ(backend.Boxes().back().text, "Do you want to analyze this position?");
     EXPECT_TRUE(state.AnalysisMode);
     EXPECT_TRUE(state.PieceSelected);
-    EXPECT_EQ(window->lblSquare[e2].Caption(), before);
+    EXPECT_EQ(window->Board.lblSquare[e2].Caption(), before);
 }
 
 TEST_F(AnalysisTest, MoveLabelsSpeakOfThePositionShownAcrossAnalyzeAndResume) {
     OpenWithGames();
     ShowGamePly(2);  // after 1. e4, Black to move
-    ASSERT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    ASSERT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
     backend.PushKey(forms::kKeyF1 + 3);  // F4
     Play();
     ASSERT_TRUE(state.AnalysisMode);
-    EXPECT_EQ(window->lblMovesLastMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Moves.lblMovesLastMove.Caption(), "1. e4");
     ClickFirstLegalMove();
-    const std::string analysed = window->lblMovesLastMove.Caption();
+    const std::string analysed = window->Moves.lblMovesLastMove.Caption();
     EXPECT_EQ(analysed.rfind("1... ", 0), 0u) << analysed;
     backend.PushKey(forms::kKeyF1 + 3, false, true);  // Ctrl+F4
     Play();
     ASSERT_FALSE(state.AnalysisMode);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
 }
 
 TEST_F(AnalysisTest, SetPlyToDisplayRules) {
@@ -367,7 +367,7 @@ TEST_F(AnalysisTest, SetPlyToDisplayRules) {
     };
     for (const Case& c : cases) {
         if (c.answer == "0") ShowGamePly(20);
-        if (window->hscPGNGame.Value() != c.game) window->hscPGNGame.SetValue(c.game);
+        if (window->Viewer.hscPGNGame.Value() != c.game) window->Viewer.hscPGNGame.SetValue(c.game);
         state.CurrentPly = 2;
         const std::size_t boxes = backend.Boxes().size();
         backend.PushAction([this] { window->OnSetPlyToDisplay(); });

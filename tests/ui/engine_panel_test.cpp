@@ -109,7 +109,7 @@ TEST_F(EnginePanelTest, AnAnalysisLineGoesToTheEngineWithTheGameBeforeIt) {
     UseEngine("answer");
     Open();
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-    window->hscPGNMove.SetValue(3);
+    window->Viewer.hscPGNMove.SetValue(3);
     ASSERT_EQ(state.CurrentPly, 3);
     Panel().mnuVEngine.RaiseClick();
     ASSERT_TRUE(TickUntil([&] { return Status().starts_with("Depth 5"); })) << Status();

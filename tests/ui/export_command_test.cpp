@@ -18,9 +18,9 @@ using test_files::ReadAll;
 
 TEST_F(ExportCommandTest, CtrlEExportsTheSelectedMovesAndClearsTheSelection) {
     Open();
-    window->txtMoves.SetText("1. e4 e5 2. Nf3");
-    window->txtMoves.SetSelStart(9);
-    window->txtMoves.SetSelLength(6);
+    window->Moves.txtMoves.SetText("1. e4 e5 2. Nf3");
+    window->Moves.txtMoves.SetSelStart(9);
+    window->Moves.txtMoves.SetSelLength(6);
     const std::string out = dir.FilePath("moves.txt");
     std::string caption;
     backend.PushCtrl('e');
@@ -39,7 +39,7 @@ TEST_F(ExportCommandTest, CtrlEExportsTheSelectedMovesAndClearsTheSelection) {
     EXPECT_EQ(caption, kExportCaption);
     EXPECT_FALSE(backend.Starved());
     EXPECT_EQ(ReadAll(out), "2. Nf3\r\n\r\n");
-    EXPECT_EQ(window->txtMoves.SelLength(), 0);
+    EXPECT_EQ(window->Moves.txtMoves.SelLength(), 0);
     EXPECT_EQ(exportFiles.front(), out);
 }
 

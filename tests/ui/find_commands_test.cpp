@@ -53,7 +53,7 @@ struct FindCommandsTest : MainWindowFixture {
         for (const forms::BoxRecord& b : backend.Boxes()) texts.push_back(b.text);
         return texts;
     }
-    int Shown() const { return window->hscPGNGame.Value(); }
+    int Shown() const { return window->Viewer.hscPGNGame.Value(); }
 };
 
 TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreGames) {
@@ -69,7 +69,7 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     EXPECT_FALSE(backend.Starved());
     EXPECT_EQ(Shown(), 2);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Two");
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    EXPECT_EQ(window->Viewer.lblPGNGame.Caption(), "Game 2");
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(state.CriteriaActive);
 
@@ -89,8 +89,8 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     // From game 3 with nothing matching after it: game 3 stays shown at its position, the
     // bar on it, however far the search went.
     window->BatchProgressInterval = std::chrono::milliseconds(0);
-    window->hscPGNGame.SetValue(3);
-    window->hscPGNMove.SetValue(2);
+    window->Viewer.hscPGNGame.SetValue(3);
+    window->Viewer.hscPGNMove.SetValue(2);
     window->Criteria.PlayerName = "NOBODY";
     backend.PushKey(kF3);
     backend.PushBoxAnswer(forms::kIdOk);
@@ -98,10 +98,10 @@ TEST_F(FindCommandsTest, FindGameAndFindNextStepThroughTheMatchingGamesToNoMoreG
     EXPECT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(Shown(), 3);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Three");
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 3");
+    EXPECT_EQ(window->Viewer.lblPGNGame.Caption(), "Game 3");
     EXPECT_EQ(state.CurrentPly, 2);
-    EXPECT_EQ(window->hscPGNMove.Value(), 2);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. c4");
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 2);
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. c4");
 }
 
 TEST_F(FindCommandsTest, FindNextWithoutFindGameTakesTheNextGame) {
@@ -132,7 +132,7 @@ TEST_F(FindCommandsTest, ThePositionOnTheBoardWhenFindGameIsConfirmedIsSearchedF
     EXPECT_TRUE(window->Criteria.PositionOn);
 
     // The reference stays that of the last Find Game, whatever the board shows now.
-    window->hscPGNGame.SetValue(1);
+    window->Viewer.hscPGNGame.SetValue(1);
     window->StepTo(1);
     backend.PushKey(kF3);
     Play();

@@ -38,18 +38,18 @@ TEST_F(HostileTextTest, EveryScreenHoldsOnlyPrintableCells) {
     Open();
     ASSERT_TRUE(window->OpenPgnFile(path));
     Play();
-    ASSERT_EQ(window->hscPGNGame.Max(), 3);
+    ASSERT_EQ(window->Viewer.hscPGNGame.Max(), 3);
     int screens = 0;
     for (int game = 1; game <= 3; ++game) {
-        window->hscPGNGame.SetValue(game);
+        window->Viewer.hscPGNGame.SetValue(game);
         Play();
-        ASSERT_EQ(window->lblPGNGame.Caption(), "Game " + std::to_string(game));
+        ASSERT_EQ(window->Viewer.lblPGNGame.Caption(), "Game " + std::to_string(game));
         EXPECT_EQ(FirstBadCell(), "") << "game " << game;
         ++screens;
         // Every position, so that every comment is shown in the annotation frame.
         int comments = 0;
-        for (int ply = 1; ply <= window->hscPGNMove.Max(); ++ply) {
-            window->hscPGNMove.SetValue(ply);
+        for (int ply = 1; ply <= window->Viewer.hscPGNMove.Max(); ++ply) {
+            window->Viewer.hscPGNMove.SetValue(ply);
             Play();
             if (window->fraAnnot.Visible()) ++comments;
             EXPECT_EQ(FirstBadCell(), "") << "game " << game << ", ply " << ply;
@@ -58,12 +58,12 @@ TEST_F(HostileTextTest, EveryScreenHoldsOnlyPrintableCells) {
         EXPECT_GE(comments, game == 1 ? 3 : 1) << "game " << game;
     }
     // The moves box and the header boxes scrolled to their ends show the far parts too.
-    window->hscPGNGame.SetValue(2);
-    window->txtPGNMoves.SetFocus();
+    window->Viewer.hscPGNGame.SetValue(2);
+    window->Moves.txtPGNMoves.SetFocus();
     backend.PushKey(forms::kKeyEnd, false, true);
     Play();
     EXPECT_EQ(FirstBadCell(), "");
-    window->hscPGNGame.SetValue(1);
+    window->Viewer.hscPGNGame.SetValue(1);
     window->Header.txtWhite.SetFocus();
     backend.PushKey(forms::kKeyEnd);
     Play();

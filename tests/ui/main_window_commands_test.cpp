@@ -31,12 +31,12 @@ TEST_F(CommandsTest, LoadStartsANewGameInEntryMode) {
     EXPECT_EQ(state.CurrentPly, 1);
     EXPECT_EQ(state.ChosenPly, 1);
     EXPECT_TRUE(window->Header.optNoResult.Value());
-    EXPECT_TRUE(window->optW2Move.Value());
-    EXPECT_EQ(window->chkWKKSide.Value() + window->chkWKQSide.Value() +
-                  window->chkBKKSide.Value() + window->chkBKQSide.Value(), 4);
-    EXPECT_EQ(window->chkEnPassant.Value(), 0);
-    EXPECT_TRUE(window->txtMoves.HasFocus());
-    EXPECT_EQ(window->lblMovesLastMove.Caption(), "White moves");
+    EXPECT_TRUE(window->Setup.optW2Move.Value());
+    EXPECT_EQ(window->Setup.chkWKKSide.Value() + window->Setup.chkWKQSide.Value() +
+                  window->Setup.chkBKKSide.Value() + window->Setup.chkBKQSide.Value(), 4);
+    EXPECT_EQ(window->Setup.chkEnPassant.Value(), 0);
+    EXPECT_TRUE(window->Moves.txtMoves.HasFocus());
+    EXPECT_EQ(window->Moves.lblMovesLastMove.Caption(), "White moves");
     // Record 1 of the store holds the starting position.
     position::PositionBuffers expected;
     position::SetInitialPosition(expected);
@@ -63,15 +63,15 @@ TEST_F(CommandsTest, NewGameFromPgnModeReturnsToEntryModeAndKeepsTheHeader) {
     window->lblMsg.SetCaption("Mate!");
     state.LastPly = state.CurrentPly = state.ChosenPly = 7;
     state.SetupGame = true;
-    window->txtMoves.SetText("1. e4 e5");
+    window->Moves.txtMoves.SetText("1. e4 e5");
 
     backend.PushCtrl('n');
     Play();
 
     EXPECT_FALSE(state.PgnMode);
-    EXPECT_TRUE(window->fraMoves.Visible());
-    EXPECT_FALSE(window->fraPGNMoves.Visible());
-    EXPECT_FALSE(window->fraPGNControls.Visible());
+    EXPECT_TRUE(window->Moves.fraMoves.Visible());
+    EXPECT_FALSE(window->Moves.fraPGNMoves.Visible());
+    EXPECT_FALSE(window->Viewer.fraPGNControls.Visible());
     EXPECT_FALSE(window->mnuFRevise.Visible());
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
     EXPECT_FALSE(state.PgnFile.IsOpen());
@@ -79,13 +79,13 @@ TEST_F(CommandsTest, NewGameFromPgnModeReturnsToEntryModeAndKeepsTheHeader) {
     EXPECT_EQ(window->Header.txtEvent.Text(), "Club Championship");
     EXPECT_EQ(window->Header.txtWhite.Text(), "Someone, A.");
     EXPECT_TRUE(window->Header.optNoResult.Value());
-    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");
     EXPECT_EQ(window->lblMsg.Caption(), "");
     EXPECT_FALSE(state.SetupGame);
     EXPECT_EQ(state.LastPly, 1);
     EXPECT_EQ(state.CurrentPly, 1);
     EXPECT_EQ(state.ChosenPly, 1);
-    EXPECT_TRUE(window->txtMoves.HasFocus());
+    EXPECT_TRUE(window->Moves.txtMoves.HasFocus());
     EXPECT_EQ(Row(1).substr(0, 24), " R  N  B  Q  K  B  N  R ");
 }
 
@@ -94,7 +94,7 @@ TEST_F(CommandsTest, NewGameEndsAnAnalysisAndTheNextPgnFileCanBeRevised) {
     std::ofstream(pgnPath) << "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n";
     Open();
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-    window->hscPGNMove.SetValue(3);
+    window->Viewer.hscPGNMove.SetValue(3);
     Play();
     ASSERT_TRUE(window->StartAnalysis());
     ASSERT_FALSE(window->mnuFRevise.Enabled());
@@ -117,23 +117,23 @@ TEST_F(CommandsTest, NewGameEndsAnAnalysisAndTheNextPgnFileCanBeRevised) {
 
 TEST_F(CommandsTest, HideMovesColoursTheMovesLikeTheirBoxAndBack) {
     Open();
-    window->txtMoves.SetText("1. e4 e5");
-    window->txtPGNMoves.SetText("1. d4 d5");
+    window->Moves.txtMoves.SetText("1. e4 e5");
+    window->Moves.txtPGNMoves.SetText("1. d4 d5");
     const auto viewMenuClick = [&] { window->mnuVHideMoves.RaiseClick(); app.Render(); };
 
     viewMenuClick();
     EXPECT_TRUE(window->mnuVHideMoves.Checked());
-    EXPECT_EQ(window->txtMoves.ForeColor(), 15);
-    EXPECT_EQ(window->txtPGNMoves.ForeColor(), 15);
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5");  // still there, only invisible
+    EXPECT_EQ(window->Moves.txtMoves.ForeColor(), 15);
+    EXPECT_EQ(window->Moves.txtPGNMoves.ForeColor(), 15);
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 e5");  // still there, only invisible
     const forms::Cell& e4 = backend.CellAt(4, 13);   // "e" of "1. e4" in the moves box
     EXPECT_EQ(e4.ch, U'e');
     EXPECT_EQ(e4.fg, e4.bg);
 
     viewMenuClick();
     EXPECT_FALSE(window->mnuVHideMoves.Checked());
-    EXPECT_EQ(window->txtMoves.ForeColor(), 0);
-    EXPECT_EQ(window->txtPGNMoves.ForeColor(), 0);
+    EXPECT_EQ(window->Moves.txtMoves.ForeColor(), 0);
+    EXPECT_EQ(window->Moves.txtPGNMoves.ForeColor(), 0);
     EXPECT_NE(backend.CellAt(4, 13).fg, backend.CellAt(4, 13).bg);
 }
 
@@ -197,7 +197,7 @@ TEST_F(CommandsTest, HeaderBoxesSelectTheirWholeTextOnFocusExceptDateAndRound) {
     };
     for (const auto& c : cases) {
         c.box->SetText("some text");
-        window->txtMoves.SetFocus();
+        window->Moves.txtMoves.SetFocus();
         c.box->SetFocus();
         ASSERT_TRUE(c.box->HasFocus()) << c.box->Name();
         EXPECT_EQ(c.box->SelStart(), 0) << c.box->Name();
@@ -211,10 +211,10 @@ TEST_F(CommandsTest, HeaderBoxesSelectTheirWholeTextOnFocusExceptDateAndRound) {
     EXPECT_EQ(window->Header.txtSite.SelText(), "some text");
 
     // The move number of the setup frame does the same once the frame shows.
-    window->fraSetup.SetVisible(true);
-    window->txtMoveNo.SetText("23");
-    window->txtMoveNo.SetFocus();
-    EXPECT_EQ(window->txtMoveNo.SelText(), "23");
+    window->Setup.fraSetup.SetVisible(true);
+    window->Setup.txtMoveNo.SetText("23");
+    window->Setup.txtMoveNo.SetFocus();
+    EXPECT_EQ(window->Setup.txtMoveNo.SelText(), "23");
 }
 
 TEST_F(CommandsTest, CancelMoveDropsAPickedUpPiece) {
@@ -222,7 +222,7 @@ TEST_F(CommandsTest, CancelMoveDropsAPickedUpPiece) {
     window->lblMsg.SetCaption("Illegal move");
     state.PieceSelected = true;
     app.SetMousePointer(10);
-    backend.PushClickOn(window->lblCancelMove, 1);
+    backend.PushClickOn(window->Moves.lblCancelMove, 1);
     Play();
     EXPECT_EQ(window->lblMsg.Caption(), "");
     EXPECT_FALSE(state.PieceSelected);
@@ -236,7 +236,7 @@ TEST_F(CommandsTest, EditingThePgnMovetextMarksItEdited) {
     Open();
     ASSERT_TRUE(window->OpenPgnFile(path));
     EXPECT_FALSE(state.PgnTextEdited);
-    window->txtPGNMoves.SetFocus();
+    window->Moves.txtPGNMoves.SetFocus();
     backend.PushText("1. e4 ");
     Play();
     EXPECT_TRUE(state.PgnTextEdited);

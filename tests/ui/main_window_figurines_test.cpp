@@ -26,7 +26,7 @@ std::vector<int> ForeColors(const forms::ControlArray<forms::Label>& labels) {
 
 TEST_F(FigurinesTest, CtrlVTogglesBetweenFigurinesAndLetters) {
     Open();
-    const std::vector<int> colours = ForeColors(window->lblSquare);
+    const std::vector<int> colours = ForeColors(window->Board.lblSquare);
     EXPECT_TRUE(window->mnuVText.Checked());
     EXPECT_FALSE(window->mnuVFigures.Checked());
 
@@ -35,17 +35,17 @@ TEST_F(FigurinesTest, CtrlVTogglesBetweenFigurinesAndLetters) {
     EXPECT_TRUE(window->mnuVFigures.Checked());
     EXPECT_FALSE(window->mnuVText.Checked());
     EXPECT_EQ(state.FigurineMode, 1);
-    EXPECT_EQ(window->lblSquare[0].Caption(), kRookGlyph);
-    EXPECT_EQ(window->lblSquare[36].Caption(), " ");  // e4 stays empty
-    EXPECT_EQ(ForeColors(window->lblSquare), colours);
+    EXPECT_EQ(window->Board.lblSquare[0].Caption(), kRookGlyph);
+    EXPECT_EQ(window->Board.lblSquare[36].Caption(), " ");  // e4 stays empty
+    EXPECT_EQ(ForeColors(window->Board.lblSquare), colours);
     // On screen the codes show as the chess symbols, in each side's colour.
     EXPECT_EQ(Row(1).substr(0, std::string(" ♜  ♞  ♝  ♛  ♚  ♝  ♞  ♜ ").size()),
               " ♜  ♞  ♝  ♛  ♚  ♝  ♞  ♜ ");
     EXPECT_EQ(Row(7).substr(0, std::string(" ♟  ♟").size()), " ♟  ♟");
     EXPECT_EQ(backend.CellAt(1, 1).fg, 0);
     EXPECT_EQ(backend.CellAt(1, 8).fg, 12);
-    EXPECT_EQ(window->lblPiece[0].Caption(), "W" + std::string(1, static_cast<char>(230)));
-    EXPECT_EQ(window->lblPiece[11].Caption(), "B" + std::string(1, static_cast<char>(235)));
+    EXPECT_EQ(window->Setup.lblPiece[0].Caption(), "W" + std::string(1, static_cast<char>(230)));
+    EXPECT_EQ(window->Setup.lblPiece[11].Caption(), "B" + std::string(1, static_cast<char>(235)));
 
     // Chosen again, the item goes back to letters.
     backend.PushCtrl('v');
@@ -54,8 +54,8 @@ TEST_F(FigurinesTest, CtrlVTogglesBetweenFigurinesAndLetters) {
     EXPECT_TRUE(window->mnuVText.Checked());
     EXPECT_EQ(state.FigurineMode, 0);
     EXPECT_EQ(Row(1).substr(0, 24), " R  N  B  Q  K  B  N  R ");
-    EXPECT_EQ(ForeColors(window->lblSquare), colours);
-    EXPECT_EQ(Captions(window->lblPiece, 12),
+    EXPECT_EQ(ForeColors(window->Board.lblSquare), colours);
+    EXPECT_EQ(Captions(window->Setup.lblPiece, 12),
               (std::vector<std::string>{"WK", "BK", "WQ", "BQ", "WR", "BR", "WB", "BB", "WN",
                                         "BN", "WP", "BP"}));
 }
@@ -77,32 +77,32 @@ TEST_F(FigurinesTest, ViewMenuItemsChosenWithTheMouse) {
     backend.PushClick(viewX + 3, figuresRow);
     Play();
     EXPECT_TRUE(window->mnuVFigures.Checked());
-    EXPECT_EQ(window->lblSquare[60].Caption(), std::string(1, static_cast<char>(230)));
+    EXPECT_EQ(window->Board.lblSquare[60].Caption(), std::string(1, static_cast<char>(230)));
 
     backend.PushClick(viewX, 0);
     Play();
     backend.PushClick(viewX + 3, textRow);
     Play();
     EXPECT_TRUE(window->mnuVText.Checked());
-    EXPECT_EQ(window->lblSquare[60].Caption(), "K");
+    EXPECT_EQ(window->Board.lblSquare[60].Caption(), "K");
 }
 
 TEST_F(FigurinesTest, StoredFigurineModeIsShownFromTheStart) {
     state.FigurineMode = 1;
     Open();
     EXPECT_TRUE(window->mnuVFigures.Checked());
-    EXPECT_EQ(window->lblSquare[63].Caption(), kRookGlyph);
+    EXPECT_EQ(window->Board.lblSquare[63].Caption(), kRookGlyph);
     EXPECT_EQ(state.PieceDisplay[0], std::string(1, static_cast<char>(230)));
 }
 
 TEST_F(FigurinesTest, OtherCaptionsOnTheBoardAreLeftAlone) {
     Open();
-    window->lblSquare[20].SetCaption("x");
-    window->lblSquare[21].SetCaption("");
+    window->Board.lblSquare[20].SetCaption("x");
+    window->Board.lblSquare[21].SetCaption("");
     window->OnViewFigurinePieces();
-    EXPECT_EQ(window->lblSquare[20].Caption(), "x");
-    EXPECT_EQ(window->lblSquare[21].Caption(), "");
-    EXPECT_EQ(window->lblSquare[8].Caption(), std::string(1, static_cast<char>(235)));
+    EXPECT_EQ(window->Board.lblSquare[20].Caption(), "x");
+    EXPECT_EQ(window->Board.lblSquare[21].Caption(), "");
+    EXPECT_EQ(window->Board.lblSquare[8].Caption(), std::string(1, static_cast<char>(235)));
 }
 
 }  // namespace

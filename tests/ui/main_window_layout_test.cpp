@@ -92,8 +92,8 @@ TEST_F(LayoutTest, PgnModeShowsViewerControlsOverTheMessageLine) {
     // The move label already speaks of the position shown.
     EXPECT_NE(Row(11).find("White moves"), std::string::npos);
     // Seven-digit game numbers and long move labels fit their labels whole.
-    window->lblPGNGame.SetCaption("Game 5000000");
-    window->lblPGNMove.SetCaption("123... Qxf1+");
+    window->Viewer.lblPGNGame.SetCaption("Game 5000000");
+    window->Viewer.lblPGNMove.SetCaption("123... Qxf1+");
     app.Render();
     EXPECT_NE(Row(10).find("Game 5000000"), std::string::npos);
     EXPECT_NE(Row(11).find("123... Qxf1+"), std::string::npos);
@@ -102,7 +102,7 @@ TEST_F(LayoutTest, PgnModeShowsViewerControlsOverTheMessageLine) {
     // The board and the header stay.
     EXPECT_EQ(Row(kBoardTop).substr(0, 24), " R  N  B  Q  K  B  N  R ");
     EXPECT_NE(Row(1).find("Header Information"), std::string::npos);
-    EXPECT_TRUE(window->hscPGNGame.HasFocus());
+    EXPECT_TRUE(window->Viewer.hscPGNGame.HasFocus());
 
     // Back in entry mode the message shows again.
     state.PgnMode = false;
@@ -165,11 +165,11 @@ TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {
     };
     const std::vector<Case> cases = {
         {&window->Header.fraHead, 0, 26, 10, 52, true},
-        {&window->fraMoves, 10, 0, 14, 80, true},
-        {&window->fraPGNControls, 8, 0, 4, 26, false},
-        {&window->fraPGNMoves, 12, 0, 12, 80, false},
+        {&window->Moves.fraMoves, 10, 0, 14, 80, true},
+        {&window->Viewer.fraPGNControls, 8, 0, 4, 26, false},
+        {&window->Moves.fraPGNMoves, 12, 0, 12, 80, false},
         {&window->fraAnnot, 0, 25, 12, 53, false},
-        {&window->fraSetup, 0, 26, 18, 37, false},
+        {&window->Setup.fraSetup, 0, 26, 18, 37, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame->Name());
@@ -179,7 +179,7 @@ TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {
         EXPECT_EQ(c.frame->Width(), c.width);
         EXPECT_EQ(c.frame->Visible(), c.visible);
     }
-    EXPECT_EQ(window->txtPGNMoves.Tag(), "PGNGameMoves");
+    EXPECT_EQ(window->Moves.txtPGNMoves.Tag(), "PGNGameMoves");
     EXPECT_FALSE(window->txtAnnot.TabStop());
 }
 

@@ -21,7 +21,7 @@ struct MoveEntryTest : MainWindowFixture {
 
     // Clicks squares in order ("e2", "e4", ...), playing the clicks at once.
     void Click(std::initializer_list<const char*> squares) {
-        for (const char* s : squares) backend.PushClickOn(window->lblSquare[Sq(s)], 1, 0);
+        for (const char* s : squares) backend.PushClickOn(window->Board.lblSquare[Sq(s)], 1, 0);
         Play();
     }
 
@@ -57,15 +57,15 @@ TEST_F(MoveEntryTest, AShortGameToMateByClicks) {
     EXPECT_EQ(backend.Pointer(), forms::PointerShape::NoDrop);
     Click({"e5", "f1", "c4", "b8", "c6", "d1", "h5", "g8", "f6", "h5", "f7"});
 
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# ");
     EXPECT_EQ(window->lblMsg.Caption(), "Mate!");
-    EXPECT_EQ(window->txtMoves.SelStart(), static_cast<int>(window->txtMoves.Text().size()));
+    EXPECT_EQ(window->Moves.txtMoves.SelStart(), static_cast<int>(window->Moves.txtMoves.Text().size()));
     EXPECT_EQ(state.CurrentPly, 8);
     EXPECT_EQ(state.LastPly, 8);
     EXPECT_FALSE(state.PieceSelected);
     EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
     EXPECT_TRUE(state.SideToMoveInCheck);
-    EXPECT_EQ(window->lblMovesLastMove.Caption(), "4. Qxf7#");  // as the moves box writes it
+    EXPECT_EQ(window->Moves.lblMovesLastMove.Caption(), "4. Qxf7#");  // as the moves box writes it
     EXPECT_TRUE(window->Header.opt10.Value());                  // the game is over
     EXPECT_EQ(state.LegalMovesText.rfind("Black has  0 legal moves:", 0), 0u);
 
@@ -85,11 +85,11 @@ TEST_F(MoveEntryTest, CheckAndStalemateMessages) {
         std::string text, message;
     } cases[] = {{"g6", "1. Qg6 ", "Stalemate"}, {"h1", "1. Qh1+ ", "Check!"}};
     for (const Case& c : cases) {
-        window->txtMoves.SetText("");
+        window->Moves.txtMoves.SetText("");
         window->Header.optNoResult.SetValue(true);
         StartFrom("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1");
         Click({"g1", c.target});
-        EXPECT_EQ(window->txtMoves.Text(), c.text);
+        EXPECT_EQ(window->Moves.txtMoves.Text(), c.text);
         EXPECT_EQ(window->lblMsg.Caption(), c.message);
         // Stalemate ends the game drawn; a check leaves the result open.
         EXPECT_EQ(window->Header.opt12.Value(), c.message == "Stalemate");
@@ -99,7 +99,7 @@ TEST_F(MoveEntryTest, CheckAndStalemateMessages) {
     window->Header.optNoResult.SetValue(true);
     StartFrom("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2");
     Click({"d8", "h4"});
-    EXPECT_EQ(window->lblMovesLastMove.Caption(), "2... Qh4#");
+    EXPECT_EQ(window->Moves.lblMovesLastMove.Caption(), "2... Qh4#");
     EXPECT_TRUE(window->Header.opt01.Value());
 }
 
@@ -116,17 +116,17 @@ TEST_F(MoveEntryTest, PromotionAsksForThePieceBeforeAnythingIsWritten) {
         {{"n"}, {}, "a8=N"},
     };
     for (const Case& c : cases) {
-        window->txtMoves.SetText("");
+        window->Moves.txtMoves.SetText("");
         StartFrom("8/P6k/8/8/8/8/8/K7 w - - 0 1");
-        backend.PushClickOn(window->lblSquare[Sq("a7")], 1, 0);
-        backend.PushClickOn(window->lblSquare[Sq("a8")], 1, 0);
+        backend.PushClickOn(window->Board.lblSquare[Sq("a7")], 1, 0);
+        backend.PushClickOn(window->Board.lblSquare[Sq("a8")], 1, 0);
         for (std::size_t i = 0; i < c.answers.size(); ++i) {
             backend.PushInputAnswer(c.answers[i]);
             if (i < c.refusals.size()) backend.PushBoxAnswer(forms::kIdOk);
         }
         const std::size_t boxesBefore = backend.Boxes().size();
         Play();
-        EXPECT_EQ(window->txtMoves.Text(), "1. " + c.san + " ") << c.san;
+        EXPECT_EQ(window->Moves.txtMoves.Text(), "1. " + c.san + " ") << c.san;
         EXPECT_EQ(state.PositionBuffers[1].Squares[0].Piece, c.san.back());
         EXPECT_EQ(state.PositionBuffers[1].Squares[0].Colour, position::kWhite);
         std::vector<std::string> refusals;
@@ -146,10 +146,10 @@ TEST_F(MoveEntryTest, CastlingBothWaysByClickingTheKing) {
     Open();
     StartFrom("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     Click({"e1", "g1", "e8", "c8"});
-    EXPECT_EQ(window->txtMoves.Text(), "1. O-O O-O-O ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. O-O O-O-O ");
     EXPECT_EQ(Fen(), "2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2");
-    EXPECT_EQ(window->lblSquare[Sq("f1")].Caption(), "R");
-    EXPECT_EQ(window->lblSquare[Sq("h1")].Caption(), " ");
+    EXPECT_EQ(window->Board.lblSquare[Sq("f1")].Caption(), "R");
+    EXPECT_EQ(window->Board.lblSquare[Sq("h1")].Caption(), " ");
 }
 
 TEST_F(MoveEntryTest, AMoveLeavingTheKingAttackedIsRefusedWithAMessage) {
@@ -164,13 +164,13 @@ TEST_F(MoveEntryTest, AMoveLeavingTheKingAttackedIsRefusedWithAMessage) {
         {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", "e8", "e7"},     // a legal reply, for contrast
     };
     for (const Case& c : cases) {
-        window->txtMoves.SetText("1. e4 ");
+        window->Moves.txtMoves.SetText("1. e4 ");
         StartFrom(c.fen);
         const position::PositionRecord before = state.PositionBuffers[1];
         const std::size_t boxes = backend.Boxes().size();
         const bool legal = std::string(c.from) == "e8";
-        backend.PushClickOn(window->lblSquare[Sq(c.from)], 1, 0);
-        backend.PushClickOn(window->lblSquare[Sq(c.to)], 1, 0);
+        backend.PushClickOn(window->Board.lblSquare[Sq(c.from)], 1, 0);
+        backend.PushClickOn(window->Board.lblSquare[Sq(c.to)], 1, 0);
         if (!legal) backend.PushBoxAnswer(forms::kIdOk);
         Play();
         ASSERT_FALSE(app.Quitting());
@@ -185,7 +185,7 @@ TEST_F(MoveEntryTest, AMoveLeavingTheKingAttackedIsRefusedWithAMessage) {
         ASSERT_EQ(backend.Boxes().size(), boxes + 1) << c.fen;
         EXPECT_EQ(backend.Boxes().back().text, "Illegal move. The king is in check.");
         EXPECT_EQ(state.PositionBuffers[1], before);
-        EXPECT_EQ(window->txtMoves.Text(), "1. e4 ");
+        EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 ");
         EXPECT_EQ(state.LastPly, 1);
     }
 }
@@ -214,7 +214,7 @@ TEST_F(MoveEntryTest, PickUpRulesAndSilentCancels) {
     Click({"d2", "d5"});
     EXPECT_FALSE(state.PieceSelected);
     EXPECT_EQ(window->lblMsg.Caption(), "Illegal move: a pawn cannot move there.");
-    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");
     EXPECT_EQ(state.LastPly, 1);
 }
 
@@ -222,7 +222,7 @@ TEST_F(MoveEntryTest, ABlackFirstMoveAndMovesFromEarlierPositions) {
     Open();
     StartFrom("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 12");
     Click({"g8", "f6"});
-    EXPECT_EQ(window->txtMoves.Text(), "12... Nf6 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "12... Nf6 ");
 
     backend.PushBoxAnswer(forms::kIdYes);  // the game entered so far is let go
     window->OnNewGame();
@@ -234,16 +234,16 @@ TEST_F(MoveEntryTest, ABlackFirstMoveAndMovesFromEarlierPositions) {
     window->OnMovesPrevious();
     ASSERT_EQ(state.CurrentPly, 3);
     Click({"d2", "d4"});
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 2. d4 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 e5 2. d4 ");
     EXPECT_EQ(state.LastPly, 4);
     EXPECT_EQ(state.CurrentPly, 4);
 
     window->OnMovesBegin();
     window->OnMovesNext();  // after 1. e4, Black to move
     Click({"c7", "c5"});
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 c5 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 c5 ");
     EXPECT_EQ(state.LastPly, 3);
-    EXPECT_EQ(window->lblMovesLastMove.Caption(), "1... c5");
+    EXPECT_EQ(window->Moves.lblMovesLastMove.Caption(), "1... c5");
 }
 
 TEST_F(MoveEntryTest, ThePositionSaysWhosePieceItIsWhateverTheColours) {
@@ -255,7 +255,7 @@ TEST_F(MoveEntryTest, ThePositionSaysWhosePieceItIsWhateverTheColours) {
     Click({"e5", "d7"});  // a Black piece with White to move
     EXPECT_FALSE(state.PieceSelected);
     EXPECT_EQ(window->lblMsg.Caption(), "It is not B's move!");
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 e5 ");
 }
 
 TEST_F(MoveEntryTest, AnEnteredGameIsDroppedOnlyWhenTheUserLetsItGo) {
@@ -284,7 +284,7 @@ TEST_F(MoveEntryTest, AnEnteredGameIsDroppedOnlyWhenTheUserLetsItGo) {
             backend.PushBoxAnswer(forms::kIdYes);  // whatever game came before goes
             window->OnNewGame();
             Click({"e2", "e4"});
-            ASSERT_EQ(window->txtMoves.Text(), "1. e4 ");
+            ASSERT_EQ(window->Moves.txtMoves.Text(), "1. e4 ");
             const std::size_t boxes = backend.Boxes().size();
             action.push();
             backend.PushBoxAnswer(answer);
@@ -293,11 +293,11 @@ TEST_F(MoveEntryTest, AnEnteredGameIsDroppedOnlyWhenTheUserLetsItGo) {
             EXPECT_EQ(backend.Boxes()[boxes].text, "Discard the game you entered?");
             EXPECT_EQ(backend.Boxes()[boxes].kind, forms::kMbYesNo);
             if (answer == forms::kIdNo) {
-                EXPECT_EQ(window->txtMoves.Text(), "1. e4 ");
+                EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 ");
                 EXPECT_EQ(state.LastPly, 2);
                 EXPECT_FALSE(state.PgnMode);
             } else if (std::string(action.name) == "New Game") {
-                EXPECT_EQ(window->txtMoves.Text(), "");
+                EXPECT_EQ(window->Moves.txtMoves.Text(), "");
                 EXPECT_EQ(state.LastPly, 1);
             } else {
                 EXPECT_TRUE(state.PgnMode);
@@ -333,10 +333,10 @@ TEST_F(MoveEntryTest, KeyboardCursorEntersTheSameMoves) {
     for (int i = 0; i < 60 && !reached; ++i) {
         backend.PushKey(forms::kKeyTab);
         Play();
-        reached = window->picBoard.HasFocus();
+        reached = window->Board.picBoard.HasFocus();
     }
     ASSERT_TRUE(reached);
-    EXPECT_EQ(window->picBoard.CursorSquare(), Sq("e2"));
+    EXPECT_EQ(window->Board.picBoard.CursorSquare(), Sq("e2"));
     // The cursor stands in brackets on e2 (screen row 7, the board's seventh row).
     EXPECT_EQ(Row(7).substr(12, 3), "[P]");
     EXPECT_EQ(backend.CursorX(), 13);
@@ -355,15 +355,15 @@ TEST_F(MoveEntryTest, KeyboardCursorEntersTheSameMoves) {
                              kKeyUp,    kKeyUp,    kKeyLeft, kKeyEnter}; // ... f3
     for (char32_t k : keys) backend.PushKey(k);
     Play();
-    EXPECT_EQ(window->txtMoves.Text(), "1. e4 e5 2. Nf3 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. e4 e5 2. Nf3 ");
     EXPECT_EQ(state.CurrentPly, 4);
     EXPECT_EQ(state.LastPly, 4);
-    EXPECT_EQ(window->picBoard.CursorSquare(), Sq("f3"));
+    EXPECT_EQ(window->Board.picBoard.CursorSquare(), Sq("f3"));
 
     // The cursor stops at the edges; Esc puts a picked-up piece down.
     for (int i = 0; i < 10; ++i) backend.PushKey(kKeyLeft);
     Play();
-    EXPECT_EQ(window->picBoard.CursorSquare(), Sq("a3"));
+    EXPECT_EQ(window->Board.picBoard.CursorSquare(), Sq("a3"));
     backend.PushKey(kKeyUp);
     backend.PushKey(kKeyUp);
     backend.PushKey(kKeyUp);
@@ -381,20 +381,20 @@ TEST_F(MoveEntryTest, KeyboardCursorEntersTheSameMoves) {
 TEST_F(MoveEntryTest, AClickOnTheBoardMovesTheCursorThereAndMenusStillOpen) {
     Open();
     Click({"g1"});
-    EXPECT_TRUE(window->picBoard.HasFocus());
-    EXPECT_EQ(window->picBoard.CursorSquare(), Sq("g1"));
+    EXPECT_TRUE(window->Board.picBoard.HasFocus());
+    EXPECT_EQ(window->Board.picBoard.CursorSquare(), Sq("g1"));
     EXPECT_TRUE(state.PieceSelected);
     // With the board focused, shortcut keys and the menu bar still reach their commands.
-    window->txtMoves.SetText("1. e4 ");
+    window->Moves.txtMoves.SetText("1. e4 ");
     backend.PushCtrl('n');
     Play();
-    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");
     Click({"g1"});
     backend.PushKey(forms::kKeyF1 + 9);  // F10 opens the menu bar on File
     backend.PushKey(forms::kKeyEnter);   // New Game
-    window->txtMoves.SetText("1. e4 ");
+    window->Moves.txtMoves.SetText("1. e4 ");
     Play();
-    EXPECT_EQ(window->txtMoves.Text(), "");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ struct MultipleExportCommandTest : MainWindowFixture {
 
 TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheShownGameKept) {
     OpenGames();
-    window->hscPGNGame.SetValue(2);
-    window->hscPGNMove.SetValue(2);
+    window->Viewer.hscPGNGame.SetValue(2);
+    window->Viewer.hscPGNMove.SetValue(2);
     std::ofstream(out, std::ios::binary) << "old\r\n";
     OpenExportDialog(out);
     backend.PushClickOn(ew->cmdMultiple);
@@ -100,12 +100,12 @@ TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheSho
     EXPECT_EQ(ReadAll(out), std::string("old\r\n") + kGameOneRecord + kGameThreeRecord);
     EXPECT_TRUE(BoxTexts().empty());
     // The game shown before the export is shown still, at the same position.
-    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 2);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Two");
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    EXPECT_EQ(window->Viewer.lblPGNGame.Caption(), "Game 2");
     EXPECT_EQ(state.CurrentPly, 2);
-    EXPECT_EQ(window->hscPGNMove.Value(), 2);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. d4");
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 2);
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. d4");
     EXPECT_EQ(exportFiles.front(), out);
     EXPECT_FALSE(state.CriteriaActive);
     EXPECT_EQ(window->Criteria.PlayerName, "MORR");
@@ -115,7 +115,7 @@ TEST_F(MultipleExportCommandTest, MatchingGamesAreAppendedTheCountShownAndTheSho
 void CancelDuringTheRun(MultipleExportCommandTest& t, bool byMouse) {
     t.OpenGames();
     ExportWindow* ew = t.ew;
-    t.window->hscPGNGame.SetValue(2);  // the bar follows the run, then comes back here
+    t.window->Viewer.hscPGNGame.SetValue(2);  // the bar follows the run, then comes back here
     t.window->BatchProgressInterval = std::chrono::milliseconds(0);
     t.OpenExportDialog(t.out);
     t.backend.PushClickOn(ew->chkMultiple);  // ticked by hand: every game matches
@@ -144,7 +144,7 @@ void CancelDuringTheRun(MultipleExportCommandTest& t, bool byMouse) {
     // normally and remembered.
     EXPECT_EQ(ReadAll(t.out), "");
     EXPECT_EQ(ew->lblExportCtr.Caption(), " 0");
-    EXPECT_EQ(t.window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(t.window->Viewer.hscPGNGame.Value(), 2);
     EXPECT_EQ(t.exportFiles.front(), t.out);
     EXPECT_TRUE(ew->cmdExport.EffectiveEnabled());
 
@@ -155,7 +155,7 @@ void CancelDuringTheRun(MultipleExportCommandTest& t, bool byMouse) {
     t.backend.PushKey(forms::kKeyEscape);
     t.Play();
     EXPECT_EQ(ew->lblExportCtr.Caption(), " 3");
-    EXPECT_EQ(t.window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(t.window->Viewer.hscPGNGame.Value(), 2);
     EXPECT_EQ(t.window->Header.txtEvent.Text(), "Two");
     EXPECT_NE(ReadAll(t.out).find("[Event \"Two\"]"), std::string::npos);
 }
@@ -176,7 +176,7 @@ TEST_F(MultipleExportCommandTest, AFileThatCannotBeOpenedIsReportedAndNothingCha
     EXPECT_FALSE(backend.Starved());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{bad + " is not a valid file"});
     EXPECT_EQ(ew->lblExportCtr.Caption(), "");
-    EXPECT_EQ(window->hscPGNGame.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 1);
     EXPECT_TRUE(exportFiles.empty() || exportFiles.front().empty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(MultipleExportCommandTest, AHiddenMultipleBoxExportsTheShownGameOnly) {
     ew->chkMultiple.SetValue(1);
     // A new game: no PGN file is open, so the box is hidden and the export is a single one.
     window->OnNewGame();
-    window->txtMoves.SetText("1. e4");
+    window->Moves.txtMoves.SetText("1. e4");
     OpenExportDialog(out);
     Do([this] { EXPECT_FALSE(ew->chkMultiple.Visible()); });
     backend.PushClickOn(ew->chkExpHeader);  // no header: nothing to ask

@@ -46,36 +46,36 @@ TEST_F(PgnViewerTest, OpeningAFileShowsGameOneInPgnMode) {
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
     Play();
     EXPECT_TRUE(state.PgnMode);
-    EXPECT_TRUE(window->fraPGNMoves.Visible());
-    EXPECT_TRUE(window->fraPGNControls.Visible());
-    EXPECT_FALSE(window->fraMoves.Visible());
-    EXPECT_EQ(window->fraPGNMoves.Caption(), "Moves from " + pgnPath);
-    EXPECT_EQ(window->hscPGNGame.Min(), 1);
-    EXPECT_EQ(window->hscPGNGame.Max(), 3);
-    EXPECT_EQ(window->hscPGNGame.Value(), 1);
-    EXPECT_TRUE(window->hscPGNGame.HasFocus());
+    EXPECT_TRUE(window->Moves.fraPGNMoves.Visible());
+    EXPECT_TRUE(window->Viewer.fraPGNControls.Visible());
+    EXPECT_FALSE(window->Moves.fraMoves.Visible());
+    EXPECT_EQ(window->Moves.fraPGNMoves.Caption(), "Moves from " + pgnPath);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Min(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Max(), 3);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 1);
+    EXPECT_TRUE(window->Viewer.hscPGNGame.HasFocus());
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
     EXPECT_TRUE(window->mnuFRevise.Visible());
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 1");
+    EXPECT_EQ(window->Viewer.lblPGNGame.Caption(), "Game 1");
     EXPECT_EQ(window->Header.txtEvent.Text(), "Club \"A\"");
     EXPECT_EQ(window->Header.txtWhite.Text(), "Able");
     EXPECT_EQ(window->Header.txtECO.Text(), "C60");
     EXPECT_EQ(window->Header.txtWhiteELO.Text(), "2100");
     EXPECT_EQ(window->Header.txtBlackELO.Text(), "2000");
     EXPECT_TRUE(window->Header.opt10.Value());
-    EXPECT_EQ(window->txtPGNMoves.Text(), "1. e4 e5 2. Nf3 {Develops} Nc6\r\n3. Bb5 a6 1-0\r\n");
+    EXPECT_EQ(window->Moves.txtPGNMoves.Text(), "1. e4 e5 2. Nf3 {Develops} Nc6\r\n3. Bb5 a6 1-0\r\n");
     EXPECT_FALSE(state.PgnTextEdited);
     EXPECT_EQ(state.LastPly, 7);
-    EXPECT_EQ(window->hscPGNMove.Max(), 7);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Max(), 7);
     EXPECT_EQ(state.CurrentPly, 1);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "White moves");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "White moves");
     EXPECT_EQ(window->lblMsg.Caption(), "");
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_NE(backend.Text().find("Game 1"), std::string::npos);
 
     // Another game: the header starts afresh, its result and its text.
-    window->hscPGNGame.SetValue(2);
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    window->Viewer.hscPGNGame.SetValue(2);
+    EXPECT_EQ(window->Viewer.lblPGNGame.Caption(), "Game 2");
     EXPECT_EQ(window->Header.txtEvent.Text(), "Second");
     EXPECT_EQ(window->Header.txtWhite.Text(), "");
     EXPECT_EQ(window->Header.txtECO.Text(), "");
@@ -93,8 +93,8 @@ TEST_F(PgnViewerTest, MoveNumbersPastSixteenBitsShowAsTheyAre) {
         const char* label;
     } steps[] = {{2, "40000. Rh2"}, {3, "40000... Ke7"}, {4, "40001. Rh1"}};
     for (const auto& s : steps) {
-        window->hscPGNMove.SetValue(s.ply);
-        EXPECT_EQ(window->lblPGNMove.Caption(), s.label);
+        window->Viewer.hscPGNMove.SetValue(s.ply);
+        EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), s.label);
     }
     EXPECT_EQ(Fen(), "8/4k3/8/8/8/8/8/4K2R b - - 32770 40001");
 }
@@ -113,38 +113,38 @@ TEST_F(PgnViewerTest, MoveScrollBarAndCommentsFollowTheShownPosition) {
         {7, "3... a6", nullptr},  {4, "2. Nf3", "Develops"}, {1, "White moves", nullptr},
     };
     for (const Step& s : steps) {
-        window->hscPGNMove.SetValue(s.value);
+        window->Viewer.hscPGNMove.SetValue(s.value);
         EXPECT_EQ(state.CurrentPly, s.value);
         EXPECT_EQ(state.ChosenPly, s.value);
-        EXPECT_EQ(window->lblPGNMove.Caption(), s.label);
+        EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), s.label);
         EXPECT_EQ(window->fraAnnot.Visible(), s.comment != nullptr) << s.value;
         if (s.comment) {
             EXPECT_EQ(window->txtAnnot.Text(), s.comment);
-            EXPECT_TRUE(window->hscPGNMove.HasFocus());
+            EXPECT_TRUE(window->Viewer.hscPGNMove.HasFocus());
         }
     }
-    window->hscPGNMove.SetValue(3);
+    window->Viewer.hscPGNMove.SetValue(3);
     EXPECT_EQ(Fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
-    EXPECT_EQ(window->lblSquare[36].Caption(), "P");  // e4
+    EXPECT_EQ(window->Board.lblSquare[36].Caption(), "P");  // e4
 
     // Hide Annotations: a shown comment goes at once, and none comes back while it is checked.
-    window->hscPGNMove.SetValue(4);
+    window->Viewer.hscPGNMove.SetValue(4);
     ASSERT_TRUE(window->fraAnnot.Visible());
     window->mnuVHideAnnot.Click();
     EXPECT_FALSE(window->fraAnnot.Visible());
-    window->hscPGNMove.SetValue(5);
-    window->hscPGNMove.SetValue(4);
+    window->Viewer.hscPGNMove.SetValue(5);
+    window->Viewer.hscPGNMove.SetValue(4);
     EXPECT_FALSE(window->fraAnnot.Visible());
     window->mnuVHideAnnot.Click();
-    window->hscPGNMove.SetValue(5);
-    window->hscPGNMove.SetValue(4);
+    window->Viewer.hscPGNMove.SetValue(5);
+    window->Viewer.hscPGNMove.SetValue(4);
     EXPECT_TRUE(window->fraAnnot.Visible());
 
     // An edited text no longer has the brace where the replay found it: the pane is left
     // as it was, here hidden.
-    window->hscPGNMove.SetValue(5);
-    window->txtPGNMoves.SetText("X" + window->txtPGNMoves.Text());
-    window->hscPGNMove.SetValue(4);
+    window->Viewer.hscPGNMove.SetValue(5);
+    window->Moves.txtPGNMoves.SetText("X" + window->Moves.txtPGNMoves.Text());
+    window->Viewer.hscPGNMove.SetValue(4);
     EXPECT_FALSE(window->fraAnnot.Visible());
 }
 
@@ -152,7 +152,7 @@ TEST_F(PgnViewerTest, AnotherGameOpensAtThePlyTheSelectionRuleChooses) {
     WriteGames(kThreeGames);  // LastPly 7, 3 and 9
     Open();
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-    window->hscPGNMove.SetValue(6);  // the user chooses ply 6 of game 1
+    window->Viewer.hscPGNMove.SetValue(6);  // the user chooses ply 6 of game 1
     struct Case {
         int plySelection;
         int game;
@@ -170,11 +170,11 @@ TEST_F(PgnViewerTest, AnotherGameOpensAtThePlyTheSelectionRuleChooses) {
     for (const Case& c : cases) {
         // From another game, so that the Value changes.
         state.PlySelection = 1;
-        window->hscPGNGame.SetValue(c.game == 2 ? 1 : 2);
+        window->Viewer.hscPGNGame.SetValue(c.game == 2 ? 1 : 2);
         state.PlySelection = c.plySelection;
-        window->hscPGNGame.SetValue(c.game);
+        window->Viewer.hscPGNGame.SetValue(c.game);
         EXPECT_EQ(state.CurrentPly, c.expected) << c.plySelection << " game " << c.game;
-        EXPECT_EQ(window->hscPGNMove.Value(), c.expected);
+        EXPECT_EQ(window->Viewer.hscPGNMove.Value(), c.expected);
         EXPECT_EQ(state.ChosenPly, 6);
         EXPECT_FALSE(window->PgnView.GameChanging);
     }
@@ -194,25 +194,25 @@ TEST_F(PgnViewerTest, AGameShownAgainAtItsStartShowsItsFirstLines) {
     state.PlySelection = 1;
     const std::function<void()> showAgain[] = {
         [&] {
-            window->hscPGNGame.SetValue(2);
-            window->hscPGNGame.SetValue(1);
+            window->Viewer.hscPGNGame.SetValue(2);
+            window->Viewer.hscPGNGame.SetValue(1);
         },
         [&] { ASSERT_TRUE(window->OpenPgnFile(pgnPath)); },
         [&] { backend.PushKey(forms::kKeyHome); },
     };
     for (std::size_t k = 0; k < std::size(showAgain); ++k) {
         ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-        window->hscPGNMove.SetFocus();
+        window->Viewer.hscPGNMove.SetFocus();
         backend.PushKey(forms::kKeyEnd);
         Play();
         ASSERT_EQ(state.CurrentPly, state.LastPly);
-        ASSERT_GT(window->txtPGNMoves.TopRow(), 0) << "the tail is shown";
+        ASSERT_GT(window->Moves.txtPGNMoves.TopRow(), 0) << "the tail is shown";
         showAgain[k]();
         Play();
         EXPECT_EQ(state.CurrentPly, 1) << k;
-        EXPECT_EQ(window->txtPGNMoves.TopRow(), 0) << k;
-        EXPECT_NE(Row(window->txtPGNMoves.ScreenRect().y).find("1. Nf3 Nf6"), std::string::npos)
-            << k << ": " << Row(window->txtPGNMoves.ScreenRect().y);
+        EXPECT_EQ(window->Moves.txtPGNMoves.TopRow(), 0) << k;
+        EXPECT_NE(Row(window->Moves.txtPGNMoves.ScreenRect().y).find("1. Nf3 Nf6"), std::string::npos)
+            << k << ": " << Row(window->Moves.txtPGNMoves.ScreenRect().y);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(PgnViewerTest, StepButtonsStayInsideTheGameAndBeepBeforeAnAnalysisStart) 
     WriteGames(kThreeGames);
     Open();
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-    window->hscPGNGame.SetValue(3);  // LastPly 9
+    window->Viewer.hscPGNGame.SetValue(3);  // LastPly 9
     window->OnMovesPrevious();
     EXPECT_EQ(state.CurrentPly, 1);
     window->OnMovesNext();
@@ -235,7 +235,7 @@ TEST_F(PgnViewerTest, StepButtonsStayInsideTheGameAndBeepBeforeAnAnalysisStart) 
     EXPECT_EQ(backend.Bells(), 0);
 
     // An analysis that began at ply 5: nothing before it can be reached.
-    window->hscPGNMove.SetValue(5);
+    window->Viewer.hscPGNMove.SetValue(5);
     state.AnalysisMode = true;
     state.AnalysisReturnPly = 5;
     const std::string before = Fen();
@@ -258,33 +258,33 @@ TEST_F(PgnViewerTest, LoadMessagesAreShownInBoxesAndTheBoardAgrees) {
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error in game score near  e5 2. Ke3 Nc6 *\r\n"}));
     EXPECT_EQ(state.LastPly, 3);  // the game can be stepped to the last good position
-    EXPECT_EQ(window->hscPGNMove.Max(), 3);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Max(), 3);
 
     backend.PushBoxAnswer(forms::kIdOk);
-    window->hscPGNGame.SetValue(2);
+    window->Viewer.hscPGNGame.SetValue(2);
     EXPECT_EQ(BoxTexts().back(), "The FEN description in this game is erroneous");
     EXPECT_EQ(window->Header.txtEvent.Text(), "Bad FEN");
-    EXPECT_EQ(window->txtPGNMoves.Text(), "1. e4 *\r\n");
+    EXPECT_EQ(window->Moves.txtPGNMoves.Text(), "1. e4 *\r\n");
     EXPECT_EQ(state.LastPly, 1);
-    EXPECT_EQ(window->hscPGNMove.Max(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Max(), 1);
     EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 0), "8/8/8/8/8/8/8/8");
-    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->lblSquare[s].Caption(), " ") << s;
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->Board.lblSquare[s].Caption(), " ") << s;
 
     backend.PushBoxAnswer(forms::kIdOk);
     backend.PushBoxAnswer(forms::kIdOk);
-    window->hscPGNGame.SetValue(3);
+    window->Viewer.hscPGNGame.SetValue(3);
     const std::vector<std::string> texts = BoxTexts();
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[2], "Error designating rank of square");
     EXPECT_EQ(texts[3].rfind("Error in game score near ", 0), 0u);
     EXPECT_EQ(state.LastPly, 3);
 
-    window->hscPGNGame.SetValue(4);
+    window->Viewer.hscPGNGame.SetValue(4);
     EXPECT_EQ(BoxTexts().size(), 4u);
     EXPECT_TRUE(state.SetupGame);
     EXPECT_EQ(state.StartFen, "4k3/8/8/8/8/8/4P3/4K3 b - - 0 7");
     EXPECT_EQ(state.LastPly, 3);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "Black moves");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "Black moves");
     EXPECT_FALSE(backend.Starved());
 }
 
@@ -298,7 +298,7 @@ TEST_F(PgnViewerTest, FilesThatCannotBeBrowsedAreReportedAndLoseNothing) {
         ASSERT_FALSE(backend.Boxes().empty());
         EXPECT_NE(backend.Boxes().back().text.find(path), std::string::npos);
         EXPECT_FALSE(state.PgnMode);
-        EXPECT_TRUE(window->fraMoves.Visible());
+        EXPECT_TRUE(window->Moves.fraMoves.Visible());
         EXPECT_EQ(window->Header.txtEvent.Text(), "kept");
     }
     // A file without games: its message, an empty board in entry mode, no range.
@@ -307,8 +307,8 @@ TEST_F(PgnViewerTest, FilesThatCannotBeBrowsedAreReportedAndLoseNothing) {
     EXPECT_FALSE(window->OpenPgnFile(pgnPath));
     EXPECT_EQ(backend.Boxes().back().text, "No games in " + pgnPath);
     EXPECT_FALSE(state.PgnMode);
-    EXPECT_TRUE(window->fraMoves.Visible());
-    EXPECT_EQ(window->hscPGNGame.Max(), 0);
+    EXPECT_TRUE(window->Moves.fraMoves.Visible());
+    EXPECT_EQ(window->Viewer.hscPGNGame.Max(), 0);
     EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 0), "8/8/8/8/8/8/8/8");
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
     EXPECT_FALSE(backend.Starved());
@@ -329,13 +329,13 @@ TEST_F(PgnViewerTest, EscStopsIndexingWithTheGamesFoundSoFar) {
     const int found = static_cast<int>(state.PgnGameCount);
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 400);
-    EXPECT_EQ(window->hscPGNGame.Max(), found);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Max(), found);
     ASSERT_EQ(backend.Boxes().size(), 1u);
     EXPECT_EQ(backend.Boxes()[0].text,
               "Indexing stopped after " + std::to_string(found) + (found == 1 ? " game" : " games"));
     EXPECT_EQ(window->lblMsg.Caption(), "");
     EXPECT_TRUE(state.PgnMode);
-    window->hscPGNGame.SetValue(found);
+    window->Viewer.hscPGNGame.SetValue(found);
     EXPECT_EQ(window->Header.txtEvent.Text(), std::to_string(found));
 
     // Stopped before the first game was complete: nothing to browse, entry mode.
@@ -353,6 +353,62 @@ TEST(PgnViewerCaptions, ProgressFitsTheMessageLine) {
     EXPECT_LE(IndexProgressCaption(1234567).size(), 24u);
 }
 
+// A whole game on one line, as online exports write it (a clock comment after every move):
+// the moves box wraps it into rows, and a click on a move far along shows its position.
+TEST_F(PgnViewerTest, AOneLineGameWrapsAndAClickFarAlongShowsThatMove) {
+    std::string line;
+    for (int n = 1; n <= 60; ++n) {
+        const bool out = n % 2 == 1;  // the knights go out and come back in turn
+        line += std::to_string(n) + (out ? ". Nf3" : ". Ng1") + " { [%clk 0:02:59] } " +
+                std::to_string(n) + (out ? "... Nf6" : "... Ng8") + " { [%clk 0:02:58] } ";
+    }
+    line += "*";
+    ASSERT_GT(line.size(), 3000u);
+    WriteGames("[Event \"Blitz\"]\n[Result \"*\"]\n\n" + line + "\n");
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    Play();
+    forms::TextBox& box = window->Moves.txtPGNMoves;
+    EXPECT_EQ(box.Text(), line + "\r\n");  // the text keeps its one line
+    EXPECT_GT(box.RowCount(), 40);
+
+    // Scroll down until "57. Nf3" is on screen, then click on its move.
+    const forms::Rect rect = box.ScreenRect();
+    const int textRows = box.Height() - 1;  // the horizontal bar takes the last row
+    int clickX = -1, clickY = -1;
+    for (int top = 0; top < box.RowCount() && clickX < 0; ++top) {
+        box.SetTopRow(top);
+        app.Render();
+        for (int dy = 0; dy < textRows && clickX < 0; ++dy) {
+            std::string row;  // the moves are ASCII: one byte per cell
+            for (int dx = 0; dx < box.Width() - 1; ++dx)
+                row += static_cast<char>(backend.CellAt(rect.x + dx, rect.y + dy).ch);
+            const std::size_t at = row.find("57. Nf3");
+            if (at != std::string::npos) clickX = static_cast<int>(at) + 4, clickY = dy;
+        }
+    }
+    ASSERT_GE(clickX, 0);
+    EXPECT_GT(box.TopRow(), 30);
+    backend.PushClickOn(box, clickX, clickY);
+    Play();
+    EXPECT_EQ(box.SelStart(), static_cast<int>(line.find("57. Nf3")) + 4);
+    EXPECT_EQ(Fen(), "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 113 57");
+    EXPECT_EQ(box.Text().substr(static_cast<std::size_t>(box.MarkStart()),
+                                static_cast<std::size_t>(box.MarkLength())),
+              "Nf3");
+
+    // The last move, reached by the move scroll bar from the top, is marked in view.
+    box.SetTopRow(0);
+    window->Viewer.hscPGNMove.SetValue(window->Viewer.hscPGNMove.Max());
+    app.Render();
+    EXPECT_EQ(box.MarkStart(), static_cast<int>(line.rfind("Ng8")));
+    bool markShown = false;
+    for (int dy = 0; dy < textRows; ++dy)
+        for (int dx = 0; dx < box.Width() - 1; ++dx)
+            markShown |= backend.CellAt(rect.x + dx, rect.y + dy).bg == 3;
+    EXPECT_TRUE(markShown);
+}
+
 TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheSession) {
     Open();
     backend.PushBoxAnswer(forms::kIdOk);
@@ -367,7 +423,7 @@ TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheSession) {
     // After 1. e4 in a PGN game, Black's moves.
     WriteGames("[Event \"x\"]\n\n1. e4 *\n");
     ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-    window->hscPGNMove.SetValue(2);
+    window->Viewer.hscPGNMove.SetValue(2);
     backend.PushBoxAnswer(forms::kIdOk);
     window->mnuVLegal.Click();
     EXPECT_EQ(backend.Boxes().back().text.rfind("Black has  20 legal moves:\r\nNb8a6 Nb8c6 Ng8f6 Ng8h6 Pa7a6 ", 0), 0u);

@@ -96,11 +96,11 @@ TEST_F(PublishCommandsTest, PublishGameAppendsTheShownGameAndShowsItsFirstPositi
 
     // The board, the move scroll bar and CurrentPly all on the first position.
     EXPECT_EQ(state.CurrentPly, 1);
-    EXPECT_EQ(window->hscPGNMove.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 1);
     position::PositionRecord initial;
     position::WriteInitialPosition(initial);
     EXPECT_EQ(state.PositionBuffers[1], initial);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "White moves");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "White moves");
 
     // The name is kept for the next publishing command and heads the recent list.
     EXPECT_EQ(window->PublishFileName, notes);
@@ -127,10 +127,10 @@ TEST_F(PublishCommandsTest, PublishAllWritesEveryGameAndTheListsAndEndsOnTheLast
     EXPECT_EQ(ReadAll(Path("NOTES.OPX")), "C20  1 \r\nD00  2 \r\n");
     EXPECT_EQ(ReadAll(Path("NOTES.PLX")), "Able  1 \r\nBaker  1 \r\nCole  2 \r\nDane  2 \r\n");
     // The last game is shown on its first position.
-    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 2);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Second");
     EXPECT_EQ(state.CurrentPly, 1);
-    EXPECT_EQ(window->hscPGNMove.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 1);
     EXPECT_EQ(exportFiles.front(), notes);
     EXPECT_EQ(window->PublishFileName, notes);
 }
@@ -177,7 +177,7 @@ TEST_F(PublishCommandsTest, AFileThatCannotBeOpenedIsNamedAndNothingIsWritten) {
         EXPECT_EQ(LastBox().text, bad + " is not a valid file");
     }
     EXPECT_TRUE(exportFiles.empty() || exportFiles.front() != bad);
-    EXPECT_EQ(window->hscPGNGame.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 1);
 }
 
 TEST_F(PublishCommandsTest, EscDuringPublishAllKeepsTheGamesPublishedSoFar) {
@@ -193,13 +193,13 @@ TEST_F(PublishCommandsTest, EscDuringPublishAllKeepsTheGamesPublishedSoFar) {
     EXPECT_EQ(lines[0], "Game 1 ");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Game 2 "), 0);
     EXPECT_EQ(ReadAll(Path("NOTES.OPX")), "C20  1 \r\n");
-    EXPECT_EQ(window->hscPGNGame.Value(), 1);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 1);
     EXPECT_EQ(exportFiles.front(), notes);
 }
 
 TEST_F(PublishCommandsTest, PublishGameOfTypedMovesAndPublishAllOnlyWithAFile) {
     Open();
-    window->txtMoves.SetText("1. e4 e5");
+    window->Moves.txtMoves.SetText("1. e4 e5");
     const std::string notes = Path("typed.txt");
     backend.PushInputAnswer(notes);
     window->OnPublishGame();

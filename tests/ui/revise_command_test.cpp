@@ -32,8 +32,8 @@ struct ReviseTest : MainWindowFixture {
         std::ofstream(pgnPath, std::ios::binary) << kGamesBefore << kGame2 << kGap << kGamesAfter;
         Open();
         ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-        window->hscPGNGame.SetValue(2);
-        window->hscPGNMove.SetValue(3);
+        window->Viewer.hscPGNGame.SetValue(2);
+        window->Viewer.hscPGNMove.SetValue(3);
     }
     std::string FileText() const {
         std::ifstream in(pgnPath, std::ios::binary);
@@ -50,9 +50,9 @@ struct ReviseTest : MainWindowFixture {
 TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
     window->Header.txtWhite.SetText("New \"Name\"");
     window->Header.opt12.SetValue(true);
-    window->txtPGNMoves.SetText("1. d4 d5 2. c4 e6 1/2-1/2\r\n");
-    window->txtPGNMoves.SetFocus();
-    window->txtPGNMoves.SetSelStart(6);
+    window->Moves.txtPGNMoves.SetText("1. d4 d5 2. c4 e6 1/2-1/2\r\n");
+    window->Moves.txtPGNMoves.SetFocus();
+    window->Moves.txtPGNMoves.SetSelStart(6);
     backend.PushBoxAnswer(forms::kIdYes);
     window->mnuFRevise.Click();
 
@@ -71,28 +71,28 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
 
     // The file was indexed again and the same game is shown at the same position.
     EXPECT_EQ(state.PgnGameCount, 3);
-    EXPECT_EQ(window->hscPGNGame.Value(), 2);
-    EXPECT_EQ(window->lblPGNGame.Caption(), "Game 2");
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 2);
+    EXPECT_EQ(window->Viewer.lblPGNGame.Caption(), "Game 2");
     EXPECT_EQ(window->Header.txtWhite.Text(), "New \"Name\"");
     EXPECT_EQ(state.LastPly, 5);
     EXPECT_EQ(state.CurrentPly, 3);
-    EXPECT_EQ(window->hscPGNMove.Value(), 3);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 3);
     EXPECT_FALSE(state.PgnTextEdited);
-    EXPECT_TRUE(window->txtPGNMoves.HasFocus());
-    EXPECT_EQ(window->txtPGNMoves.SelStart(), 6);
+    EXPECT_TRUE(window->Moves.txtPGNMoves.HasFocus());
+    EXPECT_EQ(window->Moves.txtPGNMoves.SelStart(), 6);
     EXPECT_EQ(backend.Bells(), 2);  // the success signal
     EXPECT_EQ(window->lblMsg.Caption(), "");
 
     // The other games read as before.
-    window->hscPGNGame.SetValue(3);
+    window->Viewer.hscPGNGame.SetValue(3);
     EXPECT_EQ(window->Header.txtEvent.Text(), "Third");
-    window->hscPGNGame.SetValue(1);
-    EXPECT_EQ(window->txtPGNMoves.Text(), "  1. e4 e5 1-0\r\n");
+    window->Viewer.hscPGNGame.SetValue(1);
+    EXPECT_EQ(window->Moves.txtPGNMoves.Text(), "  1. e4 e5 1-0\r\n");
 }
 
 TEST_F(ReviseTest, AScoreThatDoesNotReplayIsShownAndWrittenOnlyOnYes) {
     const std::string before = FileText();
-    window->txtPGNMoves.SetText("1. d4 d5 2. Ke3 *\r\n");
+    window->Moves.txtPGNMoves.SetText("1. d4 d5 2. Ke3 *\r\n");
     const std::string question =
         "Error in game score near  d5 2. Ke3 *\r\n\r\nWrite this game into the PGN file anyway?";
     for (int answer : {forms::kIdNo, forms::kIdYes}) {
@@ -139,7 +139,7 @@ TEST_F(ReviseTest, AFileChangedSinceIndexingIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(FileText(), changed);
     EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
     EXPECT_EQ(backend.Bells(), 0);
-    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 2);
 }
 
 TEST_F(ReviseTest, WithoutAnOpenFileItSaysSoAndAsksNothing) {
@@ -164,7 +164,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
         std::function<void()> run;
         std::function<bool()> done;
     } actions[] = {
-        {"another game", [&] { window->hscPGNGame.SetValue(3); },
+        {"another game", [&] { window->Viewer.hscPGNGame.SetValue(3); },
          [&] { return window->Header.txtEvent.Text() == "Third"; }},
         {"New Game", [&] { window->mnuFNew.Click(); }, [&] { return !state.PgnMode; }},
         {"Exit", [&] { window->mnuFExit.Click(); }, [&] { return ended; }},
@@ -174,7 +174,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
         std::function<void()> make;
     } edits[] = {
         {"header", [&] { window->Header.txtWhite.SetText("Edited"); }},
-        {"moves", [&] { window->txtPGNMoves.SetText("1. d4 d5 2. c4 e6 *\r\n"); }},
+        {"moves", [&] { window->Moves.txtPGNMoves.SetText("1. d4 d5 2. c4 e6 *\r\n"); }},
         {"nothing", [] {}},
     };
     for (const Action& action : actions) {
@@ -189,7 +189,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
                         state.PlyStorePath, static_cast<int>(position::kPositionRecordSize), false));
                 }
                 ASSERT_TRUE(window->OpenPgnFile(pgnPath));
-                window->hscPGNGame.SetValue(2);
+                window->Viewer.hscPGNGame.SetValue(2);
                 ASSERT_FALSE(window->ShownGameEdited());
                 ended = false;
                 edit.make();
@@ -209,7 +209,7 @@ TEST_F(ReviseTest, EditsAreNotDroppedWithoutAQuestion) {
                 EXPECT_EQ(action.done(), answer != forms::kIdCancel);
                 if (answer == forms::kIdCancel) {
                     // Still the edited game 2.
-                    EXPECT_EQ(window->hscPGNGame.Value(), 2);
+                    EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 2);
                     EXPECT_EQ(window->Header.txtEvent.Text(), "Second");
                     EXPECT_TRUE(window->ShownGameEdited());
                 }
@@ -252,7 +252,7 @@ TEST_F(CommentEditTest, ACommentTypedIntoTheAnnotationFrameIsRevisedIntoTheFile)
     backend.PushText(" EDITED");
     Play();
     EXPECT_TRUE(window->ShownGameEdited());
-    EXPECT_NE(window->txtPGNMoves.Text().find("{Start note EDITED}"), std::string::npos);
+    EXPECT_NE(window->Moves.txtPGNMoves.Text().find("{Start note EDITED}"), std::string::npos);
 
     backend.PushCtrl(U'r');
     backend.PushBoxAnswer(forms::kIdYes);

@@ -15,9 +15,9 @@ namespace {
 struct SetupModeTest : MainWindowFixture {
     static int Sq(const char* name) { return position::SquareFromName(name).square; }
 
-    void ClickSquare(const char* name) { backend.PushClickOn(window->lblSquare[Sq(name)], 1, 0); }
+    void ClickSquare(const char* name) { backend.PushClickOn(window->Board.lblSquare[Sq(name)], 1, 0); }
     // Palette index of a piece: 2k White, 2k + 1 Black, k in the order K Q R B N P.
-    void ClickPalette(int index) { backend.PushClickOn(window->lblPiece[index], 0, 0); }
+    void ClickPalette(int index) { backend.PushClickOn(window->Setup.lblPiece[index], 0, 0); }
 
     void EnterSetup() {
         backend.PushCtrl('s');
@@ -35,7 +35,7 @@ struct SetupModeTest : MainWindowFixture {
 
     // Clears the board and places pieces: {palette index, square}.
     void SetUp(std::initializer_list<std::pair<int, const char*>> pieces) {
-        backend.PushClickOn(window->cmdClearBoard);
+        backend.PushClickOn(window->Setup.cmdClearBoard);
         for (const auto& [piece, square] : pieces) {
             ClickPalette(piece);
             ClickSquare(square);
@@ -74,7 +74,7 @@ TEST_F(SetupModeTest, EnteringAsksWhenMovesWouldBeLostAndPutsAPickedUpPieceDown)
     backend.PushBoxAnswer(forms::kIdNo);
     Play();
     EXPECT_FALSE(window->mnuESetup.Checked());
-    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_TRUE(window->Moves.fraMoves.Visible());
     EXPECT_EQ(backend.Boxes().back().text, "Are you sure you want to enter setup?");
     EXPECT_EQ(backend.Boxes().back().kind, forms::kMbYesNoCancel);
 
@@ -84,19 +84,19 @@ TEST_F(SetupModeTest, EnteringAsksWhenMovesWouldBeLostAndPutsAPickedUpPieceDown)
     EXPECT_TRUE(window->mnuESetup.Checked());
     EXPECT_FALSE(state.PieceSelected);
     EXPECT_EQ(backend.Pointer(), forms::PointerShape::Default);
-    EXPECT_TRUE(window->fraSetup.Visible());
-    for (const forms::Frame* f : {&window->Header.fraHead, &window->fraMoves, &window->fraPGNMoves,
-                                  &window->fraPGNControls, &window->fraAnnot})
+    EXPECT_TRUE(window->Setup.fraSetup.Visible());
+    for (const forms::Frame* f : {&window->Header.fraHead, &window->Moves.fraMoves, &window->Moves.fraPGNMoves,
+                                  &window->Viewer.fraPGNControls, &window->fraAnnot})
         EXPECT_FALSE(f->Visible()) << f->Name();
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
-    EXPECT_EQ(window->txtMoveNo.Text(), "1");
+    EXPECT_EQ(window->Setup.txtMoveNo.Text(), "1");
     // The board keeps the position it showed; the palette is a checkered two-row board.
-    EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
-    EXPECT_EQ(window->lblPiece[0].ForeColor(), state.WhitePieceColor);
-    EXPECT_EQ(window->lblPiece[1].ForeColor(), state.BlackPieceColor);
-    EXPECT_EQ(window->lblPiece[0].BackColor(), state.WhiteSquareColor);
-    EXPECT_EQ(window->lblPiece[1].BackColor(), state.BlackSquareColor);
-    EXPECT_EQ(window->lblPiece[2].BackColor(), state.BlackSquareColor);
+    EXPECT_EQ(window->Board.lblSquare[Sq("e4")].Caption(), "P");
+    EXPECT_EQ(window->Setup.lblPiece[0].ForeColor(), state.WhitePieceColor);
+    EXPECT_EQ(window->Setup.lblPiece[1].ForeColor(), state.BlackPieceColor);
+    EXPECT_EQ(window->Setup.lblPiece[0].BackColor(), state.WhiteSquareColor);
+    EXPECT_EQ(window->Setup.lblPiece[1].BackColor(), state.BlackSquareColor);
+    EXPECT_EQ(window->Setup.lblPiece[2].BackColor(), state.BlackSquareColor);
 }
 
 TEST_F(SetupModeTest, PaletteChoiceStaysForManyClicksAndClearSquareClears) {
@@ -111,8 +111,8 @@ TEST_F(SetupModeTest, PaletteChoiceStaysForManyClicksAndClearSquareClears) {
     for (const char* s : {"d4", "e4", "f4"}) ClickSquare(s);
     Play();
     for (const char* s : {"d4", "e4", "f4"}) {
-        EXPECT_EQ(window->lblSquare[Sq(s)].Caption(), "N");
-        EXPECT_EQ(window->lblSquare[Sq(s)].ForeColor(), state.WhitePieceColor);
+        EXPECT_EQ(window->Board.lblSquare[Sq(s)].Caption(), "N");
+        EXPECT_EQ(window->Board.lblSquare[Sq(s)].ForeColor(), state.WhitePieceColor);
     }
     ClickPalette(kBQ);
     Play();
@@ -121,43 +121,43 @@ TEST_F(SetupModeTest, PaletteChoiceStaysForManyClicksAndClearSquareClears) {
     EXPECT_EQ(window->lblMsg.ForeColor(), 0);
     EXPECT_EQ(window->lblMsg.BackColor(), 15);
 
-    backend.PushClickOn(window->lblClearSquare);
+    backend.PushClickOn(window->Setup.lblClearSquare);
     Play();
     EXPECT_EQ(window->lblMsg.Caption(), "Clear what square?");
     ClickSquare("d4");
     ClickSquare("e2");
     Play();
     // An empty square shows as the board shows it everywhere: one blank.
-    EXPECT_EQ(window->lblSquare[Sq("d4")].Caption(), " ");
-    EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), " ");
-    EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "N");
-    EXPECT_EQ(window->txtMoves.Text(), "");  // no move was entered
+    EXPECT_EQ(window->Board.lblSquare[Sq("d4")].Caption(), " ");
+    EXPECT_EQ(window->Board.lblSquare[Sq("e2")].Caption(), " ");
+    EXPECT_EQ(window->Board.lblSquare[Sq("e4")].Caption(), "N");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "");  // no move was entered
 }
 
 TEST_F(SetupModeTest, ClearBoardAndStartingPosition) {
     Open();
     EnterSetup();
-    backend.PushClickOn(window->cmdClearBoard);
+    backend.PushClickOn(window->Setup.cmdClearBoard);
     Play();
-    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->lblSquare[s].Caption(), " ");
-    for (const forms::CheckBox* b : {&window->chkWKKSide, &window->chkWKQSide, &window->chkBKKSide,
-                                     &window->chkBKQSide, &window->chkEnPassant})
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(window->Board.lblSquare[s].Caption(), " ");
+    for (const forms::CheckBox* b : {&window->Setup.chkWKKSide, &window->Setup.chkWKQSide, &window->Setup.chkBKKSide,
+                                     &window->Setup.chkBKQSide, &window->Setup.chkEnPassant})
         EXPECT_EQ(b->Value(), 0);
-    EXPECT_TRUE(window->cmdResume.HasFocus());
-    backend.PushClickOn(window->cmdStartPos);
+    EXPECT_TRUE(window->Setup.cmdResume.HasFocus());
+    backend.PushClickOn(window->Setup.cmdStartPos);
     Play();
-    EXPECT_EQ(window->lblSquare[Sq("e1")].Caption(), "K");
-    EXPECT_EQ(window->chkWKKSide.Value(), 1);
-    EXPECT_TRUE(window->optW2Move.Value());
+    EXPECT_EQ(window->Board.lblSquare[Sq("e1")].Caption(), "K");
+    EXPECT_EQ(window->Setup.chkWKKSide.Value(), 1);
+    EXPECT_TRUE(window->Setup.optW2Move.Value());
 }
 
 TEST_F(SetupModeTest, KingAndRooksAtHomeAskAboutCastlingAndTheGameStartsThere) {
     Open();
     EnterSetup();
     SetUp({{kWK, "e1"}, {kWR, "h1"}, {kWR, "a1"}, {kBK, "e8"}, {kBR, "h8"}});
-    window->chkBKKSide.SetValue(1);  // ticked already: not asked
+    window->Setup.chkBKKSide.SetValue(1);  // ticked already: not asked
     const std::size_t boxes = backend.Boxes().size();
-    backend.PushClickOn(window->cmdResume);
+    backend.PushClickOn(window->Setup.cmdResume);
     backend.PushBoxAnswer(forms::kIdYes);  // White's king side
     backend.PushBoxAnswer(forms::kIdNo);   // White's queen side
     Play();
@@ -165,14 +165,14 @@ TEST_F(SetupModeTest, KingAndRooksAtHomeAskAboutCastlingAndTheGameStartsThere) {
               (std::vector<std::string>{"Should White be able to castle on the King's side?",
                                         "Should White be able to castle on the Queen's side?"}));
     EXPECT_FALSE(window->mnuESetup.Checked());
-    EXPECT_FALSE(window->fraSetup.Visible());
+    EXPECT_FALSE(window->Setup.fraSetup.Visible());
     EXPECT_TRUE(window->Header.fraHead.Visible());
-    EXPECT_TRUE(window->fraMoves.Visible());
-    EXPECT_TRUE(window->txtMoves.HasFocus());
+    EXPECT_TRUE(window->Moves.fraMoves.Visible());
+    EXPECT_TRUE(window->Moves.txtMoves.HasFocus());
     EXPECT_TRUE(window->Header.optNoResult.Value());
-    EXPECT_EQ(window->chkWKKSide.Value(), 1);
-    EXPECT_EQ(window->chkWKQSide.Value(), 0);
-    EXPECT_EQ(window->chkBKQSide.Value(), 0);  // no rook on a8: cleared without a question
+    EXPECT_EQ(window->Setup.chkWKKSide.Value(), 1);
+    EXPECT_EQ(window->Setup.chkWKQSide.Value(), 0);
+    EXPECT_EQ(window->Setup.chkBKQSide.Value(), 0);  // no rook on a8: cleared without a question
     EXPECT_EQ(state.StartFen, "4k2r/8/8/8/8/8/8/R3K2R w Kk - 0 1");
     EXPECT_TRUE(state.SetupGame);
     EXPECT_EQ(state.LastPly, 1);
@@ -191,26 +191,26 @@ TEST_F(SetupModeTest, KingAndRooksAtHomeAskAboutCastlingAndTheGameStartsThere) {
     // Play from it: castling is allowed on the king side only.
     for (const char* s : {"e1", "c1", "e1", "g1"}) ClickSquare(s);
     Play();
-    EXPECT_EQ(window->txtMoves.Text(), "1. O-O ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. O-O ");
 }
 
 TEST_F(SetupModeTest, BlackToMoveAtMoveTwelve) {
     Open();
     EnterSetup();
     SetUp({{kWK, "g1"}, {kBK, "g8"}, {kWN, "b1"}, {kBP, "e7"}});
-    window->optB2Move.SetValue(true);
-    window->txtMoveNo.SetText("12");
-    backend.PushClickOn(window->cmdResume);
+    window->Setup.optB2Move.SetValue(true);
+    window->Setup.txtMoveNo.SetText("12");
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_EQ(state.StartFen, "6k1/4p3/8/8/8/8/8/1N4K1 b - - 0 12");
     for (const char* s : {"e7", "e5", "b1", "c3"}) ClickSquare(s);
     Play();
-    EXPECT_EQ(window->txtMoves.Text(), "12... e5 13. Nc3 ");
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "12... e5 13. Nc3 ");
 
-    window->txtMoves.SetText("");
+    window->Moves.txtMoves.SetText("");
     EnterSetup();
-    window->txtMoveNo.SetText("abc");
-    backend.PushClickOn(window->cmdResume);
+    window->Setup.txtMoveNo.SetText("abc");
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_EQ(state.PositionBuffers[1].FullmoveNumber, 0);
 }
@@ -236,22 +236,22 @@ TEST_F(SetupModeTest, PositionsTheRulesCannotPlayAreRefusedAndSetupStaysOn) {
     EnterSetup();
     for (const Case& c : cases) {
         const position::PositionRecord before = state.PositionBuffers[1];
-        backend.PushClickOn(window->cmdClearBoard);
+        backend.PushClickOn(window->Setup.cmdClearBoard);
         for (const auto& [piece, square] : c.pieces) {
             ClickPalette(piece);
             ClickSquare(square);
         }
-        if (c.blackToMove) backend.PushClickOn(window->optB2Move);
+        if (c.blackToMove) backend.PushClickOn(window->Setup.optB2Move);
         Play();
         const std::size_t boxes = backend.Boxes().size();
-        backend.PushClickOn(window->cmdResume);
+        backend.PushClickOn(window->Setup.cmdResume);
         backend.PushBoxAnswer(forms::kIdOk);
         Play();
         EXPECT_EQ(BoxTextsSince(boxes), std::vector<std::string>{c.message});
         EXPECT_TRUE(window->mnuESetup.Checked());
-        EXPECT_TRUE(window->fraSetup.Visible());
+        EXPECT_TRUE(window->Setup.fraSetup.Visible());
         EXPECT_EQ(state.PositionBuffers[1], before);
-        window->optW2Move.SetValue(true);
+        window->Setup.optW2Move.SetValue(true);
     }
 }
 
@@ -272,13 +272,13 @@ TEST_F(SetupModeTest, EnPassantEntries) {
     };
     for (const Case& c : cases) {
         EnterSetup();
-        backend.PushClickOn(window->cmdStartPos);
+        backend.PushClickOn(window->Setup.cmdStartPos);
         Play();
-        window->optB2Move.SetValue(true);
-        window->chkEnPassant.SetValue(1);
-        window->txtEnPassant.SetText(c.typed);
+        window->Setup.optB2Move.SetValue(true);
+        window->Setup.chkEnPassant.SetValue(1);
+        window->Setup.txtEnPassant.SetText(c.typed);
         const std::size_t boxes = backend.Boxes().size();
-        backend.PushClickOn(window->cmdResume);
+        backend.PushClickOn(window->Setup.cmdResume);
         for (std::size_t i = 0; i < c.messages.size(); ++i) backend.PushBoxAnswer(forms::kIdOk);
         Play();
         EXPECT_EQ(BoxTextsSince(boxes), c.messages) << c.typed;
@@ -291,8 +291,8 @@ TEST_F(SetupModeTest, EnPassantEntries) {
 TEST_F(SetupModeTest, AnsweringNoToACastlingQuestionLeavesTheRightOff) {
     Open();
     EnterSetup();  // from the starting position, all four rights on
-    window->chkWKKSide.SetValue(0);
-    backend.PushClickOn(window->cmdResume);
+    window->Setup.chkWKKSide.SetValue(0);
+    backend.PushClickOn(window->Setup.cmdResume);
     backend.PushBoxAnswer(forms::kIdNo);
     Play();
     EXPECT_FALSE(window->mnuESetup.Checked());
@@ -306,10 +306,10 @@ TEST_F(SetupModeTest, AnsweringNoToACastlingQuestionLeavesTheRightOff) {
 TEST_F(SetupModeTest, KeyboardPlacesPiecesAtTheCursor) {
     Open();
     EnterSetup();
-    backend.PushClickOn(window->cmdClearBoard);
+    backend.PushClickOn(window->Setup.cmdClearBoard);
     Play();
-    window->picBoard.SetFocus();
-    window->picBoard.SetCursorSquare(Sq("e1"));
+    window->Board.picBoard.SetFocus();
+    window->Board.picBoard.SetCursorSquare(Sq("e1"));
     backend.PushKey(U'K');
     for (int i = 0; i < 7; ++i) backend.PushKey(forms::kKeyUp);
     backend.PushKey(U'k');
@@ -319,13 +319,13 @@ TEST_F(SetupModeTest, KeyboardPlacesPiecesAtTheCursor) {
     backend.PushKey(U' ');  // the same choice again
     backend.PushKey(forms::kKeyDelete);
     Play();
-    EXPECT_EQ(window->lblSquare[Sq("e1")].Caption(), "K");
-    EXPECT_EQ(window->lblSquare[Sq("e1")].ForeColor(), state.WhitePieceColor);
-    EXPECT_EQ(window->lblSquare[Sq("e8")].Caption(), "K");
-    EXPECT_EQ(window->lblSquare[Sq("e8")].ForeColor(), state.BlackPieceColor);
-    EXPECT_EQ(window->lblSquare[Sq("d8")].Caption(), "Q");
-    EXPECT_EQ(window->lblSquare[Sq("c8")].Caption(), " ");  // placed, then cleared
-    backend.PushClickOn(window->cmdResume);
+    EXPECT_EQ(window->Board.lblSquare[Sq("e1")].Caption(), "K");
+    EXPECT_EQ(window->Board.lblSquare[Sq("e1")].ForeColor(), state.WhitePieceColor);
+    EXPECT_EQ(window->Board.lblSquare[Sq("e8")].Caption(), "K");
+    EXPECT_EQ(window->Board.lblSquare[Sq("e8")].ForeColor(), state.BlackPieceColor);
+    EXPECT_EQ(window->Board.lblSquare[Sq("d8")].Caption(), "Q");
+    EXPECT_EQ(window->Board.lblSquare[Sq("c8")].Caption(), " ");  // placed, then cleared
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_EQ(state.StartFen, "3qk3/8/8/8/8/8/8/4K3 w - - 0 1");
 }
@@ -336,14 +336,14 @@ TEST_F(SetupModeTest, NewGameLeavesSetupModeAndBoardClicksPlayMovesAgain) {
     backend.PushCtrl('n');
     Play();
     EXPECT_FALSE(window->mnuESetup.Checked());
-    EXPECT_FALSE(window->fraSetup.Visible());
+    EXPECT_FALSE(window->Setup.fraSetup.Visible());
     EXPECT_TRUE(window->Header.fraHead.Visible());
-    EXPECT_TRUE(window->fraMoves.Visible());
+    EXPECT_TRUE(window->Moves.fraMoves.Visible());
     ClickSquare("e2");
     ClickSquare("e4");
     Play();
-    EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
-    EXPECT_EQ(window->lblSquare[Sq("e2")].Caption(), " ");  // an empty square
+    EXPECT_EQ(window->Board.lblSquare[Sq("e4")].Caption(), "P");
+    EXPECT_EQ(window->Board.lblSquare[Sq("e2")].Caption(), " ");  // an empty square
     EXPECT_EQ(state.LastPly, 2);
 }
 
@@ -354,14 +354,14 @@ TEST_F(SetupModeTest, StartsFromTheShownPositionAndResumeKeepsSideAndRights) {
     Play();
     ASSERT_EQ(state.LastPly, 5);
     EnterSetupOverMoves();
-    EXPECT_TRUE(window->optW2Move.Value());
-    EXPECT_EQ(window->chkWKKSide.Value(), 0);
-    EXPECT_EQ(window->chkWKQSide.Value(), 0);
-    EXPECT_EQ(window->chkBKKSide.Value(), 1);
-    EXPECT_EQ(window->chkBKQSide.Value(), 1);
+    EXPECT_TRUE(window->Setup.optW2Move.Value());
+    EXPECT_EQ(window->Setup.chkWKKSide.Value(), 0);
+    EXPECT_EQ(window->Setup.chkWKQSide.Value(), 0);
+    EXPECT_EQ(window->Setup.chkBKKSide.Value(), 1);
+    EXPECT_EQ(window->Setup.chkBKQSide.Value(), 1);
 
     const std::size_t boxes = backend.Boxes().size();
-    backend.PushClickOn(window->cmdResume);
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_EQ(BoxTextsSince(boxes), std::vector<std::string>{});  // nothing to ask
     const position::PositionRecord& p = state.PositionBuffers[1];
@@ -375,10 +375,10 @@ TEST_F(SetupModeTest, BlackToMoveAndTheEnPassantSquareAreTakenOver) {
     ClickSquare("e4");
     Play();
     EnterSetupOverMoves();
-    EXPECT_TRUE(window->optB2Move.Value());
-    EXPECT_FALSE(window->optW2Move.Value());
-    EXPECT_EQ(window->chkEnPassant.Value(), 1);
-    EXPECT_EQ(window->txtEnPassant.Text(), "e3");
+    EXPECT_TRUE(window->Setup.optB2Move.Value());
+    EXPECT_FALSE(window->Setup.optW2Move.Value());
+    EXPECT_EQ(window->Setup.chkEnPassant.Value(), 1);
+    EXPECT_EQ(window->Setup.txtEnPassant.Text(), "e3");
 }
 
 TEST_F(SetupModeTest, CancelAndEscLeaveSetupChangingNothing) {
@@ -386,33 +386,33 @@ TEST_F(SetupModeTest, CancelAndEscLeaveSetupChangingNothing) {
     ClickSquare("e2");
     ClickSquare("e4");
     Play();
-    const std::string moves = window->txtMoves.Text();
+    const std::string moves = window->Moves.txtMoves.Text();
     const position::PositionRecord shown = state.PositionBuffers[1];
     for (bool byEsc : {false, true}) {
         SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
         EnterSetupOverMoves();
-        backend.PushClickOn(window->cmdClearBoard);
+        backend.PushClickOn(window->Setup.cmdClearBoard);
         ClickPalette(kWQ);
         ClickSquare("d5");
-        backend.PushClickOn(window->cmdStartPos);
+        backend.PushClickOn(window->Setup.cmdStartPos);
         ClickSquare("d6");
         if (byEsc)
             backend.PushKey(forms::kKeyEscape);
         else
-            backend.PushClickOn(window->cmdCancelSetup);
+            backend.PushClickOn(window->Setup.cmdCancelSetup);
         Play();
         EXPECT_FALSE(state.SetupMode);
         EXPECT_FALSE(window->mnuESetup.Checked());
-        EXPECT_FALSE(window->fraSetup.Visible());
+        EXPECT_FALSE(window->Setup.fraSetup.Visible());
         EXPECT_TRUE(window->Header.fraHead.Visible());
-        EXPECT_TRUE(window->fraMoves.Visible());
-        EXPECT_EQ(window->txtMoves.Text(), moves);
+        EXPECT_TRUE(window->Moves.fraMoves.Visible());
+        EXPECT_EQ(window->Moves.txtMoves.Text(), moves);
         EXPECT_EQ(state.LastPly, 2);
         EXPECT_EQ(position::EncodePositionRecord(state.PositionBuffers[1]),
                   position::EncodePositionRecord(shown));
-        EXPECT_EQ(window->lblSquare[Sq("e4")].Caption(), "P");
-        EXPECT_EQ(window->lblSquare[Sq("d5")].Caption(), " ");
-        EXPECT_EQ(window->lblSquare[Sq("d6")].Caption(), " ");
+        EXPECT_EQ(window->Board.lblSquare[Sq("e4")].Caption(), "P");
+        EXPECT_EQ(window->Board.lblSquare[Sq("d5")].Caption(), " ");
+        EXPECT_EQ(window->Board.lblSquare[Sq("d6")].Caption(), " ");
     }
     // Play goes on from the position before setup.
     ClickSquare("e7");
@@ -426,7 +426,7 @@ TEST_F(SetupModeTest, ThePositionBuiltKeepsEachPiecesSideWhateverItsColour) {
     Open();
     EnterSetup();
     SetUp({{kWK, "e1"}, {kBK, "e8"}, {kBP, "d7"}});
-    backend.PushClickOn(window->cmdResume);
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_FALSE(state.SetupMode);
     const position::PositionRecord& p = state.PositionBuffers[1];
@@ -445,8 +445,8 @@ TEST_F(SetupModeTest, StartsFromTheCountersOfTheShownPositionAndResumeKeepsThem)
     for (const char* sq : {"e2", "e4", "e7", "e5", "g1", "f3"}) ClickSquare(sq);
     Play();
     EnterSetupOverMoves();
-    EXPECT_EQ(window->txtMoveNo.Text(), "2");
-    backend.PushClickOn(window->cmdResume);
+    EXPECT_EQ(window->Setup.txtMoveNo.Text(), "2");
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     ASSERT_FALSE(state.SetupMode);
     EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1),
@@ -458,8 +458,8 @@ TEST_F(SetupModeTest, StartsFromTheCountersOfTheShownPositionAndResumeKeepsThem)
     ClickPalette(kWP);
     ClickSquare("a3");
     Play();
-    window->txtMoveNo.SetText("7");
-    backend.PushClickOn(window->cmdResume);
+    window->Setup.txtMoveNo.SetText("7");
+    backend.PushClickOn(window->Setup.cmdResume);
     Play();
     ASSERT_FALSE(state.SetupMode);
     EXPECT_EQ(state.StartFen, "rnbqkbnr/pppp1ppp/8/4p3/4P3/P4N2/PPPP1PPP/RNBQKB1R b KQkq - 0 7");

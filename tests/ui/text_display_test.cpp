@@ -44,8 +44,8 @@ struct TextDisplayTest : MainWindowFixture {
         return out;
     }
     void ShowGame(int game, int ply) {
-        window->hscPGNGame.SetValue(game);
-        window->hscPGNMove.SetValue(ply);
+        window->Viewer.hscPGNGame.SetValue(game);
+        window->Viewer.hscPGNMove.SetValue(ply);
         Play();
     }
     std::string FileText() const {
@@ -73,7 +73,7 @@ TEST_F(TextDisplayTest, EachTextShowsInItsOwnEncoding) {
         {2, 1, &window->Header.txtBlack, "Réti    "},
         {2, 2, &window->txtAnnot, "Réti's æsthetic idea"},
         {3, 1, &window->Header.txtEvent, "Bell•←[2J"},                // control bytes as pictures
-        {3, 1, &window->Header.txtWhite, "Nguyễn, Ding �  "},        // marks composed, wide as one cell
+        {3, 1, &window->Header.txtWhite, "Nguyễn, Ding 丁  "},       // marks composed, wide in two cells
         {3, 1, &window->Header.txtBlack, "Károly"},
         {3, 2, &window->txtAnnot, "♔ is safe"},                // a UTF-8 piece from the file
     };
@@ -90,16 +90,16 @@ TEST_F(TextDisplayTest, FigurinesShowOnTheBoardAndPaletteOnly) {
     backend.PushCtrl('v');  // View Figurine Pieces
     Play();
     ASSERT_TRUE(window->mnuVFigures.Checked());
-    EXPECT_EQ(Shown(window->lblSquare[60], 3), " ♚ ");  // the White king on e1
-    EXPECT_EQ(Shown(window->lblSquare[2], 3), " ♝ ");   // the Black bishop on c8
+    EXPECT_EQ(Shown(window->Board.lblSquare[60], 3), " ♚ ");  // the White king on e1
+    EXPECT_EQ(Shown(window->Board.lblSquare[2], 3), " ♝ ");   // the Black bishop on c8
     EXPECT_EQ(window->Header.txtBlack.Text(), "R\xE9ti");     // byte 233, the bishop's code
     EXPECT_EQ(Shown(window->Header.txtBlack, 4), "Réti");
 
     window->mnuESetup.Click();
     Play();
-    ASSERT_TRUE(window->lblPiece[6].EffectiveVisible());
-    EXPECT_EQ(Shown(window->lblPiece[6], 2), "W♝");
-    EXPECT_EQ(Shown(window->lblPiece[1], 2), "B♚");
+    ASSERT_TRUE(window->Setup.lblPiece[6].EffectiveVisible());
+    EXPECT_EQ(Shown(window->Setup.lblPiece[6], 2), "W♝");
+    EXPECT_EQ(Shown(window->Setup.lblPiece[1], 2), "B♚");
 }
 
 TEST_F(TextDisplayTest, ReviseKeepsTheBytesOfAnUneditedWindows1252Game) {

@@ -33,20 +33,20 @@ struct VariationTest : MainWindowFixture {
     std::string Fen() const { return pgn::PositionToFen(state.PositionBuffers[1], 1); }
     // A click on the first character of `san` in row `row` of the moves box.
     void ClickMove(int row, const std::string& san) {
-        const std::string& text = window->txtPGNMoves.Text();
+        const std::string& text = window->Moves.txtPGNMoves.Text();
         std::size_t start = 0;
         for (int r = 0; r < row; ++r) start = text.find("\r\n", start) + 2;
         const std::size_t at = text.find(san, start);
         ASSERT_NE(at, std::string::npos) << san;
-        backend.PushClickOn(window->txtPGNMoves, static_cast<int>(at - start), row);
+        backend.PushClickOn(window->Moves.txtPGNMoves, static_cast<int>(at - start), row);
         Play();
     }
     std::string Marked() const {
-        const forms::TextBox& box = window->txtPGNMoves;
+        const forms::TextBox& box = window->Moves.txtPGNMoves;
         return box.Text().substr(static_cast<std::size_t>(box.MarkStart()),
                                  static_cast<std::size_t>(box.MarkLength()));
     }
-    std::string Place() const { return window->fraPGNMoves.Caption(); }
+    std::string Place() const { return window->Moves.fraPGNMoves.Caption(); }
     void Key(char32_t key, bool ctrl = false) {
         backend.PushKey(key, false, ctrl);
         Play();
@@ -62,12 +62,12 @@ TEST_F(VariationTest, AClickOnAnyMoveShowsItsPositionCommentAndPlace) {
     ClickMove(0, "c5");
     EXPECT_EQ(Fen(), kAfterC5);
     EXPECT_EQ(state.CurrentPly, 3);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1... c5");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1... c5");
     EXPECT_EQ(Place(), "1... c5 (variation 1 of 2, depth 1)");
     EXPECT_EQ(Marked(), "c5");
     EXPECT_TRUE(window->fraAnnot.Visible());
     EXPECT_EQ(window->txtAnnot.Text(), "Sicilian");
-    EXPECT_EQ(window->hscPGNMove.Value(), 1);  // the bar stays on the main line
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 1);  // the bar stays on the main line
 
     ClickMove(1, "c3");
     EXPECT_EQ(Fen(), kAfterC3);
@@ -82,13 +82,13 @@ TEST_F(VariationTest, AClickOnAnyMoveShowsItsPositionCommentAndPlace) {
     // one step away from where the bar stood while the variation was shown).
     ClickMove(0, "e4");
     EXPECT_EQ(state.CurrentPly, 2);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
     EXPECT_EQ(window->txtAnnot.Text(), "King pawn");
     EXPECT_EQ(Place(), "Moves from " + pgnPath);
     EXPECT_EQ(Marked(), "e4");
     ClickMove(2, "Nf3!?");
     EXPECT_EQ(state.CurrentPly, 4);
-    EXPECT_EQ(window->hscPGNMove.Value(), 4);
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 4);
     EXPECT_EQ(Place(), "2. Nf3 !?");
     EXPECT_EQ(Marked(), "Nf3!?");
 
@@ -115,35 +115,35 @@ TEST_F(VariationTest, OpeningAnotherFileNamesItInTheCaption) {
 }
 
 TEST_F(VariationTest, KeysEnterWalkAndLeaveVariations) {
-    window->hscPGNMove.SetFocus();
+    window->Viewer.hscPGNMove.SetFocus();
     Key(forms::kKeyRight);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
     const int bells = backend.Bells();
 
     // Two variations start at 1... e5: the list chooses; Esc chooses none.
     backend.PushKey(forms::kKeyDown, false, true);
     backend.PushKey(forms::kKeyEscape);
     Play();
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
     backend.PushKey(forms::kKeyDown, false, true);
     backend.PushKey(forms::kKeyDown);
     backend.PushKey(forms::kKeyEnter);
     Play();
     EXPECT_EQ(Fen(), kAfterE6);
     Key(forms::kKeyUp, true);  // back to the move the variation left from
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
     EXPECT_EQ(Place(), "Moves from " + pgnPath);
 
     backend.PushKey(forms::kKeyRight, false, true);
     backend.PushKey(forms::kKeyEnter);
     Play();
     EXPECT_EQ(Fen(), kAfterC5);
-    window->hscPGNMove.SetFocus();
+    window->Viewer.hscPGNMove.SetFocus();
     Key(forms::kKeyRight);  // the arrows walk the variation
-    EXPECT_EQ(window->lblPGNMove.Caption(), "2. Nf3");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "2. Nf3");
     Key(forms::kKeyLeft);
     Key(forms::kKeyRight, true);  // one deeper: the variation of 2. Nf3
-    EXPECT_EQ(window->lblPGNMove.Caption(), "2. c3");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "2. c3");
     Key(forms::kKeyRight);
     EXPECT_EQ(Fen(), kAfterD5);
     Key(forms::kKeyRight);  // the end of the line
@@ -153,27 +153,27 @@ TEST_F(VariationTest, KeysEnterWalkAndLeaveVariations) {
     Key(forms::kKeyLeft);
     EXPECT_EQ(Fen(), kAfterC5);  // before 2. c3 stands 1... c5
     Key(forms::kKeyLeft, true);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1. e4");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1. e4");
     Key(forms::kKeyLeft, true);  // on the main line there is nothing to leave
     EXPECT_EQ(backend.Bells(), bells + 2);
     Key(forms::kKeyRight);  // and the arrows step the main line again
-    EXPECT_EQ(window->lblPGNMove.Caption(), "1... e5");
-    EXPECT_EQ(window->hscPGNMove.Value(), 3);
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "1... e5");
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 3);
 }
 
 TEST_F(VariationTest, TheScrollBarArrowsWalkAVariationAndItsTrackReturnsToTheMainLine) {
     ClickMove(0, "c5");
-    backend.PushClickOn(window->hscPGNMove, window->hscPGNMove.Width() - 1, 0);
+    backend.PushClickOn(window->Viewer.hscPGNMove, window->Viewer.hscPGNMove.Width() - 1, 0);
     Play();
-    EXPECT_EQ(window->lblPGNMove.Caption(), "2. Nf3");
-    EXPECT_EQ(window->hscPGNMove.Value(), 1);
-    window->hscPGNMove.SetValue(5);
-    EXPECT_EQ(window->lblPGNMove.Caption(), "2... Nc6");
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "2. Nf3");
+    EXPECT_EQ(window->Viewer.hscPGNMove.Value(), 1);
+    window->Viewer.hscPGNMove.SetValue(5);
+    EXPECT_EQ(window->Viewer.lblPGNMove.Caption(), "2... Nc6");
     EXPECT_EQ(Place(), "Moves from " + pgnPath);
 }
 
 TEST_F(VariationTest, AnalysisFromAVariationMoveStartsThereAndResumeComesBack) {
-    window->hscPGNMove.SetValue(4);  // Resume puts the bar one step from here
+    window->Viewer.hscPGNMove.SetValue(4);  // Resume puts the bar one step from here
     ClickMove(1, "d5");
     ASSERT_EQ(Fen(), kAfterD5);
     window->mnuEAnalyze.Click();
@@ -189,7 +189,7 @@ TEST_F(VariationTest, AnalysisFromAVariationMoveStartsThereAndResumeComesBack) {
 }
 
 TEST_F(VariationTest, AnEditedMovesBoxIsNoLongerReadAsMoves) {
-    window->txtPGNMoves.SetText(std::string("1. d4 d5 (1... Nf6) *\r\n"));
+    window->Moves.txtPGNMoves.SetText(std::string("1. d4 d5 (1... Nf6) *\r\n"));
     ClickMove(0, "Nf6");
     EXPECT_EQ(state.CurrentPly, 1);
     EXPECT_EQ(Fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
