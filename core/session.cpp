@@ -7,6 +7,7 @@
 #include "pgn/position_store.h"
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
+#include "position/chess960_start.h"
 #include "position/legal_moves.h"
 #include "position/legality.h"
 
@@ -99,6 +100,23 @@ platform::Status Session::NewGame() {
     position::SetInitialPosition(state_.PositionBuffers);
     return StartGameFrom(state_.PositionBuffers[1], false);
 }
+
+platform::Status Session::NewChess960Game(int number) {
+    position::PositionRecord start;
+    if (!position::WriteChess960StartPosition(start, number))
+        return platform::Failure{std::string(kChess960NumberMessage)};
+    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+    return StartGameFrom(start, true);
+}
+
+bool Session::PlaceChess960Start(int number) {
+    position::PositionRecord start;
+    if (!position::WriteChess960StartPosition(start, number)) return false;
+    state_.SetupPosition = start;
+    return true;
+}
+
+int Session::RandomChess960Number() { return position::RandomChess960Number(random_); }
 
 platform::Status Session::CheckReadable(const std::string& path) {
     platform::ByteFile probe;

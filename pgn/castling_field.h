@@ -23,9 +23,4 @@ void ReadCastlingField(std::string_view field, position::PositionRecord& p);
 // four characters, written at `out`; returns the end.
 char* WriteCastlingField(const position::PositionRecord& p, char* out);
 
-// True when a right's king and rook stand where it needs them: the king of that colour on
-// its back rank, the rook on the right's file there, on the right's side of the king (in a
-// standard position, king on e1/e8 and rook in the corner).
-bool CastlingPairInPlace(const position::PositionRecord& p, int right);
-
 }  // namespace pgn

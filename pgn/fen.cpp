@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pgn/castling_field.h"
+#include "position/castling_rooks.h"
 #include "position/legality.h"
 
 namespace pgn {
@@ -84,7 +85,7 @@ FenReadResult ReadStartFen(std::string_view fen) {
     using position::kBlack;
     using position::kWhite;
     for (int right = 0; right < 4; ++right)
-        if (!CastlingPairInPlace(p, right)) p.CastlingRights[right] = 0;
+        if (!position::CastlingRookInPlace(p, right)) p.CastlingRights[right] = 0;
     // Only a square that a pawn of the side not to move can just have skipped: on rank 6 with
     // White to move (3 with Black), empty, with that pawn in front of it and its start square
     // behind it empty. Any other square would let a diagonal pawn step remove a piece that
