@@ -3,9 +3,12 @@
 // by legality_test and move_execution_test.
 #include <gtest/gtest.h>
 
+#include "position/castling_rooks.h"
+#include "position/chess960_drop.h"
 #include "position/chess960_start.h"
 #include "position/legal_moves.h"
 #include "position/san.h"
+#include "position/setup_rules.h"
 #include "tests/position/test_board.h"
 
 namespace position {
@@ -103,6 +106,54 @@ TEST(Chess960CastlingTest, ListingAndSanNameCastlingByTheRooksSquare) {
     EXPECT_EQ(b[2].Squares[Sq("d1")].Piece, 'R');
     EXPECT_EQ(b[2].Squares[Sq("a1")].Piece, ' ');
     EXPECT_EQ(b[2].Squares[Sq("b1")].Piece, ' ');
+}
+
+}  // namespace
+}  // namespace position
+
+namespace position {
+namespace {
+
+TEST(Chess960KingDropTest, TheCastlingSquareCastlesWhenNoKingStepGoesThere) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        bool chess960;
+        const char* from;
+        const char* to;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"g1 is no step from b1: castles with the h-rook", "4k3/8/8/8/8/8/8/1K5R w K", true, "b1", "g1", "h1"},
+        {"c1 is a step from b1 as well: the king steps", "4k3/8/8/8/8/8/8/RK6 w Q", true, "b1", "c1", "c1"},
+        {"dropped on its rook", "4k3/8/8/8/8/8/8/1K5R w K", true, "b1", "h1", "h1"},
+        {"castling not legal: the drop stays", "4k3/8/8/8/8/3r4/8/1K5R w K", true, "b1", "g1", "g1"},
+        {"no right", "4k3/8/8/8/8/8/8/1K5R w -", true, "b1", "g1", "g1"},
+        {"standard chess is left alone", "4k3/8/8/8/8/8/8/4K2R w K", false, "e1", "g1", "g1"},
+        {"a rook is no king", "4k3/8/8/8/8/8/8/1K4R1 w K", true, "g1", "c1", "c1"},
+    };
+    for (const Case& c : cases) {
+        PositionRecord p = BoardFromFen(c.fen);
+        p.Chess960 = c.chess960;
+        EXPECT_EQ(Chess960KingDropTarget(p, Sq(c.from), Sq(c.to)), Sq(c.played)) << c.what;
+    }
+}
+
+TEST(Chess960SetupTest, CastlingPairsAndCaptionsFollowTheOutermostRooks) {
+    PositionRecord p = BoardFromFen("r1r1k2r/8/8/8/8/8/8/1R2KR2 w -");
+    p.Chess960 = true;
+    EXPECT_TRUE(CastlingPairAtHome(p, 0));
+    EXPECT_TRUE(CastlingPairAtHome(p, 1));
+    EXPECT_EQ(CastlingBoxCaption(p, 0), "White castles with the f-rook");
+    EXPECT_EQ(CastlingBoxCaption(p, 1), "White castles with the b-rook");
+    EXPECT_EQ(CastlingBoxCaption(p, 3), "Black castles with the a-rook");
+    SetOutermostCastlingRookFiles(p);
+    EXPECT_EQ(p.CastlingRookFiles, (std::array<std::int8_t, 4>{5, 1, 7, 0}));
+    // The same board by the standard rules: only the black king side has its pair at home.
+    p.Chess960 = false;
+    EXPECT_FALSE(CastlingPairAtHome(p, 0));
+    EXPECT_TRUE(CastlingPairAtHome(p, 2));
+    EXPECT_EQ(CastlingBoxCaption(p, 0), "White can castle king's side");
 }
 
 }  // namespace
