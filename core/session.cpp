@@ -116,7 +116,9 @@ bool Session::PlaceChess960Start(int number) {
     return true;
 }
 
-int Session::RandomChess960Number() { return position::RandomChess960Number(random_); }
+int Session::RandomChess960Number() {
+    return position::RandomChess960Number(random_);
+}
 
 platform::Status Session::CheckReadable(const std::string& path) {
     platform::ByteFile probe;

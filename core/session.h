@@ -105,7 +105,9 @@ public:
     // A new Chess960 game from start position `number` (0..959), set up from its FEN. A
     // number out of range starts nothing and says kChess960NumberMessage.
     platform::Status NewChess960Game(int number);
-    static bool IsChess960Number(int number) { return number >= 0 && number < position::kChess960Positions; }
+    static bool IsChess960Number(int number) {
+        return number >= 0 && number < position::kChess960Positions;
+    }
 
     // Whether `path` can be opened for reading; a file that cannot is reported before
     // anything of the session changes.

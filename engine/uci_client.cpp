@@ -75,13 +75,15 @@ void UciClient::StartSearch() {
     ++owedBestMoves_;
     std::string text;
     if (chess960_ != chess960Sent_) {
-        text = std::string("setoption name UCI_Chess960 value ") + (chess960_ ? "true" : "false") + "\n";
+        text = std::string("setoption name UCI_Chess960 value ") + (chess960_ ? "true" : "false") +
+               "\n";
         chess960Sent_ = chess960_;
     }
     Send(text + "position " + fen_ + "\ngo infinite\n");
 }
 
-void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves, bool chess960) {
+void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves,
+                        bool chess960) {
     std::string fen = "fen " + fenText;
     if (!moves.empty()) fen += " moves";
     bool movesOk = true;

@@ -96,7 +96,7 @@ private:
     bool hasHash_ = false;
     std::string name_;
     std::string fen_;        // the position analysed, as sent after "position" (empty: none)
-    bool chess960_ = false;      // the position analysed is a Chess960 one
+    bool chess960_ = false;  // the position analysed is a Chess960 one
     bool chess960Sent_ = false;  // UCI_Chess960 as last sent to the engine (false: its default)
     bool searchWanted_ = false;
     int owedBestMoves_ = 0;  // searches started and not yet answered with "bestmove"

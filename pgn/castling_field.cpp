@@ -14,7 +14,8 @@ void ReadCastlingField(std::string_view field, position::PositionRecord& p) {
     bool chess960 = p.Chess960;
     bool letters = false, kq = false;
     p.CastlingRights = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) p.CastlingRookFiles[i] = static_cast<std::int8_t>(kStandardRookFiles[i]);
+    for (int i = 0; i < 4; ++i)
+        p.CastlingRookFiles[i] = static_cast<std::int8_t>(kStandardRookFiles[i]);
     for (char c : field) {
         const bool white = c >= 'A' && c <= 'Z';
         const int first = white ? 0 : 2;
@@ -54,8 +55,10 @@ char* WriteCastlingField(const position::PositionRecord& p, char* out) {
         }
         const int file = p.CastlingRookFiles[i];
         const bool outermost = position::OutermostCastlingRookFile(p, i) == file;
-        if (outermost && !p.ShredderFen) *out++ = kRightLetters[i];
-        else *out++ = static_cast<char>((i < 2 ? 'A' : 'a') + (file & 7));
+        if (outermost && !p.ShredderFen)
+            *out++ = kRightLetters[i];
+        else
+            *out++ = static_cast<char>((i < 2 ? 'A' : 'a') + (file & 7));
     }
     if (out == start) *out++ = '-';
     return out;

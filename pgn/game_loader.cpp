@@ -64,7 +64,8 @@ void ReplayInto(LoadedGame& game, std::string_view movetext, PositionBuffers& bu
         game.messages.push_back(OtherVariantMessage(VariantName(game.header)));
         if (!store.WritePly(1, buffers[1])) {
             game.replay.ok = false;
-            game.messages.push_back("The position store could not be written: " + store.LastError());
+            game.messages.push_back("The position store could not be written: " +
+                                    store.LastError());
         }
         return;
     }

@@ -35,7 +35,9 @@ std::string VariantName(const GameHeader& header) {
     return {};
 }
 
-VariantKind VariantOf(const GameHeader& header) { return VariantOfName(VariantName(header)); }
+VariantKind VariantOf(const GameHeader& header) {
+    return VariantOfName(VariantName(header));
+}
 
 std::string OtherVariantMessage(std::string_view variantName) {
     return "This game is played under the rules of " + std::string(variantName) +

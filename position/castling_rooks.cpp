@@ -6,9 +6,15 @@ namespace {
 
 constexpr int kStandardRookFiles[4] = {7, 0, 7, 0};
 
-int BaseOf(int right) { return right < 2 ? kA1 : kA8; }
-int ColourOf(int right) { return right < 2 ? kWhite : kBlack; }
-bool KingSide(int right) { return right % 2 == 0; }
+int BaseOf(int right) {
+    return right < 2 ? kA1 : kA8;
+}
+int ColourOf(int right) {
+    return right < 2 ? kWhite : kBlack;
+}
+bool KingSide(int right) {
+    return right % 2 == 0;
+}
 
 bool HoldsRook(const PositionRecord& p, int square, int colour) {
     return p.Squares[square].Piece == 'R' && p.Squares[square].Colour == colour;
@@ -49,7 +55,8 @@ bool CastlingRookInPlace(const PositionRecord& p, int right) {
 void SetOutermostCastlingRookFiles(PositionRecord& p) {
     for (int right = 0; right < 4; ++right) {
         const int file = OutermostCastlingRookFile(p, right);
-        p.CastlingRookFiles[right] = static_cast<std::int8_t>(file >= 0 ? file : kStandardRookFiles[right]);
+        p.CastlingRookFiles[right] =
+            static_cast<std::int8_t>(file >= 0 ? file : kStandardRookFiles[right]);
     }
 }
 

@@ -26,7 +26,8 @@ int Chess960KingDropTarget(const PositionRecord& p, int from, int to) {
         const bool kingSide = right == first;
         if (p.CastlingRights[right] != -1 || to != base + (kingSide ? 6 : 2)) continue;
         const int rookSquare = base + p.CastlingRookFiles[right];
-        if (rookSquare != to && LegalMove(p, from, rookSquare) && !LegalMove(p, from, to)) return rookSquare;
+        if (rookSquare != to && LegalMove(p, from, rookSquare) && !LegalMove(p, from, to))
+            return rookSquare;
     }
     return to;
 }

@@ -19,7 +19,7 @@ std::string Chess960BackRank(int number) {
     int n = number;
     rank[2 * (n % 4) + 1] = 'B';  // the bishop on a light square: b, d, f or h
     n /= 4;
-    rank[2 * (n % 4)] = 'B';      // the one on a dark square: a, c, e or g
+    rank[2 * (n % 4)] = 'B';  // the one on a dark square: a, c, e or g
     n /= 4;
     auto placeOnEmpty = [&](int index, char piece) {
         for (int f = 0; f < 8; ++f) {
@@ -50,12 +50,15 @@ bool WriteChess960StartPosition(PositionRecord& record, int number) {
     for (int f = 0; f < 8; ++f) {
         record.Squares[f].Piece = rank[f];
         record.Squares[56 + f].Piece = rank[f];
-        if (rank[f] == 'K') record.KingSquares = {static_cast<std::int16_t>(56 + f), static_cast<std::int16_t>(f)};
+        if (rank[f] == 'K')
+            record.KingSquares = {static_cast<std::int16_t>(56 + f), static_cast<std::int16_t>(f)};
         if (rank[f] == 'R') {
             // The first rook met from a is the queen-side one.
             const std::int8_t file = static_cast<std::int8_t>(f);
-            if (rooks++ == 0) record.CastlingRookFiles[1] = record.CastlingRookFiles[3] = file;
-            else record.CastlingRookFiles[0] = record.CastlingRookFiles[2] = file;
+            if (rooks++ == 0)
+                record.CastlingRookFiles[1] = record.CastlingRookFiles[3] = file;
+            else
+                record.CastlingRookFiles[0] = record.CastlingRookFiles[2] = file;
         }
     }
     record.Chess960 = true;

@@ -67,8 +67,9 @@ template <char Piece, bool MakeEvery, typename Visit>
 // A Chess960 king's castlings onto rook squares its step candidates do not already hold
 // (those were tried, and castled, with the steps).
 template <bool MakeEvery, typename Visit>
-[[gnu::always_inline]] inline void TryChess960Castlings(const PositionRecord& current, PositionRecord& work,
-                                                        int s, int colour, const KingExposure& exposure,
+[[gnu::always_inline]] inline void TryChess960Castlings(const PositionRecord& current,
+                                                        PositionRecord& work, int s, int colour,
+                                                        const KingExposure& exposure,
                                                         const tables::CandidateList& candidates,
                                                         Visit& visit) {
     const int first = colour == kWhite ? 0 : 2;
@@ -86,12 +87,14 @@ template <bool MakeEvery, typename Visit>
 
 // The king: its candidates, and in a Chess960 position the castlings onto its rooks.
 template <bool MakeEvery, typename Visit>
-[[gnu::always_inline]] inline void TryKing(const PositionRecord& current, PositionRecord& work, int s,
-                                           int colour, const KingExposure& exposure, Visit& visit) {
+[[gnu::always_inline]] inline void TryKing(const PositionRecord& current, PositionRecord& work,
+                                           int s, int colour, const KingExposure& exposure,
+                                           Visit& visit) {
     const auto& c = tables::kCandidates;
     const tables::CandidateList& candidates = colour == kWhite ? c.whiteKing[s] : c.blackKing[s];
     TryCandidates<'K', MakeEvery>(current, work, s, colour, exposure, candidates, visit);
-    if (current.Chess960) TryChess960Castlings<MakeEvery>(current, work, s, colour, exposure, candidates, visit);
+    if (current.Chess960)
+        TryChess960Castlings<MakeEvery>(current, work, s, colour, exposure, candidates, visit);
 }
 
 // Knights and riders: the squares their move test allows, all found at once.

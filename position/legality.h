@@ -107,7 +107,8 @@ template <char Piece>
         if (p.Chess960) {
             // The king castles by moving onto its own rook; any other move is one step.
             const SquareEntry& target = p.Squares[to];
-            if (target.Piece == 'R' && target.Colour == colour) return TestChess960Castling(p, from, to, colour);
+            if (target.Piece == 'R' && target.Colour == colour)
+                return TestChess960Castling(p, from, to, colour);
             if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) return kIllegal;
         } else if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) {
             result = TestCastling(p, from, to, colour);

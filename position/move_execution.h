@@ -69,7 +69,8 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
         // A Chess960 castling names the rook's square; the king lands on the g or c file.
         int kingTo = to;
         if (IsCastlingCode(code) && work.Chess960)
-            kingTo = (code <= 2 ? kA1 : kA8) + (code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide ? 6 : 2);
+            kingTo = (code <= 2 ? kA1 : kA8) +
+                     (code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide ? 6 : 2);
         if (current.SideToMove == 'W') {
             work.KingSquares[0] = static_cast<std::int16_t>(kingTo);
             work.CastlingRights[0] = work.CastlingRights[1] = 0;

@@ -11,7 +11,8 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
     if (piece == 'K' && before.Chess960) {
         // A Chess960 castling is the king's move onto its own rook.
         const SquareEntry& target = before.Squares[to];
-        if (target.Piece == 'R' && target.Colour == mover.Colour) return to > from ? "O-O" : "O-O-O";
+        if (target.Piece == 'R' && target.Colour == mover.Colour)
+            return to > from ? "O-O" : "O-O-O";
     } else if (piece == 'K') {
         if ((from == kE1 && to == kG1) || (from == kE8 && to == kG8)) return "O-O";
         if ((from == kE1 && to == kC1) || (from == kE8 && to == kC8)) return "O-O-O";

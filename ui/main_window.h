@@ -271,8 +271,8 @@ public:
     forms::Label lblMsg;
 
     // Menus.
-    forms::MenuItem mnuFile, mnuFNew, mnuFNew960, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
-        mnuFPubAll, mnuFSep2, mnuFExit;
+    forms::MenuItem mnuFile, mnuFNew, mnuFNew960, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport,
+        mnuFPubGame, mnuFPubAll, mnuFSep2, mnuFExit;
     forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume;
     forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
         mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;

@@ -213,8 +213,10 @@ void MainWindow::OnResumeFromSetup() {
     for (int b = 0; b < 4; ++b)
         p.CastlingRights[b] = static_cast<std::int16_t>(boxes[b]->Value() == 1 ? -1 : 0);
     // A Chess960 right castles with the outermost rook on its side of the king.
-    if (p.Chess960) position::SetOutermostCastlingRookFiles(p);
-    else p.CastlingRookFiles = {7, 0, 7, 0};
+    if (p.Chess960)
+        position::SetOutermostCastlingRookFiles(p);
+    else
+        p.CastlingRookFiles = {7, 0, 7, 0};
     p.ShredderFen = false;
     p.HalfmoveClock = position::SetupHalfmoveClock(state_.PositionBuffers[1], p);
     p.FullmoveNumber = NumberAtStart(Setup.txtMoveNo.Text());

@@ -168,7 +168,8 @@ TEST(GameModelTest, AGameEnteredFromAChess960StartSaysItsVariant) {
     header.StartFen = "qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1";
     EXPECT_EQ(EnteredGame(header, "*").HeaderText("\n"),
               "[Event \"\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n[White \"\"]\n[Black \"\"]\n"
-              "[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"" + header.StartFen + "\"]\n[Variant \"Chess960\"]\n");
+              "[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"" +
+                  header.StartFen + "\"]\n[Variant \"Chess960\"]\n");
     // A standard start, or a file's own game (its tags are its own), gets no Variant tag.
     header.StartFen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
     EXPECT_EQ(EnteredGame(header, "*").HeaderText("\n").find("Variant"), std::string::npos);

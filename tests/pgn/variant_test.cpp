@@ -11,14 +11,23 @@ namespace pgn {
 namespace {
 
 TEST(VariantTest, TagValuesNamingChess960OrAnotherVariant) {
-    struct Case { const char* value; VariantKind kind; };
+    struct Case {
+        const char* value;
+        VariantKind kind;
+    };
     const Case cases[] = {
-        {"Chess960", VariantKind::Chess960},      {"chess 960", VariantKind::Chess960},
-        {"Fischerandom", VariantKind::Chess960},  {"fischerandom", VariantKind::Chess960},
-        {"Fischer Random", VariantKind::Chess960}, {"960", VariantKind::Chess960},
-        {"", VariantKind::Standard},              {"Standard", VariantKind::Standard},
-        {"From Position", VariantKind::Standard}, {"Crazyhouse", VariantKind::Other},
-        {"Atomic", VariantKind::Other},           {"King of the Hill", VariantKind::Other},
+        {"Chess960", VariantKind::Chess960},
+        {"chess 960", VariantKind::Chess960},
+        {"Fischerandom", VariantKind::Chess960},
+        {"fischerandom", VariantKind::Chess960},
+        {"Fischer Random", VariantKind::Chess960},
+        {"960", VariantKind::Chess960},
+        {"", VariantKind::Standard},
+        {"Standard", VariantKind::Standard},
+        {"From Position", VariantKind::Standard},
+        {"Crazyhouse", VariantKind::Other},
+        {"Atomic", VariantKind::Other},
+        {"King of the Hill", VariantKind::Other},
     };
     for (const Case& c : cases) EXPECT_EQ(VariantOfName(c.value), c.kind) << c.value;
 }
@@ -49,15 +58,17 @@ TEST(VariantTest, AChess960GameCastlesFromItsRooksFiles) {
         {"Shredder-FEN without a Variant tag, written back as it was read",
          Game("", "[FEN \"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1\"]", "1. O-O-O *"), 2,
          "rk5r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b ha - 1 1"},
-        {"X-FEN", Game("[Variant \"fischerandom\"]", "[FEN \"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1\"]",
-                       "1. O-O O-O-O *"),
+        {"X-FEN",
+         Game("[Variant \"fischerandom\"]",
+              "[FEN \"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1\"]", "1. O-O O-O-O *"),
          3, "2kr3r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 w - - 2 2"},
     };
     for (const Case& c : cases) {
         position::PositionBuffers buffers;
         MemoryPositionStore store;
         LoadedGame game = LoadGameFromLines(c.lines, buffers, store);
-        EXPECT_TRUE(game.replay.ok) << c.what << ": " << (game.messages.empty() ? "" : game.messages[0]);
+        EXPECT_TRUE(game.replay.ok)
+            << c.what << ": " << (game.messages.empty() ? "" : game.messages[0]);
         EXPECT_TRUE(game.start.Chess960) << c.what;
         EXPECT_EQ(game.replay.LastPly, c.lastPly) << c.what;
         EXPECT_EQ(PositionToFen(buffers[1], 1), c.lastFen) << c.what;
@@ -77,7 +88,8 @@ TEST(VariantTest, AGameOfAnotherVariantIsShownNotReplayed) {
     EXPECT_EQ(game.messages[0], OtherVariantMessage("Crazyhouse"));
     EXPECT_NE(game.messages[0].find("Crazyhouse"), std::string::npos);
     EXPECT_EQ(game.movetext, "1. e4 d5 2. exd5 Qxd5 3. N@f3 *\r\n");
-    EXPECT_EQ(PositionToFen(buffers[1], 1), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_EQ(PositionToFen(buffers[1], 1),
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     // Its text is kept: checking the score before a write raises no error it cannot judge.
     EXPECT_TRUE(ScoreErrors(game.header, game.movetext).empty());
 }

@@ -35,21 +35,68 @@ TEST(Chess960CastlingTest, WhichKingMovesOntoItsRookCastle) {
         int code;
     };
     const Case cases[] = {
-        {"queen side, king on b, rook on a", "4k3/8/8/8/8/8/8/RK6 w Q", {7, 0, 7, 0}, "b1", "a1", kWhiteCastlesQueenSide},
-        {"king side, king on f, rook on g beside it", "4k3/8/8/8/8/8/8/5KR1 w K", {6, 0, 7, 0}, "f1", "g1",
+        {"queen side, king on b, rook on a",
+         "4k3/8/8/8/8/8/8/RK6 w Q",
+         {7, 0, 7, 0},
+         "b1",
+         "a1",
+         kWhiteCastlesQueenSide},
+        {"king side, king on f, rook on g beside it",
+         "4k3/8/8/8/8/8/8/5KR1 w K",
+         {6, 0, 7, 0},
+         "f1",
+         "g1",
          kWhiteCastlesKingSide},
-        {"king side, king on g stays", "4k3/8/8/8/8/8/8/6KR w K", {7, 0, 7, 0}, "g1", "h1", kWhiteCastlesKingSide},
-        {"Black queen side over c8 and d8", "r3k3/8/8/8/8/8/8/4K3 b q", {7, 0, 7, 0}, "e8", "a8",
+        {"king side, king on g stays",
+         "4k3/8/8/8/8/8/8/6KR w K",
+         {7, 0, 7, 0},
+         "g1",
+         "h1",
+         kWhiteCastlesKingSide},
+        {"Black queen side over c8 and d8",
+         "r3k3/8/8/8/8/8/8/4K3 b q",
+         {7, 0, 7, 0},
+         "e8",
+         "a8",
          kBlackCastlesQueenSide},
         {"no right for that rook", "4k3/8/8/8/8/8/8/RK6 w K", {7, 0, 7, 0}, "b1", "a1", kIllegal},
-        {"the right names another rook's file", "4k3/8/8/8/8/8/8/RK6 w Q", {7, 2, 7, 0}, "b1", "a1", kIllegal},
-        {"the king's end square is taken", "4k3/8/8/8/8/8/8/RKN5 w Q", {7, 0, 7, 0}, "b1", "a1", kIllegal},
-        {"the rook's end square is taken", "4k3/8/8/8/8/8/8/1R1BK3 w Q", {7, 1, 7, 0}, "e1", "b1", kIllegal},
+        {"the right names another rook's file",
+         "4k3/8/8/8/8/8/8/RK6 w Q",
+         {7, 2, 7, 0},
+         "b1",
+         "a1",
+         kIllegal},
+        {"the king's end square is taken",
+         "4k3/8/8/8/8/8/8/RKN5 w Q",
+         {7, 0, 7, 0},
+         "b1",
+         "a1",
+         kIllegal},
+        {"the rook's end square is taken",
+         "4k3/8/8/8/8/8/8/1R1BK3 w Q",
+         {7, 1, 7, 0},
+         "e1",
+         "b1",
+         kIllegal},
         {"the king in check", "4k3/8/8/8/8/8/1r6/RK6 w Q", {7, 0, 7, 0}, "b1", "a1", kIllegal},
-        {"the king passes an attacked square", "4k3/8/8/8/8/3r4/8/1K5R w K", {7, 0, 7, 0}, "b1", "h1", kIllegal},
-        {"only the rook's square attacked", "4k2r/8/8/8/8/8/8/5K1R w K", {7, 0, 7, 0}, "f1", "h1",
+        {"the king passes an attacked square",
+         "4k3/8/8/8/8/3r4/8/1K5R w K",
+         {7, 0, 7, 0},
+         "b1",
+         "h1",
+         kIllegal},
+        {"only the rook's square attacked",
+         "4k2r/8/8/8/8/8/8/5K1R w K",
+         {7, 0, 7, 0},
+         "f1",
+         "h1",
          kWhiteCastlesKingSide},
-        {"the king's destination is no castling", "4k3/8/8/8/8/8/8/1K5R w K", {7, 0, 7, 0}, "b1", "g1", kIllegal},
+        {"the king's destination is no castling",
+         "4k3/8/8/8/8/8/8/1K5R w K",
+         {7, 0, 7, 0},
+         "b1",
+         "g1",
+         kIllegal},
     };
     for (const Case& c : cases) {
         const PositionRecord p = Chess960Board(c.fen, c.files);
@@ -74,8 +121,13 @@ TEST(Chess960CastlingTest, KingAndRookLandOnTheirSquaresAndTheRightsGo) {
 
 TEST(Chess960CastlingTest, ARightGoesWithItsRookFromItsStartFile) {
     // Rights by the rooks on b and g; a rook moving from c or a capture on f changes nothing.
-    const PositionRecord start = Chess960Board("1rr1k1r1/8/8/8/8/8/8/1RR1K1R1 w KQkq", {6, 1, 6, 1});
-    struct Case { const char* from; const char* to; std::array<std::int16_t, 4> rights; };
+    const PositionRecord start =
+        Chess960Board("1rr1k1r1/8/8/8/8/8/8/1RR1K1R1 w KQkq", {6, 1, 6, 1});
+    struct Case {
+        const char* from;
+        const char* to;
+        std::array<std::int16_t, 4> rights;
+    };
     const Case cases[] = {
         {"b1", "b5", {-1, 0, -1, -1}},
         {"g1", "g7", {0, -1, -1, -1}},
@@ -124,10 +176,13 @@ TEST(Chess960KingDropTest, TheCastlingSquareCastlesWhenNoKingStepGoesThere) {
         const char* played;
     };
     const Case cases[] = {
-        {"g1 is no step from b1: castles with the h-rook", "4k3/8/8/8/8/8/8/1K5R w K", true, "b1", "g1", "h1"},
-        {"c1 is a step from b1 as well: the king steps", "4k3/8/8/8/8/8/8/RK6 w Q", true, "b1", "c1", "c1"},
+        {"g1 is no step from b1: castles with the h-rook", "4k3/8/8/8/8/8/8/1K5R w K", true, "b1",
+         "g1", "h1"},
+        {"c1 is a step from b1 as well: the king steps", "4k3/8/8/8/8/8/8/RK6 w Q", true, "b1",
+         "c1", "c1"},
         {"dropped on its rook", "4k3/8/8/8/8/8/8/1K5R w K", true, "b1", "h1", "h1"},
-        {"castling not legal: the drop stays", "4k3/8/8/8/8/3r4/8/1K5R w K", true, "b1", "g1", "g1"},
+        {"castling not legal: the drop stays", "4k3/8/8/8/8/3r4/8/1K5R w K", true, "b1", "g1",
+         "g1"},
         {"no right", "4k3/8/8/8/8/8/8/1K5R w -", true, "b1", "g1", "g1"},
         {"standard chess is left alone", "4k3/8/8/8/8/8/8/4K2R w K", false, "e1", "g1", "g1"},
         {"a rook is no king", "4k3/8/8/8/8/8/8/1K4R1 w K", true, "g1", "c1", "c1"},

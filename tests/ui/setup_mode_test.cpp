@@ -483,7 +483,8 @@ TEST_F(SetupModeTest, Chess960StartByNumberCastlesByDroppingTheKingOnItsDestinat
     backend.PushClickOn(window->Setup.cmdChess960Start);
     backend.PushBoxAnswer(forms::kIdOk);
     Play();
-    EXPECT_EQ(BoxTextsSince(boxes), (std::vector<std::string>{std::string(core::kChess960NumberMessage)}));
+    EXPECT_EQ(BoxTextsSince(boxes),
+              (std::vector<std::string>{std::string(core::kChess960NumberMessage)}));
 
     // 0 is BBQNNRKR: rooks on f and h, the king on g.
     window->Setup.txtChess960No.SetText("0");
@@ -535,8 +536,9 @@ TEST_F(SetupModeTest, NewChess960GameStartsFromTheNumberTyped) {
     const std::size_t boxes = backend.Boxes().size();
     backend.PushInputAnswer("1000");
     window->mnuFNew960.Click();
-    EXPECT_EQ(BoxTextsSince(boxes), (std::vector<std::string>{std::string(core::kChess960NumberPrompt),
-                                                              std::string(core::kChess960NumberMessage)}));
+    EXPECT_EQ(BoxTextsSince(boxes),
+              (std::vector<std::string>{std::string(core::kChess960NumberPrompt),
+                                        std::string(core::kChess960NumberMessage)}));
     EXPECT_EQ(state.StartFen, "qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1");
 }
 
