@@ -4,8 +4,9 @@
 // store, as loading a game does; BM_ReadGameTree reads every line; BM_PositionAfterLastMove
 // makes the position of the last main-line move again from the start, which a click on it
 // costs. The tree's size shows as the counter tree_bytes (its moves and lines, SAN strings
-// included). Goal: the tree read at most 3x the main-line replay (it plays four times as many
-// moves), and the tree smaller per move than a stored position (219 bytes).
+// and the lists of comments included). Goal: the tree read at most 3x the main-line replay
+// (it plays four times as many moves), and the tree smaller per move than a stored position
+// (219 bytes).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,8 +67,12 @@ void BM_ReadGameTree(benchmark::State& state) {
         const pgn::GameTree tree = pgn::ReadGameTree(Text(), start);
         moves = tree.Moves().size();
         bytes = moves * sizeof(pgn::TreeMove) + tree.Lines().size() * sizeof(pgn::TreeLine);
-        for (const pgn::TreeMove& m : tree.Moves())
+        for (const pgn::TreeMove& m : tree.Moves()) {
             if (m.san.capacity() > 15) bytes += m.san.capacity();
+            bytes += m.comments.capacity() * sizeof(std::size_t);
+        }
+        for (const pgn::TreeLine& l : tree.Lines())
+            bytes += l.comments.capacity() * sizeof(std::size_t);
         benchmark::DoNotOptimize(moves);
     }
     state.counters["moves"] = static_cast<double>(moves);
@@ -82,5 +87,28 @@ void BM_PositionAfterLastMove(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tree.PositionAfter(last));
 }
 BENCHMARK(BM_PositionAfterLastMove)->Unit(benchmark::kMicrosecond);
+
+// Many variations on one move, as a hostile file has them: "1. e4 (1. d4) (1. c4) ... e5 *"
+// with state.range(0) variations. Each costs the same however many came before it, so the
+// time grows with their number (the complexity reported is O(N)); 200,000 of them (1.6 MB)
+// are read in well under a second.
+void BM_ReadManyVariations(benchmark::State& state) {
+    static const char* const kOther[] = {"d4", "c4", "Nf3", "g3", "b3", "f4", "Nc3", "e3"};
+    const auto count = static_cast<int>(state.range(0));
+    std::string text = "1. e4 ";
+    for (int v = 0; v < count; ++v) text += std::string("(1. ") + kOther[v % 8] + ") ";
+    text += "e5 *";
+    const position::PositionRecord start = Start();
+    for (auto _ : state) {
+        const pgn::GameTree tree = pgn::ReadGameTree(text, start);
+        benchmark::DoNotOptimize(tree.Lines().size());
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ReadManyVariations)
+    ->RangeMultiplier(4)
+    ->Range(12500, 800000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -22,7 +22,8 @@ std::string SettingsDirectory(const LocationFacts& facts) {
     // The base directory must be absolute; a relative one is ignored as if unset.
     if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/')
         return Join(facts.xdgConfigHome, "annotrix");
-    if (!facts.home.empty()) return Join(Join(facts.home, ".config"), "annotrix");
+    if (!facts.home.empty() && facts.home.front() == '/')
+        return Join(Join(facts.home, ".config"), "annotrix");
     return {};
 }
 

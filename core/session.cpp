@@ -5,6 +5,7 @@
 
 #include "pgn/fen.h"
 #include "pgn/position_store.h"
+#include "pgn/unfinished_backup.h"
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
 #include "position/chess960_start.h"
@@ -160,6 +161,7 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     state_.PgnIndexedStamp = result.stamp;
     out.browsing = true;
     if (result.stopped) out.message = result.message;
+    out.backupNotice = pgn::UnfinishedBackupNotice(path, state_.PgnFile);
     return out;
 }
 
@@ -176,6 +178,16 @@ bool Session::RevisionPossible() const {
 }
 
 pgn::RevisionResult Session::ReviseShownGame() {
+    if (shownGameCut_) {
+        // Written back, the part shown would take the place of the whole game.
+        pgn::RevisionResult refused;
+        refused.names = pgn::RevisionFileNames(state_.PgnSourceFile);
+        refused.message = "Cannot revise " + state_.PgnSourceFile + ": game " +
+                          std::to_string(shownGame_) +
+                          " is shown only in part, as it is too long, and its other moves would "
+                          "be lost. The file is unchanged.";
+        return refused;
+    }
     pgn::RevisionRequest request;
     request.pgnPath = state_.PgnSourceFile;
     request.pgnFile = &state_.PgnFile;
@@ -198,6 +210,7 @@ void Session::ForgetShownGame() {
     shownMove_ = -1;
     inVariation_ = false;
     analysisMove_ = -1;
+    shownGameCut_ = false;
     game_ = pgn::GameModel{};
     comments_.clear();
     state_.PgnTextEdited = false;
@@ -290,16 +303,16 @@ bool Session::ShownGameEdited() const {
 
 pgn::LoadedGame Session::ShowGame(std::int64_t n) {
     pgn::FilePositionStore store(state_.PlyStoreFile);
-    pgn::LoadedGame game =
-        pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n, state_.PositionBuffers, store);
+    pgn::LoadedGame game = pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n,
+                                         state_.PositionBuffers, store, nullptr, shownGameBytes_,
+                                         shownGameMoves_);
     if (!game.ok) return game;
     shownGame_ = n;
+    shownGameCut_ = game.cut;
     // The session keeps the game's text in its model; the window shows it from there, so
     // the result carries no second copy of a long movetext.
     game_ = std::move(game.model);
     game.model = pgn::GameModel{};
-    game.movetext.clear();
-    game.movetext.shrink_to_fit();
     comments_ = game.replay.Comments;
     state_.PgnTextEdited = false;
     shownMove_ = -1;

@@ -76,6 +76,7 @@ struct FileIndexing {
     bool browsing = false;  // the file holds games: PGN mode, the file and its index open
     bool stopped = false;   // the progress callback stopped it: `message` says how far
     std::string message;    // why nothing can be browsed, or how far a stopped run got
+    std::string backupNotice;  // a backup beside the file that a revision did not finish
 };
 
 class Session {
@@ -138,7 +139,13 @@ public:
     // keeps the game as its model (Game()); the result carries the header, caption, comments
     // and messages for the window, but neither the movetext nor the model. When the
     // game's lines cannot be read (`ok` false) the state is as it was.
+    // A game of more text or moves than the limits (pgn::kShownGameBytes, kShownGameMoves) is
+    // shown in part, with a message, and cannot be revised.
     pgn::LoadedGame ShowGame(std::int64_t n);
+    void SetShownGameLimits(std::size_t bytes, std::size_t moves) {
+        shownGameBytes_ = bytes;
+        shownGameMoves_ = moves;
+    }
 
     // The game of the PGN file last shown (0 when none): its number, its model as loaded and
     // as edited since, and the index of its main-line comments.
@@ -280,6 +287,9 @@ public:
 private:
     AppState& state_;
     std::int64_t shownGame_ = 0;
+    bool shownGameCut_ = false;  // only the first part of the shown game was loaded
+    std::size_t shownGameBytes_ = pgn::kShownGameBytes;
+    std::size_t shownGameMoves_ = pgn::kShownGameMoves;
     pgn::GameModel game_;
     std::vector<pgn::CommentIndexEntry> comments_;
     std::string enteredMoves_;

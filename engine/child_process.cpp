@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/child_groups.h"
 #include "platform/clipboard.h"
 #include "platform/file_status.h"
 
@@ -80,6 +81,7 @@ std::string ChildProcess::Start(const std::vector<std::string>& argv) {
     ::fcntl(ends[0], F_SETFL, flags | O_NONBLOCK);
     pid_ = pid;
     fd_ = ends[0];
+    platform::AddChildGroup(pid);
     return {};
 }
 
@@ -132,26 +134,36 @@ bool ChildProcess::WaitReadable(int ms) {
 
 bool ChildProcess::Reaped() {
     if (pid_ <= 0) return true;
-    int status = 0;
-    pid_t r;
-    do r = ::waitpid(pid_, &status, WNOHANG);
+    // Looked at without reaping it: until it is reaped its id, and so its group's, cannot be
+    // given to another process.
+    siginfo_t info{};
+    int r;
+    do r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
     while (r < 0 && errno == EINTR);
-    if (r == 0) return false;
-    pid_ = -1;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (r == 0 && info.si_pid == 0) return false;  // still running
+    EndGroupAndReap();
     return true;
 }
 
 void ChildProcess::Kill() {
     if (pid_ > 0) {
-        // The whole group: whatever the engine started itself goes with it.
-        if (::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
+        ::kill(pid_, SIGKILL);
+        EndGroupAndReap();
     }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void ChildProcess::EndGroupAndReap() {
+    // The whole group, even after a normal quit: whatever the engine started itself (a helper,
+    // a process it forked before it ended) goes with it. A process that made itself a session
+    // of its own has left the group and is out of reach.
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    platform::RemoveChildGroup(pid_);
+    pid_ = -1;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

@@ -36,13 +36,16 @@ public:
     // output has ended).
     bool WaitReadable(int ms);
 
-    // Reaps the child if it has ended; true when it has (or none was started).
+    // Reaps the child if it has ended; true when it has (or none was started). What is left
+    // of its process group is ended first.
     bool Reaped();
 
-    // Ends the child at once (SIGKILL) and reaps it.
+    // Ends the child and its process group at once (SIGKILL) and reaps it.
     void Kill();
 
 private:
+    void EndGroupAndReap();
+
     pid_t pid_ = -1;
     int fd_ = -1;
 };

@@ -1,7 +1,10 @@
 #include "engine/uci_client.h"
 
 #include <algorithm>
+#include <charconv>
 #include <thread>
+
+#include "platform/machine_memory.h"
 
 namespace engine {
 namespace {
@@ -31,11 +34,31 @@ std::string OptionName(const std::vector<std::string_view>& words) {
     return words.size() > 1 && words[1] == "name" ? name : std::string();
 }
 
+// The number after the word `key` of an option line ("... min 1 max 33554432").
+std::optional<std::int64_t> OptionNumber(const std::vector<std::string_view>& words,
+                                         std::string_view key) {
+    for (std::size_t i = 2; i + 1 < words.size(); ++i) {
+        if (words[i] != key) continue;
+        std::int64_t value = 0;
+        const std::string_view text = words[i + 1];
+        const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (err == std::errc() && end == text.data() + text.size()) return value;
+    }
+    return std::nullopt;
+}
+
 bool Printable(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 }  // namespace
+
+int HashToSet(int wantedMb, std::optional<std::int64_t> engineMaxMb, std::int64_t machineBytes) {
+    std::int64_t hash = wantedMb;
+    if (engineMaxMb && *engineMaxMb >= 1) hash = std::min(hash, *engineMaxMb);
+    if (machineBytes > 0) hash = std::min<std::int64_t>(hash, machineBytes / 2 / (1024 * 1024));
+    return static_cast<int>(std::max<std::int64_t>(hash, 1));
+}
 
 UciClient::UciClient(UciTimeouts timeouts) : timeouts_(timeouts) {}
 
@@ -47,6 +70,7 @@ std::string UciClient::Start(const std::vector<std::string>& command, int thread
     input_.clear();
     skippingLongLine_ = false;
     hasThreads_ = hasHash_ = false;
+    hashMax_.reset();
     name_.clear();
     fen_.clear();
     searchWanted_ = false;
@@ -154,11 +178,17 @@ void UciClient::HandleLine(std::string_view line) {
     } else if (first == "option") {
         const std::string name = OptionName(words);
         if (name == "Threads") hasThreads_ = true;
-        if (name == "Hash") hasHash_ = true;
+        if (name == "Hash") {
+            hasHash_ = true;
+            hashMax_ = OptionNumber(words, "max");
+        }
     } else if (first == "uciok" && phase_ == Phase::Starting) {
         std::string setup;
         if (hasThreads_) setup += "setoption name Threads value " + std::to_string(threads_) + "\n";
-        if (hasHash_) setup += "setoption name Hash value " + std::to_string(hashMb_) + "\n";
+        if (hasHash_) {
+            const int hash = HashToSet(hashMb_, hashMax_, platform::PhysicalMemoryBytes());
+            setup += "setoption name Hash value " + std::to_string(hash) + "\n";
+        }
         phase_ = Phase::Readying;
         deadline_ = Clock::now() + timeouts_.ready;
         Send(setup + "isready\n");

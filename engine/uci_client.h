@@ -16,6 +16,12 @@
 
 namespace engine {
 
+// The hash size set in the engine, in MB: the one asked for, but no more than the engine says
+// it takes (`engineMaxMb`, from its "option name Hash ... max N") and no more than half the
+// machine's memory (`machineBytes`, 0 when unknown), so a setting made for another machine
+// cannot make this one swap. At least 1.
+int HashToSet(int wantedMb, std::optional<std::int64_t> engineMaxMb, std::int64_t machineBytes);
+
 struct UciTimeouts {
     std::chrono::milliseconds start{10000};  // "uci" to "uciok"
     std::chrono::milliseconds ready{30000};  // "isready" to "readyok" (the hash is made then)
@@ -94,6 +100,7 @@ private:
     int hashMb_ = 64;
     bool hasThreads_ = false;
     bool hasHash_ = false;
+    std::optional<std::int64_t> hashMax_;  // the largest hash the engine takes, when it says
     std::string name_;
     std::string fen_;        // the position analysed, as sent after "position" (empty: none)
     bool chess960_ = false;  // the position analysed is a Chess960 one

@@ -59,7 +59,8 @@ struct Event {
     int y = 0;
     int button = 0;
     MouseAction action = MouseAction::Press;
-    // Quit: the signal that asked the program to end (SIGTERM, SIGHUP, SIGINT), 0 for none.
+    // Quit: the signal that asked the program to end (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+    // SIGALRM, SIGPIPE), 0 for none.
     int signal = 0;
 
     static Event KeyPress(char32_t k, bool shift = false, bool ctrl = false, bool alt = false) {

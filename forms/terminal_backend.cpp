@@ -22,6 +22,7 @@
 
 #include "forms/display_text.h"
 #include "forms/terminal_signals.h"
+#include "platform/child_groups.h"
 
 namespace forms {
 namespace {
@@ -197,11 +198,14 @@ void TerminalBackend::Suspend() {
     curs_set(1);
     endwin();
     tcsetattr(options_.inFd, TCSANOW, &gOriginal);
+    // The programs it runs (an engine searching) stop with it and go on when it goes on.
+    platform::StopChildGroups();
     if (options_.handleSignals) {
         terminal_signals::StopSelf();
     } else {
         raise(SIGTSTP);
     }
+    platform::ContinueChildGroups();
     Resume();
 }
 

@@ -17,7 +17,8 @@
 //    ignored then, and the screen comes back when the window is large enough.
 //  * Ctrl+Z (and SIGTSTP) suspends: the terminal is restored, the process stops, and on resume
 //    raw mode and mouse reporting return, the screen is redrawn and a Resize event follows.
-//  * SIGTERM, SIGHUP and SIGINT yield Event::Kind::Quit so the program can close its files; a
+//  * SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM and SIGPIPE yield Event::Kind::Quit so
+//    the program can close its files and remove its private directory; a
 //    second such signal, or a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), restores
 //    the terminal and re-raises. The destructor and exit() restore it too.
 #include <cstdint>

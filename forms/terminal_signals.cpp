@@ -21,7 +21,9 @@ std::size_t gRestoreLength = 0;
 bool gInstalled = false;
 
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kQuitting[] = {SIGTERM, SIGHUP, SIGINT};
+// Every signal from outside whose default would end the program without giving the terminal
+// back or removing its private directory.
+constexpr int kQuitting[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE};
 struct sigaction gPrevious[NSIG];
 
 void Wake() {

@@ -9,7 +9,7 @@ namespace forms::terminal_signals {
 
 enum Pending : unsigned {
     kResize = 1,   // SIGWINCH
-    kQuit = 2,     // SIGTERM, SIGHUP, SIGINT (the first of them)
+    kQuit = 2,     // SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE (the first)
     kSuspend = 4,  // SIGTSTP from outside
 };
 

@@ -142,7 +142,11 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
     if (counterBlank == npos) return fail(kMissingField);
     auto halfmove = CounterValue(counters.substr(0, counterBlank));
     auto fullmove = CounterValue(counters.substr(counterBlank + 1));
-    if (!halfmove || !fullmove) return fail("a move counter is out of range");
+    // A count of moves below zero describes no position, and written back it would make a
+    // FEN no other reader takes.
+    if (!halfmove || !fullmove || *halfmove < 0 || *fullmove < 0) {
+        return fail("a move counter is out of range");
+    }
 
     p.SideToMove = side;
     p.EnPassantSquare = {ep.size() > 0 ? ep[0] : ' ', ep.size() > 1 ? ep[1] : ' '};

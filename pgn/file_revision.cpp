@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pgn/game_split.h"
+#include "pgn/unfinished_backup.h"
 #include "pgn/pgn_writer.h"
 #include "platform/file_access.h"
 #include "platform/file_path.h"
@@ -23,6 +24,13 @@ std::string Reason(int err) { return std::strerror(err); }
 bool LinkUnsupported(int err) {
     return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP ||
            err == EMLINK || err == ENOSYS;
+}
+
+// Errors with which a new file refuses the extended attributes of the old one: a file system
+// without them, or attributes this user may not set.
+bool AttributesUnsupported(int err) {
+    return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EACCES ||
+           err == E2BIG || err == ERANGE;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -304,10 +312,13 @@ private:
     }
 
     bool Write() {
+        // Checked before anything is written, whichever way the file is revised.
+        if (!NoUnfinishedBackup()) return false;
         if (!inPlace_) {
             if (WriteTempFile()) return SwapIn();
-            if (!ownerRefused_) return false;
-            // The new file could not be given the old one's owner: write into the old one.
+            if (!newFileRefused_) return false;
+            // The new file could not be given the old one's owner or attributes: write into
+            // the old one, which keeps them.
             result_.message.clear();
             inPlace_ = true;
         }
@@ -318,11 +329,21 @@ private:
         return WriteNewFile(Temp(), tempMade_, [&] {
             if (int err = io_.KeepOwner(handle_, original_); err != 0) {
                 if (err == EPERM || err == EINVAL) {
-                    ownerRefused_ = true;
+                    newFileRefused_ = true;
                     CleanUp();
                     return false;
                 }
                 return FailIo("cannot give the owner of " + Pgn() + " to", Temp(), err);
+            }
+            // Its access control list and other extended attributes: without them a new file
+            // would give its group, or other users, other rights than the old one.
+            if (int err = io_.CopyAttributes(Pgn(), handle_); err != 0) {
+                if (AttributesUnsupported(err)) {
+                    newFileRefused_ = true;
+                    CleanUp();
+                    return false;
+                }
+                return FailIo("cannot give the attributes of " + Pgn() + " to", Temp(), err);
             }
             return CopyRange(0, gameStart_, Temp()) && WriteBytes(game_, Temp()) &&
                    CopyRange(nextStart_, original_.size, Temp());
@@ -360,9 +381,9 @@ private:
         if (!StillAsFound()) return false;
 
         // The backup: a second name for the old file, or a copy where names cannot be shared.
-        if (int err = io_.Remove(Backup()); err != 0 && err != ENOENT) {
-            return FailIo("cannot remove the old backup", Backup(), err);
-        }
+        // A backup left by a stopped revision in place is never replaced unless it is only a
+        // copy of the file.
+        if (!NoUnfinishedBackup()) return false;
         if (int err = io_.Link(Pgn(), Backup()); err == 0) {
             backupMade_ = true;
         } else if (LinkUnsupported(err)) {
@@ -405,22 +426,12 @@ private:
         } else if (err != 0) {
             return FailIo("cannot read", Backup(), err);
         }
-        platform::ByteFile backup;
-        if (left.regular && left.size == original_.size && backup.Open(Backup())) {
-            std::vector<char> mine(64 * 1024), theirs(mine.size());
-            bool same = true;
-            for (std::int64_t at = 0; same && at < original_.size;) {
-                const std::int64_t a = request_.pgnFile->ReadAt(at, mine.data(), mine.size());
-                const std::int64_t b = backup.ReadAt(at, theirs.data(), theirs.size());
-                same = a > 0 && a == b && std::equal(mine.begin(), mine.begin() + a, theirs.begin());
-                at += a;
+        if (left.regular && left.size == original_.size &&
+            HoldsSameBytes(*request_.pgnFile, original_.size, Backup())) {
+            if (int err = io_.Remove(Backup()); err != 0) {
+                return FailIo("cannot remove the old backup", Backup(), err);
             }
-            if (same) {
-                if (int err = io_.Remove(Backup()); err != 0) {
-                    return FailIo("cannot remove the old backup", Backup(), err);
-                }
-                return true;
-            }
+            return true;
         }
         return Fail("the backup " + Backup() + " of an earlier revision that did not finish is "
                     "beside it and may hold the only complete copy of its games. Compare it "
@@ -534,7 +545,7 @@ private:
     bool tempMade_ = false;
     bool backupMade_ = false;
     bool inPlace_ = false;
-    bool ownerRefused_ = false;
+    bool newFileRefused_ = false;  // the new file could not take the owner or attributes
     std::vector<char> buffer_;
 };
 

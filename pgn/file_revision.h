@@ -8,10 +8,11 @@
 // names is revised, with its .TMP and .BAK files beside it, and the link stays.
 //
 // Usually the new file is built under the .TMP name with the old file's owner, group and
-// mode, forced to the disk, the PGN file gets a second name, the .BAK name, and the .TMP file
-// is renamed over the PGN file in one step. A file with other names (hard links), or one whose
-// owner this user cannot give a new file, is written in place instead so that it stays the
-// same file: the .BAK file is made a complete copy on the disk first, the new content is then
+// mode and its extended attributes (the access control list among them), forced to the disk,
+// the PGN file gets a second name, the .BAK name, and the .TMP file is renamed over the PGN
+// file in one step. A file with other names (hard links), or one whose owner or attributes
+// this user cannot give a new file, is written in place instead so that it stays the same
+// file: the .BAK file is made a complete copy on the disk first, the new content is then
 // written into the file, which is flushed and cut to its length. Either way the old content
 // is complete under the PGN name or the .BAK name at every moment, and the .BAK file is
 // removed as soon as the new content is complete on the disk.

@@ -160,9 +160,12 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 }
 
 bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error, std::vector<PgnLineEnding>* endings) {
+                   std::string& error, std::vector<PgnLineEnding>* endings, std::size_t maxBytes,
+                   bool* cut) {
     lines.clear();
     if (endings) endings->clear();
+    if (cut) *cut = false;
+    std::size_t budget = maxBytes;
     auto changed = [&] {
         error = pgnFile.Path() + ": the file has changed since it was indexed (game " +
                 std::to_string(record.GameNumber) + " is no longer where it was)";
@@ -184,6 +187,18 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& rec
         }
         // The indexer starts a game only on a non-blank line.
         if (i == 0 && IsBlankLine(line.text)) return changed();
+        if (maxBytes > 0 && line.text.size() > budget) {
+            // The first part only: up to the last blank within what is left of the budget.
+            std::string_view part = line.text.substr(0, budget);
+            if (const std::size_t blank = part.find_last_of(' '); blank != std::string_view::npos) {
+                part = part.substr(0, blank);
+            }
+            lines.emplace_back(part);
+            if (endings) endings->push_back(kLineEndingNone);
+            if (cut) *cut = true;
+            return true;
+        }
+        if (maxBytes > 0) budget -= std::min(budget, line.text.size() + 1);
         lines.emplace_back(line.text);
         if (endings) endings->push_back(line.last ? kLineEndingNone : line.ending);
     }

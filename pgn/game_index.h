@@ -74,8 +74,12 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 // Reads the `LineCount` lines of the game described by `record` (without line ends).
 // Fails, instead of returning other text, when the file no longer holds them.
 // With `endings`, also the line end that closed each line (none for the file's last line).
+// With `maxBytes`, no more than that many bytes of text are read: a game longer than that
+// gives its lines up to there, the last one cut at a blank where it has one, and `*cut` says
+// so.
 bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error, std::vector<PgnLineEnding>* endings = nullptr);
+                   std::string& error, std::vector<PgnLineEnding>* endings = nullptr,
+                   std::size_t maxBytes = 0, bool* cut = nullptr);
 
 // Empty when the file still has the size and time it had when indexed; otherwise a message.
 std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,

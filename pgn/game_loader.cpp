@@ -3,12 +3,69 @@
 #include "pgn/discard_position_store.h"
 #include "pgn/fen.h"
 #include "pgn/game_split.h"
+#include "pgn/move_token.h"
+#include "pgn/movetext_reader.h"
 #include "pgn/variant.h"
 
 namespace pgn {
+namespace {
+
+// Counts the moves of a movetext, variations included, up to the first one past `limit`.
+class MoveCounter final : public MovetextVisitor {
+public:
+    explicit MoveCounter(std::size_t limit) : limit_(limit) {}
+    bool SeesVariations() const override { return true; }
+    bool OnToken(std::string_view token, std::size_t start) override {
+        const TokenKind kind = ParseMoveToken(token).kind;
+        if (kind == TokenKind::Skip || kind == TokenKind::EndOfGame) return true;
+        if (++count_ <= limit_) return true;
+        pastLimit_ = start - 1;
+        return false;
+    }
+    // The 0-based position of the first move past the limit; npos when there is none.
+    std::size_t PastLimit() const { return pastLimit_; }
+
+private:
+    std::size_t limit_;
+    std::size_t count_ = 0;
+    std::size_t pastLimit_ = std::string::npos;
+};
+
+// Keeps the lines of the game's first `maxMoves` moves only: up to the first move past them,
+// which is cut off with the rest of its line. True when anything was cut.
+bool KeepFirstMoves(std::vector<std::string>& lines, std::vector<PgnLineEnding>& endings,
+                    std::size_t maxMoves) {
+    const GameText text = SplitGameLines(lines);
+    MoveCounter counter(maxMoves);
+    ReadMovetext(text.movetext, counter);
+    const std::size_t cutAt = counter.PastLimit();
+    if (cutAt == std::string::npos) return false;
+    std::size_t lineStart = 0;  // of the movetext line looked at, in the movetext
+    for (const std::size_t index : text.movetextLines) {
+        const std::size_t length = lines[index].size();
+        if (cutAt <= lineStart + length) {
+            lines[index].resize(cutAt - lineStart);
+            lines.resize(index + 1);
+            endings.resize(index + 1);
+            endings[index] = kLineEndingNone;
+            return true;
+        }
+        lineStart += length + 2;  // and its CR LF
+    }
+    return false;
+}
+
+}  // namespace
 
 using position::PositionBuffers;
 using position::PositionRecord;
+
+std::string CutGameMessage(std::int64_t gameNumber) {
+    return "Game " + std::to_string(gameNumber) + " is too long to be shown whole (more than " +
+           std::to_string(kShownGameMoves) + " moves or " + std::to_string(kShownGameBytes >> 20) +
+           " MB of text): only its first part is shown. The file is left as it is; this game "
+           "cannot be revised.";
+}
 
 PositionRecord EmptyBoard() {
     PositionRecord p;
@@ -98,7 +155,8 @@ std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view 
 
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                     std::int64_t gameNumber,
-                    PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor) {
+                    PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor,
+                    std::size_t maxBytes, std::size_t maxMoves) {
     LoadedGame failed;
     GameIndexRecord record;
     std::string error;
@@ -108,11 +166,13 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
     }
     std::vector<std::string> lines;
     std::vector<PgnLineEnding> endings;
-    if (!ReadGameLines(pgnFile, record, lines, error, &endings)) {
+    bool cut = false;
+    if (!ReadGameLines(pgnFile, record, lines, error, &endings, maxBytes, &cut)) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;
     }
+    if (maxMoves > 0 && KeepFirstMoves(lines, endings, maxMoves)) cut = true;
     // The model holds the game's text; the lines go before the replay, so a long movetext is
     // held no more often than it must be.
     GameModel model = GameModel::FromFileLines(lines, endings);
@@ -120,6 +180,10 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
     LoadedGame game;
     game.header = model.Header();
     ReplayInto(game, model.Movetext(), buffers, store, visitor);
+    if (cut) {
+        game.cut = true;
+        game.messages.insert(game.messages.begin(), CutGameMessage(record.GameNumber));
+    }
     model.SetStart(game.start);
     game.model = std::move(model);
     game.record = record;

@@ -21,6 +21,12 @@
 
 namespace pgn {
 
+// The most of one game the program shows: bytes of its text, and moves (variations included).
+// A longer game (no real one comes near) is shown in part, so that its text, tree and
+// positions stay within a bounded memory.
+inline constexpr std::size_t kShownGameBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kShownGameMoves = 500000;
+
 struct LoadedGame {
     // False when the game's lines could not be read (bad number, read error, the file changed
     // since it was indexed): `messages` says why and buffers and store are as they were.
@@ -42,8 +48,12 @@ struct LoadedGame {
     // is in `messages`, the moves were not replayed and the store holds the start position.
     bool variantNotPlayed = false;
     ReplayOutcome replay;     // LastPly, the comment index, SideToMoveInCheck
-    // What to show, in order: a read failure, the FEN message, or the replay's messages.
+    // What to show, in order: a read failure, that the game is cut, the FEN message, or the
+    // replay's messages.
     std::vector<std::string> messages;
+    // Only the game's first part was read (see LoadGame's `maxBytes`): what is loaded is not
+    // the whole game and must not be written back in its place.
+    bool cut = false;
 };
 
 // Shown after the replay when the movetext ends inside a brace comment (the comment, and so
@@ -68,11 +78,17 @@ LoadedGame ReplayGameText(GameHeader header, std::string movetext, position::Pos
 std::vector<std::string> ScoreErrors(const GameHeader& header, std::string_view movetext);
 
 // Loads game `gameNumber` (1-based) of `pgnFile` through record `gameNumber` of `index`,
-// with its model.
+// with its model. With `maxBytes` or `maxMoves` (0: no limit), a game of more text or more
+// moves than that is loaded up to there only (its lines up to the first move past the limit),
+// `cut` is set and the first message says so.
 LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                     std::int64_t gameNumber,
                     position::PositionBuffers& buffers, PositionStore& store,
-                    ReplayVisitor* visitor = nullptr);
+                    ReplayVisitor* visitor = nullptr, std::size_t maxBytes = 0,
+                    std::size_t maxMoves = 0);
+
+// The message of a game loaded only in part.
+std::string CutGameMessage(std::int64_t gameNumber);
 
 // The board shown after a FEN that cannot be read: no pieces, White to move, no rights.
 position::PositionRecord EmptyBoard();

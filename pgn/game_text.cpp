@@ -11,9 +11,10 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
     const std::size_t n = lines.size();
     // A line inside a brace comment is movetext, whatever it holds.
     const std::vector<LineKind> kinds = ClassifyGameLines(lines);
-    auto appendMove = [&](const std::string& line) {
-        game.movetext += line;
+    auto appendMove = [&](std::size_t index) {
+        game.movetext += lines[index];
         game.movetext += "\r\n";
+        game.movetextLines.push_back(index);
     };
     // Escape lines at the start go with whatever follows them.
     std::size_t first = 0;
@@ -30,11 +31,11 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
         while (moves < n && (kinds[moves] == LineKind::Blank || kinds[moves] == LineKind::Escape)) ++moves;
         if (moves == n || kinds[moves] == LineKind::Tag) return game;
         for (; i < moves; ++i) {
-            if (kinds[i] != LineKind::Blank) appendMove(lines[i]);
+            if (kinds[i] != LineKind::Blank) appendMove(i);
         }
     }
     // The movetext runs to a blank line or a tag line, either of which ends the game.
-    for (; i < n && kinds[i] != LineKind::Blank && kinds[i] != LineKind::Tag; ++i) appendMove(lines[i]);
+    for (; i < n && kinds[i] != LineKind::Blank && kinds[i] != LineKind::Tag; ++i) appendMove(i);
     return game;
 }
 

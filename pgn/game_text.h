@@ -14,6 +14,8 @@ struct GameText {
     // The movetext lines as read, each followed by CR LF (the text box's line end, whatever
     // the file's own convention).
     std::string movetext;
+    // Which of the lines the movetext holds, in order.
+    std::vector<std::size_t> movetextLines;
 };
 
 // Splits a game's lines as the indexer delimits games (game_split.h). A game that opens with

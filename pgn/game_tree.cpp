@@ -13,10 +13,12 @@ using position::PositionRecord;
 
 class GameTreeBuilder : public MovetextVisitor {
 public:
-    GameTreeBuilder(std::string_view text, const PositionRecord& start) : text_(text) {
+    GameTreeBuilder(std::string_view text, const PositionRecord& start,
+                    const TreeMoveObserver* observer = nullptr)
+        : text_(text), observer_(observer) {
         tree_.start_ = start;
         tree_.lines_.push_back(TreeLine{});
-        levels_.push_back(Level{0, -1, start, start, false});
+        levels_.push_back(Level{0, -1, start, start, false, {}});
     }
 
     GameTree Build() {
@@ -58,6 +60,9 @@ public:
         while (end < text_.size() && std::string_view("+#!?").find(text_[end]) != std::string_view::npos)
             ++end;
         m.textEnd = end + 1;
+        // NAGs written before the line's first move go with it, ahead of its own.
+        m.nags = level.leadingNags;
+        level.leadingNags = {};
         const int index = static_cast<int>(tree_.moves_.size());
         tree_.moves_.push_back(std::move(m));
         if (level.last != -1)
@@ -68,23 +73,28 @@ public:
         level.last = index;
         level.before = level.after;
         level.after = buffers_[1];
+        if (observer_ != nullptr && *observer_) (*observer_)(tree_, index, level.after);
         return true;
     }
 
     void OnCommentOpen(std::size_t bracePos) override {
         if (skipDepth_ > 0 || levels_.back().ended) return;
         const Level& level = levels_.back();
-        std::size_t& slot = level.last != -1
-                                ? tree_.moves_[static_cast<std::size_t>(level.last)].commentPos
-                                : tree_.lines_[static_cast<std::size_t>(level.line)].commentPos;
-        if (slot == 0) slot = bracePos;
+        // After the line's last move read so far; after a variation's ")" that is the move
+        // the variation hangs from.
+        std::vector<std::size_t>& comments =
+            level.last != -1 ? tree_.moves_[static_cast<std::size_t>(level.last)].comments
+                             : tree_.lines_[static_cast<std::size_t>(level.line)].comments;
+        comments.push_back(bracePos);
     }
 
     void OnNag(std::size_t, int nag) override {
-        if (skipDepth_ > 0 || levels_.back().ended || levels_.back().last == -1) return;
-        auto& nags = tree_.moves_[static_cast<std::size_t>(levels_.back().last)].nags;
+        if (skipDepth_ > 0 || levels_.back().ended || nag <= 0) return;
+        Level& level = levels_.back();
+        auto& nags = level.last != -1 ? tree_.moves_[static_cast<std::size_t>(level.last)].nags
+                                      : level.leadingNags;
         auto free = std::find(nags.begin(), nags.end(), 0);
-        if (free != nags.end() && nag > 0) *free = static_cast<std::uint16_t>(nag);
+        if (free != nags.end()) *free = static_cast<std::uint16_t>(nag);
     }
 
     void OnVariationOpen(std::size_t parenPos) override {
@@ -105,15 +115,22 @@ public:
         line.startParent = tree_.Move(replaced).parent;
         line.depth = static_cast<int>(levels_.size());
         const int index = static_cast<int>(tree_.lines_.size());
-        // Linked behind the variations of the same move already read.
-        int* link = &tree_.moves_[static_cast<std::size_t>(replaced)].firstVariation;
-        while (*link != -1) {
-            ++line.number;
-            link = &tree_.lines_[static_cast<std::size_t>(*link)].nextSibling;
+        // Linked behind the last variation of the same move read so far, which is kept, so
+        // that a move with any number of variations costs the same for each.
+        if (lastVariation_.size() <= static_cast<std::size_t>(replaced)) {
+            lastVariation_.resize(tree_.moves_.size(), -1);
         }
-        *link = index;
+        int& last = lastVariation_[static_cast<std::size_t>(replaced)];
+        if (last == -1) {
+            tree_.moves_[static_cast<std::size_t>(replaced)].firstVariation = index;
+        } else {
+            TreeLine& previous = tree_.lines_[static_cast<std::size_t>(last)];
+            previous.nextSibling = index;
+            line.number = previous.number + 1;
+        }
+        last = index;
         tree_.lines_.push_back(std::move(line));
-        levels_.push_back(Level{index, -1, outer.before, outer.before, false});
+        levels_.push_back(Level{index, -1, outer.before, outer.before, false, {}});
     }
 
     void OnVariationClose(std::size_t) override {
@@ -131,6 +148,7 @@ private:
         PositionRecord before;  // the position before `last`
         PositionRecord after;   // the position after `last`: where the line goes on
         bool ended;             // a move could not be played, or the result 0-1 came
+        std::array<std::uint16_t, 4> leadingNags;  // NAGs read before the line's first move
     };
 
     void EndLine(Level& level, std::string message) {
@@ -140,14 +158,21 @@ private:
     }
 
     std::string_view text_;
+    const TreeMoveObserver* observer_;
     GameTree tree_;
     std::vector<Level> levels_;  // the lines open at the reading point, the main line first
     int skipDepth_ = 0;          // parentheses open inside a variation being passed over
+    std::vector<int> lastVariation_;  // per move: the last line read that replaces it, or -1
     position::PositionBuffers buffers_;
 };
 
 GameTree ReadGameTree(std::string_view movetext, const PositionRecord& start) {
     return GameTreeBuilder(movetext, start).Build();
+}
+
+GameTree ReadGameTree(std::string_view movetext, const PositionRecord& start,
+                      const TreeMoveObserver& observer) {
+    return GameTreeBuilder(movetext, start, &observer).Build();
 }
 
 int GameTree::MainLineMove(int ply) const {

@@ -1,9 +1,12 @@
 #pragma once
 // The tree of a game's moves: the main line and every variation in parentheses, at any depth,
 // read from the movetext by the movetext reader. Each move keeps its SAN as written, where it
-// stands in the text, its annotations (NAGs and move marks) and the first comment after it;
-// each variation knows the move it replaces. A move is stored as its two squares, so the tree
-// stays small; the position of any move is made again from the start position on request.
+// stands in the text, its annotations (NAGs and move marks) and every comment after it (a
+// comment after a variation's ")" belongs to the move the variation hangs from); each
+// variation knows the move it replaces. A NAG written before a line's first move, as in
+// "($142 38... b5)", has no move before it and goes with the move it precedes. A move is
+// stored as its two squares, so the tree stays small; the position of any move is made again
+// from the start position on request.
 //
 // The main line of the tree is the line the replay stores: it stops where the replay stops
 // (a move that cannot be played, or the result 0-1). A move that cannot be played inside a
@@ -12,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +36,7 @@ struct TreeMove {
     std::size_t textEnd = 0;  // 1-based position just past the token and its marks (+ # ! ?)
     std::string san;          // the token as written
     std::array<std::uint16_t, 4> nags{};  // its first annotations, 0 for none
-    std::size_t commentPos = 0;           // 1-based "{" of the first comment after it; 0 none
+    std::vector<std::size_t> comments;    // 1-based "{" of each comment after it, in text order
     int firstVariation = -1;  // the first line that replaces this move (-1: none)
 };
 
@@ -43,7 +47,7 @@ struct TreeLine {
     int depth = 0;               // 0 the main line, 1 a variation of it, ...
     int number = 1;              // 1-based among the variations of the same move
     int nextSibling = -1;        // the next variation of the same move
-    std::size_t commentPos = 0;  // a comment before the line's first move
+    std::vector<std::size_t> comments;  // 1-based "{" of each comment before its first move
     std::string error;           // why the line ends early, empty when it does not
 };
 
@@ -88,6 +92,15 @@ private:
 
 // Reads `movetext` into a tree from `start`, the game's start position.
 GameTree ReadGameTree(std::string_view movetext, const position::PositionRecord& start);
+
+// Sees each move as the reading adds it to the tree (its parent, line and text already set),
+// with the position after it, which the reading has at hand: walking a tree this way costs
+// one move's play per move, where PositionAfter for each would replay every line from the
+// start.
+using TreeMoveObserver =
+    std::function<void(const GameTree& tree, int move, const position::PositionRecord& after)>;
+GameTree ReadGameTree(std::string_view movetext, const position::PositionRecord& start,
+                      const TreeMoveObserver& observer);
 
 // An annotation as players write it: "!", "?", "!?", "+-", "=", ...; "$" and the number for
 // one without a usual sign.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pgn/game_model.h"
+#include "pgn/game_split.h"
 #include "pgn/move_token.h"
 #include "pgn/movetext_reader.h"
 
@@ -10,10 +11,6 @@ namespace pgn {
 namespace {
 
 bool IsLineBreakChar(char c) { return c == '\r' || c == '\n'; }
-
-bool IsBlankText(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
-}
 
 // Appends the lines of `text` (split at CR LF, CR or LF) to `lines`.
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
@@ -111,10 +108,20 @@ std::string WrapMovetext(std::string_view text, std::string_view lineEnd) {
     if (!tail.empty()) lines.push_back(tail);
 
     std::string out;
-    out.reserve(text.size() + text.size() / 32 + lineEnd.size());
+    out.reserve(text.size() + text.size() / 32 + 2 * lineEnd.size() + 1);
+    bool inComment = false;  // a brace comment is open at the start of the line
     for (std::string_view line : lines) {
-        if (IsBlankText(line)) continue;
+        const bool commentText = inComment;
+        inComment = CommentOpenAfter(line, inComment);
+        // Inside a comment a blank line is comment text, which every reader keeps.
+        if (!commentText && ClassifyLine(line) == LineKind::Blank) continue;
         out += line;
+        out += lineEnd;
+    }
+    // A comment left open would take in what follows the game in the file: it ends with the
+    // movetext, as the replay read it.
+    if (inComment) {
+        out += '}';
         out += lineEnd;
     }
     if (out.empty()) out += lineEnd;

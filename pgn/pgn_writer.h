@@ -29,9 +29,12 @@ std::string PgnTagHeader(const GameHeader& header, bool analysisMode, std::strin
 // The movetext ready to be written: its lines, each followed by `lineEnd`. A line break of the
 // text is CR LF, CR or LF. Existing line breaks are kept however long the lines are; text after
 // the last line break is cut at blanks into lines of at least 63 characters, the last 70
-// characters or fewer staying on one line. Lines that are empty or hold only blanks are
-// dropped, because a blank line inside a movetext would end the game there for every reader.
-// The result ends in exactly one `lineEnd` (an empty movetext gives just `lineEnd`).
+// characters or fewer staying on one line. Blank lines (empty, or only blanks and tabs) are
+// dropped, because a blank line among the moves would end the game there for every reader;
+// inside a brace comment they are comment text and are kept, as is every other line there.
+// A brace comment still open at the end is closed by a last line "}", so that the game ends
+// where its movetext ends and does not take in the lines written after it. The result ends
+// in exactly one `lineEnd` (an empty movetext gives just `lineEnd`).
 std::string WrapMovetext(std::string_view text, std::string_view lineEnd = "\r\n");
 
 // The half-moves `movetext` plays on its main line, counted from its tokens as the replay

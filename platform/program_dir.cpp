@@ -34,7 +34,9 @@ Result<ProgramPath> ProgramLocation() {
 }
 
 std::string HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // A relative $HOME would put the user's files under whatever directory the program was
+    // started in; it is ignored as if unset.
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* found = nullptr;

@@ -19,7 +19,8 @@ Result<ProgramPath> SplitProgramPath(std::string_view fullPath);
 // The running executable, found through /proc/self/exe.
 Result<ProgramPath> ProgramLocation();
 
-// $HOME, else the home directory of the account running the program; empty when neither.
+// $HOME when it is an absolute path, else the home directory of the account running the
+// program; empty when neither.
 std::string HomeDirectory();
 
 }  // namespace platform

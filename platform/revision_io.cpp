@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_access.h"
 #include "platform/io_util.h"
@@ -49,6 +52,47 @@ int PosixRevisionIo::KeepOwner(int handle, const FileInfo& like) {
     }
     // After the owner, since giving a file away clears its set-user and set-group bits.
     (void)::fchmod(handle, static_cast<mode_t>(like.mode & 07777));
+    return 0;
+}
+
+namespace {
+
+// Reads into `buffer` what `call(data, size)` gives, growing it while the size it needs
+// changes under it (ERANGE). Returns the length, or -1 with errno set.
+template <typename Call>
+ssize_t ReadGrowing(std::vector<char>& buffer, Call call) {
+    for (;;) {
+        const ssize_t needed = call(nullptr, 0);
+        if (needed <= 0) return needed;
+        buffer.resize(static_cast<std::size_t>(needed));
+        const ssize_t got = call(buffer.data(), buffer.size());
+        if (got >= 0 || errno != ERANGE) return got;
+    }
+}
+
+}  // namespace
+
+int PosixRevisionIo::CopyAttributes(const std::string& from, int handle) {
+    std::vector<char> names;
+    const ssize_t length = ReadGrowing(names, [&](char* data, std::size_t size) {
+        return ::listxattr(from.c_str(), data, size);
+    });
+    if (length < 0) return errno == ENOTSUP ? 0 : errno;  // a file system that keeps none
+    std::vector<char> value;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
+        const std::string name(names.data() + at);
+        at += name.size() + 1;
+        const ssize_t size = ReadGrowing(value, [&](char* data, std::size_t n) {
+            return ::getxattr(from.c_str(), name.c_str(), data, n);
+        });
+        if (size < 0) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            return errno;
+        }
+        if (::fsetxattr(handle, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) {
+            return errno;
+        }
+    }
     return 0;
 }
 

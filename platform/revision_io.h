@@ -40,6 +40,11 @@ public:
     // Gives the open file `handle` the owner and group of `like` where they differ (EPERM
     // when this user may not), then its permission bits.
     virtual int KeepOwner(int handle, const FileInfo& like) = 0;
+    // Gives the open file `handle` every extended attribute of the file `from` (its access
+    // control list among them), after its owner and permission bits, which an access control
+    // list refines. 0 when `from` has none; an error when one cannot be given (a file system
+    // without them, an attribute this user may not set).
+    virtual int CopyAttributes(const std::string& from, int handle) = 0;
     // Opens the existing file `path` for writing in place, without emptying it; ESTALE when
     // the name no longer holds the file `expected` describes.
     virtual int OpenExisting(const std::string& path, const FileInfo& expected, int& handle) = 0;
@@ -68,6 +73,7 @@ public:
     int Stat(const std::string& path, FileInfo& info) override;
     int CreateNew(const std::string& path, unsigned mode, int& handle) override;
     int KeepOwner(int handle, const FileInfo& like) override;
+    int CopyAttributes(const std::string& from, int handle) override;
     int OpenExisting(const std::string& path, const FileInfo& expected, int& handle) override;
     int Write(int handle, std::string_view bytes) override;
     int WriteAt(int handle, std::int64_t offset, std::string_view bytes) override;

@@ -2,6 +2,8 @@
 // The private directory of one run for the temporary files (position stores, game index,
 // diagnostics dump): made with mode 0700 under $TMPDIR (or /tmp), removed with everything
 // in it when the object goes away, so two copies of the program never share their files.
+// Its name holds the process id of the run; the first directory a run makes clears those of
+// this user's runs that ended without removing theirs (killed with SIGKILL).
 #include <string>
 
 namespace platform {
@@ -28,5 +30,9 @@ public:
 private:
     std::string path_;
 };
+
+// Removes the private directories under `root` whose run has ended: named with the id of a
+// process that no longer exists, directories (not links) owned by this user. Returns how many.
+int RemoveAbandonedTempDirs(const std::string& root);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "export/multiple_export.h"
 #include "export/selection_criteria.h"
+#include "platform/quit_signals.h"
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
 #include "tool/indexed_pgn.h"
@@ -23,8 +24,11 @@ int RunExportCommand(const std::vector<std::string>& args) {
     const exporting::SelectionCriteria everyGame;
     exporting::MultipleExportOptions options;
     options.lineEnding = file.indexed.lineEnding;
+    // A signal stops it as Cancel would: the records already written stay complete.
+    options.progress = [](const exporting::BatchProgress&) { return platform::QuitSignalCaught() == 0; };
     const exporting::MultipleExportResult r =
         exporting::ExportMultiple(args[1], everyGame, file.pgnFile, file.index, options);
+    if (platform::QuitSignalCaught() != 0) return 1;
     if (!r.ok) {
         std::fprintf(stderr, "annotrix-tool: %s\n", Escaped(r.message).c_str());
         return 1;

@@ -1,17 +1,18 @@
 // annotrix-tool fens FILE [GAME]: indexes a PGN file, loads each game (or only GAME) as the
-// program does, replays it into the program's position store (a record file in a private
-// temporary directory), and prints every stored position as "game<TAB>ply<TAB>FEN" (ply 1 is
-// the start position). Where a game cannot be read or its replay stops, a line
-// "game<TAB>error<TAB>message" follows its positions; control characters in a message (the
-// quoted movetext holds line ends) are written as \r, \n, \t or \xNN.
+// program does, replays it, and prints every position as "game<TAB>ply<TAB>FEN" (ply 1 is the
+// start position) as soon as the replay reaches it, so that a game of any length is printed
+// in the same small memory and nothing of it is kept. Where a game cannot be read or its
+// replay stops, a line "game<TAB>error<TAB>message" follows its positions; control characters
+// in a message (the quoted movetext holds line ends) are written as \r, \n, \t or \xNN.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "pgn/discard_position_store.h"
 #include "pgn/fen_writer.h"
 #include "pgn/game_loader.h"
-#include "pgn/position_store.h"
+#include "platform/quit_signals.h"
 #include "position/position_record.h"
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
@@ -25,21 +26,46 @@ void AppendNumber(std::string& out, std::int64_t n) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
-// One line "game<TAB>ply<TAB>FEN" per stored position. `records` keeps its space from game
-// to game.
-bool AppendPositions(std::string& out, std::string_view gameField, const pgn::PositionStore& store,
-                     int lastPly, std::vector<position::PositionRecord>& records,
-                     pgn::FenWriter& writer) {
-    if (!store.ReadPlies(1, lastPly, records)) return false;
-    char fen[pgn::kMaxFenLength];
-    for (int ply = 1; ply <= lastPly; ++ply) {
-        out.append(gameField);
-        AppendNumber(out, ply);
-        out += '\t';
-        out.append(fen, writer.Write(records[static_cast<std::size_t>(ply - 1)], 1, fen));
-        out += '\n';
+// Prints one line "game<TAB>ply<TAB>FEN" for each position the replay reaches.
+class PositionPrinter final : public pgn::ReplayVisitor {
+  public:
+    PositionPrinter(Output& out, const std::string& gameField) : out_(out), gameField_(gameField) {}
+
+    void OnStart(const position::PositionRecord& start) override { Print(start, 1); }
+    void OnMovePlayed(const position::PositionRecord& current, int ply) override {
+        Print(current, ply);
     }
-    return true;
+    void Print(const position::PositionRecord& position, int ply) {
+        if (!writeOk_) return;
+        std::string& text = out_.Text();
+        text.append(gameField_);
+        AppendNumber(text, ply);
+        text += '\t';
+        char fen[pgn::kMaxFenLength];
+        text.append(fen, writer_.Write(position, 1, fen));
+        text += '\n';
+        writeOk_ = out_.MaybeFlush();
+    }
+    bool WriteOk() const { return writeOk_; }
+
+  private:
+    Output& out_;
+    const std::string& gameField_;
+    pgn::FenWriter writer_;
+    bool writeOk_ = true;
+};
+
+// The messages of game `n` after its positions, or why it could not be read.
+void AppendErrors(std::string& text, const std::string& gameField,
+                  const std::vector<std::string>& messages) {
+    if (messages.empty()) return;
+    text += gameField;
+    text += "error\t";
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (i > 0) text += " / ";
+        AppendEscaped(text, messages[i]);
+    }
+    text += '\n';
 }
 
 }  // namespace
@@ -48,37 +74,32 @@ int RunFensCommand(const std::vector<std::string>& args) {
     ToolGames games;
     if (int status = OpenToolGames(args, "annotrix-tool fens FILE [GAME]", games); status != 0)
         return status;
-    // The positions go into the program's own store, beside the index.
-    pgn::FilePositionStore store;
-    if (!OpenToolPositionStore(games, store)) return 1;
-    std::vector<position::PositionRecord> records;
     position::PositionBuffers buffers;
+    pgn::DiscardPositionStore store;
     Output out;
     int status = 0;
     std::string gameField;
-    pgn::FenWriter fenWriter;
-    for (std::int64_t n = games.first; n <= games.last; ++n) {
+    std::vector<std::string> lines;
+    for (std::int64_t n = games.first; n <= games.last && platform::QuitSignalCaught() == 0; ++n) {
         gameField.clear();
         AppendNumber(gameField, n);
         gameField += '\t';
-        pgn::LoadedGame game =
-            pgn::LoadGame(games.file.pgnFile, games.file.index, n, buffers, store);
-        const int lastPly = game.replay.LastPly;
-        if (game.ok && !AppendPositions(out.Text(), gameField, store, lastPly, records, fenWriter)) {
-            std::fprintf(stderr, "annotrix-tool: reading the position store: %s\n",
-                         store.LastError().c_str());
-            return 1;
-        }
-        if (!game.ok) status = 1;
-        if (!game.messages.empty()) {
-            std::string& text = out.Text();
-            text += gameField;
-            text += "error\t";
-            for (std::size_t i = 0; i < game.messages.size(); ++i) {
-                if (i > 0) text += " / ";
-                AppendEscaped(text, game.messages[i]);
+        pgn::GameIndexRecord record;
+        std::string error;
+        if (!pgn::ReadGameIndexRecord(games.file.index, n, record, error) ||
+            !pgn::ReadGameLines(games.file.pgnFile, record, lines, error)) {
+            AppendErrors(out.Text(), gameField, {error});
+            status = 1;
+        } else {
+            PositionPrinter printer(out, gameField);
+            const pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers, store, &printer);
+            // A start that could not be read is shown as one empty board.
+            if (game.fenError) printer.Print(game.start, 1);
+            if (!printer.WriteOk()) {
+                std::perror("annotrix-tool: writing the positions");
+                return 1;
             }
-            text += '\n';
+            AppendErrors(out.Text(), gameField, game.messages);
         }
         if (!out.MaybeFlush()) {
             std::perror("annotrix-tool: writing the positions");

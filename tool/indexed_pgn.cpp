@@ -2,14 +2,19 @@
 
 #include <cstdio>
 
+#include "platform/quit_signals.h"
+
 bool IndexPgnForTool(const std::string& path, IndexedPgn& out) {
     std::string error;
     if (!out.tempDir.Create(error)) {
         std::fprintf(stderr, "annotrix-tool: %s\n", error.c_str());
         return false;
     }
-    out.indexed =
-        pgn::IndexPgnFile(path, out.pgnFile, out.tempDir.FilePath("ch-pgn.tmp"), out.index);
+    pgn::IndexOptions options;
+    options.progress = [](const pgn::IndexProgress&) { return platform::QuitSignalCaught() == 0; };
+    out.indexed = pgn::IndexPgnFile(path, out.pgnFile, out.tempDir.FilePath("ch-pgn.tmp"),
+                                    out.index, options);
+    if (out.indexed.stopped) return false;  // by a signal, which the tool reports
     if (!out.indexed.ok) {
         std::fprintf(stderr, "annotrix-tool: %s\n", out.indexed.message.c_str());
         return false;
@@ -47,10 +52,4 @@ int OpenToolGames(const std::vector<std::string>& args, const char* usage, ToolG
     out.first = onlyGame ? onlyGame : 1;
     out.last = onlyGame ? onlyGame : games;
     return 0;
-}
-
-bool OpenToolPositionStore(const ToolGames& games, pgn::FilePositionStore& store) {
-    if (store.Open(games.file.tempDir.FilePath("positions.tmp"))) return true;
-    std::fprintf(stderr, "annotrix-tool: cannot make the position store: %s\n", store.LastError().c_str());
-    return false;
 }

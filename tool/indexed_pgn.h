@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pgn/game_index.h"
-#include "pgn/position_store.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
@@ -37,7 +36,3 @@ struct ToolGames {
 // Reads FILE [GAME] from `args` and opens them into `out`. Returns 0 when ready; otherwise says
 // why on stderr (the usage line `usage` for wrong arguments) and returns the exit code.
 int OpenToolGames(const std::vector<std::string>& args, const char* usage, ToolGames& out);
-
-// Opens the program's own position store beside the index of `games`, for the subcommands that
-// replay games. On failure says why on stderr and returns false.
-bool OpenToolPositionStore(const ToolGames& games, pgn::FilePositionStore& store);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/quit_signals.h"
 #include "tool/commands.h"
 
 namespace {
@@ -19,15 +20,7 @@ void PrintUsage(std::FILE* to) {
         to);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        PrintUsage(stderr);
-        return 2;
-    }
-    std::string command = argv[1];
-    std::vector<std::string> args(argv + 2, argv + argc);
+int RunCommand(const std::string& command, const std::vector<std::string>& args) {
     if (command == "perft") return RunPerftCommand(args);
     if (command == "index") return RunIndexCommand(args);
     if (command == "fens") return RunFensCommand(args);
@@ -41,4 +34,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "annotrix-tool: unknown command '%s'\n", command.c_str());
     PrintUsage(stderr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    // A signal to end stops the command at its next safe point; by the time it returns, its
+    // temporary directory is gone and a revision it had begun is complete or undone.
+    platform::CatchQuitSignals();
+    const int status = RunCommand(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    if (const int signal = platform::QuitSignalCaught(); signal != 0) {
+        std::fprintf(stderr, "annotrix-tool: stopped by signal %d (%s)\n", signal, strsignal(signal));
+        return platform::StatusForSignal(signal);
+    }
+    return status;
 }

@@ -13,6 +13,7 @@
 #include "pgn/discard_position_store.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_loader.h"
+#include "platform/quit_signals.h"
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
 #include "tool/indexed_pgn.h"
@@ -68,9 +69,12 @@ int RunReviseCommand(const std::vector<std::string>& args) {
     pgn::RevisionRequest request =
         pgn::RevisionRequestFor(path, file.pgnFile, file.index, indexed, gameNumber);
     request.game = game.model;
+    // Not stopped by a signal: the revision is finished, or undone when it fails.
+    if (platform::QuitSignalCaught() != 0) return 1;
     const pgn::RevisionResult result = pgn::RevisePgnFile(request);
     if (!result.ok) return Fail(result.message);
     if (!result.warning.empty()) std::fprintf(stderr, "annotrix-tool: %s\n", Escaped(result.warning).c_str());
+    if (platform::QuitSignalCaught() != 0) return 0;
 
     // As the program does: the new file is indexed again, which also shows it still reads.
     file.pgnFile.Close();

@@ -30,6 +30,7 @@
 #include "forms/option_button.h"
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
+#include "pgn/comment_text.h"
 #include "pgn/tag_reader.h"
 #include "ui/analysis_mode.h"
 #include "ui/board_keyboard.h"
@@ -196,9 +197,10 @@ public:
     void OnMovesChange();
     // The user changed the comment in the Annotation frame: the game's comment changes.
     void OnAnnotationChange();
-    // Puts `comment` into the Annotation frame; `bracePos` is where its "{" stands in the
-    // shown game's movetext, 0 when the frame shows something that is no comment of it.
-    void ShowAnnotation(const std::string& comment, std::size_t bracePos);
+    // Puts the comments into the Annotation frame; the frame edits the last of them, whose
+    // "{" stands at `shown.lastBrace` of the shown game's movetext (0: the frame shows
+    // nothing that is a comment of it).
+    void ShowAnnotation(const pgn::JoinedComments& shown);
     void SelectAllText(forms::TextBox& box);
     // Starting Position of the setup frame (also run by New Game).
     void OnStartPosition();

@@ -103,6 +103,9 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     }
     WindowModeSwitch();
     if (indexing.stopped) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
+    if (!indexing.backupNotice.empty()) {
+        forms::MsgBox(indexing.backupNotice, forms::kMbOkOnly, Annotrix.Caption());
+    }
     if (loadFirstGame) {
         if (Viewer.hscPGNGame.Value() != 1)
             Viewer.hscPGNGame.SetValue(1);

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "pgn/comment_text.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
@@ -38,29 +40,27 @@ void MainWindow::ShowPly(int n) {
 
 void MainWindow::ShowComment() {
     if (mnuVHideAnnot.Checked()) return;
-    std::string comment;
-    std::size_t bracePos = 0;
+    // Every comment of the shown position, in the order of the text.
+    std::vector<std::size_t> braces;
     for (const pgn::CommentIndexEntry& entry : session_.Comments()) {
-        if (entry.AfterPly != state_.CurrentPly) continue;
+        if (entry.AfterPly == state_.CurrentPly) braces.push_back(entry.BracePos);
+    }
+    pgn::JoinedComments shown;
+    if (!braces.empty()) {
         const forms::TextBox* box = VisibleInWindow(Moves.txtMoves)      ? &Moves.txtMoves
                                     : VisibleInWindow(Moves.txtPGNMoves) ? &Moves.txtPGNMoves
-                                                                   : nullptr;
+                                                                         : nullptr;
         if (box) {
-            const std::string& text = box->Text();
-            const std::size_t brace = entry.BracePos - 1;
+            std::optional<pgn::JoinedComments> joined = pgn::JoinComments(box->Text(), braces);
             // The text was edited since the replay: the pane stays as it is.
-            if (entry.BracePos == 0 || brace >= text.size() || text[brace] != '{') return;
-            // A comment without its "}" runs to the end of the text.
-            const std::size_t close = text.find('}', brace + 1);
-            comment = text.substr(brace + 1, close == std::string::npos ? std::string::npos
-                                                                        : close - brace - 1);
+            if (!joined) return;
+            shown = std::move(*joined);
             // Only a comment of the file's game is an edit of that game.
-            if (box == &Moves.txtPGNMoves) bracePos = entry.BracePos;
+            if (box != &Moves.txtPGNMoves) shown.lastBrace = 0;
         }
-        break;
     }
-    if (!comment.empty()) {
-        ShowAnnotation(comment, bracePos);
+    if (!shown.text.empty()) {
+        ShowAnnotation(shown);
         fraAnnot.SetVisible(true);
         if (VisibleInWindow(Viewer.hscPGNMove)) Viewer.hscPGNMove.SetFocus();
         return;
@@ -68,16 +68,22 @@ void MainWindow::ShowComment() {
     if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
 }
 
-void MainWindow::ShowAnnotation(const std::string& comment, std::size_t bracePos) {
+void MainWindow::ShowAnnotation(const pgn::JoinedComments& shown) {
     FlagGuard setting(PgnView.SettingAnnot);
-    PgnView.AnnotBrace = bracePos;
-    txtAnnot.SetText(comment);
+    // The frame edits the comment that ends it; the comments above it are shown only.
+    PgnView.AnnotBrace = shown.lastBrace;
+    PgnView.AnnotFixedText =
+        shown.lastBrace == 0 ? std::string() : shown.text.substr(0, shown.lastFrom);
+    txtAnnot.SetText(shown.text);
 }
 
 void MainWindow::OnAnnotationChange() {
     if (PgnView.SettingAnnot || PgnView.AnnotBrace == 0) return;
-    const std::optional<std::string> movetext =
-        session_.EditComment(PgnView.AnnotBrace, txtAnnot.Text());
+    const std::string& text = txtAnnot.Text();
+    // A change in the comments shown above the edited one edits nothing.
+    if (!text.starts_with(PgnView.AnnotFixedText)) return;
+    const std::optional<std::string> movetext = session_.EditComment(
+        PgnView.AnnotBrace, std::string_view(text).substr(PgnView.AnnotFixedText.size()));
     if (!movetext) return;
     {
         FlagGuard setting(PgnView.SettingMoves);

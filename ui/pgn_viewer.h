@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pgn/line_reader.h"
@@ -23,9 +24,12 @@ struct PgnViewerState {
     bool GameChanging = false;
     // Set while the program writes the moves box, whose Change is then no edit of the game.
     bool SettingMoves = false;
-    // The "{" in the shown game's movetext of the comment the Annotation frame shows (0: none
+    // The "{" in the shown game's movetext of the comment the Annotation frame edits (0: none
     // that can be edited), and the flag that tells the program's writes of it from the user's.
+    // The frame shows every comment of the move, a blank line between; it edits the last one,
+    // and AnnotFixedText is the text of the others above it.
     std::size_t AnnotBrace = 0;
+    std::string AnnotFixedText;
     bool SettingAnnot = false;
     // Set while the program sets the game scroll bar's range, whose Change must not load.
     bool SettingGameRange = false;

@@ -8,6 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "pgn/comment_text.h"
 #include "pgn/position_store.h"
 #include "ui/main_window.h"
 #include "ui/variation_list.h"
@@ -33,13 +34,6 @@ std::string Annotations(const pgn::TreeMove& move) {
 // "12. Nf3" or "12... Nf6": the move with the number of the position it was played in.
 std::string MoveCaption(const pgn::TreeMove& move, char sideThatMoved, int fullmoveBefore) {
     return std::to_string(fullmoveBefore) + (sideThatMoved == 'W' ? ". " : "... ") + move.san;
-}
-
-// The comment whose "{" stands at 1-based `pos` of `text`, empty when the text has changed.
-std::string CommentAt(const std::string& text, std::size_t pos) {
-    if (pos == 0 || pos > text.size() || text[pos - 1] != '{') return {};
-    const std::size_t close = text.find('}', pos);
-    return text.substr(pos, close == std::string::npos ? std::string::npos : close - pos);
 }
 
 }  // namespace
@@ -122,23 +116,22 @@ void MainWindow::ShowTreeMove(int m) {
     MarkShownMove();
 
     if (mnuVHideAnnot.Checked()) return;
-    std::size_t bracePos = move.commentPos;
-    std::string comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
-    if (comment.empty() && m == line.firstMove) {
-        bracePos = line.commentPos;
-        comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
-    }
-    if (comment.empty()) bracePos = 0;
+    // The comments before a line's first move, then the move's own.
+    std::vector<std::size_t> braces;
+    if (m == line.firstMove) braces = line.comments;
+    braces.insert(braces.end(), move.comments.begin(), move.comments.end());
+    pgn::JoinedComments shown =
+        pgn::JoinComments(Moves.txtPGNMoves.Text(), braces).value_or(pgn::JoinedComments{});
     // The last move of a variation that stops early says why; that text is no comment.
     if (move.next == -1 && !line.error.empty()) {
-        comment += (comment.empty() ? "" : "\r\n") + line.error;
-        bracePos = 0;
+        shown.text += (shown.text.empty() ? "" : "\r\n") + line.error;
+        shown.lastBrace = 0;
     }
-    if (comment.empty()) {
+    if (shown.text.empty()) {
         if (fraAnnot.Visible()) fraAnnot.SetVisible(false);
         return;
     }
-    ShowAnnotation(comment, bracePos);
+    ShowAnnotation(shown);
     fraAnnot.SetVisible(true);
 }
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/program_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,6 +47,22 @@ TEST(ChooseFileLocations, SettingsBesideTheProgramOrInTheUserConfigDirectory) {
         EXPECT_EQ(where.ConfigSeedPath, c.seed) << c.name;
         EXPECT_EQ(where.ReadmePath, c.readme) << c.name;
     }
+}
+
+// A relative base directory would put the settings under the directory the program was
+// started in: it counts as none.
+TEST(ChooseFileLocations, RelativeBaseDirectoriesAreIgnored) {
+    const core::LocationFacts facts{"/opt/anno", false, false, false, "cfg", "home/u"};
+    const auto where = core::ChooseFileLocations(facts, "/tmp/annotrix-abc");
+    EXPECT_FALSE(where.ok);
+    EXPECT_NE(where.message.find("there is no home directory"), std::string::npos) << where.message;
+
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("HOME", "home/u", 1);
+    const std::string home = platform::HomeDirectory();
+    if (old) ::setenv("HOME", saved.c_str(), 1); else ::unsetenv("HOME");
+    EXPECT_TRUE(home.empty() || home.front() == '/') << home;
 }
 
 TEST(SharedDataDirectory, IsShareAnnotrixBesideTheProgramsDirectory) {

@@ -284,6 +284,65 @@ TEST_F(SessionModesTest, ReviseReplacesTheShownGameOfTheIndexedFile) {
     EXPECT_FALSE(session.ReviseShownGame().ok);
 }
 
+// A game too long to hold is shown in part, says so first, and is never written back: the
+// rest of it would be lost. The other games are shown whole.
+TEST_F(SessionModesTest, AGameTooLongIsShownInPartAndNotRevised) {
+    ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
+    state.PgnSourceFile = dir.FilePath("long.pgn");
+    // The knights out and back, on lines of 16 moves, with a variation and a comment.
+    std::string moves = "1. Nf3 (1. e4 {a long way} 1... e5) ";
+    moves += "1... Nf6 2. Ng1 Ng8 ";
+    for (int n = 3; n < 200; n += 2) {
+        moves += std::to_string(n) + ". Nf3 Nf6 " + std::to_string(n + 1) + ". Ng1 Ng8 ";
+        if (n % 8 == 7) moves += "\n";
+    }
+    const std::string text = "[Event \"Short\"]\n\n1. e4 e5 *\n\n[Event \"Long\"]\n\n" + moves +
+                             "*\n";
+    std::ofstream(state.PgnSourceFile, std::ios::binary) << text;
+    ASSERT_TRUE(session.IndexPgnFile({}).browsing);
+
+    struct Case {
+        std::size_t bytes, moves;
+        const char* movetext;  // the part shown
+        int lastPly;
+    };
+    const Case cases[] = {
+        // Ten moves, the variation's two among them: the line ends before the eleventh.
+        {pgn::kShownGameBytes, 10,
+         "1. Nf3 (1. e4 {a long way} 1... e5) 1... Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. \r\n", 9},
+        // A hundred bytes, the header's 16 among them: cut at a blank inside the line.
+        {100, pgn::kShownGameMoves,
+         "1. Nf3 (1. e4 {a long way} 1... e5) 1... Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5.\r\n", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movetext);
+        session.SetShownGameLimits(c.bytes, c.moves);
+        pgn::LoadedGame game = session.ShowGame(2);
+        ASSERT_TRUE(game.ok);
+        EXPECT_TRUE(game.cut);
+        ASSERT_FALSE(game.messages.empty());
+        EXPECT_EQ(game.messages.front(), pgn::CutGameMessage(2));
+        EXPECT_EQ(session.Game().Movetext(), c.movetext);
+        EXPECT_EQ(state.LastPly, c.lastPly);
+        session.EditMovetext("1. d4 *");
+        const pgn::RevisionResult refused = session.ReviseShownGame();
+        EXPECT_FALSE(refused.ok);
+        EXPECT_NE(refused.message.find("shown only in part"), std::string::npos) << refused.message;
+        std::ifstream in(state.PgnSourceFile, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  text);
+
+        pgn::LoadedGame whole = session.ShowGame(1);
+        EXPECT_FALSE(whole.cut);
+        EXPECT_TRUE(whole.messages.empty());
+        EXPECT_EQ(state.LastPly, 3);
+    }
+    session.EditMovetext("1. d4 *");
+    EXPECT_TRUE(session.ReviseShownGame().ok);
+}
+
 TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {
     ASSERT_TRUE(session.BeginAnalysis().ok);
     state.CurrentPly = state.LastPly = 24;  // moves played on in the analysis

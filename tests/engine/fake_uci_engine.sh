@@ -7,6 +7,7 @@
 #   nostop   searches but never answers "stop"
 #   noready  answers "uci" but never "isready"
 #   slowquit ignores "quit" (it has to be killed)
+#   smallhash a well-behaved engine that takes a hash of at most 256 MB
 # A second argument names a file that receives every command it reads.
 mode=${1:-answer}
 log=${2:-/dev/null}
@@ -32,7 +33,11 @@ while IFS= read -r line; do
         echo "id name Fake Engine 1.0"
         echo "id author nobody"
         echo "option name Threads type spin default 1 min 1 max 512"
-        echo "option name Hash type spin default 16 min 1 max 33554432"
+        if [ "$mode" = smallhash ]; then
+            echo "option name Hash type spin default 16 min 1 max 256"
+        else
+            echo "option name Hash type spin default 16 min 1 max 33554432"
+        fi
         echo "option name Skill Level type spin default 20 min 0 max 20"
         junk
         echo "uciok"

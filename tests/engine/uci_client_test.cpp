@@ -164,6 +164,39 @@ TEST_F(UciClientTest, AChess960PositionSetsTheEnginesChess960Option) {
     EXPECT_EQ(Lines(log), expected);
 }
 
+// A hash set for another machine (ENGINEHASH takes up to 1 TiB) is never passed on as it is:
+// no more than the engine takes, nor than half the memory here.
+TEST_F(UciClientTest, TheHashIsNoLargerThanTheEngineAndTheMachineTake) {
+    {
+        UciClient c;
+        ASSERT_EQ(c.Start(Command("smallhash"), 1, 1 << 20), "");
+        ASSERT_TRUE(PollUntil(c, [&] { return c.CurrentPhase() == UciClient::Phase::Ready; }));
+        c.Quit();
+    }
+    const std::vector<std::string> lines = Lines(log);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "setoption name Hash value 256"), lines.end());
+
+    constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+    struct Case {
+        int wanted;
+        std::optional<std::int64_t> engineMax;
+        std::int64_t machine;
+        int set;
+    };
+    const Case cases[] = {
+        {64, 33554432, 16 * kGiB, 64},         // within every bound
+        {1 << 20, 33554432, 16 * kGiB, 8192},  // half of the machine's 16 GiB
+        {1 << 20, 1024, 16 * kGiB, 1024},      // the engine's largest
+        {1 << 20, std::nullopt, 0, 1 << 20},   // nothing known to bound it
+        {4096, 0, 1 * kGiB, 512},              // a maximum of 0 says nothing
+        {64, 33554432, 1024 * 1024, 1},        // a tiny machine still gets 1 MB
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::HashToSet(c.wanted, c.engineMax, c.machine), c.set)
+            << c.wanted << " " << c.engineMax.value_or(-1) << " " << c.machine;
+    }
+}
+
 TEST_F(UciClientTest, PauseStopsTheSearchAndKeepsTheEngineReady) {
     UciClient c;
     ASSERT_EQ(c.Start(Command("garbage"), 1, 64), "");

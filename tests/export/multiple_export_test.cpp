@@ -8,6 +8,7 @@
 #include "export/pgn_record_text.h"
 #include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
+#include "tests/pgn/game_reading.h"
 
 namespace exporting {
 namespace {
@@ -111,6 +112,26 @@ TEST(ExportMultiple, VariationsAreWrittenUnchanged) {
     EXPECT_EQ(r.exported, 1);
     EXPECT_NE(f.Read(f.PathOf("out.pgn")).find("\n\n" + std::string(kMovetext)), std::string::npos)
         << f.Read(f.PathOf("out.pgn"));
+}
+
+// Games whose comments span lines (a blank line, lines that look like a tag, an escape line
+// or a ";" comment inside one, one left open at the end of the file) are exported twice into
+// one file, which reads back as those games twice: the same moves and comment texts, no game
+// more and none taken into a comment.
+TEST(ExportMultiple, CommentsAcrossLinesReadBackAsTheSameGames) {
+    IndexedFile f(
+        test_files::ReadAll(std::string(ANNOTRIX_FIXTURES) + "/comments_across_lines.pgn"));
+    const std::vector<std::vector<std::string>> original =
+        game_reading::ReadEveryGame(f.path, f.PathOf("original.idx"));
+    ASSERT_EQ(original.size(), 3u);
+    const std::string out = f.PathOf("out.pgn");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(
+            ExportMultiple(out, SelectionCriteria{}, f.pgnFile, f.index, EveryGame()).exported, 3);
+    }
+    std::vector<std::vector<std::string>> twice = original;
+    twice.insert(twice.end(), original.begin(), original.end());
+    EXPECT_EQ(game_reading::ReadEveryGame(out, f.PathOf("out.idx")), twice) << f.Read(out);
 }
 
 TEST(ExportMultiple, ExportFileThatCannotBeOpened) {

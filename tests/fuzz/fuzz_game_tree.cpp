@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(move.sanPos >= 1 && move.sanPos - 1 + move.san.size() <= text.size());
         FUZZ_CHECK(text.substr(move.sanPos - 1, move.san.size()) == move.san);
         FUZZ_CHECK(tree.MoveAt(move.sanPos) == m);
-        FUZZ_CHECK(move.commentPos == 0 || text[move.commentPos - 1] == '{');
+        for (std::size_t brace : move.comments) FUZZ_CHECK(brace >= 1 && text[brace - 1] == '{');
     }
     for (int l = 1; l < lines; ++l) {
         const pgn::TreeLine& line = tree.Line(l);

@@ -17,5 +17,11 @@ for page in annotrix.1 annotrix-tool.1; do
     gzip -dc "$file" | head -1 | grep -qF "Annotrix $version" ||
         { echo "FAIL: $page does not name version $version"; failures=$((failures + 1)); }
 done
+# Every command the tool's usage names has its entry in the tool's page.
+tool_page=$(gzip -dc "$build/man/annotrix-tool.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou 2>/dev/null)
+for command in $("$build/annotrix-tool" --help | awk '{ print ($1 == "usage:") ? $3 : $2 }'); do
+    printf '%s\n' "$tool_page" | grep -qE "^ {7}$command( |$)" ||
+        { echo "FAIL: annotrix-tool.1 has no entry for the command $command"; failures=$((failures + 1)); }
+done
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

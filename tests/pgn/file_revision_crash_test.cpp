@@ -17,6 +17,7 @@
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
+#include "pgn/unfinished_backup.h"
 #include "pgn_test_files.h"
 #include "stepped_revision_io.h"
 #include "position/position_record.h"
@@ -185,24 +186,47 @@ TEST_P(RevisionKillTest, KilledAfterEveryStepNothingIsLostAndTheFileOpens) {
             EXPECT_FALSE(Exists(names.backupPath));
             EXPECT_FALSE(Exists(names.tempPath));
         }
+        // In place a backup is only ever a complete copy.
         if (way == Way::InPlace && Exists(names.backupPath)) {
-            // In place a backup is only ever a complete copy.
             ASSERT_EQ(ReadAll(names.backupPath), kGames);
-            if (now != kGames) {
-                // Restarted, the program never replaces that backup: it may be the only copy.
-                platform::PosixRevisionIo io;
-                const int refused = ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io);
-                EXPECT_TRUE(refused == 10 || refused == 11) << refused;
-                EXPECT_EQ(ReadAll(names.backupPath), kGames);
+        }
+        if (Exists(names.backupPath) && ReadAll(names.backupPath) != now) {
+            // Restarted, the program never replaces a backup that differs from the file: it
+            // may be the only complete copy.
+            const std::string left = ReadAll(names.backupPath);
+            platform::PosixRevisionIo io;
+            const int refused = ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io);
+            EXPECT_TRUE(refused == 10 || refused == 11) << refused;
+            EXPECT_EQ(ReadAll(names.backupPath), left);
+            EXPECT_EQ(ReadAll(pgnPath), now);
+            // Opened again, the file says so.
+            Opened seen;
+            seen.indexed =
+                pgn::IndexPgnFile(pgnPath, seen.file, dir.PathOf("index-seen"), seen.index);
+            EXPECT_NE(pgn::UnfinishedBackupNotice(pgnPath, seen.file).find(names.backupPath),
+                      std::string::npos);
+            if (way == Way::InPlace && seen.indexed.ok) {
+                // With its second name gone the file is revised by a rename: that way keeps
+                // the backup too.
+                ASSERT_EQ(::unlink(otherName.c_str()), 0);
+                EXPECT_EQ(ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io), 11);
+                EXPECT_EQ(ReadAll(names.backupPath), left);
                 EXPECT_EQ(ReadAll(pgnPath), now);
-                // The user puts the old games back into the file and removes the backup.
-                if (!complete) dir.Write("games.pgn", kGames);
-                ASSERT_EQ(::unlink(names.backupPath.c_str()), 0);
+                ASSERT_EQ(::link(pgnPath.c_str(), otherName.c_str()), 0);
             }
+            // The user puts the old games back into the file and removes the backup.
+            if (!complete) dir.Write("games.pgn", kGames);
+            ASSERT_EQ(::unlink(names.backupPath.c_str()), 0);
         }
         // A restarted program opens the file, whatever the kill left beside it, and revises
         // it again.
         ExpectOpens(pgnPath, dir.PathOf("index-restart"));
+        {
+            // Nothing a kill leaves beside the file once it is whole again is worth a word.
+            Opened seen;
+            seen.indexed = pgn::IndexPgnFile(pgnPath, seen.file, dir.PathOf("index-seen"), seen.index);
+            EXPECT_EQ(pgn::UnfinishedBackupNotice(pgnPath, seen.file), "");
+        }
         platform::PosixRevisionIo io;
         ASSERT_EQ(ReviseAsTheWindowDoes(pgnPath, dir.PathOf(""), io), 0);
         EXPECT_EQ(ReadAll(pgnPath), revised);

@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn_test_files.h"
+#include "stepped_revision_io.h"
 #include "platform/file_path.h"
 #include "platform/temp_dir.h"
 #include "tests/child_output.h"
@@ -343,6 +345,84 @@ TEST(RevisionFileKindsTest, AnotherOwnersFileKeepsItsOwner) {
          nullptr, true, Inode::Kept, {}},
     };
     for (const Case& c : cases) RunCase(c);
+}
+
+// An access control list that gives the group only reading, a named user reading and writing,
+// and a mask of rw-: its mode bits read 0664, though the group may not write.
+std::string GroupReadsMaskRw() {
+    std::string acl;
+    // Little-endian numbers of `bytes` bytes, as the kernel keeps them.
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);  // the version of the format
+    struct Entry {
+        unsigned tag, perm;
+        std::uint32_t id;
+    };
+    const Entry entries[] = {
+        {0x01, 6, 0xFFFFFFFF},  // the owner: rw-
+        {0x02, 6, 4242},        // user 4242: rw-
+        {0x04, 4, 0xFFFFFFFF},  // the group: r--
+        {0x10, 6, 0xFFFFFFFF},  // the mask: rw-
+        {0x20, 4, 0xFFFFFFFF},  // others: r--
+    };
+    for (const Entry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return acl;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+    char value[512];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
+}
+
+// The rename path gives the new file the old one's access control list and other extended
+// attributes, so nobody gains or loses a right; where the new file refuses them the file is
+// written in place, which keeps them.
+TEST(RevisionFileKindsTest, AccessControlListAndAttributesAreKept) {
+    class RefusingAttributes final : public pgn_test::SteppedRevisionIo {
+        int Before(const char* step) override {
+            return std::string_view(step) == "attributes" ? ENOTSUP : 0;
+        }
+    };
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the new file refuses them" : "the new file takes them");
+        pgn_test::ScratchDir dir;
+        const std::string path = dir.Write("games.pgn", kGames);
+        const std::string acl = GroupReadsMaskRw();
+        if (::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+            GTEST_SKIP() << "the file system of " << path
+                         << " keeps no access control lists: " << std::strerror(errno);
+        }
+        ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "club", 4, 0), 0) << std::strerror(errno);
+        const Facts before = FactsOf(path);
+        ASSERT_EQ(before.mode, 0664u);
+
+        platform::ByteFile file;
+        platform::RecordFile index;
+        const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, dir.PathOf("index"), index);
+        ASSERT_TRUE(indexed.ok) << indexed.message;
+        pgn::RevisionRequest request = pgn::RevisionRequestFor(path, file, index, indexed, 2);
+        request.game = pgn::EnteredGame(pgn::GameHeader{}, "1. d4 d5 2. c4 *");
+        RefusingAttributes refusing;
+        const pgn::RevisionResult r =
+            refused ? pgn::RevisePgnFile(request, refusing) : pgn::RevisePgnFile(request);
+        ASSERT_TRUE(r.ok) << r.message;
+
+        const Facts after = FactsOf(path);
+        EXPECT_NE(ReadAll(path), kGames);
+        EXPECT_EQ(after.inode == before.inode, refused);  // renamed, or written in place
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+        EXPECT_EQ(Attribute(path, "user.origin"), "club");
+        EXPECT_FALSE(Exists(r.names.tempPath));
+        EXPECT_FALSE(Exists(r.names.backupPath));
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "pgn/game_index.h"
 #include "pgn/game_text.h"
 #include "pgn/pgn_writer.h"
+#include "pgn/unfinished_backup.h"
 #include "pgn_test_files.h"
 #include "stepped_revision_io.h"
 #include "tests/corpus_support.h"
@@ -344,21 +345,36 @@ TEST(RevisePgnFileTest, FileNamedLikeItsOwnTemporaryOrBackupIsRefused) {
     }
 }
 
-TEST(RevisePgnFileTest, OlderBackupIsReplacedAndModeKept) {
-    pgn_test::ScratchDir dir;
-    OpenPgn p;
-    p.path = dir.Write("games.pgn", kFiveGames);
-    ASSERT_EQ(::chmod(p.path.c_str(), 0640), 0);
-    dir.Write("games.BAK", "an older backup");
-    dir.Write("games.TMP", "a left-over temporary file");
-    IndexInto(p, dir.PathOf("ch-pgn.tmp"));
-    RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_FALSE(Exists(r.names.backupPath));
-    EXPECT_FALSE(Exists(r.names.tempPath));
-    struct stat st {};
-    ASSERT_EQ(::stat(p.path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+// A backup that only copies the file goes; one that differs may be the only complete copy of
+// the games (a revision in place was stopped), so the file is not revised and the backup stays.
+TEST(RevisePgnFileTest, OlderBackupIsKeptUnlessItCopiesTheFile) {
+    for (const bool sameBytes : {true, false}) {
+        SCOPED_TRACE(sameBytes ? "a copy of the file" : "other bytes");
+        pgn_test::ScratchDir dir;
+        OpenPgn p;
+        p.path = dir.Write("games.pgn", kFiveGames);
+        ASSERT_EQ(::chmod(p.path.c_str(), 0640), 0);
+        const std::string older = sameBytes ? kFiveGames : std::string("an older backup");
+        dir.Write("games.BAK", older);
+        dir.Write("games.TMP", "a left-over temporary file");
+        IndexInto(p, dir.PathOf("ch-pgn.tmp"));
+        EXPECT_EQ(pgn::UnfinishedBackupNotice(p.path, p.file).empty(), sameBytes);
+        RevisionResult r = pgn::RevisePgnFile(MakeRequest(p, 2));
+        if (sameBytes) {
+            ASSERT_TRUE(r.ok) << r.message;
+            EXPECT_FALSE(Exists(r.names.tempPath));
+            EXPECT_FALSE(Exists(r.names.backupPath));
+            struct stat st {};
+            ASSERT_EQ(::stat(p.path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.message.find("may hold the only complete copy"), std::string::npos)
+                << r.message;
+            EXPECT_EQ(ReadAll(r.names.backupPath), older);
+            EXPECT_EQ(ReadAll(p.path), kFiveGames);
+        }
+    }
 }
 
 TEST(RevisionFileNamesTest, ExtensionOfTheFileNameIsReplaced) {

@@ -220,6 +220,15 @@ TEST(GameIndexTest, GamesAreSplitByBlankLinesAndTagLines) {
         for (std::string_view lineEnd : {"\n", "\r", "\r\n"}) {
             const std::string bytes = pgn_test::WithLineEnds(c.lfText, lineEnd);
             const std::vector<std::int64_t> starts = LineStarts(c.lfText, lineEnd.size());
+            // The plain reading the corpus files are checked against finds the same games.
+            const std::vector<reference::Game> plain = reference::Games(reference::Lines(bytes));
+            ASSERT_EQ(plain.size(), c.expected.size()) << c.name << ", line end " << lineEnd.size();
+            for (std::size_t g = 0; g < plain.size(); ++g) {
+                EXPECT_EQ(plain[g].firstByte, starts[c.expected[g].firstLine - 1])
+                    << c.name << ", game " << g + 1;
+                EXPECT_EQ(plain[g].lineCount, c.expected[g].lineCount)
+                    << c.name << ", game " << g + 1;
+            }
             for (std::size_t size : {2, 3, 5, 8, 70, 4096}) {
                 for (bool widest : {true, false}) {
                     platform::ByteFile pgnFile;

@@ -42,6 +42,16 @@ std::string Shape(const GameTree& tree) {
     return out;
 }
 
+// The texts of the comments whose "{" stand at `braces`, joined by "|".
+std::string CommentTexts(const std::string& text, const std::vector<std::size_t>& braces) {
+    std::string out;
+    for (std::size_t pos : braces) {
+        if (!out.empty()) out += "|";
+        out += text.substr(pos, text.find('}', pos) - pos);
+    }
+    return out;
+}
+
 TEST(GameTree, LinesOfTheMovetext) {
     struct Case {
         const char* text;
@@ -86,11 +96,10 @@ TEST(GameTree, PositionsCommentsAndAnnotations) {
     EXPECT_EQ(tree.Move(c3).parent, c5);
     EXPECT_EQ(tree.Line(2).replaces, tree.Move(c5).next);
 
-    auto commentAt = [&](std::size_t pos) { return text.substr(pos, text.find('}', pos) - pos); };
-    EXPECT_EQ(commentAt(tree.Move(tree.MainLineMove(2)).commentPos), "main");
-    EXPECT_EQ(commentAt(tree.Move(c5).commentPos), "Sicilian");
-    EXPECT_EQ(commentAt(tree.Line(2).commentPos), "before");
-    EXPECT_EQ(tree.Move(c3).commentPos, 0u);
+    EXPECT_EQ(CommentTexts(text, tree.Move(tree.MainLineMove(2)).comments), "main");
+    EXPECT_EQ(CommentTexts(text, tree.Move(c5).comments), "Sicilian");
+    EXPECT_EQ(CommentTexts(text, tree.Line(2).comments), "before");
+    EXPECT_TRUE(tree.Move(c3).comments.empty());
 
     EXPECT_EQ(NagText(tree.Move(tree.MainLineMove(3)).nags[0]), "!");
     EXPECT_EQ(NagText(tree.Move(c5).nags[0]), "!?");
@@ -104,6 +113,32 @@ TEST(GameTree, PositionsCommentsAndAnnotations) {
     EXPECT_EQ(tree.MoveAt(at + 4), -1);
     EXPECT_EQ(tree.MoveAt(1), -1);
     EXPECT_EQ(tree.VariationsOf(tree.MainLineMove(3)), std::vector<int>{1});
+}
+
+// Every comment after a move is its comment, also one after a variation of it; a NAG written
+// before a line's first move goes with that move.
+TEST(GameTree, EveryCommentAndLeadingNagsAreKept) {
+    const std::string text =
+        "{opening} {words} $142 1. e4 $1 { } {Topalov} e5 (1... c5 {Sicilian} {open}) {after} "
+        "(1... e6) {again} 2. Nf3 ($142 $14 2. d4 {centre}) (2. c4 (2. b3) {after inner}) *";
+    const GameTree tree = ReadGameTree(text, StandardStart());
+    ASSERT_EQ(Shape(tree),
+              "main: e4 e5 Nf3 | e5/1/1: c5 | e5/2/1: e6 | Nf3/1/1: d4 | "
+              "Nf3/2/1: c4 | c4/1/2: b3");
+    const TreeMove& e4 = tree.Move(tree.MainLineMove(2));
+    const TreeMove& e5 = tree.Move(tree.MainLineMove(3));
+    const TreeMove& d4 = tree.Move(tree.Line(3).firstMove);
+    const TreeMove& c4 = tree.Move(tree.Line(4).firstMove);
+    EXPECT_EQ(CommentTexts(text, tree.Line(0).comments), "opening|words");
+    EXPECT_EQ(CommentTexts(text, e4.comments), " |Topalov");
+    EXPECT_EQ(CommentTexts(text, tree.Move(tree.Line(1).firstMove).comments), "Sicilian|open");
+    EXPECT_EQ(CommentTexts(text, e5.comments), "after|again");
+    EXPECT_EQ(CommentTexts(text, c4.comments), "after inner");
+    EXPECT_EQ(CommentTexts(text, d4.comments), "centre");
+
+    EXPECT_EQ(e4.nags, (std::array<std::uint16_t, 4>{142, 1, 0, 0}));
+    EXPECT_EQ(d4.nags, (std::array<std::uint16_t, 4>{142, 14, 0, 0}));
+    EXPECT_EQ(tree.Move(tree.MainLineMove(4)).nags, (std::array<std::uint16_t, 4>{}));
 }
 
 // A null move passes the turn, in the main line and in a variation; the moves after it play
@@ -121,6 +156,30 @@ TEST(GameTree, NullMovesPassTheTurn) {
     EXPECT_EQ(PositionToFen(tree.PositionAfter(tree.MainLineMove(6)), 1),
               "rnbqkbnr/pp1ppppp/8/2p5/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3");
     EXPECT_EQ(position::LastMoveText(tree.PositionAfter(pass)), "--");
+}
+
+// Walked as it is read, the tree shows every move once, in the order of the text, with the
+// position after it as replaying its line from the start makes it.
+TEST(GameTree, TheWalkSeesEachMoveWithThePositionAfterIt) {
+    const std::string text =
+        "1. e4 e5 (1... c5 2. Nf3 (2. c3 d5 (2... Nf6)) 2... d6) (1... e6 2. d4) (1... Ke7) "
+        "2. Nf3 Nc6 3. Bb5 *";
+    std::vector<int> seen;
+    std::vector<std::string> fens;
+    const GameTree tree = ReadGameTree(
+        text, StandardStart(),
+        [&](const GameTree& sofar, int m, const position::PositionRecord& after) {
+            EXPECT_EQ(m, static_cast<int>(sofar.Moves().size()) - 1);
+            seen.push_back(m);
+            fens.push_back(PositionToFen(after, 1));
+        });
+    ASSERT_EQ(seen.size(), tree.Moves().size());
+    for (std::size_t m = 0; m < seen.size(); ++m) {
+        EXPECT_EQ(seen[m], static_cast<int>(m));
+        EXPECT_EQ(fens[m], PositionToFen(tree.PositionAfter(static_cast<int>(m)), 1))
+            << tree.Move(static_cast<int>(m)).san;
+    }
+    EXPECT_EQ(Shape(tree), Shape(ReadGameTree(text, StandardStart())));
 }
 
 TEST(GameTree, HugeGamesStayBounded) {

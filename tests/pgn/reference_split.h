@@ -2,7 +2,9 @@
 // A plain reading of a whole file's bytes into lines and games, written for clarity and not
 // for speed, against which the line reader and the indexer are checked: every line end as it
 // comes (CR LF, CR, LF), a trailing end-of-file mark dropped from the last line, and games as
-// the file's tag lines, blank lines and escape lines delimit them.
+// the file's tag lines, blank lines and escape lines delimit them. Inside a brace comment of a
+// movetext every line is comment text, whatever it looks like: the comment, and so the game,
+// runs on to its "}" (or to the end of the file).
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -58,6 +60,23 @@ inline Kind KindOf(std::string text) {
     return text[after] == ' ' || text[after] == '\t' || text[after] == '"' || text[after] == ']' ? kTag : kOther;
 }
 
+// Whether a brace comment is open at the end of a movetext line, given whether one was open
+// at its start. "{" opens a comment and the first "}" after it ends it; outside a comment a
+// ";" hides the rest of the line, and so does a "%" in the first column (an escape line).
+inline bool CommentOpenAtEnd(const std::string& text, bool open) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (open) {
+            open = c != '}';
+        } else if (c == ';' || (c == '%' && i == 0)) {
+            return false;
+        } else if (c == '{') {
+            open = true;
+        }
+    }
+    return open;
+}
+
 struct Game {
     std::int64_t firstByte;
     std::int64_t lineCount;
@@ -76,7 +95,17 @@ inline std::vector<Game> Games(const std::vector<Line>& lines) {
     auto isEscape = [](Kind k) { return k == kEscape; };
     auto isTagOrEscape = [](Kind k) { return k == kTag || k == kEscape; };
     auto isBlankOrEscape = [](Kind k) { return k == kBlank || k == kEscape; };
-    auto inMovetext = [](Kind k) { return k != kBlank && k != kTag; };
+    // The movetext from line `i` runs to a blank line or a tag line that stands outside every
+    // brace comment. The empty rest after the file's last line end is no line of a comment.
+    auto movetextEnd = [&](std::size_t i) {
+        bool open = false;
+        for (; i < n; ++i) {
+            const bool fileRest = i + 1 == n && lines[i].text.empty();
+            if ((!open || fileRest) && (kind[i] == kBlank || kind[i] == kTag)) break;
+            open = CommentOpenAtEnd(lines[i].text, open);
+        }
+        return i;
+    };
 
     std::vector<Game> games;
     std::size_t i = 0;
@@ -91,7 +120,7 @@ inline std::vector<Game> Games(const std::vector<Line>& lines) {
             continue;
         }
         if (kind[opening] == kOther) {
-            end = skipWhile(opening, inMovetext);
+            end = movetextEnd(opening);
             i = end;
         } else {
             // The header: tag and escape lines, up to a blank line or a line of moves.
@@ -100,7 +129,7 @@ inline std::vector<Game> Games(const std::vector<Line>& lines) {
                                       : kind[headerEnd] == kOther ? headerEnd
                                                                   : skipWhile(headerEnd + 1, isBlankOrEscape);
             if (moves < n && kind[moves] == kOther) {
-                end = skipWhile(moves, inMovetext);
+                end = movetextEnd(moves);
                 i = end;
             } else {
                 end = headerEnd < n ? headerEnd + 1 : n;

@@ -289,6 +289,10 @@ TEST(Replay, CommentIndex) {
         {"e4{x}e5{y}", {{2, 3}, {3, 8}}},          // a comment straight after a move belongs to it
         {"{Start} 1. e4 {a} {b} e5", {{1, 1}, {2, 15}, {2, 19}}},
         {"1. e4 (1. d4 {in a variation}) e5 ; {no}\r\n{yes}", {{3, 43}}},
+        // Comments after a variation's ")" belong to the move the variation hangs from,
+        // with a NAG before the variation's first move or without one.
+        {"1. e4 e5 (1... c5) {after} 2. Nf3", {{3, 20}}},
+        {"1. e4 ($142 1. d4 {v}) {after} e5 {x}\r\n{y}", {{2, 24}, {3, 35}, {3, 40}}},
         {"1. e4 e5 1-0 {after the result}", {{3, 14}}},
         {"1. e4 e5 0-1 {after 0-1}", {}},
         {"1. e4 {open", {{2, 7}}},

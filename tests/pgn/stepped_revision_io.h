@@ -24,6 +24,9 @@ public:
     int KeepOwner(int handle, const platform::FileInfo& like) override {
         return Step("owner", [&] { return real_.KeepOwner(handle, like); });
     }
+    int CopyAttributes(const std::string& from, int handle) override {
+        return Step("attributes", [&] { return real_.CopyAttributes(from, handle); });
+    }
     int OpenExisting(const std::string& path, const platform::FileInfo& expected, int& handle) override {
         return Step("open", [&] { return real_.OpenExisting(path, expected, handle); });
     }

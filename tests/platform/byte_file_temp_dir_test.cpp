@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/byte_file.h"
 #include "platform/temp_dir.h"
@@ -41,6 +45,65 @@ TEST(TempDirTest, UnusableTmpdirIsReported) {
     EXPECT_FALSE(dir.Create(error));
     EXPECT_NE(error.find("/nonexistent-annotrix-dir"), std::string::npos) << error;
     if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+}
+
+// A run killed with SIGKILL cannot remove its private directory; the next run does, and only
+// that: a live run's directory, another kind of name and a link stay.
+TEST(TempDirTest, DirectoryOfAKilledRunIsRemovedAtTheNextStart) {
+    platform::TempDir scratch;
+    std::string error;
+    ASSERT_TRUE(scratch.Create(error)) << error;
+    const std::string root = scratch.Path();
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", root.c_str(), 1);
+
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        platform::TempDir dir;
+        std::string why;
+        if (!dir.Create(why)) ::_exit(1);
+        std::ofstream(dir.FilePath("positions.tmp")) << "x";
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+
+    auto named = [&](pid_t pid) {
+        std::vector<std::string> found;
+        const std::string prefix = "annotrix-" + std::to_string(pid) + "-";
+        for (const auto& entry : std::filesystem::directory_iterator(root)) {
+            if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+        }
+        return found;
+    };
+    ASSERT_EQ(named(killed).size(), 1u);  // left behind by the kill
+
+    const pid_t alive = ::fork();
+    ASSERT_GE(alive, 0);
+    if (alive == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string live = root + "/annotrix-" + std::to_string(alive) + "-live01";
+    const std::string mine = root + "/annotrix-" + std::to_string(::getpid()) + "-mine01";
+    const std::string otherName = root + "/annotrix-AbC123";
+    const std::string target = root + "/kept";
+    const std::string link = root + "/annotrix-" + std::to_string(killed) + "-link01";
+    for (const std::string& d : {live, mine, otherName, target}) ASSERT_EQ(::mkdir(d.c_str(), 0700), 0);
+    std::ofstream(target + "/file") << "x";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+    EXPECT_EQ(platform::RemoveAbandonedTempDirs(root), 1);
+    EXPECT_TRUE(named(killed) == std::vector<std::string>{link});
+    for (const std::string& d : {live, mine, otherName, target + "/file"}) {
+        EXPECT_TRUE(std::filesystem::exists(d)) << d;
+    }
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, &status, 0);
 }
 
 TEST(ByteFileTest, ReadsRangesAndReportsBadFiles) {

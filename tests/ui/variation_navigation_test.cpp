@@ -212,5 +212,52 @@ TEST_F(VariationTest, ARevisionKeepsEveryVariation) {
     EXPECT_EQ(Fen(), kAfterC3);
 }
 
+// Every comment of a move shows in the Annotation frame, a blank line between them: several
+// after one move, one after a variation of the move, a comment with a blank line inside. The
+// frame edits the last of them; typing into the ones above it edits nothing.
+struct SeveralCommentsTest : VariationTest {
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        pgnPath = dir.FilePath("notes.pgn");
+        std::ofstream(pgnPath, std::ios::binary)
+            << "[Event \"Notes\"]\n[Result \"*\"]\n\n"
+               "1. e4 {first} { } {Topalov had wisely\n\nwaited} e5 {on e5}\n"
+               "(1... c5 {Sicilian} {open}) {after var} 2. Nf3 *\n";
+        Open();
+        ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+        Play();
+    }
+    std::string ShownAt(int ply) {
+        window->Viewer.hscPGNMove.SetValue(ply);
+        Play();
+        return window->fraAnnot.Visible() ? window->txtAnnot.Text() : "(hidden)";
+    }
+};
+
+TEST_F(SeveralCommentsTest, TheFrameShowsThemAllAndEditsTheLast) {
+    EXPECT_EQ(ShownAt(2), "first\r\n\r\nTopalov had wisely\r\n\r\nwaited");
+    EXPECT_EQ(ShownAt(4), "(hidden)");
+    EXPECT_EQ(ShownAt(3), "on e5\r\n\r\nafter var");
+    // The frame's rows show both comments (its top row is the screen's second).
+    EXPECT_NE(Row(window->fraAnnot.Top() + 2).find("│on e5 "), std::string::npos);
+    EXPECT_NE(Row(window->fraAnnot.Top() + 4).find("│after var "), std::string::npos);
+
+    backend.PushClickOn(window->txtAnnot);
+    Key(forms::kKeyEnd, true);
+    backend.PushText(" EDITED");
+    Play();
+    const std::string edited = window->Moves.txtPGNMoves.Text();
+    EXPECT_NE(edited.find("e5 {on e5}\r\n(1... c5 {Sicilian} {open}) {after var EDITED} 2. Nf3"),
+              std::string::npos)
+        << edited;
+    Key(forms::kKeyHome, true);
+    backend.PushText("X");
+    Play();
+    EXPECT_EQ(window->Moves.txtPGNMoves.Text(), edited);
+
+    ClickMove(3, "c5");
+    EXPECT_EQ(window->txtAnnot.Text(), "Sicilian\r\n\r\nopen");
+}
+
 }  // namespace
 }  // namespace ui::testing
