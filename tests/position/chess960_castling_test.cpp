@@ -7,6 +7,7 @@
 #include "position/chess960_drop.h"
 #include "position/chess960_start.h"
 #include "position/legal_moves.h"
+#include "position/move_refusal.h"
 #include "position/san.h"
 #include "position/setup_rules.h"
 #include "tests/position/test_board.h"
@@ -209,6 +210,38 @@ TEST(Chess960SetupTest, CastlingPairsAndCaptionsFollowTheOutermostRooks) {
     EXPECT_FALSE(CastlingPairAtHome(p, 0));
     EXPECT_TRUE(CastlingPairAtHome(p, 2));
     EXPECT_EQ(CastlingBoxCaption(p, 0), "White can castle king's side");
+}
+
+}  // namespace
+}  // namespace position
+
+namespace position {
+namespace {
+
+TEST(Chess960RefusalTest, ACastlingRefusedSaysWhy) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/1K5R w -", "b1", "h1", "Illegal move: castling on that side is no longer allowed."},
+        {"4k3/8/8/8/8/8/8/1K3N1R w K", "b1", "h1", "Illegal move: the way is blocked."},
+        {"4k3/8/8/8/8/8/8/1K3N1R w K", "b1", "g1", "Illegal move: the way is blocked."},
+        {"4k3/8/8/8/8/8/1r6/RK6 w Q", "b1", "a1", "Illegal move: a king in check cannot castle."},
+        {"4k3/8/8/8/8/3r4/8/1K5R w K", "b1", "h1",
+         "Illegal move: the king cannot castle across an attacked square."},
+        {"4k3/8/8/8/8/8/8/1K5R w K", "b1", "e1", "Illegal move: a king cannot move there."},
+        // c1 is where O-O-O would take the king, but without that right it is a plain step.
+        {"4k3/8/8/8/8/8/8/1KB4R w K", "b1", "c1", "Illegal move: a piece cannot capture one of its own side."},
+    };
+    for (const Case& c : cases) {
+        PositionRecord p = BoardFromFen(c.fen);
+        p.Chess960 = true;
+        EXPECT_EQ(TestMove(p, Sq(c.from), Sq(c.to)), kIllegal) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(MoveRefusalReason(p, Sq(c.from), Sq(c.to)), c.reason) << c.fen << " " << c.from << c.to;
+    }
 }
 
 }  // namespace
