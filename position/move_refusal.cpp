@@ -76,7 +76,8 @@ std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, in
         const int high = std::max(std::max(from, rook), std::max(kingTo, rookTo));
         for (int s = low; s <= high; ++s)
             if (s != from && s != rook && !Empty(p, s)) return kBlocked;
-        if (IsSquareAttacked(p, from, colour)) return "Illegal move: a king in check cannot castle.";
+        if (IsSquareAttacked(p, from, colour))
+            return "Illegal move: a king in check cannot castle.";
         const int step = kingTo > from ? 1 : -1;
         for (int s = from + step; from != kingTo && s != kingTo; s += step)
             if (IsSquareAttacked(p, s, colour))

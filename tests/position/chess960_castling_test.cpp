@@ -226,7 +226,8 @@ TEST(Chess960RefusalTest, ACastlingRefusedSaysWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/1K5R w -", "b1", "h1", "Illegal move: castling on that side is no longer allowed."},
+        {"4k3/8/8/8/8/8/8/1K5R w -", "b1", "h1",
+         "Illegal move: castling on that side is no longer allowed."},
         {"4k3/8/8/8/8/8/8/1K3N1R w K", "b1", "h1", "Illegal move: the way is blocked."},
         {"4k3/8/8/8/8/8/8/1K3N1R w K", "b1", "g1", "Illegal move: the way is blocked."},
         {"4k3/8/8/8/8/8/1r6/RK6 w Q", "b1", "a1", "Illegal move: a king in check cannot castle."},
@@ -234,13 +235,15 @@ TEST(Chess960RefusalTest, ACastlingRefusedSaysWhy) {
          "Illegal move: the king cannot castle across an attacked square."},
         {"4k3/8/8/8/8/8/8/1K5R w K", "b1", "e1", "Illegal move: a king cannot move there."},
         // c1 is where O-O-O would take the king, but without that right it is a plain step.
-        {"4k3/8/8/8/8/8/8/1KB4R w K", "b1", "c1", "Illegal move: a piece cannot capture one of its own side."},
+        {"4k3/8/8/8/8/8/8/1KB4R w K", "b1", "c1",
+         "Illegal move: a piece cannot capture one of its own side."},
     };
     for (const Case& c : cases) {
         PositionRecord p = BoardFromFen(c.fen);
         p.Chess960 = true;
         EXPECT_EQ(TestMove(p, Sq(c.from), Sq(c.to)), kIllegal) << c.fen << " " << c.from << c.to;
-        EXPECT_EQ(MoveRefusalReason(p, Sq(c.from), Sq(c.to)), c.reason) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(MoveRefusalReason(p, Sq(c.from), Sq(c.to)), c.reason)
+            << c.fen << " " << c.from << c.to;
     }
 }
 
