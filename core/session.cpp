@@ -227,7 +227,9 @@ void Session::EditMovetext(std::string text) {
 }
 
 std::optional<std::string> Session::EditComment(std::size_t bracePos, std::string_view text) {
-    if (shownGame_ < 1) return std::nullopt;
+    // Once the moves box is edited by hand the comment index no longer says where the comments
+    // stand, so a position from it could name another comment.
+    if (shownGame_ < 1 || state_.PgnTextEdited) return std::nullopt;
     const std::optional<std::ptrdiff_t> grown = game_.SetCommentAt(bracePos, text);
     if (!grown) return std::nullopt;
     // The comments after the edited one have moved by as much as it grew.

@@ -427,3 +427,35 @@ TEST_F(SessionModesTest, TheEnteredMovesAreTheLineOnTheBoard) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// A comment is edited where the comment index says it stands, and not once the moves box was
+// edited by hand (the index then no longer says where the comments are).
+TEST_F(SessionModesTest, CommentsAreEditedWhereTheIndexSaysUntilTheMovesAreEdited) {
+    ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
+                                        static_cast<int>(position::kPositionRecordSize), true));
+    state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
+    state.PgnSourceFile = dir.FilePath("notes.pgn");
+    std::ofstream(state.PgnSourceFile, std::ios::binary) << "[Event \"E\"]\n\n1. e4 {a} e5 {b} *\n";
+    ASSERT_TRUE(session.IndexPgnFile({}).browsing);
+    ASSERT_TRUE(session.ShowGame(1).ok);
+    ASSERT_EQ(session.Comments().size(), 2u);
+    const std::size_t first = session.Comments()[0].BracePos;
+    const std::optional<std::string> edited = session.EditComment(first, "longer");
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(*edited, "1. e4 {longer} e5 {b} *\r\n");
+    // The second comment moved with the first one's growth.
+    EXPECT_EQ((*edited)[session.Comments()[1].BracePos - 1], '{');
+    EXPECT_TRUE(session.ShownGameEdited());
+
+    // Other moves typed over the old ones: a "{" still stands where the index says, but the
+    // replay and the index no longer describe this text.
+    session.EditMovetext("1. d4 {longer} d5 {b} *\r\n");
+    EXPECT_FALSE(session.EditComment(session.Comments()[1].BracePos, "c").has_value());
+    EXPECT_EQ(session.Game().Movetext(), "1. d4 {longer} d5 {b} *\r\n");
+}
+
+}  // namespace
+}  // namespace core
