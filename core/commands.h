@@ -9,6 +9,7 @@ struct CommandStates;
 
 enum class Command {
     NewGame,
+    NewChess960Game,
     OpenFile,
     ReviseFile,
     Export,

@@ -2,6 +2,7 @@
 #include "core/move_play.h"
 
 #include "pgn/position_store.h"
+#include "position/chess960_drop.h"
 #include "position/legal_moves.h"
 #include "position/legality.h"
 #include "position/move_execution.h"
@@ -105,6 +106,8 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
                      const PromotionChooser& promote) {
     MoveOutcome out;
     position::PositionBuffers& buffers = state.PositionBuffers;
+    // A Chess960 king dropped where castling takes it castles, as if dropped on its rook.
+    to = position::Chess960KingDropTarget(buffers[1], from, to);
     // The piece picked up must still be one of the side to move: a position shown since the
     // pick-up (a step back, another game) may hold anything on that square.
     const position::SquareEntry& mover = buffers[1].Squares[from];

@@ -8,6 +8,7 @@
 #include "pgn/unfinished_backup.h"
 #include "platform/byte_file.h"
 #include "platform/file_status.h"
+#include "position/chess960_start.h"
 #include "position/legal_moves.h"
 #include "position/legality.h"
 
@@ -100,6 +101,25 @@ platform::Status Session::NewGame() {
     // The position numbers first, so that the new game starts at move 1.
     position::SetInitialPosition(state_.PositionBuffers);
     return StartGameFrom(state_.PositionBuffers[1], false);
+}
+
+platform::Status Session::NewChess960Game(int number) {
+    position::PositionRecord start;
+    if (!position::WriteChess960StartPosition(start, number))
+        return platform::Failure{std::string(kChess960NumberMessage)};
+    position::CopyPosition(state_.PositionBuffers, position::kCopyCurrentToWork);
+    return StartGameFrom(start, true);
+}
+
+bool Session::PlaceChess960Start(int number) {
+    position::PositionRecord start;
+    if (!position::WriteChess960StartPosition(start, number)) return false;
+    state_.SetupPosition = start;
+    return true;
+}
+
+int Session::RandomChess960Number() {
+    return position::RandomChess960Number(random_);
 }
 
 platform::Status Session::CheckReadable(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "pgn/game_model.h"
 #include "platform/byte_file.h"
 #include "platform/result.h"
+#include "position/chess960_start.h"
 
 namespace core {
 
@@ -31,6 +33,12 @@ enum class SessionMode { Entry, Pgn, Analysis, Setup };
 
 // Asked before a game entered on the board is dropped (New Game, opening a file).
 inline constexpr std::string_view kDiscardEnteredGameQuestion = "Discard the game you entered?";
+
+// Asked for the start position of a new Chess960 game (a random number is offered).
+inline constexpr std::string_view kChess960NumberPrompt = "Chess960 start position (0 to 959):";
+// Shown when a Chess960 start position is asked for by a number that names none.
+inline constexpr std::string_view kChess960NumberMessage =
+    "A Chess960 start position has a number from 0 to 959.";
 
 // The mode the state is in. Setup comes first: it stands in front of whatever mode it will
 // return to when it is left without a new position.
@@ -96,6 +104,12 @@ public:
     platform::Status StartGameFrom(const position::PositionRecord& start, bool setUp);
     // New Game: a game from the starting position, its numbers as a new game's.
     platform::Status NewGame();
+    // A new Chess960 game from start position `number` (0..959), set up from its FEN. A
+    // number out of range starts nothing and says kChess960NumberMessage.
+    platform::Status NewChess960Game(int number);
+    static bool IsChess960Number(int number) {
+        return number >= 0 && number < position::kChess960Positions;
+    }
 
     // Whether `path` can be opened for reading; a file that cannot is reported before
     // anything of the session changes.
@@ -247,6 +261,12 @@ public:
     void ChooseSetupPiece(const std::string& glyph, int side, int colour);
     void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
     void ClearSetupBoard();
+    // Chess960 in setup: whether the position being built castles by the Chess960 rules, and
+    // start position `number` (0..959) as the position being built (false, nothing changed,
+    // for a number out of range). RandomChess960Number draws one evenly.
+    void SetSetupChess960(bool chess960) { state_.SetupPosition.Chess960 = chess960; }
+    bool PlaceChess960Start(int number);
+    int RandomChess960Number();
     // The positions that led to the one shown, oldest first, as an engine needs them to know
     // repetitions: back to the last capture or pawn move, at most `maxPlies`, from the game's
     // store (and the analysis store for the moves of an analysis). Just the shown position
@@ -283,6 +303,7 @@ private:
     int shownMove_ = -1;
     bool inVariation_ = false;
     int analysisMove_ = -1;
+    std::mt19937 random_{std::random_device{}()};  // draws random Chess960 start positions
 };
 
 }  // namespace core

@@ -145,14 +145,14 @@ std::optional<std::string> UciMoveBetween(const position::PositionRecord& before
 namespace engine {
 
 EnginePosition EnginePositionOf(const std::vector<position::PositionRecord>& line) {
-    EnginePosition result{pgn::PositionToFen(line.front(), 1), {}};
+    EnginePosition result{pgn::PositionToFen(line.front(), 1), {}, line.back().Chess960};
     bool linked = AnalysisProblem(line.front()).empty() || line.size() == 1;
     for (std::size_t i = 1; linked && i < line.size(); ++i) {
         std::optional<std::string> move = UciMoveBetween(line[i - 1], line[i]);
         linked = move.has_value();
         if (move) result.moves.push_back(std::move(*move));
     }
-    if (!linked) return {pgn::PositionToFen(line.back(), 1), {}};
+    if (!linked) return {pgn::PositionToFen(line.back(), 1), {}, line.back().Chess960};
     return result;
 }
 

@@ -25,8 +25,9 @@ std::string AnalysisProblem(const position::PositionRecord& p);
 std::vector<std::string> LineToSan(const position::PositionRecord& start,
                                    const std::vector<std::string>& uciMoves);
 
-// The move in coordinate form ("e2e4", "e7e8q", "e1g1" for castling) that leads from `before` to
-// `after` by the rules, or nothing when no legal move does.
+// The move in coordinate form ("e2e4", "e7e8q", "e1g1" for castling; in a Chess960 position
+// castling is the king's square and its rook's, "b1a1") that leads from `before` to `after` by
+// the rules, or nothing when no legal move does.
 std::optional<std::string> UciMoveBetween(const position::PositionRecord& before,
                                           const position::PositionRecord& after);
 
@@ -37,6 +38,7 @@ std::optional<std::string> UciMoveBetween(const position::PositionRecord& before
 struct EnginePosition {
     std::string fen;
     std::vector<std::string> moves;
+    bool chess960 = false;  // a Chess960 position: its castlings are sent as king takes rook
 };
 EnginePosition EnginePositionOf(const std::vector<position::PositionRecord>& line);
 

@@ -138,8 +138,11 @@ GameAnnotator::GameAnnotator(std::string movetext, const position::PositionRecor
 std::optional<EnginePosition> GameAnnotator::Next() const {
     if (next_ >= wanted_.size()) return std::nullopt;
     const std::size_t k = wanted_[next_];
-    if (!plies_[k].linked) return EnginePosition{pgn::PositionToFen(plies_[k].position, 1), {}};
-    EnginePosition given{startFen_, {}};
+    // A Chess960 game's castlings go to the engine as the king taking its rook, as its moves
+    // are stored.
+    const bool chess960 = plies_[k].position.Chess960;
+    if (!plies_[k].linked) return EnginePosition{pgn::PositionToFen(plies_[k].position, 1), {}, chess960};
+    EnginePosition given{startFen_, {}, chess960};
     for (std::size_t i = 1; i <= k; ++i) given.moves.push_back(plies_[i].uci);
     return given;
 }

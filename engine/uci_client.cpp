@@ -101,22 +101,29 @@ void UciClient::StartSearch() {
     report_ = EngineReport{};
     otherLines_.clear();
     ++owedBestMoves_;
-    Send("position " + fen_ + "\n" + go_ + "\n");
+    std::string text;
+    if (chess960_ != chess960Sent_) {
+        text = std::string("setoption name UCI_Chess960 value ") + (chess960_ ? "true" : "false") +
+               "\n";
+        chess960Sent_ = chess960_;
+    }
+    Send(text + "position " + fen_ + "\n" + go_ + "\n");
 }
 
-void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves) {
+void UciClient::Analyse(const std::string& fenText, const std::vector<std::string>& moves,
+                        bool chess960) {
     go_ = "go infinite";
-    Begin(fenText, moves, false);
+    Begin(fenText, moves, false, chess960);
 }
 
 void UciClient::Search(const std::string& fenText, const std::vector<std::string>& moves,
-                       const std::string& limit) {
+                       const std::string& limit, bool chess960) {
     go_ = "go " + limit;
-    Begin(fenText, moves, true);
+    Begin(fenText, moves, true, chess960);
 }
 
 void UciClient::Begin(const std::string& fenText, const std::vector<std::string>& moves,
-                      bool limited) {
+                      bool limited, bool chess960) {
     std::string fen = "fen " + fenText;
     if (!moves.empty()) fen += " moves";
     bool movesOk = true;
@@ -128,9 +135,10 @@ void UciClient::Begin(const std::string& fenText, const std::vector<std::string>
         Pause();
         return;
     }
-    if (!limited && !limited_ && searchWanted_ && fen == fen_) return;
+    if (!limited && !limited_ && searchWanted_ && fen == fen_ && chess960 == chess960_) return;
     const bool searching = phase_ == Phase::Ready && searchWanted_;
     fen_ = fen;
+    chess960_ = chess960;
     searchWanted_ = true;
     limited_ = limited;
     finished_ = false;

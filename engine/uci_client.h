@@ -57,13 +57,16 @@ public:
 
     // Analyses from now on the position reached by `moves` (coordinate form) from the one given
     // as FEN; the moves let the engine know which positions have occurred. The report starts
-    // again empty. Text that is no FEN or move pauses instead.
-    void Analyse(const std::string& fen, const std::vector<std::string>& moves = {});
+    // again empty. Text that is no FEN or move pauses instead. A Chess960 position is
+    // analysed with the engine's UCI_Chess960 option set to true (castling then reads as the
+    // king taking its own rook); the option is sent before the search whenever it changes.
+    void Analyse(const std::string& fen, const std::vector<std::string>& moves = {},
+                 bool chess960 = false);
     // The same, searched only as far as `limit` allows (the words after "go": "nodes 20000",
     // "movetime 500"); SearchFinished tells when the engine has answered with its best move,
     // and the report then holds its last word on the position.
     void Search(const std::string& fen, const std::vector<std::string>& moves,
-                const std::string& limit);
+                const std::string& limit, bool chess960 = false);
     bool SearchFinished() const { return finished_; }
     // Tells the engine that the next position belongs to another game ("ucinewgame"), so that
     // nothing it learnt before is used: a search limited by nodes then always ends the same.
@@ -106,7 +109,8 @@ private:
     void Fail(const std::string& why);
     void Send(const std::string& text);
     void StartSearch();
-    void Begin(const std::string& fenText, const std::vector<std::string>& moves, bool limited);
+    void Begin(const std::string& fenText, const std::vector<std::string>& moves, bool limited,
+               bool chess960);
     void SendLineCount();
 
     UciTimeouts timeouts_;
@@ -129,6 +133,8 @@ private:
     bool newGameOwed_ = false;         // "ucinewgame" is to be sent before the next search
     std::string name_;
     std::string fen_;        // the position analysed, as sent after "position" (empty: none)
+    bool chess960_ = false;  // the position analysed is a Chess960 one
+    bool chess960Sent_ = false;  // UCI_Chess960 as last sent to the engine (false: its default)
     bool searchWanted_ = false;
     int owedBestMoves_ = 0;  // searches started and not yet answered with "bestmove"
     int stopsOwed_ = 0;      // of those, the ones told to stop

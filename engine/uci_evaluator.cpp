@@ -57,7 +57,7 @@ void UciEvaluator::NewGame() {
 
 std::optional<PositionScore> UciEvaluator::Evaluate(const EnginePosition& position) {
     if (!failure_.empty()) return std::nullopt;
-    client_.Search(position.fen, position.moves, limit_);
+    client_.Search(position.fen, position.moves, limit_, position.chess960);
     const auto deadline = std::chrono::steady_clock::now() + searchTime_;
     if (!WaitUntil([&] { return client_.SearchFinished(); }, deadline,
                    "The engine did not finish its search."))

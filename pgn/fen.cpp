@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "pgn/castling_field.h"
+#include "position/castling_rooks.h"
 #include "position/legality.h"
 
 namespace pgn {
@@ -82,12 +84,8 @@ FenReadResult ReadStartFen(std::string_view fen) {
     }
     using position::kBlack;
     using position::kWhite;
-    const bool whiteKingHome = Holds(p, position::kE1, 'K', kWhite);
-    const bool blackKingHome = Holds(p, position::kE8, 'K', kBlack);
-    if (!whiteKingHome || !Holds(p, position::kH1, 'R', kWhite)) p.CastlingRights[0] = 0;
-    if (!whiteKingHome || !Holds(p, position::kA1, 'R', kWhite)) p.CastlingRights[1] = 0;
-    if (!blackKingHome || !Holds(p, position::kH8, 'R', kBlack)) p.CastlingRights[2] = 0;
-    if (!blackKingHome || !Holds(p, position::kA8, 'R', kBlack)) p.CastlingRights[3] = 0;
+    for (int right = 0; right < 4; ++right)
+        if (!position::CastlingRookInPlace(p, right)) p.CastlingRights[right] = 0;
     // Only a square that a pawn of the side not to move can just have skipped: on rank 6 with
     // White to move (3 with Black), empty, with that pawn in front of it and its start square
     // behind it empty. Any other square would let a diagonal pawn step remove a piece that
@@ -151,9 +149,6 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
     }
 
     p.SideToMove = side;
-    const char rightLetters[4] = {'K', 'Q', 'k', 'q'};
-    for (int i = 0; i < 4; ++i)
-        p.CastlingRights[i] = castling.find(rightLetters[i]) != npos ? -1 : 0;
     p.EnPassantSquare = {ep.size() > 0 ? ep[0] : ' ', ep.size() > 1 ? ep[1] : ' '};
     p.HalfmoveClock = *halfmove;
     p.FullmoveNumber = *fullmove;
@@ -177,6 +172,9 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
         ++s;
     }
     result.squaresDescribed = s;
+    // The castling field is read against the placement: X-FEN's K and Q and Shredder-FEN's
+    // file letters name rooks where they stand.
+    ReadCastlingField(castling, p);
     result.ok = true;
     return result;
 }

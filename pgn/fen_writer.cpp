@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+
+#include "pgn/castling_field.h"
 
 namespace pgn {
 namespace {
@@ -57,11 +59,7 @@ char* WriteOtherFields(const position::PositionRecord& record, char* p) {
     *p++ = ' ';
     *p++ = LowerAscii(record.SideToMove);
     *p++ = ' ';
-    static constexpr char kRightLetters[4] = {'K', 'Q', 'k', 'q'};
-    char* rights = p;
-    for (int i = 0; i < 4; ++i)
-        if (record.CastlingRights[i] == -1) *p++ = kRightLetters[i];
-    if (p == rights) *p++ = '-';
+    p = WriteCastlingField(record, p);
     *p++ = ' ';
     // The en-passant field without its blank padding.
     int epLength = 2;

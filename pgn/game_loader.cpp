@@ -5,6 +5,7 @@
 #include "pgn/game_split.h"
 #include "pgn/move_token.h"
 #include "pgn/movetext_reader.h"
+#include "pgn/variant.h"
 
 namespace pgn {
 namespace {
@@ -85,6 +86,7 @@ namespace {
 void ReplayInto(LoadedGame& game, std::string_view movetext, PositionBuffers& buffers,
                 PositionStore& store, ReplayVisitor* visitor) {
     game.ok = true;
+    const VariantKind variant = VariantOf(game.header);
     if (game.header.SetupGame) {
         FenReadResult fen = ReadStartFen(game.header.StartFen);
         if (!fen.ok) {
@@ -106,8 +108,24 @@ void ReplayInto(LoadedGame& game, std::string_view movetext, PositionBuffers& bu
     } else {
         position::WriteInitialPosition(buffers[1]);
     }
+    if (variant == VariantKind::Chess960) buffers[1].Chess960 = true;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
     game.start = buffers[1];
+
+    if (variant == VariantKind::Other) {
+        // Its moves follow rules that are not played here: replayed as chess they would stop
+        // on a false score error or show positions that never arose. The start position is
+        // stored alone; the text stays in the model as the file has it.
+        game.variantNotPlayed = true;
+        game.replay.LastPly = 1;
+        game.messages.push_back(OtherVariantMessage(VariantName(game.header)));
+        if (!store.WritePly(1, buffers[1])) {
+            game.replay.ok = false;
+            game.messages.push_back("The position store could not be written: " +
+                                    store.LastError());
+        }
+        return;
+    }
 
     game.replay = ReplayMovetext(movetext, buffers, store, visitor);
     game.messages = game.replay.messages;

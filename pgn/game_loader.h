@@ -44,6 +44,9 @@ struct LoadedGame {
     // The FEN tag could not be read: its message is in `messages`, the moves were not
     // replayed, and the store holds one position, an empty board, also in buffers 1 and 2.
     bool fenError = false;
+    // The Variant tag names rules that are not played (Crazyhouse, Atomic, ...): the message
+    // is in `messages`, the moves were not replayed and the store holds the start position.
+    bool variantNotPlayed = false;
     ReplayOutcome replay;     // LastPly, the comment index, SideToMoveInCheck
     // What to show, in order: a read failure, that the game is cut, the FEN message, or the
     // replay's messages.

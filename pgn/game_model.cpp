@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pgn/fen.h"
 #include "pgn/game_split.h"
 #include "pgn/game_text.h"
 #include "pgn/pgn_writer.h"
@@ -347,6 +348,10 @@ GameModel EnteredGame(const GameHeader& header, std::string movetext, bool analy
     if (ownSetUp) {
         add(spelled("SetUp"), "1");
         add("FEN", header.StartFen);
+        // A game begun here from a Chess960 start says so, so that readers castle it by the
+        // Chess960 rules. A file's own game keeps the tags it has.
+        if (header.FileTags.empty() && ReadStartFen(header.StartFen).position.Chess960)
+            add("Variant", "Chess960");
     }
     static constexpr std::string_view kShown[] = {"Event", "Site",  "Date",     "Round",   "White",
                                                   "Black", "Result", "ECO",     "WhiteElo", "BlackElo"};

@@ -45,9 +45,16 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
     }
     const bool white = buffers.Current().SideToMove == 'W';
     if (move.kind == TokenKind::CastleKingSide || move.kind == TokenKind::CastleQueenSide) {
+        const PositionRecord& current = buffers.Current();
         int from = white ? position::kE1 : position::kE8;
         int to = move.kind == TokenKind::CastleKingSide ? (white ? position::kG1 : position::kG8)
                                                         : (white ? position::kC1 : position::kC8);
+        if (current.Chess960) {
+            // The king moves onto the rook its right names, wherever the two stand.
+            const int right = (white ? 0 : 2) + (move.kind == TokenKind::CastleKingSide ? 0 : 1);
+            from = current.KingSquares[white ? 0 : 1];
+            to = (white ? position::kA1 : position::kA8) + current.CastlingRookFiles[right];
+        }
         // Only the king castles: any other piece on its square would pass the move test as
         // an ordinary move to the castling square.
         const position::SquareEntry& mover = buffers.Current().Squares[from];

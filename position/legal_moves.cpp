@@ -66,10 +66,7 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
             case 'B': reached.template operator()<'B'>(s); break;
             case 'R': reached.template operator()<'R'>(s); break;
             case 'Q': reached.template operator()<'Q'>(s); break;
-            case 'K':
-                detail::TryCandidates<'K', false>(current, work, s, side, exposure,
-                                                  side == kWhite ? c.whiteKing[s] : c.blackKing[s], one);
-                break;
+            case 'K': detail::TryKing<false>(current, work, s, side, exposure, one); break;
             default: break;
         }
     }

@@ -64,6 +64,39 @@ template <char Piece, bool MakeEvery, typename Visit>
     }
 }
 
+// A Chess960 king's castlings onto rook squares its step candidates do not already hold
+// (those were tried, and castled, with the steps).
+template <bool MakeEvery, typename Visit>
+[[gnu::always_inline]] inline void TryChess960Castlings(const PositionRecord& current,
+                                                        PositionRecord& work, int s, int colour,
+                                                        const KingExposure& exposure,
+                                                        const tables::CandidateList& candidates,
+                                                        Visit& visit) {
+    const int first = colour == kWhite ? 0 : 2;
+    const int base = colour == kWhite ? kA1 : kA8;
+    for (int right = first; right < first + 2; ++right) {
+        if (current.CastlingRights[right] != -1) continue;
+        const int t = base + current.CastlingRookFiles[right];
+        bool tried = false;
+        for (std::uint8_t c : candidates) tried = tried || c == t;
+        if (tried) continue;
+        const int code = TestChess960Castling(current, s, t, colour);
+        if (code != kIllegal) TrialOf<true, MakeEvery>(current, work, s, t, code, exposure, visit);
+    }
+}
+
+// The king: its candidates, and in a Chess960 position the castlings onto its rooks.
+template <bool MakeEvery, typename Visit>
+[[gnu::always_inline]] inline void TryKing(const PositionRecord& current, PositionRecord& work,
+                                           int s, int colour, const KingExposure& exposure,
+                                           Visit& visit) {
+    const auto& c = tables::kCandidates;
+    const tables::CandidateList& candidates = colour == kWhite ? c.whiteKing[s] : c.blackKing[s];
+    TryCandidates<'K', MakeEvery>(current, work, s, colour, exposure, candidates, visit);
+    if (current.Chess960)
+        TryChess960Castlings<MakeEvery>(current, work, s, colour, exposure, candidates, visit);
+}
+
 // Knights and riders: the squares their move test allows, all found at once.
 template <char Piece, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryReached(const PositionRecord& current, PositionRecord& work,
@@ -91,10 +124,7 @@ inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work
             case 'B': TryReached<'B', MakeEvery>(current, work, s, masks, exposure, visit); break;
             case 'R': TryReached<'R', MakeEvery>(current, work, s, masks, exposure, visit); break;
             case 'Q': TryReached<'Q', MakeEvery>(current, work, s, masks, exposure, visit); break;
-            case 'K':
-                TryCandidates<'K', MakeEvery>(current, work, s, side, exposure,
-                                              side == kWhite ? c.whiteKing[s] : c.blackKing[s], visit);
-                break;
+            case 'K': TryKing<MakeEvery>(current, work, s, side, exposure, visit); break;
             default: break;
         }
     }

@@ -7,6 +7,8 @@
 // opposite to `defendingColour`.
 //
 // Both are defined here, inline, because every generated candidate passes through them.
+#include <algorithm>
+
 #include "position/position_record.h"
 #include "position/square_tables.h"
 
@@ -71,6 +73,7 @@ inline int TestPawn(const PositionRecord& p, int from, int to, int colour) {
 }
 
 inline int TestCastling(const PositionRecord& p, int from, int to, int colour);
+inline int TestChess960Castling(const PositionRecord& p, int from, int to, int colour);
 
 }  // namespace detail
 
@@ -101,7 +104,13 @@ template <char Piece>
                                : tables::kPairs.queen[from][to];
         if (d == 0 || !WalkClear(p, from, to, d, colour)) return kIllegal;
     } else if constexpr (Piece == 'K') {
-        if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) {
+        if (p.Chess960) {
+            // The king castles by moving onto its own rook; any other move is one step.
+            const SquareEntry& target = p.Squares[to];
+            if (target.Piece == 'R' && target.Colour == colour)
+                return TestChess960Castling(p, from, to, colour);
+            if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) return kIllegal;
+        } else if (!(tables::kPairs.steps[from][to] & tables::kKingStep)) {
             result = TestCastling(p, from, to, colour);
             if (result == kIllegal) return kIllegal;
         }
@@ -158,6 +167,31 @@ inline int TestCastling(const PositionRecord& p, int from, int to, int colour) {
     if (IsSquareAttacked(p, from, colour)) return kIllegal;
     if (IsSquareAttacked(p, crossed, colour)) return kIllegal;
     return code;
+}
+
+// Castling in a Chess960 position, the king on `from` moving onto its own rook on `to`. The
+// rook must be the one a kept right names on that side of the king; king and rook end where
+// they would in standard chess (g and f, or c and d); every square from the king's and the
+// rook's start to their ends must be empty but for those two; and the king may be in check
+// neither now nor on any square it passes. Its end square is left to KingSafeAfterMove,
+// which sees the board with the rook moved.
+inline int TestChess960Castling(const PositionRecord& p, int from, int to, int colour) {
+    const int base = colour == kWhite ? kA1 : kA8;
+    if (from / 8 != base / 8 || to / 8 != base / 8) return kIllegal;
+    const bool kingSide = to > from;
+    const int right = (colour == kWhite ? 0 : 2) + (kingSide ? 0 : 1);
+    if (p.CastlingRights[right] != -1 || p.CastlingRookFiles[right] != to % 8) return kIllegal;
+    const int kingTo = base + (kingSide ? 6 : 2);
+    const int rookTo = base + (kingSide ? 5 : 3);
+    const int low = std::min(std::min(from, to), std::min(kingTo, rookTo));
+    const int high = std::max(std::max(from, to), std::max(kingTo, rookTo));
+    for (int s = low; s <= high; ++s)
+        if (s != from && s != to && HoldsPiece(p.Squares[s])) return kIllegal;
+    if (IsSquareAttacked(p, from, colour)) return kIllegal;
+    const int step = kingTo > from ? 1 : -1;
+    for (int s = from + step; s != kingTo && from != kingTo; s += step)
+        if (IsSquareAttacked(p, s, colour)) return kIllegal;
+    return right + 1;
 }
 
 // A ray of squares outward from the attacked square: true when the first piece met is an

@@ -22,12 +22,22 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
                       int code) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return;
     const SquareEntry mover = work.Squares[from];
-    if (work.Squares[to].Piece != ' ') work.HalfmoveClock = -1;
+    // A capture resets the halfmove clock; a Chess960 castling's to-square holds its own rook.
+    if (work.Squares[to].Piece != ' ' && !IsCastlingCode(code)) work.HalfmoveClock = -1;
 
     if (code == kOrdinaryMove || IsDoubleStepCode(code) || IsEnPassantCode(code)) {
         work.Squares[to] = mover;
         work.Squares[from].Piece = ' ';
         if (IsEnPassantCode(code)) work.Squares[code].Piece = ' ';
+    } else if (IsCastlingCode(code) && work.Chess960) {
+        // The king has moved onto its rook's square: both leave, then land on their ends.
+        const int base = code <= 2 ? kA1 : kA8;
+        const bool kingSide = code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide;
+        const std::int16_t colour = code <= 2 ? kWhite : kBlack;
+        work.Squares[from] = SquareEntry{' ', colour};
+        work.Squares[to] = SquareEntry{' ', colour};
+        work.Squares[base + (kingSide ? 5 : 3)] = SquareEntry{'R', colour};
+        work.Squares[base + (kingSide ? 6 : 2)] = SquareEntry{'K', colour};
     } else if (IsCastlingCode(code)) {
         struct Castling { int kingFrom, rookTo, kingTo, rookFrom; };
         static constexpr Castling kCastlings[4] = {
@@ -56,19 +66,32 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
     }
 
     if (mover.Piece == 'K') {
+        // A Chess960 castling names the rook's square; the king lands on the g or c file.
+        int kingTo = to;
+        if (IsCastlingCode(code) && work.Chess960)
+            kingTo = (code <= 2 ? kA1 : kA8) +
+                     (code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide ? 6 : 2);
         if (current.SideToMove == 'W') {
-            work.KingSquares[0] = static_cast<std::int16_t>(to);
+            work.KingSquares[0] = static_cast<std::int16_t>(kingTo);
             work.CastlingRights[0] = work.CastlingRights[1] = 0;
         } else {
-            work.KingSquares[1] = static_cast<std::int16_t>(to);
+            work.KingSquares[1] = static_cast<std::int16_t>(kingTo);
             work.CastlingRights[2] = work.CastlingRights[3] = 0;
         }
     }
 
-    if (from == kH1 || to == kH1) work.CastlingRights[0] = 0;
-    if (from == kA1 || to == kA1) work.CastlingRights[1] = 0;
-    if (from == kH8 || to == kH8) work.CastlingRights[2] = 0;
-    if (from == kA8 || to == kA8) work.CastlingRights[3] = 0;
+    if (work.Chess960) {
+        // A right goes when its rook leaves its start square or is taken there.
+        for (int i = 0; i < 4; ++i) {
+            const int rookSquare = (i < 2 ? kA1 : kA8) + work.CastlingRookFiles[i];
+            if (from == rookSquare || to == rookSquare) work.CastlingRights[i] = 0;
+        }
+    } else {
+        if (from == kH1 || to == kH1) work.CastlingRights[0] = 0;
+        if (from == kA1 || to == kA1) work.CastlingRights[1] = 0;
+        if (from == kH8 || to == kH8) work.CastlingRights[2] = 0;
+        if (from == kA8 || to == kA8) work.CastlingRights[3] = 0;
+    }
 
     work.HalfmoveClock += 1;
 }
@@ -97,7 +120,11 @@ inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& wor
         work.Squares[code] = current.Squares[code];
     } else if (IsCastlingCode(code)) {
         const int base = code <= 2 ? kA1 : kA8;
-        for (int f : {0, 2, 3, 4, 5, 6, 7}) work.Squares[base + f] = current.Squares[base + f];
+        if (current.Chess960) {
+            for (int f = 0; f < 8; ++f) work.Squares[base + f] = current.Squares[base + f];
+        } else {
+            for (int f : {0, 2, 3, 4, 5, 6, 7}) work.Squares[base + f] = current.Squares[base + f];
+        }
     }
     work.SideToMove = current.SideToMove;
     work.EnPassantSquare = current.EnPassantSquare;

@@ -2,6 +2,8 @@
 // first one failing names the reason.
 #include "position/move_refusal.h"
 
+#include <algorithm>
+
 #include "position/legality.h"
 #include "position/square_tables.h"
 
@@ -54,6 +56,37 @@ std::string CastlingReason(const PositionRecord& p, int from, int to, int colour
     return CannotMoveThere('K');
 }
 
+// A Chess960 castling: the king moved onto its own rook, or dropped on the square the castling
+// would take it to. Empty when `to` is neither for the mover's rights, or nothing forbids it.
+std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, int colour) {
+    const int first = colour == kWhite ? 0 : 2;
+    const int base = colour == kWhite ? kA1 : kA8;
+    for (int right = first; right < first + 2; ++right) {
+        const bool kingSide = right == first;
+        const int rook = base + p.CastlingRookFiles[right];
+        const int kingTo = base + (kingSide ? 6 : 2), rookTo = base + (kingSide ? 5 : 3);
+        const SquareEntry& r = p.Squares[rook];
+        const bool ownRook = r.Piece == 'R' && r.Colour == colour;
+        const bool held = p.CastlingRights[right] == -1 && ownRook && from / 8 == base / 8 &&
+                          (kingSide ? rook > from : rook < from);
+        // Onto the square castling ends on, only a right still held makes it a castling.
+        if (!(to == rook && ownRook) && !(to == kingTo && held)) continue;
+        if (!held) return "Illegal move: castling on that side is no longer allowed.";
+        const int low = std::min(std::min(from, rook), std::min(kingTo, rookTo));
+        const int high = std::max(std::max(from, rook), std::max(kingTo, rookTo));
+        for (int s = low; s <= high; ++s)
+            if (s != from && s != rook && !Empty(p, s)) return kBlocked;
+        if (IsSquareAttacked(p, from, colour))
+            return "Illegal move: a king in check cannot castle.";
+        const int step = kingTo > from ? 1 : -1;
+        for (int s = from + step; from != kingTo && s != kingTo; s += step)
+            if (IsSquareAttacked(p, s, colour))
+                return "Illegal move: the king cannot castle across an attacked square.";
+        return {};
+    }
+    return {};
+}
+
 std::string PawnReason(const PositionRecord& p, int from, int to, int colour) {
     const int d = colour == kWhite ? -8 : 8;
     const bool homeRow = colour == kWhite ? from / 8 == 6 : from / 8 == 1;
@@ -72,6 +105,10 @@ std::string MoveRefusalReason(const PositionRecord& p, int from, int to) {
     const SquareEntry& mover = p.Squares[from];
     const int colour = mover.Colour;
     const SquareEntry& target = p.Squares[to];
+    if (p.Chess960 && mover.Piece == 'K') {
+        const std::string castling = Chess960CastlingReason(p, from, to, colour);
+        if (!castling.empty()) return castling;
+    }
     if (IsPieceLetter(target.Piece) && target.Colour == colour)
         return "Illegal move: a piece cannot capture one of its own side.";
 
@@ -81,8 +118,9 @@ std::string MoveRefusalReason(const PositionRecord& p, int from, int to) {
             reason = PawnReason(p, from, to, colour);
             break;
         case 'K':
+            // A Chess960 king castles onto its rook (worded above), never by two steps.
             if (!(tables::kPairs.steps[from][to] & tables::kKingStep))
-                reason = CastlingReason(p, from, to, colour);
+                reason = p.Chess960 ? CannotMoveThere('K') : CastlingReason(p, from, to, colour);
             break;
         case 'N':
             if (!(tables::kPairs.steps[from][to] & tables::kKnightStep)) reason = CannotMoveThere('N');

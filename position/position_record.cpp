@@ -47,6 +47,10 @@ void EncodePositionRecord(const PositionRecord& record,
     PutInt16(out, kKingSquares, record.KingSquares[0]);
     PutInt16(out, kKingSquares + 2, record.KingSquares[1]);
     for (int i = 0; i < 8; ++i) out[kLastMove + i] = static_cast<std::uint8_t>(record.LastMove[i]);
+    for (int i = 0; i < 4; ++i)
+        out[kCastlingRookFiles + i] = static_cast<std::uint8_t>(record.CastlingRookFiles[i]);
+    out[kVariantFlags] =
+        static_cast<std::uint8_t>((record.Chess960 ? 1 : 0) | (record.ShredderFen ? 2 : 0));
 }
 
 PositionBytes EncodePositionRecord(const PositionRecord& record) {
@@ -72,6 +76,10 @@ PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecor
     record.KingSquares[0] = GetInt16(in, kKingSquares);
     record.KingSquares[1] = GetInt16(in, kKingSquares + 2);
     for (int i = 0; i < 8; ++i) record.LastMove[i] = static_cast<char>(in[kLastMove + i]);
+    for (int i = 0; i < 4; ++i)
+        record.CastlingRookFiles[i] = static_cast<std::int8_t>(in[kCastlingRookFiles + i]);
+    record.Chess960 = (in[kVariantFlags] & 1) != 0;
+    record.ShredderFen = (in[kVariantFlags] & 2) != 0;
     return record;
 }
 
@@ -102,6 +110,9 @@ void WriteInitialPosition(PositionRecord& record) {
     }
     record.KingSquares = {kE1, kE8};
     record.LastMove.fill(' ');
+    record.CastlingRookFiles = {7, 0, 7, 0};
+    record.Chess960 = false;
+    record.ShredderFen = false;
 }
 
 std::string SquareName(int square) {

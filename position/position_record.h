@@ -1,5 +1,5 @@
 #pragma once
-// One chess position as a fixed 231-byte record, the three in-memory position buffers, and
+// One chess position as a fixed 236-byte record, the three in-memory position buffers, and
 // the conversions between square numbers, square names and piece display strings.
 //
 // Squares are numbered 0..63 row by row from Black's side: 0 = a8, 7 = h8, 56 = a1, 63 = h1.
@@ -45,6 +45,15 @@ struct PositionRecord {
     MoveCounter FullmoveNumber = 1;
     std::array<std::int16_t, 2> KingSquares{kE1, kE8};  // [0] White king, [1] Black king
     std::array<char, 8> LastMove{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // SAN, blank-padded
+    // The file (0 = a) of the rook each right castles with, in the order of CastlingRights.
+    // Standard chess keeps h, a, h, a; a Chess960 position names its rooks' start files.
+    std::array<std::int8_t, 4> CastlingRookFiles{7, 0, 7, 0};
+    // Castling follows the Chess960 rules: the king castles with the rook of CastlingRookFiles
+    // from wherever both stand, the move written from the king's square to its rook's.
+    bool Chess960 = false;
+    // A Chess960 position's FEN names every castling rook by its file (HAha) rather than by
+    // K and Q where those suffice, as the file it came from did.
+    bool ShredderFen = false;
 
     bool operator==(const PositionRecord&) const = default;
 };
@@ -61,17 +70,19 @@ constexpr std::size_t kHalfmoveClock = 203;
 constexpr std::size_t kFullmoveNumber = 211;
 constexpr std::size_t kKingSquares = 219;
 constexpr std::size_t kLastMove = 223;
-constexpr std::size_t kEnd = kLastMove + 8;
+constexpr std::size_t kCastlingRookFiles = 231;  // four bytes, one file each
+constexpr std::size_t kVariantFlags = 235;       // bit 0 Chess960, bit 1 ShredderFen
+constexpr std::size_t kEnd = kVariantFlags + 1;
 }  // namespace record_layout
 
-constexpr std::size_t kPositionRecordSize = 231;
+constexpr std::size_t kPositionRecordSize = 236;
 static_assert(record_layout::kSquares + 64 * record_layout::kSquareEntrySize ==
                   record_layout::kSideToMove,
               "square entries must end where SideToMove starts");
 static_assert(record_layout::kFullmoveNumber - record_layout::kHalfmoveClock == sizeof(MoveCounter) &&
                   record_layout::kKingSquares - record_layout::kFullmoveNumber == sizeof(MoveCounter),
               "each move counter takes its full width");
-static_assert(record_layout::kEnd == kPositionRecordSize, "the position record is 231 bytes");
+static_assert(record_layout::kEnd == kPositionRecordSize, "the position record is 236 bytes");
 
 using PositionBytes = std::array<std::uint8_t, kPositionRecordSize>;
 

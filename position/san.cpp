@@ -8,7 +8,12 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
     if (from < 0 || from > 63 || to < 0 || to > 63) return {};
     const SquareEntry& mover = before.Squares[from];
     const char piece = mover.Piece;
-    if (piece == 'K') {
+    if (piece == 'K' && before.Chess960) {
+        // A Chess960 castling is the king's move onto its own rook.
+        const SquareEntry& target = before.Squares[to];
+        if (target.Piece == 'R' && target.Colour == mover.Colour)
+            return to > from ? "O-O" : "O-O-O";
+    } else if (piece == 'K') {
         if ((from == kE1 && to == kG1) || (from == kE8 && to == kG8)) return "O-O";
         if ((from == kE1 && to == kC1) || (from == kE8 && to == kC8)) return "O-O-O";
     }

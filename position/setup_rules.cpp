@@ -1,6 +1,7 @@
 // The rules of a position built by hand.
 #include "position/setup_rules.h"
 
+#include "position/castling_rooks.h"
 #include "position/legality.h"
 
 namespace position {
@@ -32,6 +33,7 @@ SetupStart SetupStartFrom(const PositionRecord& p) {
         s.enPassantSquare = square;
     }
     s.moveNumber = p.FullmoveNumber;
+    s.chess960 = p.Chess960;
     return s;
 }
 
@@ -70,8 +72,19 @@ std::string SetupPositionProblem(const PositionRecord& p) {
 }
 
 bool CastlingPairAtHome(const PositionRecord& p, int box) {
+    if (p.Chess960) return OutermostCastlingRookFile(p, box) >= 0;
     const CastlingPair& c = kCastlingPairs[box];
     return Holds(p, c.king, 'K', c.colour) && Holds(p, c.rook, 'R', c.colour);
+}
+
+std::string CastlingBoxCaption(const PositionRecord& p, int box) {
+    static constexpr std::string_view kStandard[4] = {
+        "White can castle king's side", "White can castle queen's side",
+        "Black can castle king's side", "Black can castle queen's side"};
+    const int file = p.Chess960 ? OutermostCastlingRookFile(p, box) : -1;
+    if (file < 0) return std::string(kStandard[box]);
+    return std::string(box < 2 ? "White" : "Black") + " castles with the " +
+           static_cast<char>('a' + file) + "-rook";
 }
 
 void SetKingSquares(PositionRecord& p) {

@@ -24,6 +24,7 @@ struct SetupStart {
     bool enPassant = false;
     std::string enPassantSquare;  // "e3" when enPassant, else empty
     MoveCounter moveNumber = 1;
+    bool chess960 = false;  // castling follows the Chess960 rules
 };
 SetupStart SetupStartFrom(const PositionRecord& p);
 
@@ -36,8 +37,14 @@ MoveCounter SetupHalfmoveClock(const PositionRecord& begun, const PositionRecord
 // colour, a pawn on the first or last rank, or the side not to move standing in check.
 std::string SetupPositionProblem(const PositionRecord& p);
 
-// Whether the king and the rook of castling right `box` (0..3, order above) are at home.
+// Whether the king and the rook of castling right `box` (0..3, order above) are at home: in
+// standard chess king on e1/e8 and rook in its corner; in a Chess960 position (p.Chess960)
+// the king on its back rank with a rook on the box's side of it, the outermost one castling.
 bool CastlingPairAtHome(const PositionRecord& p, int box);
+
+// The caption of castling box `box`: the standard one, or in a Chess960 position with a rook
+// to castle with, the rook's file ("White castles with the h-rook").
+std::string CastlingBoxCaption(const PositionRecord& p, int box);
 
 // The king squares of a position built by hand: for each colour the king on the highest
 // square number; a colour without a king keeps the square it had.

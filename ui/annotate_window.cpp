@@ -154,7 +154,7 @@ void AnnotateWindow::Run(const engine::AnnotationRequest& request) {
     };
     while (std::optional<engine::EnginePosition> next = annotator.Next()) {
         progress();
-        client.Search(next->fen, next->moves, limit);
+        client.Search(next->fen, next->moves, limit, next->chess960);
         while (!client.SearchFinished() && !stopRequested_ && failure.empty()) {
             client.Poll();
             failure = client.TakeFailure();

@@ -158,7 +158,7 @@ void EnginePanel::FollowShownPosition() {
     problem_ = engine::AnalysisProblem(shown);
     if (problem_.empty()) {
         const engine::EnginePosition given = engine::EnginePositionOf(session_.RecentPositions(kHistoryPlies));
-        client_->Analyse(given.fen, given.moves);
+        client_->Analyse(given.fen, given.moves, given.chess960);
     } else {
         client_->Pause();
     }

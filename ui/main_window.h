@@ -182,6 +182,7 @@ public:
     // ---- handlers of this window ----
     void OnLoad();
     void OnNewGame();
+    void OnNewChess960Game();
     void OnExit();
     void OnAbout();
     void OnColors();
@@ -229,6 +230,11 @@ public:
     void OnMovesLast();
     void OnSquareMouseDown(int index, int button, int shift, int x, int y);
     void OnClearBoard();
+    void OnSetupChess960Change();
+    void OnChess960StartNumber();
+    void OnChess960RandomStart();
+    // Shows a Chess960 start position in setup: the board, White to move, every right.
+    void ShowChess960Start();
     void OnResumeFromSetup();
     // Cancel of the setup frame (and Esc in setup): back to the mode and position before it.
     void OnCancelSetup();
@@ -269,8 +275,8 @@ public:
     forms::Label lblMsg;
 
     // Menus.
-    forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
-        mnuFPubAll, mnuFSep2, mnuFExit;
+    forms::MenuItem mnuFile, mnuFNew, mnuFNew960, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport,
+        mnuFPubGame, mnuFPubAll, mnuFSep2, mnuFExit;
     forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume, mnuEAnnotate;
     forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
         mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;

@@ -14,6 +14,7 @@
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/place_control.h"
+#include "ui/setup_mode.h"
 #include "ui/window_visibility.h"
 
 #ifndef ANNOTRIX_VERSION
@@ -93,6 +94,29 @@ void MainWindow::OnNewGame() {
     if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
 }
 
+void MainWindow::OnNewChess960Game() {
+    if (!MayDropEnteredGame() || !MayLeaveShownGame()) return;
+    const std::string typed = forms::InputBox(core::kChess960NumberPrompt, "New Chess960 Game",
+                                              std::to_string(session_.RandomChess960Number()));
+    if (typed.empty()) return;
+    const int number = NumberAtStart(typed);
+    if (!session_.IsChess960Number(number)) {
+        forms::MsgBox(core::kChess960NumberMessage, forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
+    // Like New Game, this ends setup mode: the palette goes and the header frame comes back.
+    LeaveSetupMode();
+    const platform::Status started = session_.NewChess960Game(number);
+    WindowModeSwitch();
+    PaintBoard();
+    ShowEnteredMoves();
+    Moves.lblMovesLastMove.SetCaption("");
+    lblMsg.SetCaption("");
+    Header.optNoResult.SetValue(true);
+    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
+    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
+}
+
 void MainWindow::OnStartPosition() {
     if (state_.SetupMode) {
         // In setup the starting position is only the position being built: the one shown
@@ -111,6 +135,8 @@ void MainWindow::OnStartPosition() {
     Setup.chkBKKSide.SetValue(1);
     Setup.chkBKQSide.SetValue(1);
     Setup.chkEnPassant.SetValue(0);
+    Setup.chkChess960.SetValue(0);
+    Setup.ShowCastlingCaptions(state_.SetupPosition);
 }
 
 void MainWindow::CloseRunFiles() { session_.CloseRunFiles(); }

@@ -25,7 +25,7 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
       fraAnnot("fraAnnot"),
       txtAnnot("txtAnnot", true),
       lblMsg("lblMsg"),
-      mnuFile("mnuFile"), mnuFNew("mnuFNew"), mnuFOpen("mnuFOpen"), mnuFRevise("mnuFRevise"),
+      mnuFile("mnuFile"), mnuFNew("mnuFNew"), mnuFNew960("mnuFNew960"), mnuFOpen("mnuFOpen"), mnuFRevise("mnuFRevise"),
       mnuFSep1("mnuFSep1"), mnuFExport("mnuFExport"), mnuFPubGame("mnuFPubGame"),
       mnuFPubAll("mnuFPubAll"), mnuFSep2("mnuFSep2"), mnuFExit("mnuFExit"),
       mnuEdit("mnuEdit"), mnuESetup("mnuESetup"), mnuEColors("mnuEColors"),

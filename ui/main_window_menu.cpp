@@ -17,6 +17,7 @@ void Item(forms::MenuItem& parent, forms::MenuItem& item, const char* caption) {
 void MainWindow::BuildMenus() {
     mnuFile.SetCaption("&File");
     Item(mnuFile, mnuFNew, "&New Game\tCtrl+N");
+    Item(mnuFile, mnuFNew960, "New Chess&960 Game...");
     Item(mnuFile, mnuFOpen, "&Open PGN File\tCtrl+O");
     Item(mnuFile, mnuFRevise, "&Revise PGN File\tCtrl+R");
     Item(mnuFile, mnuFSep1, "-");
@@ -66,6 +67,7 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
     using core::Command;
     static const std::vector<MenuCommand> table = {
         {Command::NewGame, &MainWindow::mnuFNew, &MainWindow::OnNewGame},
+        {Command::NewChess960Game, &MainWindow::mnuFNew960, &MainWindow::OnNewChess960Game},
         {Command::OpenFile, &MainWindow::mnuFOpen, &MainWindow::OnFileOpen},
         {Command::ReviseFile, &MainWindow::mnuFRevise, &MainWindow::OnFileRevise},
         {Command::Export, &MainWindow::mnuFExport, &MainWindow::OnFileExport},
@@ -153,6 +155,9 @@ void MainWindow::BindControls() {
     Setup.cmdClearBoard.Click = [this] { OnClearBoard(); };
     Setup.cmdStartPos.Click = [this] { OnStartPosition(); };
     Setup.cmdResume.Click = [this] { OnResumeFromSetup(); };
+    Setup.chkChess960.Change = [this] { OnSetupChess960Change(); };
+    Setup.cmdChess960Start.Click = [this] { OnChess960StartNumber(); };
+    Setup.cmdChess960Random.Click = [this] { OnChess960RandomStart(); };
     Setup.cmdCancelSetup.Click = [this] { OnCancelSetup(); };
     Setup.lblPiece.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnPieceMouseDown(i, b, s, x, y);

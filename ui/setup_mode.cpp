@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "position/castling_rooks.h"
 #include "position/legal_moves.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
@@ -55,6 +56,7 @@ void MainWindow::OnSetupMode() {
     Setup.ColourPalette();
     // The controls start from the position shown, so Resume without a change keeps it.
     Setup.ShowStart(position::SetupStartFrom(state_.PositionBuffers[1]));
+    Setup.ShowCastlingCaptions(state_.SetupPosition);
     Setup.fraSetup.SetVisible(true);
     Annotrix.SetCancelButton(&Setup.cmdCancelSetup);
 }
@@ -110,6 +112,36 @@ void MainWindow::PlaceSetupPiece(int square) {
     // The chosen piece goes into the position being built, and the square shows it.
     session_.PlaceChosenSetupPiece(square, kPieceLetters);
     Board.PaintSquare(square, state_.SetupPosition);
+    // A Chess960 castling box names the rook it would castle with, which may have moved.
+    Setup.ShowCastlingCaptions(state_.SetupPosition);
+}
+
+void MainWindow::OnSetupChess960Change() {
+    session_.SetSetupChess960(Setup.chkChess960.Value() == 1);
+    Setup.ShowCastlingCaptions(state_.SetupPosition);
+}
+
+void MainWindow::ShowChess960Start() {
+    Board.PaintSquares(state_.SetupPosition);
+    Setup.ShowStart(position::SetupStartFrom(state_.SetupPosition));
+    Setup.ShowCastlingCaptions(state_.SetupPosition);
+    lblMsg.SetCaption("");
+}
+
+void MainWindow::OnChess960StartNumber() {
+    const std::string& typed = Setup.txtChess960No.Text();
+    if (typed.empty() || !session_.PlaceChess960Start(NumberAtStart(typed))) {
+        forms::MsgBox(core::kChess960NumberMessage, forms::kMbOkOnly);
+        return;
+    }
+    ShowChess960Start();
+}
+
+void MainWindow::OnChess960RandomStart() {
+    const int number = session_.RandomChess960Number();
+    Setup.txtChess960No.SetText(std::to_string(number));
+    session_.PlaceChess960Start(number);
+    ShowChess960Start();
 }
 
 bool MainWindow::OnSetupKey(char32_t key) {
@@ -137,6 +169,7 @@ void MainWindow::OnClearBoard() {
     lblMsg.SetCaption("");
     for (forms::CheckBox* box : {&Setup.chkWKKSide, &Setup.chkWKQSide, &Setup.chkBKKSide, &Setup.chkBKQSide, &Setup.chkEnPassant})
         box->SetValue(0);
+    Setup.ShowCastlingCaptions(state_.SetupPosition);
     Setup.cmdResume.SetFocus();
 }
 
@@ -144,6 +177,7 @@ void MainWindow::OnResumeFromSetup() {
     position::PositionRecord p = state_.SetupPosition;
     position::SetKingSquares(p);
     p.SideToMove = Setup.optW2Move.Value() ? 'W' : 'B';
+    p.Chess960 = Setup.chkChess960.Value() == 1;
 
     if (const std::string problem = position::SetupPositionProblem(p); !problem.empty()) {
         forms::MsgBox(problem, forms::kMbOkOnly);
@@ -178,6 +212,12 @@ void MainWindow::OnResumeFromSetup() {
     }
     for (int b = 0; b < 4; ++b)
         p.CastlingRights[b] = static_cast<std::int16_t>(boxes[b]->Value() == 1 ? -1 : 0);
+    // A Chess960 right castles with the outermost rook on its side of the king.
+    if (p.Chess960)
+        position::SetOutermostCastlingRookFiles(p);
+    else
+        p.CastlingRookFiles = {7, 0, 7, 0};
+    p.ShredderFen = false;
     p.HalfmoveClock = position::SetupHalfmoveClock(state_.PositionBuffers[1], p);
     p.FullmoveNumber = NumberAtStart(Setup.txtMoveNo.Text());
     position::SetLastMove(p, "");

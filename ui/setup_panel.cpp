@@ -13,7 +13,9 @@ SetupPanel::SetupPanel(const core::AppState& state)
       lblClearSquare("lblClearSquare"),
       optW2Move("optW2Move"), optB2Move("optB2Move"),
       chkWKKSide("chkWKKSide"), chkWKQSide("chkWKQSide"), chkBKKSide("chkBKKSide"),
-      chkBKQSide("chkBKQSide"), chkEnPassant("chkEnPassant"),
+      chkBKQSide("chkBKQSide"), chkEnPassant("chkEnPassant"), chkChess960("chkChess960"),
+      lblChess960No("lblChess960No"), txtChess960No("txtChess960No"),
+      cmdChess960Start("cmdChess960Start"), cmdChess960Random("cmdChess960Random"),
       txtEnPassant("txtEnPassant"),
       Label1("Label1"),
       txtMoveNo("txtMoveNo"),
@@ -24,6 +26,9 @@ void SetupPanel::Build(forms::Container& form) {
     PlaceFrame(form, fraSetup, "Setup Position", 0, 26, 18, 37);
     PlaceButton(fraSetup, cmdClearBoard, "Clear Entire &Board", 0, 0, 1, 20);
     PlaceButton(fraSetup, cmdStartPos, "&Starting Position", 1, 0, 1, 19);
+    // Chess960: the rules, and a start position by its number or drawn at random.
+    PlaceChoice(fraSetup, chkChess960, "Chess960", 0, 21, 1, 12);
+    PlaceButton(fraSetup, cmdChess960Random, "Random", 1, 21, 1, 10);
     forms::Label& piece0 = lblPiece[0];
     PlaceLabel(fraSetup, piece0, "WK", 3, 0, 1, 2);
     piece0.SetUseMnemonic(false);
@@ -46,6 +51,9 @@ void SetupPanel::Build(forms::Container& form) {
     PlaceLabel(fraSetup, Label1, "Move Number:", 13, 0, 1, 13);
     PlaceTextBox(fraSetup, txtMoveNo, 13, 13, 1, 5);
     txtMoveNo.SetText("1");
+    PlaceLabel(fraSetup, lblChess960No, "Chess960 No.:", 14, 0, 1, 13);
+    PlaceTextBox(fraSetup, txtChess960No, 14, 13, 1, 5);
+    PlaceButton(fraSetup, cmdChess960Start, "Place", 14, 19, 1, 9);
     PlaceButton(fraSetup, cmdResume, "Exit Setup and &Resume", 15, 0, 1, 23);
     // Leaves setup without a new game (Esc does the same while setup is on).
     PlaceButton(fraSetup, cmdCancelSetup, "&Cancel", 15, 24, 1, 10);
@@ -66,8 +74,16 @@ void SetupPanel::ShowStart(const position::SetupStart& start) {
     forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
     for (int b = 0; b < 4; ++b) boxes[b]->SetValue(start.castling[b] ? 1 : 0);
     chkEnPassant.SetValue(start.enPassant ? 1 : 0);
+    chkChess960.SetValue(start.chess960 ? 1 : 0);
     txtEnPassant.SetText(start.enPassantSquare);
     txtMoveNo.SetText(std::to_string(start.moveNumber));
+}
+
+void SetupPanel::ShowCastlingCaptions(const position::PositionRecord& p) {
+    position::PositionRecord kings = p;
+    position::SetKingSquares(kings);
+    forms::CheckBox* boxes[4] = {&chkWKKSide, &chkWKQSide, &chkBKKSide, &chkBKQSide};
+    for (int b = 0; b < 4; ++b) boxes[b]->SetCaption(position::CastlingBoxCaption(kings, b));
 }
 
 void SetupPanel::ShowPalette() {

@@ -28,6 +28,8 @@ public:
     void ColourPalette();
     // The side to move, castling, en passant and move number of `start`.
     void ShowStart(const position::SetupStart& start);
+    // The castling boxes' captions for `p`: in a Chess960 position they name the rooks' files.
+    void ShowCastlingCaptions(const position::PositionRecord& p);
     // The palette's captions in the piece display of the state.
     void ShowPalette();
 
@@ -37,6 +39,10 @@ public:
     forms::Label lblClearSquare;
     forms::OptionButton optW2Move, optB2Move;
     forms::CheckBox chkWKKSide, chkWKQSide, chkBKKSide, chkBKQSide, chkEnPassant;
+    forms::CheckBox chkChess960;
+    forms::Label lblChess960No;
+    forms::TextBox txtChess960No;
+    forms::CommandButton cmdChess960Start, cmdChess960Random;
     forms::TextBox txtEnPassant;
     forms::Label Label1;
     forms::TextBox txtMoveNo;

@@ -146,3 +146,23 @@ TEST(EnginePositionOf, TheFirstPositionAndTheMovesOrTheLastAlone) {
 }
 
 }  // namespace
+
+// A Chess960 engine writes castling as the king taking its own rook; the line reads it back
+// as O-O and O-O-O, and the moves sent to it are written the same way.
+TEST(Chess960Line, CastlingIsTheKingTakingItsRook) {
+    const auto start = FromFen("rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1");
+    ASSERT_TRUE(start.Chess960);
+    EXPECT_EQ(engine::LineToSan(start, {"b1a1", "b8h8", "a2a3"}),
+              (std::vector<std::string>{"1. O-O-O", "O-O", "2. a3"}));
+    // The king's end square is no castling in a Chess960 position: the line stops there.
+    EXPECT_EQ(engine::LineToSan(start, {"b1c1"}), (std::vector<std::string>{"1. Kc1"}));
+    EXPECT_EQ(engine::LineToSan(start, {"b1g1"}), std::vector<std::string>{});
+
+    const auto castled = FromFen("rk5r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b ha - 1 1");
+    EXPECT_EQ(engine::UciMoveBetween(start, castled), "b1a1");
+    const auto given = engine::EnginePositionOf({start, castled});
+    EXPECT_TRUE(given.chess960);
+    EXPECT_EQ(given.fen, "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1");
+    EXPECT_EQ(given.moves, (std::vector<std::string>{"b1a1"}));
+    EXPECT_FALSE(engine::EnginePositionOf({FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1")}).chess960);
+}

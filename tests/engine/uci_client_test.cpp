@@ -133,6 +133,37 @@ TEST_F(UciClientTest, AnalysesAndSwitchesPositionsWithoutStaleReports) {
     EXPECT_EQ(Lines(log), expected);
 }
 
+TEST_F(UciClientTest, AChess960PositionSetsTheEnginesChess960Option) {
+    const std::string chess960Fen = "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1";
+    {
+        UciClient c;
+        ASSERT_EQ(c.Start(Command("answer"), 1, 16), "");
+        c.Analyse(chess960Fen, {"b1a1"}, true);
+        ASSERT_TRUE(PollUntil(c, [&] { return c.Report().depth == 5; }));
+        // The same text as a standard position is a new search, with the option set back.
+        c.Analyse(kStartFen, {}, false);
+        ASSERT_TRUE(PollUntil(c, [&] { return c.Report().depth == 5; }));
+        c.Analyse(kStartFen, {}, false);  // unchanged: nothing is sent
+        c.Quit();
+    }
+    const std::vector<std::string> expected = {
+        "uci",
+        "setoption name Threads value 1",
+        "setoption name Hash value 16",
+        "isready",
+        "setoption name UCI_Chess960 value true",
+        "position fen " + chess960Fen + " moves b1a1",
+        "go infinite",
+        "stop",
+        "setoption name UCI_Chess960 value false",
+        "position fen " + kStartFen,
+        "go infinite",
+        "stop",
+        "quit",
+    };
+    EXPECT_EQ(Lines(log), expected);
+}
+
 // A hash set for another machine (ENGINEHASH takes up to 1 TiB) is never passed on as it is:
 // no more than the engine takes, nor than half the memory here.
 TEST_F(UciClientTest, TheHashIsNoLargerThanTheEngineAndTheMachineTake) {

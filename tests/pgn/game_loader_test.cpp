@@ -140,7 +140,9 @@ TEST(GameLoader, StartFenDropsRightsAndEnPassantTheBoardCannotHave) {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"},
         // No rook on h1, the Black king off e8: only White's queen side stays.
         {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K3 w Qkq - 0 1"},
-        {"r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "r2k3r/8/8/8/8/8/8/R3K2R b KQ - 0 1"},
+        // A king off e8 between its two rooks makes KQkq a Chess960 field that keeps them.
+        {"r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"},
+        {"r6r/3k4/8/8/8/8/8/R3K2R b KQkq - 0 1", "r6r/3k4/8/8/8/8/8/R3K2R b KQ - 0 1"},
         // A Black rook on a1 gives White no queen-side right.
         {"4k3/8/8/8/8/8/8/r3K2R w KQ - 0 1", "4k3/8/8/8/8/8/8/r3K2R w K - 0 1"},
         // En passant only on the rank the side not to move skips: 6 for White to move, 3 for

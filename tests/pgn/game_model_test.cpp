@@ -162,6 +162,22 @@ TEST(GameModelTest, AnEnteredGameWritesTheWholeRoster) {
               "[Result \"1/2-1/2\"]\n\n1. e4 e5 1/2-1/2\n");
 }
 
+TEST(GameModelTest, AGameEnteredFromAChess960StartSaysItsVariant) {
+    GameHeader header;
+    header.SetupGame = true;
+    header.StartFen = "qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1";
+    EXPECT_EQ(EnteredGame(header, "*").HeaderText("\n"),
+              "[Event \"\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n[White \"\"]\n[Black \"\"]\n"
+              "[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"" +
+                  header.StartFen + "\"]\n[Variant \"Chess960\"]\n");
+    // A standard start, or a file's own game (its tags are its own), gets no Variant tag.
+    header.StartFen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
+    EXPECT_EQ(EnteredGame(header, "*").HeaderText("\n").find("Variant"), std::string::npos);
+    header.StartFen = "qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1";
+    header.FileTags = {{"Event", ""}};
+    EXPECT_EQ(EnteredGame(header, "*").HeaderText("\n").find("Variant"), std::string::npos);
+}
+
 TEST(GameModelTest, AByteOrderMarkStaysOutOfTheGame) {
     const GameModel game = ModelOf("\xEF\xBB\xBF[Event \"E\"]\n\n1. e4 *\n");
     EXPECT_EQ(game.Header().Event, "E");

@@ -50,7 +50,24 @@ TEST(PositionRecordBytes, FieldsLandAtTheirOffsetsLittleEndian) {
     EXPECT_EQ(b[213], 0);
     EXPECT_EQ(b[219], 62);
     EXPECT_EQ(b[221], 4);
-    EXPECT_EQ(std::string(b.begin() + 223, b.end()), "exd8=Q  ");
+    EXPECT_EQ(std::string(b.begin() + 223, b.begin() + 231), "exd8=Q  ");
+}
+
+TEST(PositionRecordBytes, Chess960RookFilesAndFlagsSurviveTheTrip) {
+    PositionRecord p = StartPosition();
+    p.CastlingRookFiles = {6, 1, 5, 2};
+    p.Chess960 = true;
+    p.ShredderFen = true;
+    PositionBytes b = EncodePositionRecord(p);
+    EXPECT_EQ(b[231], 6);
+    EXPECT_EQ(b[232], 1);
+    EXPECT_EQ(b[233], 5);
+    EXPECT_EQ(b[234], 2);
+    EXPECT_EQ(b[235], 3);  // bit 0 Chess960, bit 1 ShredderFen
+    EXPECT_EQ(DecodePositionRecord(b), p);
+    p.ShredderFen = false;
+    EXPECT_EQ(EncodePositionRecord(p)[235], 1);
+    EXPECT_EQ(DecodePositionRecord(EncodePositionRecord(p)), p);
 }
 
 TEST(PositionRecordBytes, MoveCountersPastSixteenBitsSurviveTheTrip) {

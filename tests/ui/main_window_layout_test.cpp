@@ -153,8 +153,9 @@ TEST_F(LayoutTest, EveryMenuCommandIsBound) {
             ++commands;
         }
     }
-    // The 23 items of the four menus, Engine Analysis and Engine Lines, Exit on the bar.
-    EXPECT_EQ(commands, 26);
+    // The 24 items of the four menus (New Chess960 Game among them), Engine Analysis and Engine
+    // Lines, Exit on the bar.
+    EXPECT_EQ(commands, 27);
 }
 
 TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {

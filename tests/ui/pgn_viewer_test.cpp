@@ -12,6 +12,7 @@
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
 #include "pgn/fen.h"
+#include "pgn/variant.h"
 #include "position/legal_moves.h"
 
 namespace ui::testing {
@@ -462,6 +463,37 @@ TEST_F(PgnViewerTest, DiagnosticsShowsTheIndexAndKeepsACopyInTheSettingsDirector
     EXPECT_TRUE(backend.Boxes().empty());
     EXPECT_NE(app.ActiveForm(), nullptr);
     EXPECT_EQ(app.ActiveForm(), &window->Annotrix);
+}
+
+}  // namespace
+}  // namespace ui::testing
+
+namespace ui::testing {
+namespace {
+
+// A game of a variant that is not played opens with a message, its text in the moves box and
+// only its start position to step to; the Chess960 game after it replays its castling.
+TEST_F(PgnViewerTest, AnotherVariantIsShownNotReplayedAndChess960Replays) {
+    WriteGames(
+        "[Event \"Zh\"]\n[Variant \"Crazyhouse\"]\n[Result \"*\"]\n\n"
+        "1. e4 d5 2. exd5 Qxd5 3. N@f3 *\n\n"
+        "[Event \"960\"]\n[Variant \"Chess960\"]\n[SetUp \"1\"]\n"
+        "[FEN \"qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1\"]\n[Result \"*\"]\n\n"
+        "1. O-O O-O *\n");
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    Play();
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{pgn::OtherVariantMessage("Crazyhouse")}));
+    EXPECT_EQ(window->Moves.txtPGNMoves.Text(), "1. e4 d5 2. exd5 Qxd5 3. N@f3 *\r\n");
+    EXPECT_EQ(state.LastPly, 1);
+    EXPECT_FALSE(state.PgnTextEdited);
+
+    window->Viewer.hscPGNGame.SetValue(2);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(state.LastPly, 3);
+    window->Viewer.hscPGNMove.SetValue(3);
+    EXPECT_EQ(pgn::PositionToFen(state.PositionBuffers[1], 1),
+              "qnrbbrkn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBRKN w - - 2 2");
 }
 
 }  // namespace

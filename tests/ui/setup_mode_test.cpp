@@ -467,3 +467,80 @@ TEST_F(SetupModeTest, StartsFromTheCountersOfTheShownPositionAndResumeKeepsThem)
 
 }  // namespace
 }  // namespace ui::testing
+
+namespace ui::testing {
+namespace {
+
+// Chess960 in setup: a start position by its number, the castling boxes naming the rook files,
+// the game that starts from it castling the Chess960 way on the board.
+TEST_F(SetupModeTest, Chess960StartByNumberCastlesByDroppingTheKingOnItsDestination) {
+    Open();
+    EnterSetup();
+    EXPECT_EQ(window->Setup.chkChess960.Value(), 0);
+    EXPECT_EQ(window->Setup.chkWKKSide.Caption(), "White can castle king's side");
+    window->Setup.txtChess960No.SetText("960");
+    const std::size_t boxes = backend.Boxes().size();
+    backend.PushClickOn(window->Setup.cmdChess960Start);
+    backend.PushBoxAnswer(forms::kIdOk);
+    Play();
+    EXPECT_EQ(BoxTextsSince(boxes),
+              (std::vector<std::string>{std::string(core::kChess960NumberMessage)}));
+
+    // 0 is BBQNNRKR: rooks on f and h, the king on g.
+    window->Setup.txtChess960No.SetText("0");
+    backend.PushClickOn(window->Setup.cmdChess960Start);
+    Play();
+    EXPECT_EQ(window->Setup.chkChess960.Value(), 1);
+    EXPECT_EQ(window->Setup.chkWKKSide.Caption(), "White castles with the h-rook");
+    EXPECT_EQ(window->Setup.chkBKQSide.Caption(), "Black castles with the f-rook");
+    for (forms::CheckBox* box : {&window->Setup.chkWKKSide, &window->Setup.chkWKQSide,
+                                 &window->Setup.chkBKKSide, &window->Setup.chkBKQSide})
+        EXPECT_EQ(box->Value(), 1);
+    // Without a rook on h the king-side box names the standard right again.
+    SetUp({{kWK, "g1"}, {kWR, "f1"}, {kBK, "g8"}, {kBR, "b8"}});
+    EXPECT_EQ(window->Setup.chkWKKSide.Caption(), "White can castle king's side");
+    EXPECT_EQ(window->Setup.chkWKQSide.Caption(), "White castles with the f-rook");
+    ClickPalette(kWR);
+    ClickSquare("h1");
+    Play();
+    EXPECT_EQ(window->Setup.chkWKKSide.Caption(), "White castles with the h-rook");
+
+    window->Setup.chkWKKSide.SetValue(1);
+    window->Setup.chkWKQSide.SetValue(1);
+    window->Setup.chkBKKSide.SetValue(0);
+    window->Setup.chkBKQSide.SetValue(1);
+    backend.PushClickOn(window->Setup.cmdResume);
+    Play();
+    EXPECT_EQ(state.StartFen, "1r4k1/8/8/8/8/8/8/5RKR w KQq - 0 1");
+    EXPECT_TRUE(state.PositionBuffers[1].Chess960);
+
+    // The king dropped on c1 castles with the f-rook: c1 is no step of a king on g1.
+    ClickSquare("g1");
+    ClickSquare("c1");
+    Play();
+    EXPECT_EQ(window->Moves.txtMoves.Text(), "1. O-O-O ");
+    EXPECT_EQ(state.PositionBuffers[1].Squares[Sq("c1")].Piece, 'K');
+    EXPECT_EQ(state.PositionBuffers[1].Squares[Sq("d1")].Piece, 'R');
+}
+
+TEST_F(SetupModeTest, NewChess960GameStartsFromTheNumberTyped) {
+    Open();
+    backend.PushInputAnswer("518");
+    window->mnuFNew960.Click();
+    EXPECT_TRUE(state.SetupGame);
+    EXPECT_TRUE(state.PositionBuffers[1].Chess960);
+    EXPECT_EQ(state.StartFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    backend.PushInputAnswer("297");
+    window->mnuFNew960.Click();
+    EXPECT_EQ(state.StartFen, "qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1");
+    const std::size_t boxes = backend.Boxes().size();
+    backend.PushInputAnswer("1000");
+    window->mnuFNew960.Click();
+    EXPECT_EQ(BoxTextsSince(boxes),
+              (std::vector<std::string>{std::string(core::kChess960NumberPrompt),
+                                        std::string(core::kChess960NumberMessage)}));
+    EXPECT_EQ(state.StartFen, "qnrbbkrn/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKRN w KQkq - 0 1");
+}
+
+}  // namespace
+}  // namespace ui::testing
