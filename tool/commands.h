@@ -9,3 +9,4 @@ int RunFensCommand(const std::vector<std::string>& args);   // fens FILE [GAME]
 int RunReviseCommand(const std::vector<std::string>& args); // revise FILE GAME [--anyway]
 int RunExportCommand(const std::vector<std::string>& args); // export FILE OUT
 int RunTreeCommand(const std::vector<std::string>& args);   // tree FILE [GAME]
+int RunExploreCommand(const std::vector<std::string>& args); // explore FILE [FEN]

@@ -15,7 +15,8 @@ void PrintUsage(std::FILE* to) {
         "       annotrix-tool fens FILE [GAME]\n"
         "       annotrix-tool revise FILE GAME [--anyway]\n"
         "       annotrix-tool export FILE OUT\n"
-        "       annotrix-tool tree FILE [GAME]\n",
+        "       annotrix-tool tree FILE [GAME]\n"
+        "       annotrix-tool explore FILE [FEN]\n",
         to);
 }
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     if (command == "revise") return RunReviseCommand(args);
     if (command == "export") return RunExportCommand(args);
     if (command == "tree") return RunTreeCommand(args);
+    if (command == "explore") return RunExploreCommand(args);
     if (command == "--help" || command == "-h") {
         PrintUsage(stdout);
         return 0;
