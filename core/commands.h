@@ -30,6 +30,7 @@ enum class Command {
     Readme,
     About,
     Diagnostics,
+    OpeningExplorer,
 };
 
 struct CommandState {

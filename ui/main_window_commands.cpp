@@ -9,6 +9,7 @@
 #include "position/legal_moves.h"
 #include "ui/colors_window.h"
 #include "ui/engine_panel.h"
+#include "ui/explorer_panel.h"
 #include "ui/export_window.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
