@@ -153,7 +153,8 @@ TEST_F(LayoutTest, EveryMenuCommandIsBound) {
             ++commands;
         }
     }
-    EXPECT_EQ(commands, 24);  // the 22 items of the four menus, Engine Analysis, Exit on the bar
+    // The 23 items of the four menus (Opening Explorer among them), Engine Analysis, Exit on the bar.
+    EXPECT_EQ(commands, 25);
 }
 
 TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {
