@@ -24,6 +24,7 @@ void MainWindow::OnOpeningExplorer() {
             return session_.ShownGameNumber() == n;
         };
         actions.stepTo = [this](int ply) { StepTo(ply); };
+        actions.step = [this](int direction) { direction < 0 ? OnMovesPrevious() : OnMovesNext(); };
         actions.showProgress = [this](const std::string& text) { lblMsg.SetCaption(text); };
         actions.criteria = &Criteria;
         Explorer = std::make_unique<ExplorerPanel>(session_, std::move(actions));

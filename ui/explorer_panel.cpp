@@ -34,6 +34,8 @@ ExplorerPanel::ExplorerPanel(core::Session& session, ExplorerActions actions)
       cmdExplorerChoose("cmdExplorerChoose", "&Choose"),
       cmdExplorerMore("cmdExplorerMore", "&More games"),
       cmdExplorerFilter("cmdExplorerFilter", "&Find criteria"),
+      cmdExplorerBack("cmdExplorerBack", "&Back"),
+      cmdExplorerNext("cmdExplorerNext", "&Next"),
       cmdExplorerClose("cmdExplorerClose", "Close"),
       session_(session),
       actions_(std::move(actions)),
@@ -50,10 +52,13 @@ ExplorerPanel::ExplorerPanel(core::Session& session, ExplorerActions actions)
     cmdExplorerChoose.SetGeometry(20, 1, 1, 10);
     cmdExplorerMore.SetGeometry(20, 13, 1, 14);
     cmdExplorerFilter.SetGeometry(20, 29, 1, 17);
-    cmdExplorerClose.SetGeometry(20, 48, 1, 9);
+    cmdExplorerBack.SetGeometry(20, 48, 1, 8);
+    cmdExplorerNext.SetGeometry(20, 58, 1, 8);
+    cmdExplorerClose.SetGeometry(20, 68, 1, 9);
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              &lblExplorerMoves, &lstExplorerMoves, &lblExplorerGames, &lstExplorerGames, &lblExplorerStatus,
-             &cmdExplorerChoose, &cmdExplorerMore, &cmdExplorerFilter, &cmdExplorerClose})
+             &cmdExplorerChoose, &cmdExplorerMore, &cmdExplorerFilter, &cmdExplorerBack, &cmdExplorerNext,
+             &cmdExplorerClose})
         frmExplorer.Add(*c);
     cmdExplorerChoose.SetDefault(true);
     cmdExplorerClose.SetCancel(true);
@@ -70,6 +75,17 @@ ExplorerPanel::ExplorerPanel(core::Session& session, ExplorerActions actions)
         firstGame_ = 0;
         Refresh();
     };
+    auto stepper = [this](int direction) {
+        return [this, direction] {
+            if (!actions_.step) return;
+            actions_.step(direction);
+            firstGame_ = 0;
+            Refresh();
+            lstExplorerMoves.SetFocus();  // the next choice is most often a move from here
+        };
+    };
+    cmdExplorerBack.Click = stepper(-1);
+    cmdExplorerNext.Click = stepper(1);
     lstExplorerMoves.Activated = [this] { ChooseMove(); };
     lstExplorerGames.Activated = [this] { ChooseGame(); };
 }

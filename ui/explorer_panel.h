@@ -4,7 +4,7 @@
 // latest year; most games first) and the games that reached it, a page at a time. Enter or a
 // double click on a move plays it as move entry would (a PGN game is analysed from here) and
 // the lists follow the new position; on a game it shows that game at that position and
-// closes. The Find criteria can be applied to both lists. The first use on a file builds the
+// closes. Back and Next step through the shown game (or line) and the lists follow. The Find criteria can be applied to both lists. The first use on a file builds the
 // index (the message line counts the games; Esc stops it).
 #include <cstdint>
 #include <functional>
@@ -44,6 +44,7 @@ struct ExplorerActions {
     std::function<bool(int from, int to)> playMove;        // plays it; false when it was not
     std::function<bool(std::int64_t game)> showGame;       // shows the game; false when it was not
     std::function<void(int ply)> stepTo;                   // shows a ply of the shown game
+    std::function<void(int direction)> step;               // one position back (-1) or on (1)
     std::function<void(const std::string&)> showProgress;  // the build's progress line
     const exporting::SelectionCriteria* criteria = nullptr;  // the Find criteria
 };
@@ -60,7 +61,8 @@ public:
     forms::Form frmExplorer;
     forms::Label lblExplorerMoves, lblExplorerGames, lblExplorerStatus;
     ExplorerRows lstExplorerMoves, lstExplorerGames;
-    forms::CommandButton cmdExplorerChoose, cmdExplorerMore, cmdExplorerFilter, cmdExplorerClose;
+    forms::CommandButton cmdExplorerChoose, cmdExplorerMore, cmdExplorerFilter, cmdExplorerBack, cmdExplorerNext,
+        cmdExplorerClose;
 
 private:
     void Refresh();

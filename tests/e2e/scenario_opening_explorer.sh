@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # View > Opening Explorer on a corpus file: F6 builds the index into a cache of the scenario's
 # own and lists the moves from the start position, most games first; a game reaching the
-# position after 1. e4 is shown at that position from the games list; Enter on a move plays it
-# (the game is analysed from there) and the lists follow the new position; a second use of the
-# same file takes the index from the cache.
+# position after 1. d4 is shown at that position from the games list; Back and Next step through
+# the game with the lists following; Enter on a move plays it (the game is analysed from there)
+# and the lists follow the new position; the index is left in the cache directory.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/main_window_lib.sh"
 export XDG_CONFIG_HOME="$E2E_DIR/xdg"
@@ -37,9 +37,15 @@ e2e_wait_gone 'Opening Explorer'
 e2e_wait_for "Game $second " "game $second"
 e2e_wait_for '►1\. d4 ' "game $second at 1. d4"
 
-# Enter on the first move plays it: the game is analysed from here and the lists follow.
+# Back and Next step through the shown game and the lists follow.
 e2e_keys F6
 e2e_wait_for '692 games reached this position' "the explorer after 1. d4"
+e2e_keys M-b
+e2e_wait_for '1860 games reached this position' "the start position after Back"
+e2e_keys M-n
+e2e_wait_for '692 games reached this position' "1. d4 again after Next"
+
+# Enter on the first move plays it: the game is analysed from here and the lists follow.
 first_reply=$(e2e_row 3 | sed -E 's/^║ ([^ ]+) +([0-9]+) .*/\1 \2/')
 read -r reply reply_games <<<"$first_reply"
 e2e_keys Enter
