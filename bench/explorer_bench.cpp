@@ -38,7 +38,9 @@ BuiltIndex& Built() {
     return built;
 }
 
-position::PositionKey KeyOf(const char* fen) { return position::KeyOfPosition(pgn::ReadStartFen(fen).position); }
+position::PositionKey KeyOf(const char* fen) {
+    return position::KeyOfPosition(pgn::ReadStartFen(fen).position);
+}
 
 void BM_ExplorerBuild(benchmark::State& state) {
     BuiltIndex& b = Built();
@@ -50,7 +52,8 @@ void BM_ExplorerBuild(benchmark::State& state) {
     }
     state.counters["games"] = static_cast<double>(b.index.GameCount());
     state.counters["positions"] = static_cast<double>(b.index.PositionCount());
-    state.counters["index/pgn"] = static_cast<double>(b.bytes) / static_cast<double>(b.file.pgnFile.Size());
+    state.counters["index/pgn"] =
+        static_cast<double>(b.bytes) / static_cast<double>(b.file.pgnFile.Size());
 }
 BENCHMARK(BM_ExplorerBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

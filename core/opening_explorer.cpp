@@ -37,7 +37,8 @@ platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressF
     if (cache.empty()) cache = fallback + ".d";
     exporting::OpeningBuildOptions options;
     options.progress = progress;
-    auto opened = exporting::OpenOpeningIndex(cache, fallback, state_.PgnFile, state_.GameIndexFile, index_, options);
+    auto opened = exporting::OpenOpeningIndex(cache, fallback, state_.PgnFile, state_.GameIndexFile,
+                                              index_, options);
     if (!opened.ok) return platform::Failure{opened.message};
     openFor_ = now;
     return {};
@@ -45,21 +46,25 @@ platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressF
 
 bool OpeningExplorer::Ready() const {
     platform::FileStamp now;
-    return index_.IsOpen() && state_.PgnFile.IsOpen() && state_.PgnFile.Stamp(now) && now == openFor_;
+    return index_.IsOpen() && state_.PgnFile.IsOpen() && state_.PgnFile.Stamp(now) &&
+           now == openFor_;
 }
 
 std::string OpeningExplorer::MoveRow(const exporting::ExplorerMove& m) {
     char line[96];
-    const std::string rating = m.ratingCount > 0 ? std::to_string((m.ratingSum + m.ratingCount / 2) / m.ratingCount) : "-";
+    const std::string rating =
+        m.ratingCount > 0 ? std::to_string((m.ratingSum + m.ratingCount / 2) / m.ratingCount) : "-";
     const std::string year = m.latestYear > 0 ? std::to_string(m.latestYear) : "-";
-    std::snprintf(line, sizeof line, "%-8s %7lld %3d%% %3d%% %3d%% %5s %5s", m.endedHere ? "(ended)" : m.san.c_str(),
-                  static_cast<long long>(m.games), Percent(m.whiteWins, m.games), Percent(m.draws, m.games),
+    std::snprintf(line, sizeof line, "%-8s %7lld %3d%% %3d%% %3d%% %5s %5s",
+                  m.endedHere ? "(ended)" : m.san.c_str(), static_cast<long long>(m.games),
+                  Percent(m.whiteWins, m.games), Percent(m.draws, m.games),
                   Percent(m.blackWins, m.games), rating.c_str(), year.c_str());
     return line;
 }
 
-platform::Result<ExplorerView> OpeningExplorer::Look(const position::PositionRecord& shown, std::int64_t firstGame,
-                                                     int pageSize, const exporting::SelectionCriteria* criteria) const {
+platform::Result<ExplorerView> OpeningExplorer::Look(
+    const position::PositionRecord& shown, std::int64_t firstGame, int pageSize,
+    const exporting::SelectionCriteria* criteria) const {
     exporting::GameFilter filter;
     if (criteria) {
         filter = [this, criteria](std::int64_t game) {
@@ -70,7 +75,8 @@ platform::Result<ExplorerView> OpeningExplorer::Look(const position::PositionRec
                 !pgn::ReadGameLines(state_.PgnFile, record, lines, error))
                 return false;
             pgn::GameText text = pgn::SplitGameLines(lines);
-            return exporting::GameMatchesCriteria(*criteria, exporting::FactsOf(text.header, text.movetext));
+            return exporting::GameMatchesCriteria(*criteria,
+                                                  exporting::FactsOf(text.header, text.movetext));
         };
     }
     auto answer = index_.Query(position::KeyOfPosition(shown), firstGame, pageSize, filter);
@@ -86,25 +92,28 @@ platform::Result<ExplorerView> OpeningExplorer::Look(const position::PositionRec
         if (pgn::ReadGameIndexRecord(state_.GameIndexFile, n, record, error) &&
             pgn::ReadGameLines(state_.PgnFile, record, lines, error)) {
             const pgn::GameHeader h = pgn::SplitGameLines(lines).header;
-            row.text = Cut(std::to_string(n), 7) + " " + Cut(h.White, 16) + " " + Cut(h.Black, 16) + " " +
-                       Cut(h.ResultValue, 7) + " " + Cut(h.Date, 10) + " " + h.Event;
+            row.text = Cut(std::to_string(n), 7) + " " + Cut(h.White, 16) + " " + Cut(h.Black, 16) +
+                       " " + Cut(h.ResultValue, 7) + " " + Cut(h.Date, 10) + " " + h.Event;
         }
         view.gameRows.push_back(std::move(row));
     }
     return view;
 }
 
-std::optional<std::pair<int, int>> OpeningExplorer::MoveSquares(const position::PositionRecord& shown,
-                                                                const std::string& san) {
+std::optional<std::pair<int, int>> OpeningExplorer::MoveSquares(
+    const position::PositionRecord& shown, const std::string& san) {
     position::PositionRecord work = shown;
     std::optional<std::pair<int, int>> found;
     const auto equals = san.find('=');
-    position::ForEachLegalMove(shown, work, [&](int from, int to, int, position::PositionRecord& made) {
-        // A pawn reaching its last rank becomes the piece the SAN names.
-        if (equals != std::string::npos && made.Squares[to].Piece == 'P' && equals + 1 < san.size())
-            made.Squares[to].Piece = san[equals + 1];
-        if (!found && exporting::SanBetween(shown, made) == san) found = std::make_pair(from, to);
-    });
+    position::ForEachLegalMove(shown, work,
+                               [&](int from, int to, int, position::PositionRecord& made) {
+                                   // A pawn reaching its last rank becomes the piece the SAN names.
+                                   if (equals != std::string::npos &&
+                                       made.Squares[to].Piece == 'P' && equals + 1 < san.size())
+                                       made.Squares[to].Piece = san[equals + 1];
+                                   if (!found && exporting::SanBetween(shown, made) == san)
+                                       found = std::make_pair(from, to);
+                               });
     return found;
 }
 

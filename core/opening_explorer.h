@@ -30,7 +30,7 @@ struct ExplorerView {
 };
 
 class OpeningExplorer {
-public:
+  public:
     explicit OpeningExplorer(const AppState& state) : state_(state) {}
 
     // The index of the open PGN file, from the cache when it holds a good one, else built
@@ -40,8 +40,9 @@ public:
 
     // The table and the games from `firstGame` on (at most `pageSize`) for `shown`; with
     // `criteria`, only the games that meet them count.
-    platform::Result<ExplorerView> Look(const position::PositionRecord& shown, std::int64_t firstGame,
-                                        int pageSize, const exporting::SelectionCriteria* criteria) const;
+    platform::Result<ExplorerView> Look(const position::PositionRecord& shown,
+                                        std::int64_t firstGame, int pageSize,
+                                        const exporting::SelectionCriteria* criteria) const;
 
     // The from and to squares of the move that `san` names in `shown`.
     static std::optional<std::pair<int, int>> MoveSquares(const position::PositionRecord& shown,
@@ -53,7 +54,7 @@ public:
     // rating, latest year.
     static std::string MoveRow(const exporting::ExplorerMove& move);
 
-private:
+  private:
     const AppState& state_;
     exporting::OpeningIndex index_;
     platform::FileStamp openFor_;

@@ -9,7 +9,8 @@ namespace exporting {
 
 std::string OpeningIndexPath(const std::string& cacheDirectory, const platform::FileStamp& source) {
     char name[64];
-    std::snprintf(name, sizeof name, "explorer-%llx-%llx.idx", static_cast<unsigned long long>(source.device),
+    std::snprintf(name, sizeof name, "explorer-%llx-%llx.idx",
+                  static_cast<unsigned long long>(source.device),
                   static_cast<unsigned long long>(source.inode));
     return cacheDirectory + "/" + name;
 }
@@ -17,7 +18,8 @@ std::string OpeningIndexPath(const std::string& cacheDirectory, const platform::
 platform::Result<OpeningIndexOpened> OpenOpeningIndex(const std::string& cacheDirectory,
                                                       const std::string& fallbackPath,
                                                       const platform::ByteFile& pgnFile,
-                                                      const platform::RecordFile& index, OpeningIndex& out,
+                                                      const platform::RecordFile& index,
+                                                      OpeningIndex& out,
                                                       const OpeningBuildOptions& options) {
     platform::FileStamp stamp;
     if (!pgnFile.Stamp(stamp)) return platform::Failure{pgnFile.LastError()};

@@ -27,7 +27,8 @@ struct OpeningIndexOpened {
 platform::Result<OpeningIndexOpened> OpenOpeningIndex(const std::string& cacheDirectory,
                                                       const std::string& fallbackPath,
                                                       const platform::ByteFile& pgnFile,
-                                                      const platform::RecordFile& index, OpeningIndex& out,
+                                                      const platform::RecordFile& index,
+                                                      OpeningIndex& out,
                                                       const OpeningBuildOptions& options = {});
 
 }  // namespace exporting

@@ -13,7 +13,7 @@ using position::PositionRecord;
 
 // Collects the positions of the replay up to the explorer's depth.
 class PositionCollector : public pgn::ReplayVisitor {
-public:
+  public:
     explicit PositionCollector(std::vector<GamePosition>& out) : out_(out) {}
 
     void OnStart(const PositionRecord& start) override {
@@ -29,10 +29,11 @@ public:
 
     // The last position reached: where the game ended, or where its score stopped.
     void Close(bool replayedToEnd) {
-        if (ply_ <= kExplorerPlies) Add(previous_, replayedToEnd && finished_ ? kGameEndedHere : kGameStoppedHere);
+        if (ply_ <= kExplorerPlies)
+            Add(previous_, replayedToEnd && finished_ ? kGameEndedHere : kGameStoppedHere);
     }
 
-private:
+  private:
     void Add(const PositionRecord& p, PackedMove move) {
         const position::PositionKey key = position::KeyOfPosition(p);
         // A position the game has been in before keeps the move first played from it.
@@ -48,7 +49,9 @@ private:
     bool finished_ = false;
 };
 
-int SideOf(const PositionRecord& p) { return p.SideToMove == 'W' ? position::kWhite : position::kBlack; }
+int SideOf(const PositionRecord& p) {
+    return p.SideToMove == 'W' ? position::kWhite : position::kBlack;
+}
 
 }  // namespace
 

@@ -19,7 +19,7 @@ inline constexpr int kExplorerPlies = 80;
 // A move as up to 8 SAN characters packed into one word (first character lowest), or one of
 // the two marks below, which no SAN packs to.
 using PackedMove = std::uint64_t;
-inline constexpr PackedMove kGameEndedHere = 0;  // the game's last position: no move followed
+inline constexpr PackedMove kGameEndedHere = 0;    // the game's last position: no move followed
 inline constexpr PackedMove kGameStoppedHere = 1;  // a move could not be read or played here
 
 PackedMove PackMove(std::string_view san);
@@ -37,21 +37,22 @@ struct OpeningGame {
     GameResult result = GameResult::Unknown;
     int whiteRating = 0;  // 0 where the game gives none
     int blackRating = 0;
-    int year = 0;         // 0 where the date gives none
+    int year = 0;                         // 0 where the date gives none
     std::vector<GamePosition> positions;  // in the order the game first reached them
 };
 
 // The SAN (without a check sign) of the move that leads from `before` to `after`; "--" for a
 // null move.
-std::string SanBetween(const position::PositionRecord& before, const position::PositionRecord& after);
+std::string SanBetween(const position::PositionRecord& before,
+                       const position::PositionRecord& after);
 
 // Reads one game from its lines, as every other reader of a game does, into `out`. A game whose
 // score has an error counts up to the error; one whose FEN cannot be read adds no position.
 class OpeningGameReader {
-public:
+  public:
     void Read(const std::vector<std::string>& lines, OpeningGame& out);
 
-private:
+  private:
     position::PositionBuffers buffers_;
     pgn::DiscardPositionStore store_;
 };

@@ -24,7 +24,9 @@ std::uint32_t Get32(const std::uint8_t* in) {
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
     return v;
 }
-int Get16(const std::uint8_t* in) { return in[0] | (in[1] << 8); }
+int Get16(const std::uint8_t* in) {
+    return in[0] | (in[1] << 8);
+}
 
 platform::Failure Damaged(const std::string& path, const std::string& what) {
     return platform::Failure{"The explorer index " + path + " cannot be used: " + what};
@@ -69,7 +71,8 @@ void AppendVarint(std::string& out, std::uint64_t value) {
     out += static_cast<char>(value);
 }
 
-bool ReadVarint(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::uint64_t& value) {
+bool ReadVarint(const std::uint8_t* data, std::size_t size, std::size_t& pos,
+                std::uint64_t& value) {
     value = 0;
     for (int shift = 0; shift < 64; shift += 7) {
         if (pos >= size) return false;
@@ -141,12 +144,14 @@ platform::Status OpeningIndex::Open(const std::string& path, const platform::Fil
         file_.ReadAt(0, h, kOpeningHeaderSize) != static_cast<std::int64_t>(kOpeningHeaderSize))
         return fail("it is too short");
     if (std::memcmp(h, kMagic, 8) != 0) return fail("it is not an explorer index");
-    if (Get32(h + 8) != kOpeningIndexVersion || Get32(h + 12) != static_cast<std::uint32_t>(kExplorerPlies))
+    if (Get32(h + 8) != kOpeningIndexVersion ||
+        Get32(h + 12) != static_cast<std::uint32_t>(kExplorerPlies))
         return fail("it was made by another version");
     OpeningIndexHeader r;
     r.source = {Get64(h + 16), Get64(h + 24), static_cast<std::int64_t>(Get64(h + 32)),
                 static_cast<std::int64_t>(Get64(h + 40)), static_cast<std::int64_t>(Get64(h + 48))};
-    if (!(r.source == source)) return fail("it was made from another file or an older version of it");
+    if (!(r.source == source))
+        return fail("it was made from another file or an older version of it");
     r.gameCount = static_cast<std::int64_t>(Get64(h + 56));
     r.positionCount = static_cast<std::int64_t>(Get64(h + 64));
     r.gamesOffset = Get64(h + 72);
@@ -157,16 +162,21 @@ platform::Status OpeningIndex::Open(const std::string& path, const platform::Fil
     const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
     const std::uint64_t limit = fileSize / kOpeningGameFactsSize + 1;
     if (r.gameCount < 0 || r.positionCount < 0 || static_cast<std::uint64_t>(r.gameCount) > limit ||
-        static_cast<std::uint64_t>(r.positionCount) > limit || r.gamesOffset != kOpeningHeaderSize ||
-        r.tableOffset != r.gamesOffset + static_cast<std::uint64_t>(r.gameCount) * kOpeningGameFactsSize ||
-        r.dataOffset != r.tableOffset + static_cast<std::uint64_t>(r.positionCount) * kOpeningPositionSize ||
+        static_cast<std::uint64_t>(r.positionCount) > limit ||
+        r.gamesOffset != kOpeningHeaderSize ||
+        r.tableOffset !=
+            r.gamesOffset + static_cast<std::uint64_t>(r.gameCount) * kOpeningGameFactsSize ||
+        r.dataOffset !=
+            r.tableOffset + static_cast<std::uint64_t>(r.positionCount) * kOpeningPositionSize ||
         r.dataSize > fileSize || r.dataOffset + r.dataSize != fileSize)
         return fail("its parts do not fit its size");
     OpeningChecksum sum;
     std::vector<std::uint8_t> chunk(1 << 20);
     for (std::uint64_t at = kOpeningHeaderSize; at < fileSize;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), fileSize - at));
-        if (file_.ReadAt(static_cast<std::int64_t>(at), chunk.data(), want) != static_cast<std::int64_t>(want))
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), fileSize - at));
+        if (file_.ReadAt(static_cast<std::int64_t>(at), chunk.data(), want) !=
+            static_cast<std::int64_t>(want))
             return fail(file_.LastError().empty() ? "it ended early" : file_.LastError());
         sum.Add(chunk.data(), want);
         at += want;
@@ -177,7 +187,8 @@ platform::Status OpeningIndex::Open(const std::string& path, const platform::Fil
 }
 
 platform::Result<OpeningGameFacts> OpeningIndex::Facts(std::int64_t game) const {
-    if (game < 1 || game > header_.gameCount) return platform::Failure{"No such game in the explorer index"};
+    if (game < 1 || game > header_.gameCount)
+        return platform::Failure{"No such game in the explorer index"};
     std::uint8_t b[kOpeningGameFactsSize];
     const std::int64_t at = static_cast<std::int64_t>(header_.gamesOffset) + (game - 1) * 8;
     if (file_.ReadAt(at, b, sizeof b) != static_cast<std::int64_t>(sizeof b))
@@ -185,8 +196,9 @@ platform::Result<OpeningGameFacts> OpeningIndex::Facts(std::int64_t game) const 
     return DecodeFacts(b);
 }
 
-platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey& key, std::int64_t firstGame,
-                                                     std::int64_t maxGames, const GameFilter& filter) const {
+platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey& key,
+                                                     std::int64_t firstGame, std::int64_t maxGames,
+                                                     const GameFilter& filter) const {
     const std::string& path = file_.Path();
     auto readEntry = [&](std::int64_t i, TableEntry& e) {
         std::uint8_t b[kOpeningPositionSize];
@@ -195,15 +207,18 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
         e = {Get64(b), Get32(b + 8), Get32(b + 12), Get64(b + 16)};
         return true;
     };
-    const platform::Failure readFailed{"Reading the explorer index " + path + " failed: " + file_.LastError()};
+    const platform::Failure readFailed{"Reading the explorer index " + path +
+                                       " failed: " + file_.LastError()};
     ExplorerAnswer answer;
     std::int64_t low = 0, high = header_.positionCount;
     TableEntry entry;
     while (low < high) {
         const std::int64_t mid = low + (high - low) / 2;
         if (!readEntry(mid, entry)) return readFailed;
-        if (entry.key < key.key) low = mid + 1;
-        else high = mid;
+        if (entry.key < key.key)
+            low = mid + 1;
+        else
+            high = mid;
     }
     if (low >= header_.positionCount) return answer;
     if (!readEntry(low, entry)) return readFailed;
@@ -217,11 +232,12 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
         if (!readEntry(low + 1, next)) return readFailed;
         end = next.dataOffset;
     }
-    if (entry.dataOffset > end || end > header_.dataSize) return Damaged(path, "a position's data is out of place");
+    if (entry.dataOffset > end || end > header_.dataSize)
+        return Damaged(path, "a position's data is out of place");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(end - entry.dataOffset));
     if (!data.empty() &&
-        file_.ReadAt(static_cast<std::int64_t>(header_.dataOffset + entry.dataOffset), data.data(), data.size()) !=
-            static_cast<std::int64_t>(data.size()))
+        file_.ReadAt(static_cast<std::int64_t>(header_.dataOffset + entry.dataOffset), data.data(),
+                     data.size()) != static_cast<std::int64_t>(data.size()))
         return readFailed;
     answer.found = true;
     const bool whiteMoves = (entry.flags & kPositionWhiteToMove) != 0;
@@ -229,8 +245,9 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
     std::vector<std::uint8_t> facts;
     if (filter) {
         facts.resize(static_cast<std::size_t>(header_.gameCount) * kOpeningGameFactsSize);
-        if (!facts.empty() && file_.ReadAt(static_cast<std::int64_t>(header_.gamesOffset), facts.data(),
-                                           facts.size()) != static_cast<std::int64_t>(facts.size()))
+        if (!facts.empty() &&
+            file_.ReadAt(static_cast<std::int64_t>(header_.gamesOffset), facts.data(),
+                         facts.size()) != static_cast<std::int64_t>(facts.size()))
             return readFailed;
     }
     std::size_t pos = 0;
@@ -244,7 +261,8 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
         pos += 8;
         std::uint64_t v[8];
         for (auto& x : v) {
-            if (!ReadVarint(data.data(), data.size(), pos, x)) return Damaged(path, "a move's counts cannot be read");
+            if (!ReadVarint(data.data(), data.size(), pos, x))
+                return Damaged(path, "a move's counts cannot be read");
         }
         ExplorerMove line;
         line.endedHere = move == kGameEndedHere;
@@ -256,7 +274,8 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
         line.ratingCount = static_cast<std::int64_t>(v[4]);
         line.ratingSum = static_cast<std::int64_t>(v[5]);
         line.latestYear = static_cast<int>(v[6]);
-        if (v[7] != v[0] || v[0] > data.size()) return Damaged(path, "a move's games do not match its counts");
+        if (v[7] != v[0] || v[0] > data.size())
+            return Damaged(path, "a move's games do not match its counts");
         ExplorerMove kept;
         kept.san = line.san;
         kept.endedHere = line.endedHere;
@@ -269,18 +288,20 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
             game += static_cast<std::int64_t>(delta);
             if (filter) {
                 if (!filter(game)) continue;
-                CountGame(kept, DecodeFacts(facts.data() + (game - 1) * kOpeningGameFactsSize), whiteMoves);
+                CountGame(kept, DecodeFacts(facts.data() + (game - 1) * kOpeningGameFactsSize),
+                          whiteMoves);
             }
             games.push_back(game);
         }
         if (filter) line = kept;
         if (move != kGameStoppedHere && line.games > 0) answer.moves.push_back(std::move(line));
     }
-    std::sort(answer.moves.begin(), answer.moves.end(), [](const ExplorerMove& a, const ExplorerMove& b) {
-        if (a.games != b.games) return a.games > b.games;
-        if (a.endedHere != b.endedHere) return b.endedHere;
-        return a.san < b.san;
-    });
+    std::sort(answer.moves.begin(), answer.moves.end(),
+              [](const ExplorerMove& a, const ExplorerMove& b) {
+                  if (a.games != b.games) return a.games > b.games;
+                  if (a.endedHere != b.endedHere) return b.endedHere;
+                  return a.san < b.san;
+              });
     std::sort(games.begin(), games.end());
     answer.gameCount = static_cast<std::int64_t>(games.size());
     const std::int64_t from = std::clamp<std::int64_t>(firstGame, 0, answer.gameCount);

@@ -28,7 +28,7 @@ inline constexpr std::size_t kOpeningPositionSize = 24;
 inline constexpr std::uint32_t kOpeningIndexVersion = 1;
 
 // Position flags.
-inline constexpr std::uint32_t kPositionCollided = 1;     // two positions share the key
+inline constexpr std::uint32_t kPositionCollided = 1;  // two positions share the key
 inline constexpr std::uint32_t kPositionWhiteToMove = 2;
 
 struct OpeningGameFacts {
@@ -40,26 +40,26 @@ struct OpeningGameFacts {
 
 // A line of the moves table. The counts are of games.
 struct ExplorerMove {
-    std::string san;          // empty on the line of games that ended here
+    std::string san;  // empty on the line of games that ended here
     bool endedHere = false;
     std::int64_t games = 0;
     std::int64_t whiteWins = 0;
     std::int64_t draws = 0;
     std::int64_t blackWins = 0;
-    std::int64_t ratingSum = 0;    // of the player who made the move, where the game has one
+    std::int64_t ratingSum = 0;  // of the player who made the move, where the game has one
     std::int64_t ratingCount = 0;
-    int latestYear = 0;            // 0 where no game gives a year
+    int latestYear = 0;  // 0 where no game gives a year
 };
 
 // Keeps a game in a filtered query (the Find criteria); an empty filter keeps every game.
 using GameFilter = std::function<bool(std::int64_t game)>;
 
 struct ExplorerAnswer {
-    bool found = false;     // the position is in the index
-    bool collided = false;  // another position shares its key: the counts mix the two
-    std::vector<ExplorerMove> moves;   // most games first; the ended-here line among them
-    std::int64_t gameCount = 0;        // games that reached the position
-    std::vector<std::int64_t> games;   // game numbers in file order, from `firstGame` on
+    bool found = false;               // the position is in the index
+    bool collided = false;            // another position shares its key: the counts mix the two
+    std::vector<ExplorerMove> moves;  // most games first; the ended-here line among them
+    std::int64_t gameCount = 0;       // games that reached the position
+    std::vector<std::int64_t> games;  // game numbers in file order, from `firstGame` on
 };
 
 // The header's fields.
@@ -77,11 +77,11 @@ struct OpeningIndexHeader {
 void EncodeOpeningHeader(const OpeningIndexHeader& header, std::uint8_t* out);
 // Checksum of the bytes after the header, eight at a time (the last word padded with zeros).
 class OpeningChecksum {
-public:
+  public:
     void Add(const std::uint8_t* bytes, std::size_t size);
     std::uint64_t Value() const;
 
-private:
+  private:
     std::uint64_t hash_ = 0x6A09E667F3BCC909ull;
     std::uint8_t pending_[8] = {};
     std::size_t pendingSize_ = 0;
@@ -90,7 +90,7 @@ private:
 };
 
 class OpeningIndex {
-public:
+  public:
     // Opens the index file and checks it whole: its header, that it was made from the file
     // with `source` as its stamp, its sizes against the file's and its checksum. A failure
     // says what is wrong; the caller then builds the index again.
@@ -101,13 +101,13 @@ public:
 
     // The moves table and the games reaching `key`, the games from the 0-based `firstGame`
     // on, at most `maxGames` of them. Fails only on a read error or a damaged part.
-    platform::Result<ExplorerAnswer> Query(const position::PositionKey& key, std::int64_t firstGame = 0,
-                                           std::int64_t maxGames = 0,
+    platform::Result<ExplorerAnswer> Query(const position::PositionKey& key,
+                                           std::int64_t firstGame = 0, std::int64_t maxGames = 0,
                                            const GameFilter& filter = {}) const;
 
     platform::Result<OpeningGameFacts> Facts(std::int64_t game) const;
 
-private:
+  private:
     platform::ByteFile file_;
     OpeningIndexHeader header_;
 };

@@ -17,7 +17,8 @@ void Put(std::string& out, std::uint64_t v, int bytes) {
 }
 std::uint64_t Get(const char* in, int bytes) {
     std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
     return v;
 }
 void PutAt(std::uint8_t* out, std::uint64_t v, int bytes) {
@@ -60,18 +61,23 @@ void DecodeGame(const std::string& in, OpeningGame& g) {
 }  // namespace
 
 void OpeningIndexBuilder::AddGame(std::int64_t number, const OpeningGame& game) {
-    OpeningGameFacts facts{game.result, std::clamp(game.year, 0, 0xFFFF), std::clamp(game.whiteRating, 0, 0xFFFF),
+    OpeningGameFacts facts{game.result, std::clamp(game.year, 0, 0xFFFF),
+                           std::clamp(game.whiteRating, 0, 0xFFFF),
                            std::clamp(game.blackRating, 0, 0xFFFF)};
-    if (static_cast<std::int64_t>(facts_.size()) < number) facts_.resize(static_cast<std::size_t>(number));
+    if (static_cast<std::int64_t>(facts_.size()) < number)
+        facts_.resize(static_cast<std::size_t>(number));
     facts_[static_cast<std::size_t>(number - 1)] = facts;
     for (const GamePosition& p : game.positions) {
-        auto [it, added] = slots_.try_emplace(p.key.key, static_cast<std::uint32_t>(positions_.size()));
+        auto [it, added] =
+            slots_.try_emplace(p.key.key, static_cast<std::uint32_t>(positions_.size()));
         if (added) {
-            positions_.push_back({p.key.key, p.key.check, p.whiteToMove ? kPositionWhiteToMove : 0u, {}});
+            positions_.push_back(
+                {p.key.key, p.key.check, p.whiteToMove ? kPositionWhiteToMove : 0u, {}});
         }
         PositionCounts& pc = positions_[it->second];
         if (pc.check != p.key.check) pc.flags |= kPositionCollided;
-        auto m = std::find_if(pc.moves.begin(), pc.moves.end(), [&](const MoveCounts& c) { return c.move == p.move; });
+        auto m = std::find_if(pc.moves.begin(), pc.moves.end(),
+                              [&](const MoveCounts& c) { return c.move == p.move; });
         if (m == pc.moves.end()) {
             pc.moves.push_back({});
             m = pc.moves.end() - 1;
@@ -95,7 +101,9 @@ void OpeningIndexBuilder::AddGame(std::int64_t number, const OpeningGame& game) 
 std::string OpeningIndexBuilder::Encode(const platform::FileStamp& source) const {
     std::vector<std::uint32_t> order(positions_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return positions_[a].key < positions_[b].key; });
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return positions_[a].key < positions_[b].key;
+    });
 
     OpeningIndexHeader h;
     h.source = source;
@@ -113,8 +121,8 @@ std::string OpeningIndexBuilder::Encode(const platform::FileStamp& source) const
         AppendVarint(data, pc.moves.size());
         for (const MoveCounts& m : pc.moves) {
             Put(data, m.move, 8);
-            for (std::uint64_t v : {m.games, m.whiteWins, m.draws, m.blackWins, m.ratingCount, m.ratingSum,
-                                    static_cast<std::uint64_t>(m.latestYear), m.games})
+            for (std::uint64_t v : {m.games, m.whiteWins, m.draws, m.blackWins, m.ratingCount,
+                                    m.ratingSum, static_cast<std::uint64_t>(m.latestYear), m.games})
                 AppendVarint(data, v);
             data += m.gameDeltas;
         }
@@ -155,8 +163,8 @@ platform::Result<std::string> BuildOpeningIndexBytes(const platform::ByteFile& p
     GameWorkFactory makeWork = [] {
         auto reader = std::make_shared<OpeningGameReader>();
         auto game = std::make_shared<OpeningGame>();
-        return GameWork([reader, game](const pgn::GameIndexRecord&, const std::vector<std::string>& lines,
-                                       BatchGame& out) {
+        return GameWork([reader, game](const pgn::GameIndexRecord&,
+                                       const std::vector<std::string>& lines, BatchGame& out) {
             reader->Read(lines, *game);
             // The game's positions travel as bytes in the slot's text.
             EncodeGame(*game, out.text);
@@ -181,7 +189,8 @@ platform::Result<std::string> BuildOpeningIndexBytes(const platform::ByteFile& p
         }
         return true;
     };
-    std::string readError = RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take);
+    std::string readError =
+        RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take);
     if (cancelled) return platform::Failure{kExplorerBuildCancelled};
     if (!readError.empty()) return platform::Failure{readError};
     return builder.Encode(source);

@@ -19,13 +19,13 @@ namespace exporting {
 
 // Gathers the games one after the other (in file order) and writes the index file's bytes.
 class OpeningIndexBuilder {
-public:
+  public:
     void AddGame(std::int64_t number, const OpeningGame& game);
     // The whole index file for a PGN file with stamp `source`.
     std::string Encode(const platform::FileStamp& source) const;
     std::int64_t GameCount() const { return static_cast<std::int64_t>(facts_.size()); }
 
-private:
+  private:
     struct MoveCounts {
         PackedMove move = 0;
         std::uint64_t games = 0, whiteWins = 0, draws = 0, blackWins = 0;

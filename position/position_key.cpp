@@ -34,13 +34,20 @@ constexpr Words kCheckWords = MakeWords(0x0123456789ABCDEFull);
 
 int PieceIndex(char piece) {
     switch (piece) {
-        case 'P': return 0;
-        case 'N': return 1;
-        case 'B': return 2;
-        case 'R': return 3;
-        case 'Q': return 4;
-        case 'K': return 5;
-        default: return -1;
+        case 'P':
+            return 0;
+        case 'N':
+            return 1;
+        case 'B':
+            return 2;
+        case 'R':
+            return 3;
+        case 'Q':
+            return 4;
+        case 'K':
+            return 5;
+        default:
+            return -1;
     }
 }
 

@@ -44,23 +44,29 @@ int RunExploreCommand(const std::vector<std::string>& args) {
         return 1;
     }
     if (!opened.value.whyRebuilt.empty())
-        std::fprintf(stderr, "annotrix-tool: %s; it was built again\n", opened.value.whyRebuilt.c_str());
+        std::fprintf(stderr, "annotrix-tool: %s; it was built again\n",
+                     opened.value.whyRebuilt.c_str());
     auto answer = index.Query(position::KeyOfPosition(shown), 0, 1);
     if (!answer.ok) {
         std::fprintf(stderr, "annotrix-tool: %s\n", answer.message.c_str());
         return 1;
     }
     if (answer.value.collided)
-        std::fputs("annotrix-tool: another position shares this position's key; the counts mix both\n", stderr);
+        std::fputs(
+            "annotrix-tool: another position shares this position's key; the counts mix both\n",
+            stderr);
     Output out;
     std::string& text = out.Text();
     text += "move\tgames\twhite\tdraws\tblack\trating\tyear\n";
     for (const exporting::ExplorerMove& m : answer.value.moves) {
         if (m.endedHere) continue;
         text += m.san;
-        for (std::int64_t n : {m.games, m.whiteWins, m.draws, m.blackWins}) text += '\t' + std::to_string(n);
+        for (std::int64_t n : {m.games, m.whiteWins, m.draws, m.blackWins})
+            text += '\t' + std::to_string(n);
         text += '\t';
-        text += m.ratingCount > 0 ? std::to_string((m.ratingSum + m.ratingCount / 2) / m.ratingCount) : "-";
+        text += m.ratingCount > 0
+                    ? std::to_string((m.ratingSum + m.ratingCount / 2) / m.ratingCount)
+                    : "-";
         text += '\t';
         text += m.latestYear > 0 ? std::to_string(m.latestYear) : "-";
         text += '\n';

@@ -8,7 +8,8 @@ namespace ui {
 namespace {
 
 constexpr const char* kMovesHeading = "Move       Games White Draw Black  Elo  Year";
-constexpr const char* kGamesHeading = "Game    White            Black            Result  Date       Event";
+constexpr const char* kGamesHeading =
+    "Game    White            Black            Result  Date       Event";
 
 // One input event that arrived while the index is built: Esc stops the build, a request to
 // end the program stops it and is passed on, other input is dropped.
@@ -56,17 +57,19 @@ ExplorerPanel::ExplorerPanel(core::Session& session, ExplorerActions actions)
     cmdExplorerNext.SetGeometry(20, 58, 1, 8);
     cmdExplorerClose.SetGeometry(20, 68, 1, 9);
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &lblExplorerMoves, &lstExplorerMoves, &lblExplorerGames, &lstExplorerGames, &lblExplorerStatus,
-             &cmdExplorerChoose, &cmdExplorerMore, &cmdExplorerFilter, &cmdExplorerBack, &cmdExplorerNext,
-             &cmdExplorerClose})
+             &lblExplorerMoves, &lstExplorerMoves, &lblExplorerGames, &lstExplorerGames,
+             &lblExplorerStatus, &cmdExplorerChoose, &cmdExplorerMore, &cmdExplorerFilter,
+             &cmdExplorerBack, &cmdExplorerNext, &cmdExplorerClose})
         frmExplorer.Add(*c);
     cmdExplorerChoose.SetDefault(true);
     cmdExplorerClose.SetCancel(true);
     cmdExplorerChoose.Click = [this] { OnChoose(); };
     cmdExplorerClose.Click = [this] { frmExplorer.Hide(); };
     cmdExplorerMore.Click = [this] {
-        if (firstGame_ + kExplorerGamesPage < view_.answer.gameCount) firstGame_ += kExplorerGamesPage;
-        else firstGame_ = 0;
+        if (firstGame_ + kExplorerGamesPage < view_.answer.gameCount)
+            firstGame_ += kExplorerGamesPage;
+        else
+            firstGame_ = 0;
         Refresh();
     };
     cmdExplorerFilter.Click = [this] {
@@ -95,7 +98,8 @@ void ExplorerPanel::Run() {
     exporting::OpeningBuildProgressFn progress;
     if (app) {
         progress = [this, app](const exporting::OpeningBuildProgress& p) {
-            if (actions_.showProgress) actions_.showProgress("Explorer " + std::to_string(p.gamesRead) + "  Esc stops");
+            if (actions_.showProgress)
+                actions_.showProgress("Explorer " + std::to_string(p.gamesRead) + "  Esc stops");
             app->Render();
             return KeepBuilding(*app);
         };
@@ -114,7 +118,8 @@ void ExplorerPanel::Run() {
 
 void ExplorerPanel::Refresh() {
     const exporting::SelectionCriteria* criteria = filtered_ ? actions_.criteria : nullptr;
-    auto looked = explorer_.Look(session_.State().PositionBuffers[1], firstGame_, kExplorerGamesPage, criteria);
+    auto looked = explorer_.Look(session_.State().PositionBuffers[1], firstGame_,
+                                 kExplorerGamesPage, criteria);
     if (!looked.ok) {
         forms::MsgBox(looked.message, forms::kMbOkOnly, kExplorerCaption);
         view_ = {};
@@ -127,10 +132,12 @@ void ExplorerPanel::Refresh() {
     lstExplorerGames.Fill(std::move(games));
     const std::int64_t count = view_.answer.gameCount;
     std::string status = count == 0 ? "No game of the file reached this position"
-                                    : std::to_string(count) + (count == 1 ? " game" : " games") + " reached this position";
+                                    : std::to_string(count) + (count == 1 ? " game" : " games") +
+                                          " reached this position";
     if (count > kExplorerGamesPage) {
         status += "; games " + std::to_string(firstGame_ + 1) + "-" +
-                  std::to_string(std::min<std::int64_t>(count, firstGame_ + kExplorerGamesPage)) + " listed";
+                  std::to_string(std::min<std::int64_t>(count, firstGame_ + kExplorerGamesPage)) +
+                  " listed";
     }
     if (criteria) status += " (Find criteria applied)";
     if (view_.answer.collided) status += "; another position shares its key";
@@ -138,8 +145,10 @@ void ExplorerPanel::Refresh() {
 }
 
 void ExplorerPanel::OnChoose() {
-    if (lstExplorerGames.HasFocus()) ChooseGame();
-    else ChooseMove();
+    if (lstExplorerGames.HasFocus())
+        ChooseGame();
+    else
+        ChooseMove();
 }
 
 void ExplorerPanel::ChooseMove() {
@@ -147,8 +156,10 @@ void ExplorerPanel::ChooseMove() {
     if (row < 0 || row >= static_cast<int>(view_.answer.moves.size())) return;
     const exporting::ExplorerMove& move = view_.answer.moves[static_cast<std::size_t>(row)];
     if (move.endedHere) return;
-    const auto squares = core::OpeningExplorer::MoveSquares(session_.State().PositionBuffers[1], move.san);
-    if (!squares || !actions_.playMove || !actions_.playMove(squares->first, squares->second)) return;
+    const auto squares =
+        core::OpeningExplorer::MoveSquares(session_.State().PositionBuffers[1], move.san);
+    if (!squares || !actions_.playMove || !actions_.playMove(squares->first, squares->second))
+        return;
     firstGame_ = 0;
     Refresh();
 }
@@ -157,7 +168,9 @@ void ExplorerPanel::ChooseGame() {
     const int row = lstExplorerGames.HighlightedRow();
     if (row < 0 || row >= static_cast<int>(view_.gameRows.size())) return;
     const position::PositionRecord shown = session_.State().PositionBuffers[1];
-    if (!actions_.showGame || !actions_.showGame(view_.gameRows[static_cast<std::size_t>(row)].number)) return;
+    if (!actions_.showGame ||
+        !actions_.showGame(view_.gameRows[static_cast<std::size_t>(row)].number))
+        return;
     frmExplorer.Hide();
     if (const auto ply = explorer_.PlyOf(shown); ply && actions_.stepTo) actions_.stepTo(*ply);
 }

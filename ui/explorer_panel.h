@@ -4,8 +4,9 @@
 // latest year; most games first) and the games that reached it, a page at a time. Enter or a
 // double click on a move plays it as move entry would (a PGN game is analysed from here) and
 // the lists follow the new position; on a game it shows that game at that position and
-// closes. Back and Next step through the shown game (or line) and the lists follow. The Find criteria can be applied to both lists. The first use on a file builds the
-// index (the message line counts the games; Esc stops it).
+// closes. Back and Next step through the shown game (or line) and the lists follow. The Find
+// criteria can be applied to both lists. The first use on a file builds the index (the message line
+// counts the games; Esc stops it).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +26,7 @@ inline constexpr const char* kExplorerCaption = "Opening Explorer";
 inline constexpr int kExplorerGamesPage = 200;
 
 class ExplorerRows : public forms::ListView {
-public:
+  public:
     explicit ExplorerRows(std::string name) : forms::ListView(std::move(name)) {}
     void Fill(std::vector<std::string> rows) {
         SetRows(std::move(rows));
@@ -33,7 +34,7 @@ public:
     }
     std::function<void()> Activated;
 
-protected:
+  protected:
     void OnActivate(int) override {
         if (Activated) Activated();
     }
@@ -50,7 +51,7 @@ struct ExplorerActions {
 };
 
 class ExplorerPanel {
-public:
+  public:
     ExplorerPanel(core::Session& session, ExplorerActions actions);
     ExplorerPanel(const ExplorerPanel&) = delete;
     ExplorerPanel& operator=(const ExplorerPanel&) = delete;
@@ -61,10 +62,10 @@ public:
     forms::Form frmExplorer;
     forms::Label lblExplorerMoves, lblExplorerGames, lblExplorerStatus;
     ExplorerRows lstExplorerMoves, lstExplorerGames;
-    forms::CommandButton cmdExplorerChoose, cmdExplorerMore, cmdExplorerFilter, cmdExplorerBack, cmdExplorerNext,
-        cmdExplorerClose;
+    forms::CommandButton cmdExplorerChoose, cmdExplorerMore, cmdExplorerFilter, cmdExplorerBack,
+        cmdExplorerNext, cmdExplorerClose;
 
-private:
+  private:
     void Refresh();
     void OnChoose();
     void ChooseMove();

@@ -10,14 +10,16 @@
 #include "export/opening_cache.h"
 #include "export/opening_index_build.h"
 #include "pgn/fen.h"
+#include "pgn/game_loader.h"
+#include "pgn/position_store.h"
 #include "position/position_key.h"
 #include "tests/export/export_test_files.h"
 
 namespace {
 
+using export_test::IndexedFile;
 using exporting::ExplorerAnswer;
 using exporting::ExplorerMove;
-using export_test::IndexedFile;
 
 // Game 2 reaches game 1's last position by another order of moves; game 3 comes back to the
 // start position and to the position after 1. Nf3; game 4 stops on a move that cannot be played.
@@ -34,7 +36,8 @@ constexpr std::string_view kGames =
 constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* kAfterE4E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2";
 constexpr const char* kAfterNf3 = "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1";
-constexpr const char* kFourKnightsish = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+constexpr const char* kFourKnightsish =
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
 constexpr const char* kAfterQh5 = "rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2";
 
 position::PositionKey KeyOf(const char* fen) {
@@ -57,20 +60,23 @@ void ExpectLines(const ExplorerAnswer& a, const std::vector<Line>& lines, const 
         const Line& l = lines[i];
         EXPECT_EQ(m.san, l.san) << where << " line " << i;
         EXPECT_EQ(m.endedHere, l.endedHere) << where << " line " << i;
-        EXPECT_EQ((std::vector<std::int64_t>{m.games, m.whiteWins, m.draws, m.blackWins, m.ratingSum, m.ratingCount}),
-                  (std::vector<std::int64_t>{l.games, l.white, l.draws, l.black, l.ratingSum, l.ratingCount}))
+        EXPECT_EQ((std::vector<std::int64_t>{m.games, m.whiteWins, m.draws, m.blackWins,
+                                             m.ratingSum, m.ratingCount}),
+                  (std::vector<std::int64_t>{l.games, l.white, l.draws, l.black, l.ratingSum,
+                                             l.ratingCount}))
             << where << " line " << i << " " << l.san;
         EXPECT_EQ(m.latestYear, l.year) << where << " line " << i;
     }
 }
 
 class OpeningIndexTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::FileStamp stamp;
         ASSERT_TRUE(file_.pgnFile.Stamp(stamp));
-        auto opened = exporting::OpenOpeningIndex(file_.PathOf("cache"), file_.PathOf("fallback.idx"),
-                                                  file_.pgnFile, file_.index, index_);
+        auto opened =
+            exporting::OpenOpeningIndex(file_.PathOf("cache"), file_.PathOf("fallback.idx"),
+                                        file_.pgnFile, file_.index, index_);
         ASSERT_TRUE(opened.ok) << opened.message;
         EXPECT_TRUE(opened.value.built);
     }
@@ -93,12 +99,19 @@ TEST_F(OpeningIndexTest, MovesCountEachGameOnceWithItsResultRatingAndYear) {
     };
     const std::vector<Case> cases = {
         // Game 3's return to the start counts once; ties go by SAN.
-        {"start", kStart,
+        {"start",
+         kStart,
          {{"Nf3", 2, 0, 1, 1, 2600, 1, 1999}, {"e4", 2, 1, 0, 0, 2500, 1, 2010}},
          {1, 2, 3, 4}},
         // Black moves here: no game gives Black's rating; game 3's second visit plays Nf6 again.
-        {"after 1. Nf3", kAfterNf3, {{"Nc6", 1, 0, 0, 1, 0, 0, 1999}, {"Nf6", 1, 0, 1, 0, 0, 0, 0}}, {2, 3}},
-        {"after 1. e4 e5", kAfterE4E5, {{"Nf3", 1, 1, 0, 0, 2500, 1, 2001}, {"Qh5", 1, 0, 0, 0, 0, 0, 2010}}, {1, 4}},
+        {"after 1. Nf3",
+         kAfterNf3,
+         {{"Nc6", 1, 0, 0, 1, 0, 0, 1999}, {"Nf6", 1, 0, 1, 0, 0, 0, 0}},
+         {2, 3}},
+        {"after 1. e4 e5",
+         kAfterE4E5,
+         {{"Nf3", 1, 1, 0, 0, 2500, 1, 2001}, {"Qh5", 1, 0, 0, 0, 0, 0, 2010}},
+         {1, 4}},
         // Reached by both orders of moves, and both games ended here.
         {"transposed", kFourKnightsish, {{"", 2, 1, 0, 1, 5100, 2, 2001, true}}, {1, 2}},
         // Game 4 stopped here: it reached the position, but no move follows.
@@ -121,7 +134,8 @@ TEST_F(OpeningIndexTest, GamesArePagedAndFiltered) {
 
     const std::set<std::int64_t> kept = {1, 3};
     ExplorerAnswer a = Ask(kStart, 0, 0, [&](std::int64_t g) { return kept.count(g) > 0; });
-    ExpectLines(a, {{"Nf3", 1, 0, 1, 0, 0, 0, 0}, {"e4", 1, 1, 0, 0, 2500, 1, 2001}}, "filtered start");
+    ExpectLines(a, {{"Nf3", 1, 0, 1, 0, 0, 0, 0}, {"e4", 1, 1, 0, 0, 2500, 1, 2001}},
+                "filtered start");
     EXPECT_EQ(a.games, (std::vector<std::int64_t>{1, 3}));
 }
 
@@ -139,8 +153,10 @@ TEST(PositionKey, SamePositionSameKeyWhateverTheCountersAndAnUnusableEnPassantSq
     // A capture that can be made does.
     EXPECT_NE(KeyOf("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3").key,
               KeyOf("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3").key);
-    EXPECT_NE(KeyOf(kStart).key, KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1").key);
-    EXPECT_NE(KeyOf(kStart).key, KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Qkq - 0 1").key);
+    EXPECT_NE(KeyOf(kStart).key,
+              KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1").key);
+    EXPECT_NE(KeyOf(kStart).key,
+              KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Qkq - 0 1").key);
 }
 
 // Two positions under one key: the query says the counts are mixed; a key whose check word
@@ -174,9 +190,10 @@ TEST(OpeningIndexBuilderTest, AKeyCollisionIsMarkedAndAForeignCheckWordIsNotAMat
 }
 
 class OpeningCacheTest : public ::testing::Test {
-protected:
+  protected:
     platform::Result<exporting::OpeningIndexOpened> Open() {
-        return exporting::OpenOpeningIndex(cache_, file_.PathOf("fallback.idx"), file_.pgnFile, file_.index, index_);
+        return exporting::OpenOpeningIndex(cache_, file_.PathOf("fallback.idx"), file_.pgnFile,
+                                           file_.index, index_);
     }
     std::string CachePath() {
         platform::FileStamp stamp;
@@ -227,6 +244,46 @@ TEST_F(OpeningCacheTest, AGoodCacheFileIsUsedAndABadOneRebuilt) {
         EXPECT_EQ(StartGames(), 4) << c.what;
         EXPECT_EQ(file_.Read(CachePath()), good) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The index keeps the positions up to the one after 80 half-moves, and none after.
+TEST(OpeningIndexDepthTest, PositionsUpToTheEightiethHalfMoveAreKept) {
+    IndexedFile file(export_test::CorpusFile("FIDE_longest_possible_game.pgn"), true);
+    exporting::OpeningIndex index;
+    auto opened = exporting::OpenOpeningIndex(file.PathOf("cache"), file.PathOf("fallback.idx"),
+                                              file.pgnFile, file.index, index);
+    ASSERT_TRUE(opened.ok) << opened.message;
+    position::PositionBuffers buffers;
+    pgn::MemoryPositionStore store;
+    pgn::LoadedGame game = pgn::LoadGame(file.pgnFile, file.index, 1, buffers, store);
+    ASSERT_TRUE(game.ok);
+    ASSERT_GT(game.replay.LastPly, exporting::kExplorerPlies + 2);
+    for (int ply = 1; ply <= exporting::kExplorerPlies + 2; ++ply) {
+        auto answer = index.Query(position::KeyOfPosition(*store.Find(ply)));
+        ASSERT_TRUE(answer.ok);
+        // Record 1 is the start; record k + 1 follows the k-th half-move.
+        EXPECT_EQ(answer.value.found, ply <= exporting::kExplorerPlies + 1) << "record " << ply;
+    }
+}
+
+// A cache directory that cannot be made still gets an index, in the run's own place.
+TEST(OpeningCacheFallbackTest, AnUnusableCacheDirectoryFallsBackToThePrivateFile) {
+    IndexedFile file{kGames};
+    const std::string notADirectory =
+        file.Write("cache", "a file where the cache directory would go");
+    exporting::OpeningIndex index;
+    auto opened = exporting::OpenOpeningIndex(
+        notADirectory + "/annotrix", file.PathOf("fallback.idx"), file.pgnFile, file.index, index);
+    ASSERT_TRUE(opened.ok) << opened.message;
+    EXPECT_TRUE(opened.value.built);
+    EXPECT_FALSE(file.Read(file.PathOf("fallback.idx")).empty());
+    auto start = index.Query(KeyOf(kStart));
+    ASSERT_TRUE(start.ok);
+    EXPECT_EQ(start.value.gameCount, 4);
 }
 
 }  // namespace
