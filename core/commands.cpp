@@ -19,6 +19,7 @@ CommandState StateOf(Command command, const CommandStates& states) {
         case Command::FindGame: return browsingItem(states.findGame);
         case Command::FindNext: return browsingItem(states.findNext);
         case Command::SetPlyToDisplay: return CommandState{states.setPlyToDisplay, true, std::nullopt};
+        case Command::OpeningExplorer: return CommandState{states.openingExplorer, true, std::nullopt};
         case Command::SetupMode: return CommandState{true, true, states.setupChecked};
         default: return CommandState{};
     }

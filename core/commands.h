@@ -32,6 +32,7 @@ enum class Command {
     Readme,
     About,
     Diagnostics,
+    OpeningExplorer,
 };
 
 struct CommandState {

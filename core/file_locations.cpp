@@ -97,4 +97,15 @@ FileLocations FindFileLocations(platform::TempDir& privateDirectory) {
     return ChooseFileLocations(GatherLocationFacts(program.value.directory), privateDirectory.Path());
 }
 
+std::string CacheDirectory(const std::string& xdgCacheHome, const std::string& home) {
+    if (!xdgCacheHome.empty() && xdgCacheHome.front() == '/') return Join(xdgCacheHome, "annotrix");
+    if (home.empty()) return {};
+    return Join(Join(home, ".cache"), "annotrix");
+}
+
+std::string FindCacheDirectory() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    return CacheDirectory(xdg ? xdg : "", platform::HomeDirectory());
+}
+
 }  // namespace core

@@ -61,4 +61,10 @@ LocationFacts GatherLocationFacts(const std::string& programDirectory);
 // `ok` is false and `message` says why.
 FileLocations FindFileLocations(platform::TempDir& privateDirectory);
 
+// Where data kept between runs goes (the opening explorer's indexes): $XDG_CACHE_HOME/annotrix
+// when that names an absolute directory, else ~/.cache/annotrix; empty with neither.
+std::string CacheDirectory(const std::string& xdgCacheHome, const std::string& home);
+// The same from the environment.
+std::string FindCacheDirectory();
+
 }  // namespace core

@@ -34,6 +34,7 @@ CommandStates CommandsFor(SessionMode mode, bool pgnFileOpen) {
     c.findNext = mode != SessionMode::Setup;
     c.setPlyToDisplay = mode != SessionMode::Setup;
     c.setupChecked = mode == SessionMode::Setup;
+    c.openingExplorer = pgnFileOpen && mode != SessionMode::Setup;
     return c;
 }
 

@@ -56,6 +56,7 @@ struct CommandStates {
     bool findNext = false;
     bool setPlyToDisplay = false;
     bool setupChecked = false;
+    bool openingExplorer = false;  // a PGN file is open and the board is not being set up
     bool pgnItemsVisible = false;
 };
 

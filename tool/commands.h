@@ -10,3 +10,4 @@ int RunReviseCommand(const std::vector<std::string>& args); // revise FILE GAME 
 int RunExportCommand(const std::vector<std::string>& args); // export FILE OUT
 int RunTreeCommand(const std::vector<std::string>& args);   // tree FILE [GAME]
 int RunAnnotateCommand(const std::vector<std::string>& args); // annotate IN OUT [options]
+int RunExploreCommand(const std::vector<std::string>& args); // explore FILE [FEN]

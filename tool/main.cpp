@@ -18,7 +18,8 @@ void PrintUsage(std::FILE* to) {
         "       annotrix-tool export FILE OUT\n"
         "       annotrix-tool tree FILE [GAME]\n"
         "       annotrix-tool annotate IN OUT [--nodes N | --movetime MS] [--engines P]\n"
-        "                     [--games A-B] [--engine CMD] [--resume]\n",
+        "                     [--games A-B] [--engine CMD] [--resume]\n"
+        "       annotrix-tool explore FILE [FEN]\n",
         to);
 }
 
@@ -30,6 +31,7 @@ int RunCommand(const std::string& command, const std::vector<std::string>& args)
     if (command == "export") return RunExportCommand(args);
     if (command == "tree") return RunTreeCommand(args);
     if (command == "annotate") return RunAnnotateCommand(args);
+    if (command == "explore") return RunExploreCommand(args);
     if (command == "--help" || command == "-h") {
         PrintUsage(stdout);
         return 0;

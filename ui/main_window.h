@@ -49,6 +49,7 @@ class Application;
 namespace ui {
 
 class EnginePanel;
+class ExplorerPanel;
 class ColorsWindow;
 class AnnotateWindow;
 class ExportWindow;
@@ -220,6 +221,7 @@ public:
     void OnSetPlyToDisplay();
     void OnFindGame();
     void OnFindNext();
+    void OnOpeningExplorer();
     void OnReadme();
     void OnDiagnostics();
     void OnGameChange();
@@ -279,7 +281,7 @@ public:
         mnuFPubGame, mnuFPubAll, mnuFSep2, mnuFExit;
     forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume, mnuEAnnotate;
     forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
-        mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;
+        mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext, mnuVExplorer;
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
     forms::MenuItem mnuExit;
 
@@ -294,6 +296,8 @@ public:
     std::chrono::milliseconds BatchProgressInterval{100};
     // View > Engine Analysis: its menu item, frame and engine (engine_panel.cpp).
     std::unique_ptr<EnginePanel> EngineAnalysis;
+    // View > Opening Explorer (explorer_panel.cpp), made on first use.
+    std::unique_ptr<ExplorerPanel> Explorer;
 
     // The Export window and the Selection Criteria window, each made on first use and kept.
     ExportWindow& EnsureExportWindow();

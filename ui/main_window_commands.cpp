@@ -10,6 +10,7 @@
 #include "ui/annotate_window.h"
 #include "ui/colors_window.h"
 #include "ui/engine_panel.h"
+#include "ui/explorer_panel.h"
 #include "ui/export_window.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"

@@ -7,6 +7,7 @@
 #include "ui/colors_window.h"
 #include "ui/export_window.h"
 #include "ui/engine_panel.h"
+#include "ui/explorer_panel.h"
 #include "ui/main_window.h"
 #include "ui/place_control.h"
 
@@ -34,7 +35,7 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
       mnuVSep1("mnuVSep1"), mnuVLegal("mnuVLegal"), mnuVSep2("mnuVSep2"),
       mnuVTryPly("mnuVTryPly"), mnuVHideMoves("mnuVHideMoves"),
       mnuVHideAnnot("mnuVHideAnnot"), mnuVSep3("mnuVSep3"), mnuVFind("mnuVFind"),
-      mnuVFindNext("mnuVFindNext"),
+      mnuVFindNext("mnuVFindNext"), mnuVExplorer("mnuVExplorer"),
       mnuHelp("mnuHelp"), mnuHReadme("mnuHReadme"), mnuHAbout("mnuHAbout"),
       mnuHDiag("mnuHDiag"),
       mnuExit("mnuExit"),

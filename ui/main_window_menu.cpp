@@ -47,6 +47,7 @@ void MainWindow::BuildMenus() {
     Item(mnuView, mnuVSep3, "-");
     Item(mnuView, mnuVFind, "&Find Game\tCtrl+F");
     Item(mnuView, mnuVFindNext, "Find &Next\tF3");
+    Item(mnuView, mnuVExplorer, "&Opening Explorer\tF7");
 
     mnuHelp.SetCaption("&Help");
     Item(mnuHelp, mnuHReadme, "&Readme.Txt\tCtrl+H");
@@ -88,6 +89,7 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::HideAnnotations, &MainWindow::mnuVHideAnnot, &MainWindow::OnHideAnnotations},
         {Command::FindGame, &MainWindow::mnuVFind, &MainWindow::OnFindGame},
         {Command::FindNext, &MainWindow::mnuVFindNext, &MainWindow::OnFindNext},
+        {Command::OpeningExplorer, &MainWindow::mnuVExplorer, &MainWindow::OnOpeningExplorer},
         {Command::Readme, &MainWindow::mnuHReadme, &MainWindow::OnReadme},
         {Command::About, &MainWindow::mnuHAbout, &MainWindow::OnAbout},
         {Command::Diagnostics, &MainWindow::mnuHDiag, &MainWindow::OnDiagnostics},

@@ -156,4 +156,11 @@ TEST(FindFileLocations, UsesTheRunsPrivateDirectory) {
     EXPECT_TRUE(fs::path(where.ConfigFilePath).is_absolute());
 }
 
+TEST(CacheDirectory, FromXdgCacheHomeElseHome) {
+    EXPECT_EQ(core::CacheDirectory("/x/cache", "/home/u"), "/x/cache/annotrix");
+    EXPECT_EQ(core::CacheDirectory("", "/home/u"), "/home/u/.cache/annotrix");
+    EXPECT_EQ(core::CacheDirectory("relative", "/home/u"), "/home/u/.cache/annotrix");
+    EXPECT_EQ(core::CacheDirectory("", ""), "");
+}
+
 }  // namespace

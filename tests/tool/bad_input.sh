@@ -37,6 +37,10 @@ expect 1 index /nonexistent/file.pgn
 expect 1 fens /nonexistent/file.pgn
 expect 1 tree /nonexistent/file.pgn
 expect 2 tree
+expect 2 explore
+expect 1 explore /nonexistent/file.pgn
+expect 2 explore /nonexistent/file.pgn garbage
+expect 2 explore /nonexistent/file.pgn '8/8/8/8/8/8/8/8 w - - 0 1'
 expect 2 tree /nonexistent/file.pgn 0
 expect 2 revise
 expect 2 revise /nonexistent/file.pgn x

@@ -153,9 +153,9 @@ TEST_F(LayoutTest, EveryMenuCommandIsBound) {
             ++commands;
         }
     }
-    // The 24 items of the four menus (New Chess960 Game among them), Engine Analysis and Engine
-    // Lines, Exit on the bar.
-    EXPECT_EQ(commands, 27);
+    // The 25 items of the four menus (New Chess960 Game and Opening Explorer among them),
+    // Engine Analysis and Engine Lines, Exit on the bar.
+    EXPECT_EQ(commands, 28);
 }
 
 TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {

@@ -1,0 +1,289 @@
+// The opening explorer's index: what a file's games add to it, the queries, and the cache file
+// that is checked before it is used.
+#include "export/opening_index.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "export/opening_cache.h"
+#include "export/opening_index_build.h"
+#include "pgn/fen.h"
+#include "pgn/game_loader.h"
+#include "pgn/position_store.h"
+#include "position/position_key.h"
+#include "tests/export/export_test_files.h"
+
+namespace {
+
+using export_test::IndexedFile;
+using exporting::ExplorerAnswer;
+using exporting::ExplorerMove;
+
+// Game 2 reaches game 1's last position by another order of moves; game 3 comes back to the
+// start position and to the position after 1. Nf3; game 4 stops on a move that cannot be played.
+constexpr std::string_view kGames =
+    "[Event \"A\"]\n[Date \"2001.01.01\"]\n[White \"W1\"]\n[Black \"B1\"]\n[Result \"1-0\"]\n"
+    "[WhiteElo \"2500\"]\n[BlackElo \"2400\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
+    "[Event \"B\"]\n[Date \"1999.??.??\"]\n[White \"W2\"]\n[Black \"B2\"]\n[Result \"0-1\"]\n"
+    "[WhiteElo \"2600\"]\n\n1. Nf3 Nc6 2. e4 e5 0-1\n\n"
+    "[Event \"C\"]\n[Date \"????.??.??\"]\n[White \"W3\"]\n[Black \"B3\"]\n[Result \"1/2-1/2\"]\n\n"
+    "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 1/2-1/2\n\n"
+    "[Event \"D\"]\n[Date \"2010.05.05\"]\n[White \"W4\"]\n[Black \"B4\"]\n[Result \"*\"]\n\n"
+    "1. e4 e5 2. Qh5 Kxe8 *\n";
+
+constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr const char* kAfterE4E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2";
+constexpr const char* kAfterNf3 = "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1";
+constexpr const char* kFourKnightsish =
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+constexpr const char* kAfterQh5 = "rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2";
+
+position::PositionKey KeyOf(const char* fen) {
+    pgn::FenReadResult r = pgn::ReadStartFen(fen);
+    EXPECT_TRUE(r.ok) << fen;
+    return position::KeyOfPosition(r.position);
+}
+
+struct Line {
+    std::string san;
+    std::int64_t games, white, draws, black, ratingSum, ratingCount;
+    int year;
+    bool endedHere = false;
+};
+
+void ExpectLines(const ExplorerAnswer& a, const std::vector<Line>& lines, const char* where) {
+    ASSERT_EQ(a.moves.size(), lines.size()) << where;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ExplorerMove& m = a.moves[i];
+        const Line& l = lines[i];
+        EXPECT_EQ(m.san, l.san) << where << " line " << i;
+        EXPECT_EQ(m.endedHere, l.endedHere) << where << " line " << i;
+        EXPECT_EQ((std::vector<std::int64_t>{m.games, m.whiteWins, m.draws, m.blackWins,
+                                             m.ratingSum, m.ratingCount}),
+                  (std::vector<std::int64_t>{l.games, l.white, l.draws, l.black, l.ratingSum,
+                                             l.ratingCount}))
+            << where << " line " << i << " " << l.san;
+        EXPECT_EQ(m.latestYear, l.year) << where << " line " << i;
+    }
+}
+
+class OpeningIndexTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::FileStamp stamp;
+        ASSERT_TRUE(file_.pgnFile.Stamp(stamp));
+        auto opened =
+            exporting::OpenOpeningIndex(file_.PathOf("cache"), file_.PathOf("fallback.idx"),
+                                        file_.pgnFile, file_.index, index_);
+        ASSERT_TRUE(opened.ok) << opened.message;
+        EXPECT_TRUE(opened.value.built);
+    }
+    ExplorerAnswer Ask(const char* fen, std::int64_t first = 0, std::int64_t max = 0,
+                       const exporting::GameFilter& filter = {}) {
+        auto r = index_.Query(KeyOf(fen), first, max, filter);
+        EXPECT_TRUE(r.ok) << r.message;
+        return r.value;
+    }
+    IndexedFile file_{kGames};
+    exporting::OpeningIndex index_;
+};
+
+TEST_F(OpeningIndexTest, MovesCountEachGameOnceWithItsResultRatingAndYear) {
+    struct Case {
+        const char* where;
+        const char* fen;
+        std::vector<Line> lines;
+        std::vector<std::int64_t> games;
+    };
+    const std::vector<Case> cases = {
+        // Game 3's return to the start counts once; ties go by SAN.
+        {"start",
+         kStart,
+         {{"Nf3", 2, 0, 1, 1, 2600, 1, 1999}, {"e4", 2, 1, 0, 0, 2500, 1, 2010}},
+         {1, 2, 3, 4}},
+        // Black moves here: no game gives Black's rating; game 3's second visit plays Nf6 again.
+        {"after 1. Nf3",
+         kAfterNf3,
+         {{"Nc6", 1, 0, 0, 1, 0, 0, 1999}, {"Nf6", 1, 0, 1, 0, 0, 0, 0}},
+         {2, 3}},
+        {"after 1. e4 e5",
+         kAfterE4E5,
+         {{"Nf3", 1, 1, 0, 0, 2500, 1, 2001}, {"Qh5", 1, 0, 0, 0, 0, 0, 2010}},
+         {1, 4}},
+        // Reached by both orders of moves, and both games ended here.
+        {"transposed", kFourKnightsish, {{"", 2, 1, 0, 1, 5100, 2, 2001, true}}, {1, 2}},
+        // Game 4 stopped here: it reached the position, but no move follows.
+        {"where a score stops", kAfterQh5, {}, {4}},
+    };
+    for (const Case& c : cases) {
+        ExplorerAnswer a = Ask(c.fen);
+        EXPECT_TRUE(a.found) << c.where;
+        ExpectLines(a, c.lines, c.where);
+        EXPECT_EQ(a.games, c.games) << c.where;
+        EXPECT_EQ(a.gameCount, static_cast<std::int64_t>(c.games.size())) << c.where;
+    }
+}
+
+TEST_F(OpeningIndexTest, GamesArePagedAndFiltered) {
+    EXPECT_EQ(Ask(kStart, 1, 2).games, (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(Ask(kStart, 3, 10).games, (std::vector<std::int64_t>{4}));
+    EXPECT_TRUE(Ask(kStart, 9, 10).games.empty());
+    EXPECT_EQ(Ask(kStart, 9, 10).gameCount, 4);
+
+    const std::set<std::int64_t> kept = {1, 3};
+    ExplorerAnswer a = Ask(kStart, 0, 0, [&](std::int64_t g) { return kept.count(g) > 0; });
+    ExpectLines(a, {{"Nf3", 1, 0, 1, 0, 0, 0, 0}, {"e4", 1, 1, 0, 0, 2500, 1, 2001}},
+                "filtered start");
+    EXPECT_EQ(a.games, (std::vector<std::int64_t>{1, 3}));
+}
+
+TEST_F(OpeningIndexTest, APositionNoGameReachedIsNotFound) {
+    ExplorerAnswer a = Ask("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_FALSE(a.found);
+    EXPECT_TRUE(a.moves.empty());
+    EXPECT_EQ(a.gameCount, 0);
+}
+
+TEST(PositionKey, SamePositionSameKeyWhateverTheCountersAndAnUnusableEnPassantSquare) {
+    // After 1. e4 no black pawn can take en passant: the square changes nothing.
+    EXPECT_EQ(KeyOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
+              KeyOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 7 30"));
+    // A capture that can be made does.
+    EXPECT_NE(KeyOf("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3").key,
+              KeyOf("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3").key);
+    EXPECT_NE(KeyOf(kStart).key,
+              KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1").key);
+    EXPECT_NE(KeyOf(kStart).key,
+              KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Qkq - 0 1").key);
+}
+
+// Two positions under one key: the query says the counts are mixed; a key whose check word
+// differs is another position and is not found.
+TEST(OpeningIndexBuilderTest, AKeyCollisionIsMarkedAndAForeignCheckWordIsNotAMatch) {
+    platform::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(dir.Create(error)) << error;
+    exporting::OpeningIndexBuilder builder;
+    auto game = [](std::uint64_t key, std::uint32_t check) {
+        exporting::OpeningGame g;
+        g.positions.push_back({{key, check}, true, exporting::PackMove("e4")});
+        return g;
+    };
+    builder.AddGame(1, game(7, 1));
+    builder.AddGame(2, game(7, 2));
+    builder.AddGame(3, game(9, 1));
+    platform::FileStamp stamp{1, 2, 3, 4, 5};
+    const std::string path = dir.FilePath("x.idx");
+    std::ofstream(path, std::ios::binary) << builder.Encode(stamp);
+    exporting::OpeningIndex index;
+    ASSERT_TRUE(index.Open(path, stamp).ok);
+    auto mixed = index.Query({7, 1});
+    ASSERT_TRUE(mixed.ok);
+    EXPECT_TRUE(mixed.value.collided);
+    EXPECT_EQ(mixed.value.gameCount, 2);
+    auto other = index.Query({9, 2});
+    ASSERT_TRUE(other.ok);
+    EXPECT_FALSE(other.value.found);
+    EXPECT_TRUE(index.Query({9, 1}).value.found);
+}
+
+class OpeningCacheTest : public ::testing::Test {
+  protected:
+    platform::Result<exporting::OpeningIndexOpened> Open() {
+        return exporting::OpenOpeningIndex(cache_, file_.PathOf("fallback.idx"), file_.pgnFile,
+                                           file_.index, index_);
+    }
+    std::string CachePath() {
+        platform::FileStamp stamp;
+        EXPECT_TRUE(file_.pgnFile.Stamp(stamp));
+        return exporting::OpeningIndexPath(cache_, stamp);
+    }
+    std::int64_t StartGames() {
+        auto r = index_.Query(KeyOf(kStart));
+        EXPECT_TRUE(r.ok) << r.message;
+        return r.value.gameCount;
+    }
+    IndexedFile file_{kGames};
+    std::string cache_ = file_.PathOf("cache/annotrix");
+    exporting::OpeningIndex index_;
+};
+
+TEST_F(OpeningCacheTest, AGoodCacheFileIsUsedAndABadOneRebuilt) {
+    auto first = Open();
+    ASSERT_TRUE(first.ok) << first.message;
+    EXPECT_TRUE(first.value.built);
+    auto second = Open();
+    ASSERT_TRUE(second.ok) << second.message;
+    EXPECT_FALSE(second.value.built);
+    EXPECT_EQ(StartGames(), 4);
+
+    const std::string good = file_.Read(CachePath());
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string flipped = good;
+    flipped[flipped.size() - 3] ^= 0x10;  // a game number in the data
+    std::string otherStamp = good;
+    otherStamp[33] ^= 1;  // the size of the PGN file it was made from
+    const std::vector<Case> cases = {
+        {"a byte changed", flipped},
+        {"cut short", good.substr(0, good.size() - 5)},
+        {"made from another file", otherStamp},
+        {"not an index", "[Event \"?\"]\n"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(CachePath(), std::ios::binary | std::ios::trunc) << c.bytes;
+        auto again = Open();
+        ASSERT_TRUE(again.ok) << c.what << ": " << again.message;
+        EXPECT_TRUE(again.value.built) << c.what;
+        EXPECT_FALSE(again.value.whyRebuilt.empty()) << c.what;
+        EXPECT_EQ(StartGames(), 4) << c.what;
+        EXPECT_EQ(file_.Read(CachePath()), good) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The index keeps the positions up to the one after 80 half-moves, and none after.
+TEST(OpeningIndexDepthTest, PositionsUpToTheEightiethHalfMoveAreKept) {
+    IndexedFile file(export_test::CorpusFile("FIDE_longest_possible_game.pgn"), true);
+    exporting::OpeningIndex index;
+    auto opened = exporting::OpenOpeningIndex(file.PathOf("cache"), file.PathOf("fallback.idx"),
+                                              file.pgnFile, file.index, index);
+    ASSERT_TRUE(opened.ok) << opened.message;
+    position::PositionBuffers buffers;
+    pgn::MemoryPositionStore store;
+    pgn::LoadedGame game = pgn::LoadGame(file.pgnFile, file.index, 1, buffers, store);
+    ASSERT_TRUE(game.ok);
+    ASSERT_GT(game.replay.LastPly, exporting::kExplorerPlies + 2);
+    for (int ply = 1; ply <= exporting::kExplorerPlies + 2; ++ply) {
+        auto answer = index.Query(position::KeyOfPosition(*store.Find(ply)));
+        ASSERT_TRUE(answer.ok);
+        // Record 1 is the start; record k + 1 follows the k-th half-move.
+        EXPECT_EQ(answer.value.found, ply <= exporting::kExplorerPlies + 1) << "record " << ply;
+    }
+}
+
+// A cache directory that cannot be made still gets an index, in the run's own place.
+TEST(OpeningCacheFallbackTest, AnUnusableCacheDirectoryFallsBackToThePrivateFile) {
+    IndexedFile file{kGames};
+    const std::string notADirectory =
+        file.Write("cache", "a file where the cache directory would go");
+    exporting::OpeningIndex index;
+    auto opened = exporting::OpenOpeningIndex(
+        notADirectory + "/annotrix", file.PathOf("fallback.idx"), file.pgnFile, file.index, index);
+    ASSERT_TRUE(opened.ok) << opened.message;
+    EXPECT_TRUE(opened.value.built);
+    EXPECT_FALSE(file.Read(file.PathOf("fallback.idx")).empty());
+    auto start = index.Query(KeyOf(kStart));
+    ASSERT_TRUE(start.ok);
+    EXPECT_EQ(start.value.gameCount, 4);
+}
+
+}  // namespace
