@@ -140,6 +140,7 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     state_.PgnIndexedStamp = result.stamp;
     out.browsing = true;
     if (result.stopped) out.message = result.message;
+    else out.message = result.notice;
     return out;
 }
 
@@ -153,6 +154,11 @@ bool Session::EnteredGameHasMoves() const {
 
 bool Session::RevisionPossible() const {
     return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && state_.PgnGameCount >= 1;
+}
+
+std::string Session::RevisionRefusal() const {
+    if (RevisionPossible() && state_.PgnFile.IsCompressed()) return pgn::CompressedRevisionMessage(state_.PgnSourceFile);
+    return {};
 }
 
 pgn::RevisionResult Session::ReviseShownGame() {

@@ -156,6 +156,13 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
     }
     result.gameCount = gamesWritten;
     result.ok = true;
+    if (const std::string damage = pgnFile.Damage(); !damage.empty()) {
+        // The text ends where the damage begins: the last game indexed is the one cut short.
+        result.notice = damage + "; reading stopped in game " + std::to_string(gamesWritten);
+        if (gamesWritten > 1) result.notice += ", the games before it can be read";
+    } else {
+        result.notice = pgnFile.Notice();
+    }
     return result;
 }
 

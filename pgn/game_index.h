@@ -58,6 +58,9 @@ struct IndexOptions {
 struct IndexResult {
     bool ok = false;        // false: nothing usable, `message` says why
     std::string message;    // the failure, or how far a stopped indexing got
+    // To be told once even when all went well: where damaged compressed data cut the text
+    // short (naming the game reading stopped in), or why reading a game may be slow.
+    std::string notice;
     bool stopped = false;   // the progress callback asked to stop
     std::int64_t gameCount = 0;
     PgnLineEnding lineEnding = kLineEndingNone;

@@ -102,7 +102,8 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         Viewer.hscPGNGame.SetMin(1);
     }
     WindowModeSwitch();
-    if (indexing.stopped) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
+    // A stopped run says how far it got; a compressed file may have something to say once.
+    if (!indexing.message.empty()) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
     if (loadFirstGame) {
         if (Viewer.hscPGNGame.Value() != 1)
             Viewer.hscPGNGame.SetValue(1);
