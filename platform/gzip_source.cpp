@@ -39,6 +39,7 @@ public:
         if (initialised_) inflateEnd(&stream_);
         stream_ = z_stream{};
         raw_ = !point.streamStart;
+        betweenMembers_ = false;
         if (inflateInit2(&stream_, raw_ ? kRawBits : kGzipBits) != Z_OK) {
             fault = "out of memory";
             return false;
@@ -92,8 +93,7 @@ public:
                 betweenMembers_ = false;
             }
             stream_.next_out = out ? out + produced : scratch_;
-            stream_.avail_out = static_cast<uInt>(out ? std::min(size - produced, kOutputChunk)
-                                                      : std::min(size - produced, kOutputChunk));
+            stream_.avail_out = static_cast<uInt>(std::min(size - produced, kOutputChunk));
             const uInt room = stream_.avail_out;
             const int status = inflate(&stream_, boundary ? Z_BLOCK : Z_NO_FLUSH);
             const std::size_t made = room - stream_.avail_out;
