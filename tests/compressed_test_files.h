@@ -17,8 +17,8 @@ inline std::string NumberedGames(int count) {
     std::string text;
     for (int n = 1; n <= count; ++n) {
         const std::string k = std::to_string(n);
-        text += "[Event \"Game " + k + "\"]\n[White \"Player " + std::to_string(n * 7919 % 100003) +
-                "\"]\n[Black \"Player " + std::to_string(n * 104729 % 99991) + "\"]\n[Result \"1-0\"]\n\n";
+        text += "[Event \"Game " + k + "\"]\n[White \"Player " + std::to_string(std::int64_t{n} * 7919 % 100003) +
+                "\"]\n[Black \"Player " + std::to_string(std::int64_t{n} * 104729 % 99991) + "\"]\n[Result \"1-0\"]\n\n";
         text += "1. e4 e5 2. Nf3 {note " + k + "} Nc6 3. Bb5 a6 " + std::to_string(n % 97) + "... 1-0\n\n";
     }
     return text;
