@@ -119,6 +119,8 @@ std::int64_t ByteFile::ReadAt(std::int64_t offset, void* buffer, std::size_t siz
         error_ = path_ + ": not open";
         return -1;
     }
+    ++readCalls_;
+    bytesAsked_ += static_cast<std::int64_t>(size);
     if (compressed_) return compressed_->ReadAt(fd_, offset, buffer, size, error_);
     std::int64_t got = PreadFull(fd_, buffer, size, static_cast<off_t>(offset));
     if (got < 0) error_ = path_ + ": read error: " + std::strerror(errno);

@@ -65,6 +65,11 @@ public:
     // Returns the count read, or -1 on a read error (message in LastError()).
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
 
+    // How many reads this handle made and how many bytes they asked for, to see what a
+    // caller costs.
+    std::int64_t ReadCalls() const { return readCalls_; }
+    std::int64_t BytesAsked() const { return bytesAsked_; }
+
     const std::string& LastError() const { return error_; }
     // A second handle on the same open file (not reopened by name), with its own error text,
     // for a thread of its own. False on failure (message in LastError()).
@@ -77,6 +82,8 @@ private:
     // those of a plain file.
     std::unique_ptr<CompressedSource> compressed_;
     mutable std::string error_;
+    mutable std::int64_t readCalls_ = 0;
+    mutable std::int64_t bytesAsked_ = 0;
 };
 
 }  // namespace platform
