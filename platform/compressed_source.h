@@ -38,9 +38,11 @@ struct CompressedLayout {
     std::string notice;                 // empty, or what the user should know once
 };
 
+class ChunkCache;
+
 class CompressedSource {
 public:
-    virtual ~CompressedSource() = default;
+    virtual ~CompressedSource();
 
     // Decodes the whole file open as `fd` once, for its layout. False only when nothing can
     // be read at all (message in `error`); damaged data after some text is in the layout.
@@ -48,25 +50,38 @@ public:
                                                   std::string& error);
 
     const CompressedLayout& Layout() const { return *layout_; }
-    // A handle of its own (for another thread) on the same layout.
-    virtual std::unique_ptr<CompressedSource> Clone() const = 0;
+    const std::shared_ptr<const CompressedLayout>& SharedLayout() const { return layout_; }
+    // A handle of its own (for another thread) on the same layout and the same decoded chunks.
+    std::unique_ptr<CompressedSource> Clone() const;
 
     // Reads up to `size` bytes of text at 0-based `offset`; fewer only at the text's end.
     // Returns the count, or -1 (message in `error`).
     std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size, std::string& error);
 
+    // The decoding itself: starts at `point`, then decodes the next `size` bytes of text into
+    // `out` (nullptr: discards them).
+    virtual bool Restart(int fd, const AccessPoint& point, std::string& error) = 0;
+    virtual bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) = 0;
+    // Decodes the whole text from access point k to the next one into out[0, size).
+    virtual bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size, std::string& error) {
+        return Restart(fd, layout_->points[k], error) && Produce(fd, out, size, error);
+    }
+
 protected:
     CompressedSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
         : layout_(std::move(layout)), path_(std::move(path)) {}
-    // Starts decoding at `point`.
-    virtual bool Restart(int fd, const AccessPoint& point, std::string& error) = 0;
-    // Decodes the next `size` bytes of text into `out` (nullptr: discards them).
-    virtual bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) = 0;
+    // A fresh decoder on the same layout.
+    virtual std::unique_ptr<CompressedSource> MakeDecoder() const = 0;
 
     std::shared_ptr<const CompressedLayout> layout_;
     std::string path_;
 
 private:
+    std::int64_t ReadForward(int fd, std::int64_t offset, unsigned char* buffer, std::size_t size, std::string& error);
+
+    // The text between access points, decoded once for every handle, when the pieces are
+    // small enough to hold (many zstd frames, gzip points a few MiB apart).
+    std::shared_ptr<ChunkCache> cache_;
     bool positioned_ = false;
     std::int64_t cursor_ = 0;  // text offset the decoder has reached
 };

@@ -168,11 +168,10 @@ public:
     GzipSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
         : CompressedSource(std::move(layout), std::move(path)), decoder_(std::make_unique<GzipDecoder>()) {}
 
-    std::unique_ptr<CompressedSource> Clone() const override {
+    std::unique_ptr<CompressedSource> MakeDecoder() const override {
         return std::make_unique<GzipSource>(layout_, path_);
     }
 
-protected:
     bool Restart(int fd, const AccessPoint& point, std::string& error) override {
         std::string fault;
         if (decoder_->Start(fd, point, fault)) return true;

@@ -178,11 +178,10 @@ public:
         : CompressedSource(std::move(layout), std::move(path)), packedEnd_(packedEnd),
           decoder_(std::make_unique<ZstdDecoder>()) {}
 
-    std::unique_ptr<CompressedSource> Clone() const override {
+    std::unique_ptr<CompressedSource> MakeDecoder() const override {
         return std::make_unique<ZstdSource>(layout_, path_, packedEnd_);
     }
 
-protected:
     bool Restart(int, const AccessPoint& point, std::string&) override {
         decoder_->Start(point.packedOffset, packedEnd_);
         return true;
@@ -197,7 +196,31 @@ protected:
         return false;
     }
 
+    // A piece is whole frames: decoded in one call straight into the text, which serves as
+    // the window, so no window of its own is held.
+    bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size, std::string& error) override {
+        const std::vector<AccessPoint>& points = layout_->points;
+        const std::int64_t from = points[k].packedOffset;
+        const std::int64_t to = k + 1 < points.size() ? points[k + 1].packedOffset : packedEnd_;
+        const bool last = k + 1 == points.size();
+        if (last && !layout_->damage.empty()) return CompressedSource::DecodePiece(fd, k, out, size, error);
+        std::vector<unsigned char> packed(static_cast<std::size_t>(to - from));
+        if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(from)) != static_cast<std::int64_t>(packed.size())) {
+            error = path_ + ": read error";
+            return false;
+        }
+        if (!single_) single_ = ZSTD_createDCtx();
+        const std::size_t made = ZSTD_decompressDCtx(single_, out, size, packed.data(), packed.size());
+        if (ZSTD_isError(made) || made != size) {
+            // Damage inside the piece: decode as far as the opening pass did.
+            return CompressedSource::DecodePiece(fd, k, out, size, error);
+        }
+        return true;
+    }
+    ~ZstdSource() override { ZSTD_freeDCtx(single_); }
+
 private:
+    ZSTD_DCtx* single_ = nullptr;  // for whole pieces
     std::int64_t packedEnd_;  // the end of the last frame that decodes
     std::unique_ptr<ZstdDecoder> decoder_;
 };
@@ -214,7 +237,10 @@ std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path
     std::vector<Frame> frames = WalkFrames(fd, st.st_size, walkFault);
 
     // The frames are independent: decode them on every usable processor, in file order.
-    const int workers = std::max(1, std::min<int>(UsableCpuCount(), static_cast<int>(frames.size())));
+    // Each decoder holds a frame's window (a few MiB): their number is bounded.
+    constexpr int kMostSurveyThreads = 8;
+    const int workers =
+        std::max(1, std::min({UsableCpuCount(), kMostSurveyThreads, static_cast<int>(frames.size())}));
     std::atomic<std::size_t> nextFrame{0};
     auto work = [&] {
         ZstdDecoder decoder;

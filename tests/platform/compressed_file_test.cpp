@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/byte_file.h"
@@ -77,6 +78,40 @@ TEST_F(CompressedFileTest, EveryKindReadsAsItsTextAtAnyPositionInAnyOrder) {
         ASSERT_TRUE(file.Duplicate(other)) << file.LastError();
         EXPECT_EQ(Read(other, size / 3, 1000), text.substr(static_cast<std::size_t>(size / 3), 1000));
         EXPECT_EQ(Read(file, 10, 1000), text.substr(10, 1000));
+    }
+}
+
+// The workers of a batch read one file through handles of their own at the same time, each
+// going forward through its own games, as the decoded pieces are shared between them.
+TEST_F(CompressedFileTest, HandlesOnOtherThreadsReadTheSameTextAtOnce) {
+    const std::string& text = BigText();
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"frames.zst", testfiles::ZstdFrames(text, 512 << 10)}, {"member.gz", testfiles::Gzip(text)}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        ByteFile file;
+        ASSERT_TRUE(file.Open(Write(name, bytes))) << file.LastError();
+        constexpr int kThreads = 4;
+        std::vector<ByteFile> handles(kThreads);
+        for (ByteFile& handle : handles) ASSERT_TRUE(file.Duplicate(handle)) << file.LastError();
+        std::vector<int> mismatches(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                // Each thread takes every fourth stretch of 300 KiB, in file order.
+                constexpr std::int64_t kStretch = 300 << 10;
+                std::string got(kStretch, '\0');
+                for (std::int64_t at = t * kStretch; at < static_cast<std::int64_t>(text.size()); at += kThreads * kStretch) {
+                    const std::int64_t n = handles[t].ReadAt(at, got.data(), got.size());
+                    if (n < 0 || got.compare(0, static_cast<std::size_t>(n), text, static_cast<std::size_t>(at),
+                                             static_cast<std::size_t>(n)) != 0) {
+                        ++mismatches[t];
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
     }
 }
 
