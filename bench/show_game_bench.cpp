@@ -17,7 +17,10 @@ bench::IndexedBenchFile& File() {
 
 void ShowGame(benchmark::State& state, std::int64_t number) {
     bench::IndexedBenchFile& f = File();
-    if (!f.ready) { state.SkipWithError("no file"); return; }
+    if (!f.ready) {
+        state.SkipWithError("no file");
+        return;
+    }
     position::PositionBuffers buffers;
     pgn::MemoryPositionStore store;
     for (auto _ : state) {
@@ -31,9 +34,15 @@ void ShowGame(benchmark::State& state, std::int64_t number) {
     state.SetLabel("game " + std::to_string(number));
 }
 
-void BM_ShowFirstGame(benchmark::State& state) { ShowGame(state, 1); }
-void BM_ShowMiddleGame(benchmark::State& state) { ShowGame(state, (File().indexed.gameCount + 1) / 2); }
-void BM_ShowLastGame(benchmark::State& state) { ShowGame(state, File().indexed.gameCount); }
+void BM_ShowFirstGame(benchmark::State& state) {
+    ShowGame(state, 1);
+}
+void BM_ShowMiddleGame(benchmark::State& state) {
+    ShowGame(state, (File().indexed.gameCount + 1) / 2);
+}
+void BM_ShowLastGame(benchmark::State& state) {
+    ShowGame(state, File().indexed.gameCount);
+}
 BENCHMARK(BM_ShowMiddleGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ShowFirstGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ShowLastGame)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -140,7 +140,8 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     state_.PgnIndexedStamp = result.stamp;
     out.browsing = true;
     if (result.stopped) out.message = result.message;
-    else out.message = result.notice;
+    else
+        out.message = result.notice;
     return out;
 }
 
@@ -157,7 +158,8 @@ bool Session::RevisionPossible() const {
 }
 
 std::string Session::RevisionRefusal() const {
-    if (RevisionPossible() && state_.PgnFile.IsCompressed()) return pgn::CompressedRevisionMessage(state_.PgnSourceFile);
+    if (RevisionPossible() && state_.PgnFile.IsCompressed())
+        return pgn::CompressedRevisionMessage(state_.PgnSourceFile);
     return {};
 }
 

@@ -1,11 +1,10 @@
 #include "export/game_batch.h"
 
-#include "export/header_facts.h"
-
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "export/header_facts.h"
 #include "pgn/game_text.h"
 
 namespace exporting {

@@ -23,13 +23,20 @@ GameFacts HeaderFactsInPlace(const std::vector<std::string>& lines, HeaderSpill&
         const std::string_view name = tag->Name;
         std::string_view* field = nullptr;
         std::string* keep = nullptr;
-        if (pgn::SameAsciiTagName(name, "White")) field = &facts.White, keep = &spill.White;
-        else if (pgn::SameAsciiTagName(name, "Black")) field = &facts.Black, keep = &spill.Black;
-        else if (pgn::SameAsciiTagName(name, "ECO")) field = &facts.ECO, keep = &spill.ECO;
-        else if (pgn::SameAsciiTagName(name, "Date")) field = &facts.Date, keep = &spill.Date;
-        else if (pgn::SameAsciiTagName(name, "WhiteElo")) field = &facts.WhiteELO, keep = &spill.WhiteELO;
-        else if (pgn::SameAsciiTagName(name, "BlackElo")) field = &facts.BlackELO, keep = &spill.BlackELO;
-        else if (pgn::SameAsciiTagName(name, "Result")) facts.Result = pgn::ResultOptionOf(tag->Value);
+        if (pgn::SameAsciiTagName(name, "White"))
+            field = &facts.White, keep = &spill.White;
+        else if (pgn::SameAsciiTagName(name, "Black"))
+            field = &facts.Black, keep = &spill.Black;
+        else if (pgn::SameAsciiTagName(name, "ECO"))
+            field = &facts.ECO, keep = &spill.ECO;
+        else if (pgn::SameAsciiTagName(name, "Date"))
+            field = &facts.Date, keep = &spill.Date;
+        else if (pgn::SameAsciiTagName(name, "WhiteElo"))
+            field = &facts.WhiteELO, keep = &spill.WhiteELO;
+        else if (pgn::SameAsciiTagName(name, "BlackElo"))
+            field = &facts.BlackELO, keep = &spill.BlackELO;
+        else if (pgn::SameAsciiTagName(name, "Result"))
+            facts.Result = pgn::ResultOptionOf(tag->Value);
         if (!field) continue;
         if (!copied.empty() && tag->Value.data() >= copied.data() &&
             tag->Value.data() <= copied.data() + copied.size()) {

@@ -586,7 +586,9 @@ std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors) {
 }
 
 std::string CompressedRevisionMessage(const std::string& pgnPath) {
-    return pgnPath + " is a compressed file and cannot be revised; the game can be exported instead (File > Export)";
+    return pgnPath +
+           " is a compressed file and cannot be revised; the game can be exported instead (File > "
+           "Export)";
 }
 
 RevisionResult RevisePgnFile(const RevisionRequest& request, platform::RevisionIo& io) {

@@ -179,8 +179,9 @@ std::int64_t GameSpanBytes(const platform::ByteFile& pgnFile, const platform::Re
     return end > first ? end - first : 0;
 }
 
-bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error, std::vector<PgnLineEnding>* endings, std::int64_t spanBytes) {
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record,
+                   std::vector<std::string>& lines, std::string& error,
+                   std::vector<PgnLineEnding>* endings, std::int64_t spanBytes) {
     lines.clear();
     if (endings) endings->clear();
     auto changed = [&] {
@@ -195,8 +196,9 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& rec
     // byte after it. Without a span, small games are the rule and a modest buffer fits most.
     constexpr std::int64_t kUnknownSpanBuffer = 64 * 1024;
     // A span with a long gap after the game is read in pieces, not held whole.
-    const std::int64_t buffer = spanBytes > 0 ? std::min<std::int64_t>(spanBytes + 1, PgnLineReader::kDefaultBufferSize)
-                                              : kUnknownSpanBuffer;
+    const std::int64_t buffer =
+        spanBytes > 0 ? std::min<std::int64_t>(spanBytes + 1, PgnLineReader::kDefaultBufferSize)
+                      : kUnknownSpanBuffer;
     PgnLineReader reader(pgnFile, firstByte, static_cast<std::size_t>(buffer));
     if (firstByte > reader.EndByte()) return changed();
     PgnLine line{};

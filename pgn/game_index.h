@@ -79,9 +79,9 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 // With `endings`, also the line end that closed each line (none for the file's last line).
 // `spanBytes`, when known (GameSpanBytes), is how many bytes the game and the gap after it
 // take: the reading asks for those alone, in one read, instead of a fixed amount.
-bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error, std::vector<PgnLineEnding>* endings = nullptr,
-                   std::int64_t spanBytes = 0);
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record,
+                   std::vector<std::string>& lines, std::string& error,
+                   std::vector<PgnLineEnding>* endings = nullptr, std::int64_t spanBytes = 0);
 
 // The bytes from game `record`'s first byte to the next game's (or to the end of the file for
 // the last game); 0 when the index does not tell.

@@ -90,7 +90,8 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
     }
     std::vector<std::string> lines;
     std::vector<PgnLineEnding> endings;
-    if (!ReadGameLines(pgnFile, record, lines, error, &endings, GameSpanBytes(pgnFile, index, record))) {
+    if (!ReadGameLines(pgnFile, record, lines, error, &endings,
+                       GameSpanBytes(pgnFile, index, record))) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;

@@ -88,8 +88,10 @@ std::optional<TagView> ReadTagLineView(std::string_view line, std::string& spill
                                     ? std::string_view::npos
                                     : rest.rfind('"', closing - 1);
             if (close == std::string_view::npos) close = rest.rfind('"');
-            if (close != std::string_view::npos) rest = rest.substr(0, close);
-            else if (!rest.empty()) rest.remove_suffix(1);
+            if (close != std::string_view::npos)
+                rest = rest.substr(0, close);
+            else if (!rest.empty())
+                rest.remove_suffix(1);
             tag.Value = Trim(rest);
         }
     } else {

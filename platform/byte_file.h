@@ -53,13 +53,21 @@ public:
     std::int64_t Size() const;
 
     bool IsCompressed() const { return compressed_ != nullptr; }
-    Compression Kind() const { return compressed_ ? compressed_->Layout().kind : Compression::None; }
+    Compression Kind() const {
+        return compressed_ ? compressed_->Layout().kind : Compression::None;
+    }
     // Why a compressed file's text ends before its data does (empty when it does not).
-    std::string Damage() const { return compressed_ ? compressed_->Layout().damage : std::string(); }
+    std::string Damage() const {
+        return compressed_ ? compressed_->Layout().damage : std::string();
+    }
     // The places a compressed file's decoding can start at (0 for a plain file).
-    std::size_t AccessPointCount() const { return compressed_ ? compressed_->Layout().points.size() : 0; }
+    std::size_t AccessPointCount() const {
+        return compressed_ ? compressed_->Layout().points.size() : 0;
+    }
     // What the user should know once about reading this file (empty for most files).
-    std::string Notice() const { return compressed_ ? compressed_->Layout().notice : std::string(); }
+    std::string Notice() const {
+        return compressed_ ? compressed_->Layout().notice : std::string();
+    }
 
     // Reads up to `size` bytes at 0-based `offset`; fewer only at the end of the file.
     // Returns the count read, or -1 on a read error (message in LastError()).

@@ -1,7 +1,7 @@
 #include "platform/chunk_cache.h"
 
-#include <unistd.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -30,14 +30,16 @@ std::shared_ptr<ChunkCache> ChunkCache::For(int fd, const CompressedSource& prot
         largest = std::max(largest, ChunkEnd(layout, k) - layout.points[k].textOffset);
     // Room for the piece being read and those decoded ahead, one by each helper.
     const std::int64_t fit = largest > 0 ? kBudgetBytes / largest - 1 : 0;
-    const int helpers = static_cast<int>(std::min<std::int64_t>({kMostHelpers, UsableCpuCount() - 1, fit}));
+    const int helpers =
+        static_cast<int>(std::min<std::int64_t>({kMostHelpers, UsableCpuCount() - 1, fit}));
     if (helpers < 1 || largest > kLargestChunk) return nullptr;
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) return nullptr;
-    std::shared_ptr<ChunkCache> cache(new ChunkCache(
-        own, prototype.SharedLayout(), static_cast<std::size_t>(helpers)));
+    std::shared_ptr<ChunkCache> cache(
+        new ChunkCache(own, prototype.SharedLayout(), static_cast<std::size_t>(helpers)));
     for (std::size_t i = 0; i < cache->ahead_; ++i) cache->decoders_.push_back(prototype.Clone());
-    for (auto& decoder : cache->decoders_) cache->helpers_.emplace_back([c = cache.get(), d = decoder.get()] { c->Helper(*d); });
+    for (auto& decoder : cache->decoders_)
+        cache->helpers_.emplace_back([c = cache.get(), d = decoder.get()] { c->Helper(*d); });
     return cache;
 }
 
@@ -51,7 +53,8 @@ ChunkCache::~ChunkCache() {
     ::close(fd_);
 }
 
-ChunkCache::Chunk ChunkCache::Decode(CompressedSource& decoder, std::size_t k, Buffer text, std::string& error) const {
+ChunkCache::Chunk ChunkCache::Decode(CompressedSource& decoder, std::size_t k, Buffer text,
+                                     std::string& error) const {
     const AccessPoint& point = layout_->points[k];
     if (!text) text = std::make_shared<std::vector<unsigned char>>();
     text->resize(static_cast<std::size_t>(ChunkEnd(*layout_, k) - point.textOffset));
@@ -74,7 +77,8 @@ bool ChunkCache::MakeRoom(std::int64_t bytes) {
     while (heldBytes_ + bytes > kBudgetBytes) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (!it->second.decoding && (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse))
+            if (!it->second.decoding &&
+                (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         }
         if (oldest == entries_.end()) return false;
@@ -82,7 +86,8 @@ bool ChunkCache::MakeRoom(std::int64_t bytes) {
         // Its buffer serves the next piece when no reader holds it: pieces of about one size
         // coming and going through the allocator would leave its arenas growing.
         if (oldest->second.text.use_count() == 1 && spare_.size() < decoders_.size())
-            spare_.push_back(std::const_pointer_cast<std::vector<unsigned char>>(std::move(oldest->second.text)));
+            spare_.push_back(std::const_pointer_cast<std::vector<unsigned char>>(
+                std::move(oldest->second.text)));
         entries_.erase(oldest);
     }
     return true;

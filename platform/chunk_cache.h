@@ -19,7 +19,7 @@
 namespace platform {
 
 class ChunkCache {
-public:
+  public:
     using Chunk = std::shared_ptr<const std::vector<unsigned char>>;
 
     // A cache for the file open as `fd` (duplicated, so the helpers outlive no handle's
@@ -33,7 +33,7 @@ public:
     // helper to decode it when no one has. Null on a failure (message in `error`).
     Chunk Get(std::size_t k, std::string& error);
 
-private:
+  private:
     struct Entry {
         Chunk text;
         bool decoding = true;
@@ -61,7 +61,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::size_t, Entry> entries_;
-    std::vector<Buffer> spare_;  // buffers of dropped pieces, for the next ones
+    std::vector<Buffer> spare_;        // buffers of dropped pieces, for the next ones
     std::vector<std::size_t> wanted_;  // pieces for the helpers, nearest first
     std::uint64_t clock_ = 0;
     std::int64_t heldBytes_ = 0;

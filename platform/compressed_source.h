@@ -32,16 +32,16 @@ struct AccessPoint {
 // What the opening pass learned; shared by every handle on the file.
 struct CompressedLayout {
     Compression kind = Compression::None;
-    std::int64_t textSize = 0;          // bytes of text that decode without fault
-    std::vector<AccessPoint> points;    // ascending textOffset, the first at 0
-    std::string damage;                 // empty, or why the text ends before the file does
-    std::string notice;                 // empty, or what the user should know once
+    std::int64_t textSize = 0;        // bytes of text that decode without fault
+    std::vector<AccessPoint> points;  // ascending textOffset, the first at 0
+    std::string damage;               // empty, or why the text ends before the file does
+    std::string notice;               // empty, or what the user should know once
 };
 
 class ChunkCache;
 
 class CompressedSource {
-public:
+  public:
     virtual ~CompressedSource();
 
     // Decodes the whole file open as `fd` once, for its layout. False only when nothing can
@@ -56,18 +56,20 @@ public:
 
     // Reads up to `size` bytes of text at 0-based `offset`; fewer only at the text's end.
     // Returns the count, or -1 (message in `error`).
-    std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size, std::string& error);
+    std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
+                        std::string& error);
 
     // The decoding itself: starts at `point`, then decodes the next `size` bytes of text into
     // `out` (nullptr: discards them).
     virtual bool Restart(int fd, const AccessPoint& point, std::string& error) = 0;
     virtual bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) = 0;
     // Decodes the whole text from access point k to the next one into out[0, size).
-    virtual bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size, std::string& error) {
+    virtual bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size,
+                             std::string& error) {
         return Restart(fd, layout_->points[k], error) && Produce(fd, out, size, error);
     }
 
-protected:
+  protected:
     CompressedSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
         : layout_(std::move(layout)), path_(std::move(path)) {}
     // A fresh decoder on the same layout.
@@ -76,8 +78,9 @@ protected:
     std::shared_ptr<const CompressedLayout> layout_;
     std::string path_;
 
-private:
-    std::int64_t ReadForward(int fd, std::int64_t offset, unsigned char* buffer, std::size_t size, std::string& error);
+  private:
+    std::int64_t ReadForward(int fd, std::int64_t offset, unsigned char* buffer, std::size_t size,
+                             std::string& error);
 
     // The text between access points, decoded once for every handle, when the pieces are
     // small enough to hold (many zstd frames, gzip points a few MiB apart).
@@ -87,7 +90,9 @@ private:
 };
 
 // The two kinds, made by CompressedSource::Open.
-std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path, std::string& error);
-std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path, std::string& error);
+std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path,
+                                                 std::string& error);
+std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path,
+                                                 std::string& error);
 
 }  // namespace platform

@@ -27,7 +27,7 @@ constexpr int kRawBits = -15;       // deflate data alone
 // Inflates the file from a packed position on, as gzip members or as raw deflate data
 // continuing inside a member. Members that follow one another decode as one text.
 class GzipDecoder {
-public:
+  public:
     GzipDecoder() : input_(kInputChunk) {}
     ~GzipDecoder() {
         if (initialised_) inflateEnd(&stream_);
@@ -56,7 +56,8 @@ public:
             inflatePrime(&stream_, point.bits, byte >> (8 - point.bits));
         }
         if (!point.window.empty()) {
-            inflateSetDictionary(&stream_, point.window.data(), static_cast<uInt>(point.window.size()));
+            inflateSetDictionary(&stream_, point.window.data(),
+                                 static_cast<uInt>(point.window.size()));
         }
         return true;
     }
@@ -80,7 +81,8 @@ public:
             }
             if (betweenMembers_) {
                 // More bytes after a member: another member, or something that is not gzip.
-                if (stream_.next_in[0] != 0x1F || (stream_.avail_in > 1 && stream_.next_in[1] != 0x8B)) {
+                if (stream_.next_in[0] != 0x1F ||
+                    (stream_.avail_in > 1 && stream_.next_in[1] != 0x8B)) {
                     fault = "byte " + std::to_string(PackedPosition() + 1) +
                             " of the file, after the end of the gzip data, is not gzip data";
                     return false;
@@ -102,7 +104,8 @@ public:
                 if (raw_ && !SkipTrailer(fd, fault)) return false;
                 betweenMembers_ = true;
             } else if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
-                fault = std::string("the compressed data is corrupt (") + (stream_.msg ? stream_.msg : "bad data") + ")";
+                fault = std::string("the compressed data is corrupt (") +
+                        (stream_.msg ? stream_.msg : "bad data") + ")";
                 return false;
             } else if (status == Z_MEM_ERROR) {
                 fault = "out of memory";
@@ -122,14 +125,15 @@ public:
     int PendingBits() const { return stream_.data_type & 7; }
     std::int64_t PackedPosition() const { return next_ - stream_.avail_in; }
 
-private:
+  private:
     static std::int64_t FileSize(int fd) {
         struct stat st {};
         return ::fstat(fd, &st) == 0 ? st.st_size : 0;
     }
     bool Refill(int fd, std::string& fault) {
         if (next_ >= fileEnd_) return true;
-        const std::int64_t got = PreadFull(fd, input_.data(), kInputChunk, static_cast<off_t>(next_));
+        const std::int64_t got =
+            PreadFull(fd, input_.data(), kInputChunk, static_cast<off_t>(next_));
         if (got < 0) {
             fault = "read error";
             return false;
@@ -164,9 +168,10 @@ private:
 };
 
 class GzipSource : public CompressedSource {
-public:
+  public:
     GzipSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
-        : CompressedSource(std::move(layout), std::move(path)), decoder_(std::make_unique<GzipDecoder>()) {}
+        : CompressedSource(std::move(layout), std::move(path)),
+          decoder_(std::make_unique<GzipDecoder>()) {}
 
     std::unique_ptr<CompressedSource> MakeDecoder() const override {
         return std::make_unique<GzipSource>(layout_, path_);
@@ -189,13 +194,13 @@ public:
         return false;
     }
 
-private:
+  private:
     std::unique_ptr<GzipDecoder> decoder_;
 };
 
 // The last 32 KiB of the text decoded so far.
 class TextWindow {
-public:
+  public:
     void Add(const unsigned char* bytes, std::size_t n) {
         if (n >= kWindow) {
             text_.assign(bytes + n - kWindow, bytes + n);
@@ -206,13 +211,14 @@ public:
     }
     const std::vector<unsigned char>& Text() const { return text_; }
 
-private:
+  private:
     std::vector<unsigned char> text_;
 };
 
 }  // namespace
 
-std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path, std::string& error) {
+std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path,
+                                                 std::string& error) {
     auto layout = std::make_shared<CompressedLayout>();
     layout->kind = Compression::Gzip;
     layout->points.push_back(AccessPoint{});
@@ -232,13 +238,15 @@ std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path
         window.Add(out.data(), produced);
         layout->textSize += static_cast<std::int64_t>(produced);
         if (!ok || ended) break;
-        if (decoder.AtBlockBoundary() && layout->textSize - layout->points.back().textOffset >= spacing) {
-            layout->points.push_back(AccessPoint{layout->textSize, decoder.PackedPosition(), decoder.PendingBits(),
-                                                 false, window.Text()});
+        if (decoder.AtBlockBoundary() &&
+            layout->textSize - layout->points.back().textOffset >= spacing) {
+            layout->points.push_back(AccessPoint{layout->textSize, decoder.PackedPosition(),
+                                                 decoder.PendingBits(), false, window.Text()});
             if (layout->points.size() > kMostPoints) {
                 // Keep the first and every other one after it.
                 std::vector<AccessPoint> kept;
-                for (std::size_t i = 0; i < layout->points.size(); i += 2) kept.push_back(std::move(layout->points[i]));
+                for (std::size_t i = 0; i < layout->points.size(); i += 2)
+                    kept.push_back(std::move(layout->points[i]));
                 layout->points = std::move(kept);
                 spacing *= 2;
             }

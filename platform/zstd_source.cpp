@@ -66,8 +66,10 @@ std::vector<Frame> WalkFrames(int fd, std::int64_t fileSize, std::string& fault)
         const bool checksum = (descriptor >> 2) & 1;
         static constexpr int kDictionaryIdSize[4] = {0, 1, 2, 4};
         static constexpr int kContentSizeSize[4] = {0, 2, 4, 8};
-        const int contentSizeSize = (descriptor >> 6) == 0 ? (singleSegment ? 1 : 0) : kContentSizeSize[descriptor >> 6];
-        const int headerSize = 5 + (singleSegment ? 0 : 1) + kDictionaryIdSize[descriptor & 3] + contentSizeSize;
+        const int contentSizeSize =
+            (descriptor >> 6) == 0 ? (singleSegment ? 1 : 0) : kContentSizeSize[descriptor >> 6];
+        const int headerSize =
+            5 + (singleSegment ? 0 : 1) + kDictionaryIdSize[descriptor & 3] + contentSizeSize;
         if (got < headerSize) {
             fault = "it ends inside a frame header";
             return frames;
@@ -105,7 +107,7 @@ std::vector<Frame> WalkFrames(int fd, std::int64_t fileSize, std::string& fault)
 
 // Decodes packed bytes [from, to) of the file as zstd.
 class ZstdDecoder {
-public:
+  public:
     ZstdDecoder() : context_(ZSTD_createDCtx()), input_(kInputChunk) {}
     ~ZstdDecoder() { ZSTD_freeDCtx(context_); }
     ZstdDecoder(const ZstdDecoder&) = delete;
@@ -120,7 +122,8 @@ public:
     }
     // Decodes into out[0, size) (or, with `out` null, counts) until `size` bytes or the end
     // of the range. `produced` says how many; false on a fault (message in `fault`).
-    bool Decode(int fd, unsigned char* out, std::size_t size, std::size_t& produced, std::string& fault) {
+    bool Decode(int fd, unsigned char* out, std::size_t size, std::size_t& produced,
+                std::string& fault) {
         produced = 0;
         while (produced < size) {
             if (in_.pos == in_.size) {
@@ -128,8 +131,10 @@ public:
                     if (frameOpen_) fault = "the file ends inside a frame (it is truncated)";
                     return !frameOpen_;
                 }
-                const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(kInputChunk, end_ - next_));
-                const std::int64_t got = PreadFull(fd, input_.data(), want, static_cast<off_t>(next_));
+                const std::size_t want =
+                    static_cast<std::size_t>(std::min<std::int64_t>(kInputChunk, end_ - next_));
+                const std::int64_t got =
+                    PreadFull(fd, input_.data(), want, static_cast<off_t>(next_));
                 if (got <= 0) {
                     fault = got < 0 ? "read error" : "the file became shorter while it was read";
                     return false;
@@ -142,7 +147,8 @@ public:
             ZSTD_outBuffer output{target, room, 0};
             const std::size_t status = ZSTD_decompressStream(context_, &output, &in_);
             if (ZSTD_isError(status)) {
-                fault = std::string("the compressed data is corrupt (") + ZSTD_getErrorName(status) + ")";
+                fault = std::string("the compressed data is corrupt (") +
+                        ZSTD_getErrorName(status) + ")";
                 return false;
             }
             frameOpen_ = status != 0;
@@ -152,7 +158,7 @@ public:
         return true;
     }
 
-private:
+  private:
     ZSTD_DCtx* context_;
     std::vector<unsigned char> input_;
     unsigned char scratch_[kScratch];
@@ -173,9 +179,11 @@ void SurveyFrame(int fd, Frame& frame, ZstdDecoder& decoder) {
 }
 
 class ZstdSource : public CompressedSource {
-public:
-    ZstdSource(std::shared_ptr<const CompressedLayout> layout, std::string path, std::int64_t packedEnd)
-        : CompressedSource(std::move(layout), std::move(path)), packedEnd_(packedEnd),
+  public:
+    ZstdSource(std::shared_ptr<const CompressedLayout> layout, std::string path,
+               std::int64_t packedEnd)
+        : CompressedSource(std::move(layout), std::move(path)),
+          packedEnd_(packedEnd),
           decoder_(std::make_unique<ZstdDecoder>()) {}
 
     std::unique_ptr<CompressedSource> MakeDecoder() const override {
@@ -198,19 +206,23 @@ public:
 
     // A piece is whole frames: decoded in one call straight into the text, which serves as
     // the window, so no window of its own is held.
-    bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size, std::string& error) override {
+    bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size,
+                     std::string& error) override {
         const std::vector<AccessPoint>& points = layout_->points;
         const std::int64_t from = points[k].packedOffset;
         const std::int64_t to = k + 1 < points.size() ? points[k + 1].packedOffset : packedEnd_;
         const bool last = k + 1 == points.size();
-        if (last && !layout_->damage.empty()) return CompressedSource::DecodePiece(fd, k, out, size, error);
+        if (last && !layout_->damage.empty())
+            return CompressedSource::DecodePiece(fd, k, out, size, error);
         std::vector<unsigned char> packed(static_cast<std::size_t>(to - from));
-        if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(from)) != static_cast<std::int64_t>(packed.size())) {
+        if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(from)) !=
+            static_cast<std::int64_t>(packed.size())) {
             error = path_ + ": read error";
             return false;
         }
         if (!single_) single_ = ZSTD_createDCtx();
-        const std::size_t made = ZSTD_decompressDCtx(single_, out, size, packed.data(), packed.size());
+        const std::size_t made =
+            ZSTD_decompressDCtx(single_, out, size, packed.data(), packed.size());
         if (ZSTD_isError(made) || made != size) {
             // Damage inside the piece: decode as far as the opening pass did.
             return CompressedSource::DecodePiece(fd, k, out, size, error);
@@ -219,15 +231,16 @@ public:
     }
     ~ZstdSource() override { ZSTD_freeDCtx(single_); }
 
-private:
+  private:
     ZSTD_DCtx* single_ = nullptr;  // for whole pieces
-    std::int64_t packedEnd_;  // the end of the last frame that decodes
+    std::int64_t packedEnd_;       // the end of the last frame that decodes
     std::unique_ptr<ZstdDecoder> decoder_;
 };
 
 }  // namespace
 
-std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path, std::string& error) {
+std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path,
+                                                 std::string& error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = path + ": cannot read its size";
@@ -239,12 +252,13 @@ std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path
     // The frames are independent: decode them on every usable processor, in file order.
     // Each decoder holds a frame's window (a few MiB): their number is bounded.
     constexpr int kMostSurveyThreads = 8;
-    const int workers =
-        std::max(1, std::min({UsableCpuCount(), kMostSurveyThreads, static_cast<int>(frames.size())}));
+    const int workers = std::max(
+        1, std::min({UsableCpuCount(), kMostSurveyThreads, static_cast<int>(frames.size())}));
     std::atomic<std::size_t> nextFrame{0};
     auto work = [&] {
         ZstdDecoder decoder;
-        for (std::size_t k; (k = nextFrame.fetch_add(1)) < frames.size();) SurveyFrame(fd, frames[k], decoder);
+        for (std::size_t k; (k = nextFrame.fetch_add(1)) < frames.size();)
+            SurveyFrame(fd, frames[k], decoder);
     };
     std::vector<std::thread> threads;
     for (int i = 1; i < workers; ++i) threads.emplace_back(work);
@@ -257,8 +271,10 @@ std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path
     std::int64_t packedEnd = 0;
     for (const Frame& frame : frames) {
         if (layout->textSize > 0 || frame.start > 0) {
-            if (layout->points.back().textOffset == layout->textSize) layout->points.back().packedOffset = frame.start;
-            else layout->points.push_back(AccessPoint{layout->textSize, frame.start, 0, true, {}});
+            if (layout->points.back().textOffset == layout->textSize)
+                layout->points.back().packedOffset = frame.start;
+            else
+                layout->points.push_back(AccessPoint{layout->textSize, frame.start, 0, true, {}});
         }
         layout->textSize += frame.textSize;
         packedEnd = frame.end;
@@ -273,8 +289,10 @@ std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path
         return nullptr;
     }
     if (frames.size() == 1 && layout->textSize > kSlowSingleFrameText) {
-        layout->notice = path + " is a single zstd frame: each game is read by decompressing from the "
-                                "start of the file, which may be slow (pzstd makes files that open faster)";
+        layout->notice =
+            path +
+            " is a single zstd frame: each game is read by decompressing from the "
+            "start of the file, which may be slow (pzstd makes files that open faster)";
     }
     return std::make_unique<ZstdSource>(std::move(layout), path, packedEnd);
 }

@@ -17,9 +17,11 @@ inline std::string NumberedGames(int count) {
     std::string text;
     for (int n = 1; n <= count; ++n) {
         const std::string k = std::to_string(n);
-        text += "[Event \"Game " + k + "\"]\n[White \"Player " + std::to_string(std::int64_t{n} * 7919 % 100003) +
-                "\"]\n[Black \"Player " + std::to_string(std::int64_t{n} * 104729 % 99991) + "\"]\n[Result \"1-0\"]\n\n";
-        text += "1. e4 e5 2. Nf3 {note " + k + "} Nc6 3. Bb5 a6 " + std::to_string(n % 97) + "... 1-0\n\n";
+        text += "[Event \"Game " + k + "\"]\n[White \"Player " +
+                std::to_string(std::int64_t{n} * 7919 % 100003) + "\"]\n[Black \"Player " +
+                std::to_string(std::int64_t{n} * 104729 % 99991) + "\"]\n[Result \"1-0\"]\n\n";
+        text += "1. e4 e5 2. Nf3 {note " + k + "} Nc6 3. Bb5 a6 " + std::to_string(n % 97) +
+                "... 1-0\n\n";
     }
     return text;
 }
@@ -44,7 +46,8 @@ inline std::string ZstdFrames(const std::string& text, std::size_t frameText) {
 // The text as one gzip member.
 inline std::string Gzip(const std::string& text) {
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib");
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib");
     std::string out(deflateBound(&z, text.size()), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     z.avail_in = static_cast<uInt>(text.size());

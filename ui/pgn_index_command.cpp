@@ -103,7 +103,8 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     }
     WindowModeSwitch();
     // A stopped run says how far it got; a compressed file may have something to say once.
-    if (!indexing.message.empty()) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
+    if (!indexing.message.empty())
+        forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
     if (loadFirstGame) {
         if (Viewer.hscPGNGame.Value() != 1)
             Viewer.hscPGNGame.SetValue(1);

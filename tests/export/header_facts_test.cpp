@@ -18,9 +18,10 @@ namespace {
 
 // The fields side by side, for a readable failure.
 std::string Shown(const GameFacts& f) {
-    return "White=" + std::string(f.White) + " Black=" + std::string(f.Black) + " ECO=" + std::string(f.ECO) +
-           " Date=" + std::string(f.Date) + " WhiteElo=" + std::string(f.WhiteELO) +
-           " BlackElo=" + std::string(f.BlackELO) + " Result=" + std::to_string(static_cast<int>(f.Result));
+    return "White=" + std::string(f.White) + " Black=" + std::string(f.Black) +
+           " ECO=" + std::string(f.ECO) + " Date=" + std::string(f.Date) +
+           " WhiteElo=" + std::string(f.WhiteELO) + " BlackElo=" + std::string(f.BlackELO) +
+           " Result=" + std::to_string(static_cast<int>(f.Result));
 }
 
 std::string FactsFromWholeHeader(const std::vector<std::string>& lines) {
@@ -36,14 +37,18 @@ std::string FactsInPlace(const std::vector<std::string>& lines) {
 
 TEST(HeaderFactsInPlace, AgreeWithTheWholeHeaderOnAwkwardLines) {
     const std::vector<std::vector<std::string>> games = {
-        {"[White \"Carlsen, Magnus\"]", "[Black \"Nakamura\"]", "[Result \"1-0\"]", "", "1. e4 1-0"},
-        {"[white \"lower\"]", "[BLACK \"UPPER\"]", "[WhiteELO \"2700\"]", "[BlackElo \"2650\"]", "", "1. d4 *"},
+        {"[White \"Carlsen, Magnus\"]", "[Black \"Nakamura\"]", "[Result \"1-0\"]", "",
+         "1. e4 1-0"},
+        {"[white \"lower\"]", "[BLACK \"UPPER\"]", "[WhiteELO \"2700\"]", "[BlackElo \"2650\"]", "",
+         "1. d4 *"},
         {"[White \"Esc \\\"aped\\\" \\\\ name\"]", "[Black \"\"Barnet\"\"]", "", "1. c4 *"},
         {"[White \"No closing quote]", "[Black Unquoted value]", "[Date \"2024.01.01\" ]", "", "*"},
-        {"[White \"First\"]", "[White \"Second wins\"]", "[Result \"0-1\"]", "[Result \"1/2-1/2\"]", "", "*"},
+        {"[White \"First\"]", "[White \"Second wins\"]", "[Result \"0-1\"]", "[Result \"1/2-1/2\"]",
+         "", "*"},
         {"%escape first", "[White \"After escape\"]", "% another", "[ECO \"B90\"]", "", "*"},
         {"1. e4 e5 {no header} *"},
-        {"[White: \"Colon\"]", "[ White \"Spaces\" ]", "[Eco \"A00\"]", "[Whiteelo \"x\"]", "", "*"},
+        {"[White: \"Colon\"]", "[ White \"Spaces\" ]", "[Eco \"A00\"]", "[Whiteelo \"x\"]", "",
+         "*"},
         {"[White \"Ends in escape\\\"]", "[Black \"trailing \\\\\"]", "", "*"},
         {"[Event \"Only\"]", "[White \"Moves follow directly\"]", "1. e4 *"},
         {"[White \"\xC3\xA9lise\"]", "[Black \"\xE9\"]", "[Whit\xE9 \"not white\"]", "", "*"},
@@ -60,7 +65,8 @@ TEST(HeaderFactsInPlace, AgreeWithTheWholeHeaderOnEveryCorpusGame) {
     std::string error;
     ASSERT_TRUE(dir.Create(error)) << error;
     std::int64_t compared = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
         if (entry.path().extension() != ".pgn") continue;
         SCOPED_TRACE(entry.path().filename().string());
         platform::ByteFile pgnFile;

@@ -18,7 +18,7 @@ struct Indexed {
 };
 
 class CompressedIndexTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(dir_.Create(error)) << error;
@@ -56,7 +56,8 @@ TEST_F(CompressedIndexTest, CompressedFilesIndexAndReadAsThePlainOne) {
         IndexBytes(c.name, c.bytes, packed);
         EXPECT_EQ(packed.result.gameCount, 20000);
         EXPECT_EQ(packed.result.notice, "");
-        for (std::int64_t n : {20000, 1, 9999, 2, 15000}) EXPECT_EQ(Game(packed, n), Game(plain, n)) << "game " << n;
+        for (std::int64_t n : {20000, 1, 9999, 2, 15000})
+            EXPECT_EQ(Game(packed, n), Game(plain, n)) << "game " << n;
     }
 }
 
@@ -81,7 +82,8 @@ TEST_F(CompressedIndexTest, DamagedDataIsIndexedUpToTheGameItCutShort) {
         const std::string& notice = packed.result.notice;
         EXPECT_NE(notice.find(dir_.FilePath(c.name)), std::string::npos) << notice;
         EXPECT_NE(notice.find("truncated"), std::string::npos) << notice;
-        EXPECT_NE(notice.find("reading stopped in game " + std::to_string(games) + ","), std::string::npos)
+        EXPECT_NE(notice.find("reading stopped in game " + std::to_string(games) + ","),
+                  std::string::npos)
             << notice;
         // The games before it are whole.
         EXPECT_EQ(Game(packed, 1), Game(plain, 1));
@@ -94,7 +96,8 @@ TEST_F(CompressedIndexTest, ALargeSingleFrameIsNamedAsSlowToReadOnce) {
     const std::string text = testfiles::NumberedGames(300000);
     Indexed one;
     IndexBytes("one.pgn.zst", testfiles::ZstdFrames(text, text.size()), one);
-    EXPECT_NE(one.result.notice.find(dir_.FilePath("one.pgn.zst")), std::string::npos) << one.result.notice;
+    EXPECT_NE(one.result.notice.find(dir_.FilePath("one.pgn.zst")), std::string::npos)
+        << one.result.notice;
     EXPECT_NE(one.result.notice.find("single zstd frame"), std::string::npos) << one.result.notice;
     Indexed frames;
     IndexBytes("frames.pgn.zst", testfiles::ZstdFrames(text, 4 << 20), frames);

@@ -398,14 +398,16 @@ TEST(GameLoader, LoadingAGameReadsWhatItSpansInOneRead) {
     std::ofstream(path, std::ios::binary) << text;
     Opened file(path);
     ASSERT_EQ(file.indexed.gameCount, 1001);
-    const std::int64_t callsBefore = file.pgnFile.ReadCalls(), bytesBefore = file.pgnFile.BytesAsked();
+    const std::int64_t callsBefore = file.pgnFile.ReadCalls(),
+                       bytesBefore = file.pgnFile.BytesAsked();
     for (std::int64_t n = 1; n <= 1001; ++n) {
         const LoadedGame game = file.Load(n);
         ASSERT_TRUE(game.messages.empty()) << n << ": " << game.messages.front();
         ASSERT_EQ(game.record.GameNumber, n);
     }
     EXPECT_EQ(file.pgnFile.ReadCalls() - callsBefore, 1001);
-    EXPECT_LE(file.pgnFile.BytesAsked() - bytesBefore, static_cast<std::int64_t>(text.size()) + 2 * 1001);
+    EXPECT_LE(file.pgnFile.BytesAsked() - bytesBefore,
+              static_cast<std::int64_t>(text.size()) + 2 * 1001);
     EXPECT_EQ(file.Load(1001).model.Movetext().substr(0, 7), "1. d4 *");
 }
 

@@ -14,7 +14,7 @@ using platform::ByteFile;
 using platform::Compression;
 
 class CompressedFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(dir_.Create(error)) << error;
@@ -57,8 +57,8 @@ TEST_F(CompressedFileTest, EveryKindReadsAsItsTextAtAnyPositionInAnyOrder) {
     };
     const std::int64_t size = static_cast<std::int64_t>(text.size());
     // Forward, backward, across frame and access-point boundaries, at the very end.
-    const std::vector<std::int64_t> offsets = {0, 5, size - 100, 1 << 20, (1 << 20) - 3, 7 << 20, 3, size / 2,
-                                               size - 1, (9 << 20) + 17};
+    const std::vector<std::int64_t> offsets = {0,       5, size - 100, 1 << 20,  (1 << 20) - 3,
+                                               7 << 20, 3, size / 2,   size - 1, (9 << 20) + 17};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ByteFile file;
@@ -70,13 +70,15 @@ TEST_F(CompressedFileTest, EveryKindReadsAsItsTextAtAnyPositionInAnyOrder) {
         // Reading game n starts near it: at its frame, or at a gzip point every few MiB.
         EXPECT_GE(file.AccessPointCount(), c.leastPoints);
         for (std::int64_t at : offsets) {
-            EXPECT_EQ(Read(file, at, 70000), text.substr(static_cast<std::size_t>(at), 70000)) << "at " << at;
+            EXPECT_EQ(Read(file, at, 70000), text.substr(static_cast<std::size_t>(at), 70000))
+                << "at " << at;
         }
         EXPECT_EQ(Read(file, size, 10), "");
         // A second handle reads on its own, without disturbing the first one's place.
         ByteFile other;
         ASSERT_TRUE(file.Duplicate(other)) << file.LastError();
-        EXPECT_EQ(Read(other, size / 3, 1000), text.substr(static_cast<std::size_t>(size / 3), 1000));
+        EXPECT_EQ(Read(other, size / 3, 1000),
+                  text.substr(static_cast<std::size_t>(size / 3), 1000));
         EXPECT_EQ(Read(file, 10, 1000), text.substr(10, 1000));
     }
 }
@@ -86,7 +88,8 @@ TEST_F(CompressedFileTest, EveryKindReadsAsItsTextAtAnyPositionInAnyOrder) {
 TEST_F(CompressedFileTest, HandlesOnOtherThreadsReadTheSameTextAtOnce) {
     const std::string& text = BigText();
     const std::vector<std::pair<const char*, std::string>> files = {
-        {"frames.zst", testfiles::ZstdFrames(text, 512 << 10)}, {"member.gz", testfiles::Gzip(text)}};
+        {"frames.zst", testfiles::ZstdFrames(text, 512 << 10)},
+        {"member.gz", testfiles::Gzip(text)}};
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         ByteFile file;
@@ -101,9 +104,11 @@ TEST_F(CompressedFileTest, HandlesOnOtherThreadsReadTheSameTextAtOnce) {
                 // Each thread takes every fourth stretch of 300 KiB, in file order.
                 constexpr std::int64_t kStretch = 300 << 10;
                 std::string got(kStretch, '\0');
-                for (std::int64_t at = t * kStretch; at < static_cast<std::int64_t>(text.size()); at += kThreads * kStretch) {
+                for (std::int64_t at = t * kStretch; at < static_cast<std::int64_t>(text.size());
+                     at += kThreads * kStretch) {
                     const std::int64_t n = handles[t].ReadAt(at, got.data(), got.size());
-                    if (n < 0 || got.compare(0, static_cast<std::size_t>(n), text, static_cast<std::size_t>(at),
+                    if (n < 0 || got.compare(0, static_cast<std::size_t>(n), text,
+                                             static_cast<std::size_t>(at),
                                              static_cast<std::size_t>(n)) != 0) {
                         ++mismatches[t];
                     }

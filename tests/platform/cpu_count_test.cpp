@@ -10,20 +10,24 @@ namespace {
 
 // Sets an environment variable for the test's span.
 class ScopedEnvironment {
-public:
+  public:
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
         const char* old = std::getenv(name);
         had_ = old != nullptr;
         if (had_) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnvironment() {
-        if (had_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     bool had_ = false;
     std::string old_;
@@ -53,10 +57,12 @@ TEST(UsableCpuCount, TheEnvironmentSetsTheCountWhenItIsANumberInRange) {
     const struct {
         const char* value;
         int expected;  // 0: the affinity mask's count
-    } cases[] = {{"3", 3}, {"1", 1}, {"1024", 1024}, {"0", 0}, {"1025", 0}, {"-2", 0}, {"4x", 0}, {"", 0}};
+    } cases[] = {{"3", 3},    {"1", 1},  {"1024", 1024}, {"0", 0},
+                 {"1025", 0}, {"-2", 0}, {"4x", 0},      {"", 0}};
     for (const auto& c : cases) {
         ScopedEnvironment set("ANNOTRIX_WORKERS", c.value);
-        EXPECT_EQ(platform::UsableCpuCount(), c.expected ? c.expected : CPU_COUNT(&all)) << "'" << c.value << "'";
+        EXPECT_EQ(platform::UsableCpuCount(), c.expected ? c.expected : CPU_COUNT(&all))
+            << "'" << c.value << "'";
     }
 }
 

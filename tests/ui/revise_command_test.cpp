@@ -1,11 +1,12 @@
 // File > Revise PGN File from the window, headless: the question, the file written with the
 // shown game replaced and the others untouched, the game shown again, the success signal.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
@@ -306,7 +307,9 @@ struct CompressedReviseTest : MainWindowFixture {
         EXPECT_EQ(now.str(), bytes);
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             const std::string file = entry.path().filename().string();
-            EXPECT_TRUE(file.find(".TMP") == std::string::npos && file.find(".BAK") == std::string::npos) << file;
+            EXPECT_TRUE(file.find(".TMP") == std::string::npos &&
+                        file.find(".BAK") == std::string::npos)
+                << file;
         }
         // The edit is still there to be exported.
         EXPECT_EQ(window->Header.txtWhite.Text(), "New");
