@@ -22,7 +22,8 @@ inline std::string CorpusDir() {
     return here.substr(0, here.rfind('/')) + "/../../shared/corpus";
 }
 
-// ANNOTRIX_BENCH_THREADS: how many threads a batch uses (0 or unset: one per core).
+// ANNOTRIX_BENCH_THREADS: how many threads a batch uses (0 or unset: the program's own count,
+// platform::UsableCpuCount).
 inline int BatchThreadsWanted() {
     const char* env = std::getenv("ANNOTRIX_BENCH_THREADS");
     return env != nullptr ? std::atoi(env) : 0;

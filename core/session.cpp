@@ -162,7 +162,10 @@ FileIndexing Session::IndexPgnFile(pgn::IndexOptions options) {
     state_.PgnGameCount = result.gameCount;
     state_.PgnIndexedStamp = result.stamp;
     out.browsing = true;
-    if (result.stopped) out.message = result.message;
+    if (result.stopped)
+        out.message = result.message;
+    else
+        out.message = result.notice;
     out.backupNotice = pgn::UnfinishedBackupNotice(path, state_.PgnFile);
     return out;
 }
@@ -177,6 +180,12 @@ bool Session::EnteredGameHasMoves() const {
 
 bool Session::RevisionPossible() const {
     return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && state_.PgnGameCount >= 1;
+}
+
+std::string Session::RevisionRefusal() const {
+    if (RevisionPossible() && state_.PgnFile.IsCompressed())
+        return pgn::CompressedRevisionMessage(state_.PgnSourceFile);
+    return {};
 }
 
 pgn::RevisionResult Session::ReviseShownGame() {

@@ -77,7 +77,9 @@ std::string NoGamesMessage(const std::string& path);
 struct FileIndexing {
     bool browsing = false;  // the file holds games: PGN mode, the file and its index open
     bool stopped = false;   // the progress callback stopped it: `message` says how far
-    std::string message;    // why nothing can be browsed, or how far a stopped run got
+    // Why nothing can be browsed, how far a stopped run got, or what a compressed file's
+    // reading has to tell (damage that cut its text short, a file slow to read games from).
+    std::string message;
     std::string backupNotice;  // a backup beside the file that a revision did not finish
 };
 
@@ -130,6 +132,8 @@ public:
 
     // Whether a game of an open, indexed PGN file is there to be revised.
     bool RevisionPossible() const;
+    // Empty, or why the open PGN file can be read but never revised (it is compressed).
+    std::string RevisionRefusal() const;
     // Replaces the shown game in the open PGN file by the game as its model writes it (see
     // pgn::RevisePgnFile): what the user did not change stays byte for byte. The file is not
     // indexed again here; after a success the model counts as unedited.

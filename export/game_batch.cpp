@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "export/header_facts.h"
 #include "pgn/game_text.h"
 
 namespace exporting {
@@ -111,6 +112,18 @@ void GameTester::Test(const std::vector<std::string>& lines, TestedGame& out) {
         facts.LastPly = out.game.replay.LastPly;
         facts.PositionFound = check && check->Found();
         out.matches = GameMatchesCriteria(criteria_, facts);
+    } else if (!criteria_.MovesOn) {
+        // Only tags are read: tested where they stand; a game that matches is read whole
+        // for whoever writes it.
+        out.scoreError = false;
+        out.matches = GameMatchesCriteria(criteria_, HeaderFactsInPlace(lines, spill_));
+        out.game = pgn::LoadedGame{};
+        out.game.ok = true;
+        if (out.matches) {
+            pgn::GameText text = pgn::SplitGameLines(lines);
+            out.game.header = std::move(text.header);
+            out.game.movetext = std::move(text.movetext);
+        }
     } else {
         pgn::GameText text = pgn::SplitGameLines(lines);
         out.game = pgn::LoadedGame{};

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "pgn/discard_position_store.h"
 #include "export/game_matcher.h"
+#include "export/header_facts.h"
 #include "export/multiple_export.h"
 #include "export/selection_criteria.h"
+#include "pgn/discard_position_store.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
 #include "pgn/line_reader.h"
@@ -76,6 +77,7 @@ public:
 
 private:
     const SelectionCriteria& criteria_;
+    HeaderSpill spill_;
     position::PositionBuffers buffers_;
     pgn::DiscardPositionStore store_;
 };

@@ -1,6 +1,6 @@
 #include "export/game_matcher.h"
 
-#include "platform/ascii_text.h"
+#include <algorithm>
 
 namespace exporting {
 
@@ -8,9 +8,15 @@ namespace {
 
 using pgn::ResultOption;
 
-// The first `n` bytes of `name` in upper case (all of it when shorter).
-std::string Beginning(std::string_view name, std::size_t n) {
-    return platform::UpperAscii(name.substr(0, n));
+// Whether the first `n` bytes of `name` (all of it when shorter), in upper case, are `upper`:
+// compared in place, as this runs for every game of a batch.
+bool BeginsAs(std::string_view name, std::size_t n, std::string_view upper) {
+    if (std::min(name.size(), n) != upper.size()) return false;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        const char c = name[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+    }
+    return true;
 }
 
 bool ResultMatches(ResultChoice choice, ResultOption shown) {
@@ -31,14 +37,14 @@ bool PlayerMatches(const SelectionCriteria& c, const GameFacts& game) {
     const std::size_t n = c.PlayerName.size();
     const std::size_t m = c.OpponentName.size();
     int side = 0;  // 1 the player is White, 2 Black; found on both sides counts as Black
-    std::string opponent;
-    if (Beginning(game.White, n) == c.PlayerName) {
+    std::string_view opponent;
+    if (BeginsAs(game.White, n, c.PlayerName)) {
         side = 1;
-        opponent = Beginning(game.Black, m);
+        opponent = game.Black;
     }
-    if (Beginning(game.Black, n) == c.PlayerName) {
+    if (BeginsAs(game.Black, n, c.PlayerName)) {
         side = 2;
-        opponent = Beginning(game.White, m);
+        opponent = game.White;
     }
     switch (c.Colour) {
     case PlayerColour::Any: if (side == 0) return false; break;
@@ -55,7 +61,7 @@ bool PlayerMatches(const SelectionCriteria& c, const GameFacts& game) {
         if (game.Result != ResultOption::Draw && game.Result != ResultOption::NoResult) return false;
         break;
     }
-    return c.OpponentName.empty() || opponent == c.OpponentName;
+    return c.OpponentName.empty() || BeginsAs(opponent, m, c.OpponentName);
 }
 
 // Byte-wise comparison by character code; a text that begins a longer one sorts first.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "export/game_batch.h"
+#include "platform/cpu_count.h"
 
 namespace exporting {
 
@@ -144,7 +145,7 @@ private:
 
 int BatchThreads(int requested) {
     if (requested > 0) return requested;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return platform::UsableCpuCount();
 }
 
 std::string RunGamesInOrder(const platform::ByteFile& pgnFile, const platform::RecordFile& index,

@@ -596,7 +596,19 @@ std::string ScoreErrorQuestion(const std::vector<std::string>& scoreErrors) {
     return text;
 }
 
+std::string CompressedRevisionMessage(const std::string& pgnPath) {
+    return pgnPath +
+           " is a compressed file and cannot be revised; the game can be exported instead (File > "
+           "Export)";
+}
+
 RevisionResult RevisePgnFile(const RevisionRequest& request, platform::RevisionIo& io) {
+    // Rewriting a game inside compressed data would mean writing the whole file anew.
+    if (request.pgnFile && request.pgnFile->IsCompressed()) {
+        RevisionResult refused;
+        refused.message = CompressedRevisionMessage(request.pgnPath);
+        return refused;
+    }
     return Reviser(request, io).Run();
 }
 

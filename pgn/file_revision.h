@@ -70,6 +70,9 @@ struct RevisionResult {
     std::int64_t newSize = 0;  // bytes of the new PGN file
 };
 
+// Why a compressed PGN file is never revised (RevisePgnFile refuses it), naming it.
+std::string CompressedRevisionMessage(const std::string& pgnPath);
+
 // The bytes written in place of the revised game's lines: the game as its model writes it,
 // lines the user changed ending in the file's line end. The blank lines after the game are
 // kept as the file has them; an edited game that the next game followed directly gets one.

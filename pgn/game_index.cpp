@@ -156,12 +156,33 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
     }
     result.gameCount = gamesWritten;
     result.ok = true;
+    if (const std::string damage = pgnFile.Damage(); !damage.empty()) {
+        // The text ends where the damage begins: the last game indexed is the one cut short.
+        result.notice = damage + "; reading stopped in game " + std::to_string(gamesWritten);
+        if (gamesWritten > 1) result.notice += ", the games before it can be read";
+    } else {
+        result.notice = pgnFile.Notice();
+    }
     return result;
 }
 
-bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error, std::vector<PgnLineEnding>* endings, std::size_t maxBytes,
-                   bool* cut) {
+std::int64_t GameSpanBytes(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                           const GameIndexRecord& record) {
+    const std::int64_t first = record.FirstByte == 0 ? 1 : record.FirstByte;
+    std::int64_t end = pgnFile.Size() + 1;
+    if (record.GameNumber < index.RecordCount()) {
+        GameIndexRecord next;
+        std::string error;
+        if (!ReadGameIndexRecord(index, record.GameNumber + 1, next, error)) return 0;
+        end = next.FirstByte;
+    }
+    return end > first ? end - first : 0;
+}
+
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record,
+                   std::vector<std::string>& lines, std::string& error,
+                   std::vector<PgnLineEnding>* endings, std::size_t maxBytes, bool* cut,
+                   std::int64_t spanBytes) {
     lines.clear();
     if (endings) endings->clear();
     if (cut) *cut = false;
@@ -174,8 +195,14 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& rec
     };
     std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
     if (firstByte < 1 || record.LineCount < 1) return changed();
-    // Small games are the rule; a modest buffer keeps loading one game cheap.
-    PgnLineReader reader(pgnFile, firstByte, 64 * 1024);
+    // The game's own bytes, and one more: a CR that ends its span is told from a CR LF by the
+    // byte after it. Without a span, small games are the rule and a modest buffer fits most.
+    constexpr std::int64_t kUnknownSpanBuffer = 64 * 1024;
+    // A span with a long gap after the game is read in pieces, not held whole.
+    const std::int64_t buffer =
+        spanBytes > 0 ? std::min<std::int64_t>(spanBytes + 1, PgnLineReader::kDefaultBufferSize)
+                      : kUnknownSpanBuffer;
+    PgnLineReader reader(pgnFile, firstByte, static_cast<std::size_t>(buffer));
     if (firstByte > reader.EndByte()) return changed();
     PgnLine line{};
     for (std::int32_t i = 0; i < record.LineCount; ++i) {

@@ -58,6 +58,9 @@ struct IndexOptions {
 struct IndexResult {
     bool ok = false;        // false: nothing usable, `message` says why
     std::string message;    // the failure, or how far a stopped indexing got
+    // To be told once even when all went well: where damaged compressed data cut the text
+    // short (naming the game reading stopped in), or why reading a game may be slow.
+    std::string notice;
     bool stopped = false;   // the progress callback asked to stop
     std::int64_t gameCount = 0;
     PgnLineEnding lineEnding = kLineEndingNone;
@@ -76,10 +79,17 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 // With `endings`, also the line end that closed each line (none for the file's last line).
 // With `maxBytes`, no more than that many bytes of text are read: a game longer than that
 // gives its lines up to there, the last one cut at a blank where it has one, and `*cut` says
-// so.
-bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record, std::vector<std::string>& lines,
-                   std::string& error, std::vector<PgnLineEnding>* endings = nullptr,
-                   std::size_t maxBytes = 0, bool* cut = nullptr);
+// so. `spanBytes`, when known (GameSpanBytes), is how many bytes the game and the gap after it
+// take: the reading asks for those alone, in one read, instead of a fixed amount.
+bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record,
+                   std::vector<std::string>& lines, std::string& error,
+                   std::vector<PgnLineEnding>* endings = nullptr, std::size_t maxBytes = 0,
+                   bool* cut = nullptr, std::int64_t spanBytes = 0);
+
+// The bytes from game `record`'s first byte to the next game's (or to the end of the file for
+// the last game); 0 when the index does not tell.
+std::int64_t GameSpanBytes(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                           const GameIndexRecord& record);
 
 // Empty when the file still has the size and time it had when indexed; otherwise a message.
 std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,

@@ -167,7 +167,8 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
     std::vector<std::string> lines;
     std::vector<PgnLineEnding> endings;
     bool cut = false;
-    if (!ReadGameLines(pgnFile, record, lines, error, &endings, maxBytes, &cut)) {
+    if (!ReadGameLines(pgnFile, record, lines, error, &endings, maxBytes, &cut,
+                       GameSpanBytes(pgnFile, index, record))) {
         failed.record = record;
         failed.messages.push_back(error);
         return failed;

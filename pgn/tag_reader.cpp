@@ -49,7 +49,7 @@ std::string QuotedValue(std::string_view rest) {
 
 }  // namespace
 
-std::optional<TagPair> ReadTagLine(std::string_view line) {
+std::optional<TagView> ReadTagLineView(std::string_view line, std::string& spill) {
     if (!line.empty() && line.front() == '%') return std::nullopt;
     std::size_t bracket = line.find('[');
     std::size_t nameStart = bracket == std::string_view::npos ? 0 : bracket + 1;
@@ -74,16 +74,49 @@ std::optional<TagPair> ReadTagLine(std::string_view line) {
     if (colon != std::string_view::npos) name = Trim(name.substr(0, colon));
     if (name.empty()) return std::nullopt;
 
-    TagPair tag;
-    tag.Name = std::string(name);
+    TagView tag;
+    tag.Name = name;
     std::string_view rest = line.substr(valueStart);
     if (quoted) {
-        tag.Value = std::string(Trim(QuotedValue(rest)));
+        if (rest.find('\\') != std::string_view::npos) {
+            spill = QuotedValue(rest);
+            tag.Value = Trim(spill);
+        } else {
+            // Without escapes the value is a stretch of the line (see QuotedValue).
+            const std::size_t closing = rest.rfind(']');
+            std::size_t close = closing == std::string_view::npos || closing == 0
+                                    ? std::string_view::npos
+                                    : rest.rfind('"', closing - 1);
+            if (close == std::string_view::npos) close = rest.rfind('"');
+            if (close != std::string_view::npos)
+                rest = rest.substr(0, close);
+            else if (!rest.empty())
+                rest.remove_suffix(1);
+            tag.Value = Trim(rest);
+        }
     } else {
         if (!rest.empty()) rest.remove_suffix(1);
-        tag.Value = std::string(Trim(rest));
+        tag.Value = Trim(rest);
     }
     return tag;
+}
+
+std::optional<TagPair> ReadTagLine(std::string_view line) {
+    std::string spill;
+    const std::optional<TagView> view = ReadTagLineView(line, spill);
+    if (!view) return std::nullopt;
+    return TagPair{std::string(view->Name), std::string(view->Value)};
+}
+
+bool SameAsciiTagName(std::string_view name, std::string_view asciiName) {
+    if (name.size() != asciiName.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((name[i] | 0x20) != (asciiName[i] | 0x20)) return false;
+        // Only letters fold: "@" and "`" (and the like) differ by that bit too.
+        const char folded = static_cast<char>(name[i] | 0x20);
+        if (name[i] != asciiName[i] && (folded < 'a' || folded > 'z')) return false;
+    }
+    return true;
 }
 
 bool SameTagName(std::string_view a, std::string_view b) {

@@ -50,6 +50,18 @@ struct GameHeader {
 // name's start) and for an escape line starting with "%".
 std::optional<TagPair> ReadTagLine(std::string_view line);
 
+// The same cut without copies: the name as a view into the line, the value too unless it
+// holds an escape, in which case it is resolved into `spill` and the view points there.
+struct TagView {
+    std::string_view Name;
+    std::string_view Value;
+};
+std::optional<TagView> ReadTagLineView(std::string_view line, std::string& spill);
+
+// SameTagName for a name known to be ASCII (the names the header fields read), without the
+// locale's case tables: the bytes of other characters never equal an ASCII letter anyway.
+bool SameAsciiTagName(std::string_view name, std::string_view asciiName);
+
 // The option button selected by a Result value.
 ResultOption ResultOptionOf(std::string_view value);
 

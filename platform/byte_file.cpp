@@ -31,6 +31,7 @@ ByteFile::~ByteFile() { Close(); }
 ByteFile::ByteFile(ByteFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
+      compressed_(std::move(other.compressed_)),
       error_(std::move(other.error_)) {}
 
 ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
@@ -38,6 +39,7 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        compressed_ = std::move(other.compressed_);
         error_ = std::move(other.error_);
     }
     return *this;
@@ -54,6 +56,7 @@ bool ByteFile::Duplicate(ByteFile& out) const {
         return false;
     }
     out.fd_ = fd;
+    if (compressed_) out.compressed_ = compressed_->Clone();
     return true;
 }
 
@@ -71,12 +74,28 @@ bool ByteFile::Open(const std::string& path) {
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
+    unsigned char head[4] = {};
+    const std::int64_t got = PreadFull(fd_, head, sizeof head, 0);
+    if (got < 0) {
+        error_ = path + ": read error: " + std::strerror(errno);
+        Close();
+        return false;
+    }
+    const Compression kind = CompressionOf(head, static_cast<std::size_t>(got));
+    if (kind != Compression::None) {
+        compressed_ = CompressedSource::Open(fd_, path, kind, error_);
+        if (!compressed_) {
+            Close();
+            return false;
+        }
+    }
     return true;
 }
 
 void ByteFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    compressed_.reset();
 }
 
 bool ByteFile::Stamp(FileStamp& out) const {
@@ -90,6 +109,7 @@ bool ByteFile::Stamp(FileStamp& out) const {
 }
 
 std::int64_t ByteFile::Size() const {
+    if (compressed_) return compressed_->Layout().textSize;
     FileStamp s;
     return Stamp(s) ? s.size : 0;
 }
@@ -99,6 +119,9 @@ std::int64_t ByteFile::ReadAt(std::int64_t offset, void* buffer, std::size_t siz
         error_ = path_ + ": not open";
         return -1;
     }
+    ++readCalls_;
+    bytesAsked_ += static_cast<std::int64_t>(size);
+    if (compressed_) return compressed_->ReadAt(fd_, offset, buffer, size, error_);
     std::int64_t got = PreadFull(fd_, buffer, size, static_cast<off_t>(offset));
     if (got < 0) error_ = path_ + ": read error: " + std::strerror(errno);
     return got;

@@ -1,9 +1,14 @@
 #pragma once
-// Read-only byte access to a file at explicit positions (pread), for the PGN file.
+// Read-only byte access to a file at explicit positions (pread), for the PGN file. A zstd or
+// gzip file (told by its first bytes) reads as the text it holds: positions, sizes and reads
+// are those of the unpacked text.
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/compressed_source.h"
 
 namespace platform {
 
@@ -33,19 +38,45 @@ public:
 
     // Opens an existing regular file for reading, never waiting on a FIFO or a device. A
     // missing file, a directory, anything else that is not a regular file or a file without
-    // read permission fails with a message naming the file and the reason.
+    // read permission fails with a message naming the file and the reason. A compressed
+    // file is decoded once here to learn its layout; one whose data is damaged opens with
+    // the text before the damage (see Damage()).
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
-    // The open file's stamp now (false on a stat failure).
+    // The open file's stamp now (false on a stat failure); for a compressed file that of
+    // the file on disk.
     bool Stamp(FileStamp& out) const;
+    // The size of the text: of the file, or what a compressed file decodes to.
     std::int64_t Size() const;
+
+    bool IsCompressed() const { return compressed_ != nullptr; }
+    Compression Kind() const {
+        return compressed_ ? compressed_->Layout().kind : Compression::None;
+    }
+    // Why a compressed file's text ends before its data does (empty when it does not).
+    std::string Damage() const {
+        return compressed_ ? compressed_->Layout().damage : std::string();
+    }
+    // The places a compressed file's decoding can start at (0 for a plain file).
+    std::size_t AccessPointCount() const {
+        return compressed_ ? compressed_->Layout().points.size() : 0;
+    }
+    // What the user should know once about reading this file (empty for most files).
+    std::string Notice() const {
+        return compressed_ ? compressed_->Layout().notice : std::string();
+    }
 
     // Reads up to `size` bytes at 0-based `offset`; fewer only at the end of the file.
     // Returns the count read, or -1 on a read error (message in LastError()).
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
+
+    // How many reads this handle made and how many bytes they asked for, to see what a
+    // caller costs.
+    std::int64_t ReadCalls() const { return readCalls_; }
+    std::int64_t BytesAsked() const { return bytesAsked_; }
 
     const std::string& LastError() const { return error_; }
     // A second handle on the same open file (not reopened by name), with its own error text,
@@ -55,7 +86,12 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
+    // A compressed file's decoder; each handle has its own, so reads are as independent as
+    // those of a plain file.
+    std::unique_ptr<CompressedSource> compressed_;
     mutable std::string error_;
+    mutable std::int64_t readCalls_ = 0;
+    mutable std::int64_t bytesAsked_ = 0;
 };
 
 }  // namespace platform

@@ -19,6 +19,8 @@ bool IndexPgnForTool(const std::string& path, IndexedPgn& out) {
         std::fprintf(stderr, "annotrix-tool: %s\n", out.indexed.message.c_str());
         return false;
     }
+    if (!out.indexed.notice.empty())
+        std::fprintf(stderr, "annotrix-tool: %s\n", out.indexed.notice.c_str());
     return true;
 }
 

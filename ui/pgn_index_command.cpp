@@ -102,7 +102,10 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         Viewer.hscPGNGame.SetMin(1);
     }
     WindowModeSwitch();
-    if (indexing.stopped) forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
+    // A stopped run says how far it got; a compressed file may have something to say once;
+    // so does a backup a revision left beside the file.
+    if (!indexing.message.empty())
+        forms::MsgBox(indexing.message, forms::kMbOkOnly, Annotrix.Caption());
     if (!indexing.backupNotice.empty()) {
         forms::MsgBox(indexing.backupNotice, forms::kMbOkOnly, Annotrix.Caption());
     }

@@ -33,6 +33,11 @@ void MainWindow::OnFileRevise() {
         forms::MsgBox(kNoFileToRevise, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
+    // A compressed file is only read: nothing is asked and nothing written.
+    if (const std::string refusal = session_.RevisionRefusal(); !refusal.empty()) {
+        forms::MsgBox(refusal, forms::kMbOkOnly, Annotrix.Caption());
+        return;
+    }
     const int answer = forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel);
     if (answer == forms::kIdYes) RevisePgnFileFromWindow();
     lblMsg.SetCaption("");
@@ -71,6 +76,10 @@ bool MainWindow::RevisePgnFileFromWindow() {
     // no game of a file to replace.
     if (!RevisionPossible()) {
         forms::MsgBox(kNoFileToRevise, forms::kMbOkOnly, Annotrix.Caption());
+        return false;
+    }
+    if (const std::string refusal = session_.RevisionRefusal(); !refusal.empty()) {
+        forms::MsgBox(refusal, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
     int caret = 0;

@@ -380,3 +380,38 @@ TEST(GameLoader, SlowWholeCorpusReplays) {
 
 }  // namespace
 }  // namespace pgn
+
+namespace pgn {
+namespace {
+
+// Showing a game reads the bytes the index says it spans, once: loading every game of a file
+// of short games reads the file about once, not a fixed buffer per game.
+TEST(GameLoader, LoadingAGameReadsWhatItSpansInOneRead) {
+    platform::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(dir.Create(error)) << error;
+    const std::string path = dir.FilePath("short.pgn");
+    std::string text;
+    for (int n = 1; n <= 1000; ++n) {
+        text += "[Event \"" + std::to_string(n) + "\"]\r\n\r\n1. e4 e5 2. Nf3 *\r\n\r\n";
+        if (n % 10 == 0) text += "\r\n\r\n";  // gaps of their own between some games
+    }
+    text += "[Event \"last\"]\r\n\r\n1. d4 *";  // no line end at the end of the file
+    std::ofstream(path, std::ios::binary) << text;
+    Opened file(path);
+    ASSERT_EQ(file.indexed.gameCount, 1001);
+    const std::int64_t callsBefore = file.pgnFile.ReadCalls(),
+                       bytesBefore = file.pgnFile.BytesAsked();
+    for (std::int64_t n = 1; n <= 1001; ++n) {
+        const LoadedGame game = file.Load(n);
+        ASSERT_TRUE(game.messages.empty()) << n << ": " << game.messages.front();
+        ASSERT_EQ(game.record.GameNumber, n);
+    }
+    EXPECT_EQ(file.pgnFile.ReadCalls() - callsBefore, 1001);
+    EXPECT_LE(file.pgnFile.BytesAsked() - bytesBefore,
+              static_cast<std::int64_t>(text.size()) + 2 * 1001);
+    EXPECT_EQ(file.Load(1001).model.Movetext().substr(0, 7), "1. d4 *");
+}
+
+}  // namespace
+}  // namespace pgn

@@ -1,13 +1,16 @@
 // File > Revise PGN File from the window, headless: the question, the file written with the
 // shown game replaced and the others untouched, the game shown again, the success signal.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
+#include "tests/compressed_test_files.h"
 
 namespace ui::testing {
 namespace {
@@ -265,6 +268,60 @@ TEST_F(CommentEditTest, ACommentTypedIntoTheAnnotationFrameIsRevisedIntoTheFile)
     // Shown again from the file, the frame holds the new comment.
     EXPECT_EQ(window->txtAnnot.Text(), "Start note EDITED");
     EXPECT_FALSE(window->ShownGameEdited());
+}
+
+}  // namespace
+}  // namespace ui::testing
+
+namespace ui::testing {
+namespace {
+
+// A compressed file is read like any other, but Ctrl+R only says that it cannot be revised
+// and that the game can be exported: nothing is asked and nothing is written.
+struct CompressedReviseTest : MainWindowFixture {
+    const std::string text = std::string(kGamesBefore) + kGame2 + kGap + kGamesAfter;
+
+    void ExpectRefusal(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.FilePath(name);
+        testfiles::WriteFile(path, bytes);
+        Open();
+        ASSERT_TRUE(window->OpenPgnFile(path));
+        ASSERT_EQ(state.PgnGameCount, 3);
+        window->Viewer.hscPGNGame.SetValue(2);
+        EXPECT_EQ(window->Header.txtWhite.Text(), "Old");
+        window->Header.txtWhite.SetText("New");
+        const std::size_t shown = backend.Boxes().size();
+        backend.PushBoxAnswer(forms::kIdOk);
+        backend.PushCtrl('r');
+        Play();
+
+        ASSERT_EQ(backend.Boxes().size(), shown + 1);
+        const std::string& said = backend.Boxes().back().text;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find("compressed"), std::string::npos) << said;
+        EXPECT_NE(said.find("exported"), std::string::npos) << said;
+        EXPECT_EQ(backend.Boxes().back().kind, forms::kMbOkOnly);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream now;
+        now << in.rdbuf();
+        EXPECT_EQ(now.str(), bytes);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            const std::string file = entry.path().filename().string();
+            EXPECT_TRUE(file.find(".TMP") == std::string::npos &&
+                        file.find(".BAK") == std::string::npos)
+                << file;
+        }
+        // The edit is still there to be exported.
+        EXPECT_EQ(window->Header.txtWhite.Text(), "New");
+    }
+};
+
+TEST_F(CompressedReviseTest, CtrlROnAGzipFileSaysItIsCompressedAndWritesNothing) {
+    ExpectRefusal("games.pgn.gz", testfiles::Gzip(text));
+}
+
+TEST_F(CompressedReviseTest, CtrlROnAZstdFileSaysItIsCompressedAndWritesNothing) {
+    ExpectRefusal("games.pgn.zst", testfiles::ZstdFrames(text, 40));
 }
 
 }  // namespace

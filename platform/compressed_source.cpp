@@ -1,0 +1,105 @@
+#include "platform/compressed_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/chunk_cache.h"
+
+namespace platform {
+
+Compression CompressionOf(const unsigned char* head, std::size_t size) {
+    if (size >= 4 && head[0] == 0x28 && head[1] == 0xB5 && head[2] == 0x2F && head[3] == 0xFD)
+        return Compression::Zstd;
+    // A skippable zstd frame (magic 0x184D2A50..5F, little-endian) opens a pzstd file.
+    if (size >= 4 && (head[0] & 0xF0) == 0x50 && head[1] == 0x2A && head[2] == 0x4D &&
+        head[3] == 0x18)
+        return Compression::Zstd;
+    if (size >= 3 && head[0] == 0x1F && head[1] == 0x8B && head[2] == 8) return Compression::Gzip;
+    return Compression::None;
+}
+
+const char* CompressionName(Compression kind) {
+    switch (kind) {
+        case Compression::Zstd:
+            return "zstd";
+        case Compression::Gzip:
+            return "gzip";
+        default:
+            return "plain";
+    }
+}
+
+CompressedSource::~CompressedSource() = default;
+
+std::unique_ptr<CompressedSource> CompressedSource::Open(int fd, const std::string& path,
+                                                         Compression kind, std::string& error) {
+    std::unique_ptr<CompressedSource> source;
+    if (kind == Compression::Zstd)
+        source = OpenZstdSource(fd, path, error);
+    else if (kind == Compression::Gzip)
+        source = OpenGzipSource(fd, path, error);
+    else
+        error = path + ": not a compressed file";
+    if (source) source->cache_ = ChunkCache::For(fd, *source);
+    return source;
+}
+
+std::unique_ptr<CompressedSource> CompressedSource::Clone() const {
+    std::unique_ptr<CompressedSource> copy = MakeDecoder();
+    copy->cache_ = cache_;
+    return copy;
+}
+
+std::int64_t CompressedSource::ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
+                                      std::string& error) {
+    const CompressedLayout& layout = *layout_;
+    if (offset < 0) offset = 0;
+    if (offset >= layout.textSize || size == 0) return 0;
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(size), layout.textSize - offset));
+    if (!cache_) return ReadForward(fd, offset, static_cast<unsigned char*>(buffer), wanted, error);
+    // From the decoded pieces, one piece after the other.
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < wanted) {
+        const std::int64_t at = offset + static_cast<std::int64_t>(done);
+        auto after =
+            std::upper_bound(layout.points.begin(), layout.points.end(), at,
+                             [](std::int64_t a, const AccessPoint& p) { return a < p.textOffset; });
+        const std::size_t k = static_cast<std::size_t>(std::prev(after) - layout.points.begin());
+        const ChunkCache::Chunk chunk = cache_->Get(k, error);
+        if (!chunk) return -1;
+        const std::size_t from = static_cast<std::size_t>(at - layout.points[k].textOffset);
+        const std::size_t n = std::min(wanted - done, chunk->size() - from);
+        std::memcpy(out + done, chunk->data() + from, n);
+        done += n;
+    }
+    return static_cast<std::int64_t>(wanted);
+}
+
+std::int64_t CompressedSource::ReadForward(int fd, std::int64_t offset, unsigned char* buffer,
+                                           std::size_t wanted, std::string& error) {
+    const CompressedLayout& layout = *layout_;
+    // The nearest point at or before the offset; going on from the cursor is cheaper when it
+    // lies between that point and the offset.
+    auto after =
+        std::upper_bound(layout.points.begin(), layout.points.end(), offset,
+                         [](std::int64_t at, const AccessPoint& p) { return at < p.textOffset; });
+    const AccessPoint& point = *std::prev(after);
+    if (!positioned_ || cursor_ > offset || cursor_ < point.textOffset) {
+        positioned_ = false;
+        if (!Restart(fd, point, error)) return -1;
+        positioned_ = true;
+        cursor_ = point.textOffset;
+    }
+    positioned_ = false;  // until the decoding below succeeds
+    if (cursor_ < offset &&
+        !Produce(fd, nullptr, static_cast<std::size_t>(offset - cursor_), error))
+        return -1;
+    if (!Produce(fd, buffer, wanted, error)) return -1;
+    cursor_ = offset + static_cast<std::int64_t>(wanted);
+    positioned_ = true;
+    return static_cast<std::int64_t>(wanted);
+}
+
+}  // namespace platform

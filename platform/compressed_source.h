@@ -1,0 +1,98 @@
+#pragma once
+// The text of a zstd or gzip file, read at positions of the unpacked text without unpacking
+// the file to disk.
+//
+// When the file is opened its compressed data is decoded once from end to end: that learns
+// the length of the text, finds where the data is damaged, and notes access points, places
+// where decoding can start again (each zstd frame; for gzip a deflate block boundary every
+// few MiB with the 32 KiB of text before it). A read then decodes from the nearest access
+// point at or before the position asked for, or goes on from where the previous read ended.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Compression { None, Zstd, Gzip };
+
+// The compression the first bytes of a file show (its magic number), whatever its name.
+Compression CompressionOf(const unsigned char* head, std::size_t size);
+const char* CompressionName(Compression kind);
+
+// A place where decoding can start.
+struct AccessPoint {
+    std::int64_t textOffset = 0;    // 0-based position in the unpacked text
+    std::int64_t packedOffset = 0;  // 0-based position in the file of the first whole byte
+    int bits = 0;                   // gzip: bits of the byte before packedOffset still to decode
+    bool streamStart = true;        // a zstd frame or a gzip member starts here
+    std::vector<unsigned char> window;  // gzip: the text before the point (up to 32 KiB)
+};
+
+// What the opening pass learned; shared by every handle on the file.
+struct CompressedLayout {
+    Compression kind = Compression::None;
+    std::int64_t textSize = 0;        // bytes of text that decode without fault
+    std::vector<AccessPoint> points;  // ascending textOffset, the first at 0
+    std::string damage;               // empty, or why the text ends before the file does
+    std::string notice;               // empty, or what the user should know once
+};
+
+class ChunkCache;
+
+class CompressedSource {
+  public:
+    virtual ~CompressedSource();
+
+    // Decodes the whole file open as `fd` once, for its layout. False only when nothing can
+    // be read at all (message in `error`); damaged data after some text is in the layout.
+    static std::unique_ptr<CompressedSource> Open(int fd, const std::string& path, Compression kind,
+                                                  std::string& error);
+
+    const CompressedLayout& Layout() const { return *layout_; }
+    const std::shared_ptr<const CompressedLayout>& SharedLayout() const { return layout_; }
+    // A handle of its own (for another thread) on the same layout and the same decoded chunks.
+    std::unique_ptr<CompressedSource> Clone() const;
+
+    // Reads up to `size` bytes of text at 0-based `offset`; fewer only at the text's end.
+    // Returns the count, or -1 (message in `error`).
+    std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
+                        std::string& error);
+
+    // The decoding itself: starts at `point`, then decodes the next `size` bytes of text into
+    // `out` (nullptr: discards them).
+    virtual bool Restart(int fd, const AccessPoint& point, std::string& error) = 0;
+    virtual bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) = 0;
+    // Decodes the whole text from access point k to the next one into out[0, size).
+    virtual bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size,
+                             std::string& error) {
+        return Restart(fd, layout_->points[k], error) && Produce(fd, out, size, error);
+    }
+
+  protected:
+    CompressedSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
+        : layout_(std::move(layout)), path_(std::move(path)) {}
+    // A fresh decoder on the same layout.
+    virtual std::unique_ptr<CompressedSource> MakeDecoder() const = 0;
+
+    std::shared_ptr<const CompressedLayout> layout_;
+    std::string path_;
+
+  private:
+    std::int64_t ReadForward(int fd, std::int64_t offset, unsigned char* buffer, std::size_t size,
+                             std::string& error);
+
+    // The text between access points, decoded once for every handle, when the pieces are
+    // small enough to hold (many zstd frames, gzip points a few MiB apart).
+    std::shared_ptr<ChunkCache> cache_;
+    bool positioned_ = false;
+    std::int64_t cursor_ = 0;  // text offset the decoder has reached
+};
+
+// The two kinds, made by CompressedSource::Open.
+std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path,
+                                                 std::string& error);
+std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path,
+                                                 std::string& error);
+
+}  // namespace platform
