@@ -16,6 +16,7 @@
 #include "engine/engine_settings.h"
 #include "pgn/discard_position_store.h"
 #include "pgn/game_loader.h"
+#include "platform/cpu_count.h"
 #include "platform/file_access.h"
 #include "platform/stop_signals.h"
 #include "tool/annotate_games.h"
@@ -228,7 +229,8 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
         job.limit = {a.nodes, 0};
     else
         job.limit = {0, static_cast<int>(a.movetime > 0 ? a.movetime : 1000)};
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // One engine per CPU the process may use (its affinity mask, or ANNOTRIX_WORKERS).
+    const int cores = platform::UsableCpuCount();
     job.engines = static_cast<int>(std::min<long long>(a.engines > 0 ? a.engines : cores, 256));
 
     const core::Settings settings = ProgramSettings(in.tempDir);
