@@ -18,7 +18,7 @@
 #include "pgn/game_loader.h"
 #include "platform/cpu_count.h"
 #include "platform/file_access.h"
-#include "platform/stop_signals.h"
+#include "platform/quit_signals.h"
 #include "tool/annotate_games.h"
 #include "tool/commands.h"
 #include "tool/escaped_text.h"
@@ -252,7 +252,8 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     if (job.first > job.last)
         return out.Close() ? 0 : Fail("cannot write " + a.out + ": " + out.LastError());
 
-    const platform::StopSignals stopSignals;
+    // A signal to end (see platform/quit_signals) stops the run between positions; the games
+    // finished before it are written.
     const AnnotateOutcome outcome = AnnotateGames(in, job, out);
     const bool closed = out.Close();
     // A run that wrote nothing leaves no file it made behind it.
@@ -263,7 +264,7 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr,
                      "annotrix-tool: stopped; %lld games written to %s (--resume continues)\n",
                      static_cast<long long>(outcome.written), a.out.c_str());
-        return 130;
+        return 1;  // the signal's own status is given as the tool ends
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 
 #include "pgn/discard_position_store.h"
 #include "pgn/game_loader.h"
-#include "platform/stop_signals.h"
+#include "platform/quit_signals.h"
 #include "tool/escaped_text.h"
 
 namespace {
@@ -25,7 +25,7 @@ struct Shared {
 };
 
 bool StopWanted(Shared& shared) {
-    if (platform::StopSignals::Raised()) return true;
+    if ((platform::QuitSignalCaught() != 0)) return true;
     std::lock_guard<std::mutex> hold(shared.lock);
     return !shared.failure.empty();
 }
@@ -62,7 +62,7 @@ void RunEngine(IndexedPgn& in, const AnnotateJob& job, Shared& shared) {
                                  [&] { return StopWanted(shared); });
         if (!outcome.complete) {
             // A stop leaves the game unfinished: it is not written, and a resumed run does it.
-            if (!outcome.failure.empty() && !platform::StopSignals::Raised())
+            if (!outcome.failure.empty() && !(platform::QuitSignalCaught() != 0))
                 Fail(shared, "game " + std::to_string(number) + ": " + outcome.failure);
             break;
         }
@@ -132,6 +132,6 @@ AnnotateOutcome AnnotateGames(IndexedPgn& in, const AnnotateJob& job, platform::
     result.failure = shared.failure;
     hold.unlock();
     for (std::thread& t : threads) t.join();
-    result.stopped = platform::StopSignals::Raised() && toWrite <= job.last;
+    result.stopped = (platform::QuitSignalCaught() != 0) && toWrite <= job.last;
     return result;
 }

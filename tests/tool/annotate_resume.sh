@@ -62,7 +62,7 @@ sleep 0.5
 kill -TERM "$pid"
 wait "$pid"
 status=$?
-if [ "$status" = 130 ]; then
+if [ "$status" = 143 ]; then  # 128 + SIGTERM
     grep -q 'stopped; .* games written' "$work/err" || fail "SIGTERM: no closing line"
     written=$(grep -c '^\[Event ' "$work/out.pgn" || true)
     [ "$(head -c "$(stat -c %s "$work/out.pgn")" "$work/whole.pgn" | cmp -s - "$work/out.pgn" && echo y)" = y ] ||
