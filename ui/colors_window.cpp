@@ -9,7 +9,7 @@ namespace ui {
 
 const char* const kColourNames[16] = {
     "Black", "Blue",        "Green",        "Cyan",        "Red",        "Magenta",
-    "Brown", "White",       "Gray",         "Bright Blue", "Bright Green", "Bright Cyan",
+    "Brown", "Light Gray",  "Gray",         "Bright Blue", "Bright Green", "Bright Cyan",
     "Bright Red", "Pink",   "Yellow",       "White"};
 
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,12 @@ TEST_F(ColorsWindowTest, OpensOnWhiteSquaresWithTheCurrentColoursShown) {
             EXPECT_EQ(backend.CellAt(kClientX + 24 + 4, kClientY + n).fg, n <= 9 ? 15 : 1) << n;
         }
         EXPECT_NE(backend.Row(kClientY + 13).find("Pink"), std::string::npos);
+        // Every colour has a name of its own: the two whites are told apart.
+        std::set<std::string> names;
+        for (int n = 0; n < 16; ++n) names.insert(w.optColor[n].Caption());
+        EXPECT_EQ(names.size(), 16u);
+        EXPECT_NE(backend.Row(kClientY + 7).find("Light Gray"), std::string::npos);
+        EXPECT_NE(backend.Row(kClientY + 15).find("White"), std::string::npos);
         EXPECT_NE(backend.Row(kClientY + 0).find("Save Changes"), std::string::npos);
         EXPECT_NE(backend.Row(kClientY + 3).find("Defaults"), std::string::npos);
         EXPECT_NE(backend.Row(kClientY + 6).find("Cancel"), std::string::npos);
