@@ -89,8 +89,4 @@ private:
 // Reads `movetext` into a tree from `start`, the game's start position.
 GameTree ReadGameTree(std::string_view movetext, const position::PositionRecord& start);
 
-// An annotation as players write it: "!", "?", "!?", "+-", "=", ...; "$" and the number for
-// one without a usual sign.
-std::string NagText(int nag);
-
 }  // namespace pgn
