@@ -19,6 +19,7 @@ CommandState StateOf(Command command, const CommandStates& states) {
         case Command::FindNext: return browsingItem(states.findNext);
         case Command::SetPlyToDisplay: return CommandState{states.setPlyToDisplay, true, std::nullopt};
         case Command::SetupMode: return CommandState{true, true, states.setupChecked};
+        case Command::FlipBoard: return CommandState{true, true, states.boardFlipped};
         default: return CommandState{};
     }
 }

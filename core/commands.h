@@ -21,6 +21,7 @@ enum class Command {
     Resume,
     TextPieces,
     FigurinePieces,
+    FlipBoard,
     LegalMoves,
     SetPlyToDisplay,
     HideMoves,

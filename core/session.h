@@ -48,6 +48,7 @@ struct CommandStates {
     bool setPlyToDisplay = false;
     bool setupChecked = false;
     bool pgnItemsVisible = false;
+    bool boardFlipped = false;  // the Flip Board item's check mark
 };
 
 // Revise stays reachable by its shortcut outside PGN mode (it then says that no file is open);
@@ -77,7 +78,11 @@ public:
     Session& operator=(const Session&) = delete;
 
     SessionMode Mode() const { return ModeOf(state_); }
-    CommandStates Commands() const { return CommandsFor(Mode(), state_.PgnFile.IsOpen()); }
+    CommandStates Commands() const {
+        CommandStates c = CommandsFor(Mode(), state_.PgnFile.IsOpen());
+        c.boardFlipped = state_.BoardFlipped;
+        return c;
+    }
     CommandState StateOf(Command command) const { return core::StateOf(command, Commands()); }
 
     // Enters setup mode, remembering whether it was entered from PGN mode, with the position
@@ -247,6 +252,8 @@ public:
                                                                     const std::string& enteredMoves) const;
     // The piece display chosen in the View menu.
     void ChoosePieceDisplay(const PieceDisplayChoice& choice);
+    // Turns the board round (Black at the bottom, or back); kept in the settings.
+    void FlipBoard() { state_.BoardFlipped = !state_.BoardFlipped; }
     // The selection criteria of a criteria dialog, the position shown becoming the search
     // position (buffer 3) they compare with.
     void ReadCriteria(const exporting::CriteriaDialogState& dialog, exporting::SelectionCriteria& criteria);

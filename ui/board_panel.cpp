@@ -19,6 +19,14 @@ void BoardPanel::Build(forms::Container& form) {
     }
 }
 
+void BoardPanel::ApplyOrientation() {
+    for (int i = 0; i < 64; ++i) {
+        const int cell = BoardCellOfSquare(i, state_.BoardFlipped);
+        lblSquare[i].SetGeometry(cell / 8, (cell % 8) * 3, 1, 3);
+    }
+    picBoard.SetFlipped(state_.BoardFlipped);
+}
+
 void BoardPanel::AddCursor(forms::Container& form) {
     picBoard.Attach(lblSquare);
     form.Add(picBoard);

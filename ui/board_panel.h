@@ -22,6 +22,11 @@ public:
     void Build(forms::Container& form);
     void AddCursor(forms::Container& form);
 
+    // Places the squares for the orientation the state holds: White at the bottom, or, with
+    // the board flipped, Black (a8 in the bottom right corner). Each label stays the label of
+    // its square, so whatever clicks or paints a square needs no change for the flip.
+    void ApplyOrientation();
+
     // Paints one square, or all 64, from a position (the one shown, or the one set up).
     void PaintSquare(int square, const position::PositionRecord& p);
     void PaintSquares(const position::PositionRecord& p);

@@ -185,6 +185,7 @@ public:
     void OnColors();
     void OnViewTextPieces();
     void OnViewFigurinePieces();
+    void OnFlipBoard();
     void OnHideMoves();
     void OnHideAnnotations();
     void OnCancelMove();
@@ -268,7 +269,7 @@ public:
     forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
         mnuFPubAll, mnuFSep2, mnuFExit;
     forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume;
-    forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
+    forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVFlip, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
         mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
     forms::MenuItem mnuExit;

@@ -46,6 +46,12 @@ void MainWindow::OnViewTextPieces() {
     ApplyPieceDisplay();
 }
 
+void MainWindow::OnFlipBoard() {
+    session_.FlipBoard();
+    Board.ApplyOrientation();
+    ApplyCommandStates();
+}
+
 void MainWindow::OnViewFigurinePieces() {
     // The item toggles: chosen again, it returns to letters.
     TakeChoice(session_, core::ChooseFigurinePieces(mnuVFigures.Checked()), mnuVFigures, mnuVText);

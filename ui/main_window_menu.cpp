@@ -36,6 +36,7 @@ void MainWindow::BuildMenus() {
     mnuView.SetCaption("&View");
     Item(mnuView, mnuVText, "View &Text Pieces");
     Item(mnuView, mnuVFigures, "&View Figurine Pieces\tCtrl+V");
+    Item(mnuView, mnuVFlip, "Flip &Board\tCtrl+T");
     Item(mnuView, mnuVSep1, "-");
     Item(mnuView, mnuVLegal, "&Legal Moves\tCtrl+L");
     Item(mnuView, mnuVSep2, "-");
@@ -78,6 +79,7 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::Resume, &MainWindow::mnuEResume, &MainWindow::OnResume},
         {Command::TextPieces, &MainWindow::mnuVText, &MainWindow::OnViewTextPieces},
         {Command::FigurinePieces, &MainWindow::mnuVFigures, &MainWindow::OnViewFigurinePieces},
+        {Command::FlipBoard, &MainWindow::mnuVFlip, &MainWindow::OnFlipBoard},
         {Command::LegalMoves, &MainWindow::mnuVLegal, &MainWindow::OnLegalMoves},
         {Command::SetPlyToDisplay, &MainWindow::mnuVTryPly, &MainWindow::OnSetPlyToDisplay},
         {Command::HideMoves, &MainWindow::mnuVHideMoves, &MainWindow::OnHideMoves},
