@@ -2,6 +2,7 @@
 #include "core/session.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "pgn/fen.h"
 #include "pgn/position_store.h"
@@ -410,13 +411,35 @@ void Session::ClearSetupBoard() {
     ChooseSetupPiece("", position::kBlack, 0);
 }
 
-std::string Session::SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,
+std::string Session::SaveBoardColors(const BoardColors& colors,
                                      const std::vector<std::string>& exportFiles) {
-    state_.WhitePieceColor = whitePiece;
-    state_.BlackPieceColor = blackPiece;
-    state_.WhiteSquareColor = whiteSquare;
-    state_.BlackSquareColor = blackSquare;
+    state_.WhitePieceColor = colors.whitePiece;
+    state_.BlackPieceColor = colors.blackPiece;
+    state_.WhiteSquareColor = colors.whiteSquare;
+    state_.BlackSquareColor = colors.blackSquare;
+    state_.LastMoveColor = colors.lastMove;
+    state_.CheckColor = colors.check;
     return core::SaveSettings(state_, exportFiles);
+}
+
+BoardMarks Session::Marks() const {
+    BoardMarks marks;
+    if (state_.SetupMode) return marks;
+    const position::PositionRecord& shown = state_.PositionBuffers[1];
+    if (inVariation_ && shownMove_ >= 0) {
+        const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
+        marks.lastFrom = move.from;
+        marks.lastTo = move.to;
+    } else if (state_.CurrentPly > 1) {
+        const int before = state_.CurrentPly - 1;
+        const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;
+        pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
+        position::PositionRecord record;
+        if (store.ReadPly(before, record)) {
+            std::tie(marks.lastFrom, marks.lastTo) = MovedSquares(record, shown);
+        }
+    }
+    return marks;
 }
 
 std::vector<position::PositionRecord> Session::RecentPositions(int maxPlies) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/board_marks.h"
 #include "core/commands.h"
 #include "core/figurines.h"
 #include "core/move_play.h"
@@ -243,6 +244,9 @@ public:
     // store (and the analysis store for the moves of an analysis). Just the shown position
     // when they cannot be read.
     std::vector<position::PositionRecord> RecentPositions(int maxPlies) const;
+    // The marks of the shown position: the squares of the move that led to it (from the game
+    // tree inside a variation, else from the stored position before it); none in setup.
+    BoardMarks Marks() const;
     // Publishes the game the window shows into `fileName` (see exporting::PublishGame): the
     // shown game of the file as its model holds it (also while an analysis runs), otherwise
     // the entered game from the boxes (`shown`) and `enteredMoves`. Fails, naming why, when its
@@ -259,10 +263,13 @@ public:
     void ReadCriteria(const exporting::CriteriaDialogState& dialog, exporting::SelectionCriteria& criteria);
     // The settings file written from the state (and the recent-export list); "" or why not.
     std::string SaveSettings(const std::vector<std::string>& exportFiles);
-    // The board's four colours (white and black pieces, light and dark squares), written to the
-    // settings file at once; "" or why the file could not be written.
-    std::string SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,
-                                const std::vector<std::string>& exportFiles);
+    // The board's colours (white and black pieces, light and dark squares, the last move's
+    // and the check's highlights), written to the settings file at once; "" or why the file
+    // could not be written.
+    struct BoardColors {
+        int whitePiece, blackPiece, whiteSquare, blackSquare, lastMove, check;
+    };
+    std::string SaveBoardColors(const BoardColors& colors, const std::vector<std::string>& exportFiles);
 
 private:
     AppState& state_;

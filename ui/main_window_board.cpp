@@ -12,6 +12,7 @@ namespace ui {
 
 void MainWindow::PaintBoard() {
     const position::PositionRecord& current = state_.PositionBuffers[1];
+    Board.SetMarks(session_.Marks());
     Board.PaintSquares(current);
 
     const std::string label = core::MoveLabel(current, state_.CurrentPly == 1);

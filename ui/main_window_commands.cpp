@@ -134,6 +134,7 @@ MainWindow::~MainWindow() {
 void MainWindow::OnColors() {
     if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(session_, exportFiles_, &Board.lblSquare);
     colorsWindow_->ShowColors();
+    Board.PaintBackgrounds();
 }
 
 void MainWindow::OnAbout() { forms::MsgBox(AboutText(), forms::kMbOkOnly); }

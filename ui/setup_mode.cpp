@@ -51,6 +51,7 @@ void MainWindow::OnSetupMode() {
     for (forms::Frame* frame : {&fraAnnot, &Moves.fraPGNMoves, &Viewer.fraPGNControls, &Moves.fraMoves, &Header.fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();
+    Board.PaintBackgrounds();  // a board being set up shows no last move
 
     Setup.ColourPalette();
     // The controls start from the position shown, so Resume without a change keeps it.
@@ -70,6 +71,7 @@ void MainWindow::LeaveSetupMode() {
     Header.fraHead.SetVisible(true);
     WindowModeSwitch();
     ApplyCommandStates();
+    Board.PaintBackgrounds();
 }
 
 void MainWindow::OnCancelSetup() {
