@@ -20,6 +20,9 @@ CommandState StateOf(Command command, const CommandStates& states) {
         case Command::SetPlyToDisplay: return CommandState{states.setPlyToDisplay, true, std::nullopt};
         case Command::SetupMode: return CommandState{true, true, states.setupChecked};
         case Command::FlipBoard: return CommandState{true, true, states.boardFlipped};
+        // The shown position is copied; in setup the position is pasted instead.
+        case Command::CopyFen: return CommandState{!states.setupChecked, true, std::nullopt};
+        case Command::PasteFen: return CommandState{states.setupChecked, true, std::nullopt};
         default: return CommandState{};
     }
 }

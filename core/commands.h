@@ -22,6 +22,8 @@ enum class Command {
     TextPieces,
     FigurinePieces,
     FlipBoard,
+    CopyFen,
+    PasteFen,
     LegalMoves,
     SetPlyToDisplay,
     HideMoves,

@@ -405,6 +405,22 @@ void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
         position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
 }
 
+std::string Session::ShownFen() const { return pgn::PositionToFen(state_.PositionBuffers[1], 1); }
+
+platform::Status Session::SetupFromFen(std::string_view fen) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!fen.empty() && blank(fen.front())) fen.remove_prefix(1);
+    while (!fen.empty() && blank(fen.back())) fen.remove_suffix(1);
+    const pgn::FenReadResult read = pgn::ReadStartFen(fen);
+    if (!read.ok) {
+        std::string message = read.message;
+        if (!read.reason.empty()) message += ": " + read.reason;
+        return platform::Failure{message};
+    }
+    state_.SetupPosition = read.position;
+    return {};
+}
+
 void Session::ClearSetupBoard() {
     for (position::SquareEntry& e : state_.SetupPosition.Squares)
         e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};

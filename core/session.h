@@ -236,6 +236,12 @@ public:
     // side and colour; an empty glyph clears squares), a square given the chosen piece (the
     // glyph's letter in `letters`, the display table's order), and a board with no pieces.
     void SetSetupPosition(const position::PositionRecord& position) { state_.SetupPosition = position; }
+    // The shown position as a full FEN (all six fields), as Copy FEN puts it on the clipboard.
+    std::string ShownFen() const;
+    // Paste FEN: the position being set up becomes the one `fen` describes (blanks and line
+    // ends around it dropped), read as a game's start position is, with the same checks. On
+    // failure the setup position stays and the message says what is wrong.
+    platform::Status SetupFromFen(std::string_view fen);
     void ChooseSetupPiece(const std::string& glyph, int side, int colour);
     void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
     void ClearSetupBoard();

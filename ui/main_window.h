@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "forms/scroll_bar.h"
 #include "forms/text_box.h"
 #include "pgn/tag_reader.h"
+#include "platform/clipboard.h"
 #include "ui/analysis_mode.h"
 #include "ui/board_keyboard.h"
 #include "ui/board_panel.h"
@@ -87,6 +89,11 @@ public:
 
     // Opens a PGN file named on the command line: indexes it and shows game 1.
     void OpenCommandLineFile(const std::string& path);
+
+    // The clipboard Copy FEN writes to and the reader of the text Paste FEN proposes; by
+    // default the system's, looked at afresh at each use. Tests put their own in.
+    platform::ClipboardLayer* clipboard = nullptr;
+    std::function<std::optional<std::string>()> ReadClipboard;
 
     // ---- PGN viewer (pgn_index_command.cpp, pgn_load_command.cpp, pgn_navigation.cpp) ----
     // Sets PgnSourceFile to `path`, indexes it and shows game 1 at the ply PlySelection
@@ -186,6 +193,9 @@ public:
     void OnViewTextPieces();
     void OnViewFigurinePieces();
     void OnFlipBoard();
+    // Edit > Copy FEN and, in setup, Paste FEN (fen_commands.cpp).
+    void OnCopyFen();
+    void OnPasteFen();
     void OnHideMoves();
     void OnHideAnnotations();
     void OnCancelMove();
@@ -268,7 +278,8 @@ public:
     // Menus.
     forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
         mnuFPubAll, mnuFSep2, mnuFExit;
-    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume;
+    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuECopyFen, mnuEPasteFen, mnuESep1,
+        mnuEAnalyze, mnuEResume;
     forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVFlip, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
         mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext;
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;

@@ -29,6 +29,8 @@ void MainWindow::BuildMenus() {
     mnuEdit.SetCaption("&Edit");
     Item(mnuEdit, mnuESetup, "&SetUp Mode\tCtrl+S");
     Item(mnuEdit, mnuEColors, "&Colors\tCtrl+C");
+    Item(mnuEdit, mnuECopyFen, "Copy &FEN\tCtrl+K");
+    Item(mnuEdit, mnuEPasteFen, "&Paste FEN\tCtrl+P");
     Item(mnuEdit, mnuESep1, "-");
     Item(mnuEdit, mnuEAnalyze, "&Analyze PGN Game\tF4");
     Item(mnuEdit, mnuEResume, "&Resume PGN Game\tCtrl+F4");
@@ -75,6 +77,8 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::Exit, &MainWindow::mnuExit, &MainWindow::OnExit},
         {Command::SetupMode, &MainWindow::mnuESetup, &MainWindow::OnSetupMode},
         {Command::Colors, &MainWindow::mnuEColors, &MainWindow::OnColors},
+        {Command::CopyFen, &MainWindow::mnuECopyFen, &MainWindow::OnCopyFen},
+        {Command::PasteFen, &MainWindow::mnuEPasteFen, &MainWindow::OnPasteFen},
         {Command::Analyze, &MainWindow::mnuEAnalyze, &MainWindow::OnAnalyze},
         {Command::Resume, &MainWindow::mnuEResume, &MainWindow::OnResume},
         {Command::TextPieces, &MainWindow::mnuVText, &MainWindow::OnViewTextPieces},
@@ -154,6 +158,7 @@ void MainWindow::BindControls() {
     Setup.cmdStartPos.Click = [this] { OnStartPosition(); };
     Setup.cmdResume.Click = [this] { OnResumeFromSetup(); };
     Setup.cmdCancelSetup.Click = [this] { OnCancelSetup(); };
+    Setup.cmdPasteFen.Click = [this] { RunCommand(core::Command::PasteFen); };
     Setup.lblPiece.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnPieceMouseDown(i, b, s, x, y);
     };

@@ -17,13 +17,15 @@ SetupPanel::SetupPanel(const core::AppState& state)
       txtEnPassant("txtEnPassant"),
       Label1("Label1"),
       txtMoveNo("txtMoveNo"),
-      cmdResume("cmdResume"), cmdCancelSetup("cmdCancelSetup"),
+      cmdResume("cmdResume"), cmdCancelSetup("cmdCancelSetup"), cmdPasteFen("cmdPasteFen"),
       state_(state) {}
 
 void SetupPanel::Build(forms::Container& form) {
     PlaceFrame(form, fraSetup, "Setup Position", 0, 26, 18, 37);
     PlaceButton(fraSetup, cmdClearBoard, "Clear Entire &Board", 0, 0, 1, 20);
     PlaceButton(fraSetup, cmdStartPos, "&Starting Position", 1, 0, 1, 19);
+    // Sets the board up from a FEN: the clipboard's text, or one typed.
+    PlaceButton(fraSetup, cmdPasteFen, "Paste FE&N", 1, 21, 1, 13);
     forms::Label& piece0 = lblPiece[0];
     PlaceLabel(fraSetup, piece0, "WK", 3, 0, 1, 2);
     piece0.SetUseMnemonic(false);
