@@ -26,7 +26,7 @@ void MainWindow::OnCopyFen() {
         messages = exporting::ClipboardExport(fen, system);
     }
     for (const std::string& m : messages) forms::MsgBox(m, forms::kMbOkOnly);
-    if (messages.empty()) lblMsg.SetCaption("FEN copied to the clipboard");
+    if (messages.empty()) lblMsg.SetCaption("FEN on the clipboard");
 }
 
 void MainWindow::OnPasteFen() {

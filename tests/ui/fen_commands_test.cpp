@@ -49,6 +49,7 @@ TEST_F(FenCommandsTest, CopyFenPutsTheShownPositionsFullFenOnTheClipboard) {
     Play();
     EXPECT_EQ(fake.text, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_TRUE(backend.Boxes().empty());
+    EXPECT_EQ(window->lblMsg.Caption(), "FEN on the clipboard");
     // A failed transfer says so, in the export's words.
     fake.failWrite = true;
     backend.PushBoxAnswer(forms::kIdOk);
