@@ -196,7 +196,12 @@ void Session::EditMovetext(std::string text) {
 
 std::optional<std::string> Session::EditComment(std::size_t bracePos, std::string_view text) {
     if (shownGame_ < 1) return std::nullopt;
-    const std::optional<std::ptrdiff_t> grown = game_.SetCommentAt(bracePos, text);
+    // The text edited is the comment as shown, without its clock, evaluation and mark
+    // commands: they go back in with it, so the file keeps them.
+    const std::optional<std::string> old = game_.CommentAt(bracePos);
+    if (!old) return std::nullopt;
+    const std::optional<std::ptrdiff_t> grown =
+        game_.SetCommentAt(bracePos, pgn::CommentWithCommands(*old, text));
     if (!grown) return std::nullopt;
     // The comments after the edited one have moved by as much as it grew.
     for (pgn::CommentIndexEntry& entry : comments_) {
@@ -438,10 +443,58 @@ std::string Session::SaveBoardColors(const BoardColors& colors,
     return core::SaveSettings(state_, exportFiles);
 }
 
+Session::PositionCommands Session::ShownCommands() const {
+    PositionCommands out;
+    if (shownGame_ < 1 || state_.SetupMode || state_.PgnTextEdited) return out;
+    const auto commandsAt = [this](std::size_t bracePos) {
+        const std::optional<std::string> comment = game_.CommentAt(bracePos);
+        return comment ? pgn::ReadCommentCommands(*comment) : pgn::CommentCommands{};
+    };
+    if (inVariation_ && shownMove_ >= 0) {
+        out.current = commandsAt(game_.Tree().Move(shownMove_).commentPos);
+        return out;
+    }
+    if (state_.AnalysisMode && state_.CurrentPly > state_.AnalysisReturnPly) return out;
+    // The comment after a move holds the clock of the side that made it; the comment after
+    // the move before holds the other side's.
+    const auto firstAt = [this, &commandsAt](int ply) {
+        for (const pgn::CommentIndexEntry& entry : comments_)
+            if (entry.AfterPly == ply) return commandsAt(entry.BracePos);
+        return pgn::CommentCommands{};
+    };
+    out.current = firstAt(state_.CurrentPly);
+    const pgn::CommentCommands before =
+        state_.CurrentPly > 1 ? firstAt(state_.CurrentPly - 1) : pgn::CommentCommands{};
+    const bool whiteMoved = state_.PositionBuffers[1].SideToMove == 'B';
+    (whiteMoved ? out.whiteClock : out.blackClock) = out.current.clock;
+    (whiteMoved ? out.blackClock : out.whiteClock) = before.clock;
+    return out;
+}
+
+std::string ClockLine(const Session::PositionCommands& c) {
+    std::string line;
+    if (!c.whiteClock.empty()) line += "White " + c.whiteClock;
+    if (!c.blackClock.empty()) line += (line.empty() ? "" : "  ") + std::string("Black ") + c.blackClock;
+    if (!c.current.eval.empty()) {
+        const std::string& e = c.current.eval;
+        // A plain number gets its sign, as evaluations are read: +0.17, -1.05, #3.
+        const bool hasSign = e[0] == '-' || e[0] == '+' || e[0] == '#';
+        line += (line.empty() ? "" : "  ") + std::string("Eval ") + (hasSign ? "" : "+") + e;
+    }
+    return line;
+}
+
 BoardMarks Session::Marks() const {
     BoardMarks marks;
     if (state_.SetupMode) return marks;
     const position::PositionRecord& shown = state_.PositionBuffers[1];
+    // The squares and arrows the comment of the shown position colours.
+    const pgn::CommentCommands commands = ShownCommands().current;
+    for (const pgn::CommentMark& m : commands.squares) marks.squares.push_back({m.from, m.colour});
+    for (const pgn::CommentMark& m : commands.arrows) {
+        marks.squares.push_back({m.from, m.colour});
+        marks.squares.push_back({m.to, m.colour});
+    }
     if (inVariation_ && shownMove_ >= 0) {
         const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
         marks.lastFrom = move.from;

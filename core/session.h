@@ -19,6 +19,7 @@
 #include "core/move_play.h"
 #include "export/publish_game.h"
 #include "export/selection_criteria.h"
+#include "pgn/comment_commands.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
@@ -251,8 +252,18 @@ public:
     // when they cannot be read.
     std::vector<position::PositionRecord> RecentPositions(int maxPlies) const;
     // The marks of the shown position: the squares of the move that led to it (from the game
-    // tree inside a variation, else from the stored position before it); none in setup.
+    // tree inside a variation, else from the stored position before it) and the squares its
+    // comment's %csl and %cal colour; none in setup.
     BoardMarks Marks() const;
+    // The clock, evaluation and mark commands of the file's game at the shown position: the
+    // commands of its comment, and both sides' clocks (the other side's from the comment of
+    // the move before). Empty outside the file's game, while its text is edited and inside a
+    // variation for the clocks.
+    struct PositionCommands {
+        pgn::CommentCommands current;
+        std::string whiteClock, blackClock;
+    };
+    PositionCommands ShownCommands() const;
     // Publishes the game the window shows into `fileName` (see exporting::PublishGame): the
     // shown game of the file as its model holds it (also while an analysis runs), otherwise
     // the entered game from the boxes (`shown`) and `enteredMoves`. Fails, naming why, when its
@@ -287,5 +298,9 @@ private:
     bool inVariation_ = false;
     int analysisMove_ = -1;
 };
+
+// The line the viewer shows for them: "White 0:02:30  Black 0:02:28  Eval +0.17", each part
+// only when the game has it; empty when it has none.
+std::string ClockLine(const Session::PositionCommands& commands);
 
 }  // namespace core

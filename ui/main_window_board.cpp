@@ -15,6 +15,9 @@ void MainWindow::PaintBoard() {
     Board.SetMarks(session_.Marks());
     Board.PaintSquares(current);
 
+    // The clocks and the evaluation the file's comments give for this position.
+    Moves.fraPGNMoves.SetStatusText(core::ClockLine(session_.ShownCommands()));
+
     const std::string label = core::MoveLabel(current, state_.CurrentPly == 1);
     // Both move labels follow the position, so the one a mode change brings into view (the
     // moves frame after Analyze, the viewer after Resume) is never stale.

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "pgn/comment_commands.h"
 #include "ui/flag_guard.h"
 #include "ui/main_window.h"
 #include "ui/window_visibility.h"
@@ -52,8 +53,9 @@ void MainWindow::ShowComment() {
             if (entry.BracePos == 0 || brace >= text.size() || text[brace] != '{') return;
             // A comment without its "}" runs to the end of the text.
             const std::size_t close = text.find('}', brace + 1);
-            comment = text.substr(brace + 1, close == std::string::npos ? std::string::npos
-                                                                        : close - brace - 1);
+            // The clock, evaluation and mark commands are shown elsewhere, not as text.
+            comment = pgn::CommentWithoutCommands(text.substr(
+                brace + 1, close == std::string::npos ? std::string::npos : close - brace - 1));
             // Only a comment of the file's game is an edit of that game.
             if (box == &Moves.txtPGNMoves) bracePos = entry.BracePos;
         }

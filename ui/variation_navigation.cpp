@@ -8,6 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/message_box.h"
+#include "pgn/comment_commands.h"
 #include "pgn/nag_symbols.h"
 #include "pgn/position_store.h"
 #include "ui/main_window.h"
@@ -124,10 +125,11 @@ void MainWindow::ShowTreeMove(int m) {
 
     if (mnuVHideAnnot.Checked()) return;
     std::size_t bracePos = move.commentPos;
-    std::string comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
+    // The clock, evaluation and mark commands are shown elsewhere, not as text.
+    std::string comment = pgn::CommentWithoutCommands(CommentAt(Moves.txtPGNMoves.Text(), bracePos));
     if (comment.empty() && m == line.firstMove) {
         bracePos = line.commentPos;
-        comment = CommentAt(Moves.txtPGNMoves.Text(), bracePos);
+        comment = pgn::CommentWithoutCommands(CommentAt(Moves.txtPGNMoves.Text(), bracePos));
     }
     if (comment.empty()) bracePos = 0;
     // The last move of a variation that stops early says why; that text is no comment.
