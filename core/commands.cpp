@@ -12,6 +12,7 @@ CommandState StateOf(Command command, const CommandStates& states) {
     };
     switch (command) {
         case Command::ReviseFile: return browsingItem(states.revise);
+        case Command::GameList: return browsingItem(states.publishAll);
         case Command::PublishAll: return browsingItem(states.publishAll);
         case Command::Analyze: return browsingItem(states.analyze);
         case Command::Resume: return browsingItem(states.resume);

@@ -11,6 +11,7 @@ enum class Command {
     NewGame,
     OpenFile,
     ReviseFile,
+    GameList,
     Export,
     PublishGame,
     PublishAll,

@@ -53,6 +53,7 @@ class EnginePanel;
 class ColorsWindow;
 class ExportWindow;
 class MultipleWindow;
+class GameListWindow;
 
 // Shown in the About box after the product line.
 inline constexpr const char* kAuthorLine = "The Annotrix developers";
@@ -193,6 +194,8 @@ public:
     void OnViewTextPieces();
     void OnViewFigurinePieces();
     void OnFlipBoard();
+    // File > Game List (game_list_command.cpp).
+    void OnGameList();
     // Edit > Copy FEN and, in setup, Paste FEN (fen_commands.cpp).
     void OnCopyFen();
     void OnPasteFen();
@@ -276,7 +279,7 @@ public:
     forms::Label lblMsg;
 
     // Menus.
-    forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport, mnuFPubGame,
+    forms::MenuItem mnuFile, mnuFNew, mnuFOpen, mnuFRevise, mnuFGameList, mnuFSep1, mnuFExport, mnuFPubGame,
         mnuFPubAll, mnuFSep2, mnuFExit;
     forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuECopyFen, mnuEPasteFen, mnuESep1,
         mnuEAnalyze, mnuEResume;
@@ -330,6 +333,8 @@ private:
     // Made on first use (Multiple... or Find Game); shared_ptr so this header needs only its
     // declaration.
     std::shared_ptr<MultipleWindow> multipleWindow_;
+    // Made on the first File > Game List.
+    std::shared_ptr<GameListWindow> gameListWindow_;
 };
 
 }  // namespace ui

@@ -19,6 +19,7 @@ void MainWindow::BuildMenus() {
     Item(mnuFile, mnuFNew, "&New Game\tCtrl+N");
     Item(mnuFile, mnuFOpen, "&Open PGN File\tCtrl+O");
     Item(mnuFile, mnuFRevise, "&Revise PGN File\tCtrl+R");
+    Item(mnuFile, mnuFGameList, "&Game List\tCtrl+G");
     Item(mnuFile, mnuFSep1, "-");
     Item(mnuFile, mnuFExport, "&Export...\tCtrl+E");
     Item(mnuFile, mnuFPubGame, "&Publish Game...");
@@ -70,6 +71,7 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::NewGame, &MainWindow::mnuFNew, &MainWindow::OnNewGame},
         {Command::OpenFile, &MainWindow::mnuFOpen, &MainWindow::OnFileOpen},
         {Command::ReviseFile, &MainWindow::mnuFRevise, &MainWindow::OnFileRevise},
+        {Command::GameList, &MainWindow::mnuFGameList, &MainWindow::OnGameList},
         {Command::Export, &MainWindow::mnuFExport, &MainWindow::OnFileExport},
         {Command::PublishGame, &MainWindow::mnuFPubGame, &MainWindow::OnPublishGame},
         {Command::PublishAll, &MainWindow::mnuFPubAll, &MainWindow::OnPublishAll},

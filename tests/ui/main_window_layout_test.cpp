@@ -153,7 +153,7 @@ TEST_F(LayoutTest, EveryMenuCommandIsBound) {
             ++commands;
         }
     }
-    EXPECT_EQ(commands, 27);  // the 25 items of the four menus, Engine Analysis, Exit on the bar
+    EXPECT_EQ(commands, 28);  // the 26 items of the four menus, Engine Analysis, Exit on the bar
 }
 
 TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {
