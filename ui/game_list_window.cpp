@@ -4,6 +4,7 @@
 
 #include "export/find_game.h"
 #include "forms/application.h"
+#include "forms/backend.h"
 #include "ui/batch_input.h"
 #include "ui/place_control.h"
 
@@ -102,6 +103,11 @@ bool GameListGrid::HandleKey(const forms::Event& e) {
     return true;
 }
 
+void GameListGrid::TypeMore(const std::string& more) {
+    typed_ += more;
+    if (Typed) Typed(typed_);
+}
+
 void GameListGrid::HandleMouse(const forms::Event& e, int, int y) {
     if (e.action == forms::MouseAction::WheelUp || e.action == forms::MouseAction::WheelDown) {
         paging_.Choose(paging_.Chosen() + (e.action == forms::MouseAction::WheelUp ? -3 : 3));
@@ -158,20 +164,34 @@ GameListWindow::GameListWindow(const platform::ByteFile& pgnFile, const platform
         if (typed.empty()) return;
         const std::int64_t from = GameOf(grdGames.Paging().Chosen());
         forms::Application* app = forms::Application::Current();
-        // Esc stops a long search through a big file.
+        // Esc stops a long search through a big file; letters typed meanwhile go on the name.
         const std::int64_t game = core::FindPlayer(
-            pgnFile_, index_, count_, from, typed,
-            [app](std::int64_t) { return !app || KeepBatchRunning(*app); });
+            pgnFile_, index_, count_, from, typed, [this, app](std::int64_t) {
+                if (!app) return true;
+                for (;;) {
+                    const forms::Event e = app->GetBackend().NextEvent(0);
+                    if (e.kind == forms::Event::Kind::None) return true;
+                    if (e.kind == forms::Event::Kind::Quit) {
+                        app->Dispatch(e);
+                        return false;
+                    }
+                    if (e.kind != forms::Event::Kind::Key) continue;
+                    if (e.key == forms::kKeyEscape) return false;
+                    if (!e.ctrl && !e.alt && e.key >= 32 && e.key <= 126)
+                        typedAhead_ += static_cast<char>(e.key);
+                }
+            });
+        std::string more;
+        more.swap(typedAhead_);
         if (game == 0) {
             lblFind.SetCaption("Player: " + typed + " (none further)");
-            return;
-        }
-        if (chkFindOnly.Value() == 0) {
+        } else if (chkFindOnly.Value() == 0) {
             grdGames.Paging().Choose(game);
-            return;
+        } else {
+            const auto it = std::find(matches_.begin(), matches_.end(), game);
+            if (it != matches_.end()) grdGames.Paging().Choose(it - matches_.begin() + 1);
         }
-        const auto it = std::find(matches_.begin(), matches_.end(), game);
-        if (it != matches_.end()) grdGames.Paging().Choose(it - matches_.begin() + 1);
+        if (!more.empty()) grdGames.TypeMore(more);
     };
 }
 

@@ -46,6 +46,8 @@ public:
     bool AcceptsFocus() const override { return true; }
     bool HandleKey(const forms::Event& e) override;
     void HandleMouse(const forms::Event& e, int x, int y) override;
+    // Letters typed while a search ran, added to the name.
+    void TypeMore(const std::string& more);
 
 private:
     const core::GameListRow& RowOf(std::int64_t entry) const;
@@ -85,6 +87,7 @@ private:
     std::vector<std::int64_t> matches_;
     bool matchesComplete_ = false;
     std::int64_t result_ = 0;
+    std::string typedAhead_;  // letters typed while a player search ran
 };
 
 }  // namespace ui
