@@ -16,8 +16,8 @@ namespace core {
 struct GameListRow {
     std::int64_t number = 0;
     std::string white, black, result, date, event, eco;
-    int moves = 0;        // full moves of the main line (half-moves rounded up)
-    std::string error;    // why the game could not be read; the other fields are empty then
+    int moves = 0;      // full moves of the main line (half-moves rounded up)
+    std::string error;  // why the game could not be read; the other fields are empty then
 };
 
 // Row of game `number` (1-based) of `pgnFile` through `index`.
@@ -37,7 +37,7 @@ std::int64_t FindPlayer(const platform::ByteFile& pgnFile, const platform::Recor
 // The entries 1..count shown `rows` at a time: the first row shown (top) and the chosen entry.
 // Every move keeps the chosen entry in view and the page within the list.
 class GameListPaging {
-public:
+  public:
     GameListPaging(std::int64_t count, int rows);
 
     std::int64_t Count() const { return count_; }
@@ -56,7 +56,7 @@ public:
     void Home() { Choose(1); }
     void End() { Choose(count_); }
 
-private:
+  private:
     void KeepInView();
 
     std::int64_t count_;

@@ -22,7 +22,8 @@ std::vector<CommandSpan> FindCommands(std::string_view text) {
         if (close == std::string_view::npos) break;
         std::string_view body = text.substr(pos + 2, close - pos - 2);
         std::size_t nameEnd = 0;
-        while (nameEnd < body.size() && std::isalpha(static_cast<unsigned char>(body[nameEnd]))) ++nameEnd;
+        while (nameEnd < body.size() && std::isalpha(static_cast<unsigned char>(body[nameEnd])))
+            ++nameEnd;
         if (nameEnd == 0) {
             pos += 2;
             continue;
@@ -38,7 +39,9 @@ std::vector<CommandSpan> FindCommands(std::string_view text) {
     return found;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // h:mm:ss with an optional fraction: "0:02:30", "1:05:00.4".
 bool IsClock(std::string_view s) {
@@ -111,18 +114,24 @@ CommentCommands ReadCommentCommands(std::string_view comment) {
     CommentCommands c;
     for (const CommandSpan& command : FindCommands(comment)) {
         const std::string_view a = command.arguments;
-        if (command.name == "clk" && IsClock(a)) c.clock = a;
-        else if (command.name == "emt" && IsClock(a)) c.elapsed = a;
+        if (command.name == "clk" && IsClock(a))
+            c.clock = a;
+        else if (command.name == "emt" && IsClock(a))
+            c.elapsed = a;
         else if (command.name == "eval" && IsEvaluation(a.substr(0, a.find_first_of(", ")))) {
             // lichess may follow the value with a depth: "[%eval 0.17,22]".
             c.eval = a.substr(0, a.find_first_of(", "));
-        } else if (command.name == "csl") ReadMarks(a, false, c.squares);
-        else if (command.name == "cal") ReadMarks(a, true, c.arrows);
+        } else if (command.name == "csl")
+            ReadMarks(a, false, c.squares);
+        else if (command.name == "cal")
+            ReadMarks(a, true, c.arrows);
     }
     return c;
 }
 
-bool HasCommentCommands(std::string_view comment) { return !FindCommands(comment).empty(); }
+bool HasCommentCommands(std::string_view comment) {
+    return !FindCommands(comment).empty();
+}
 
 std::string CommentWithoutCommands(std::string_view comment) {
     const std::vector<CommandSpan> commands = FindCommands(comment);

@@ -17,8 +17,8 @@ struct Column {
     int x, width;
 };
 constexpr Column kColumns[] = {
-    {"Game", 0, 8},    {"White", 9, 14},  {"Black", 24, 14}, {"Result", 39, 7},
-    {"Date", 47, 10},  {"Event", 58, 10}, {"ECO", 69, 3},    {"Moves", 73, 5},
+    {"Game", 0, 8},   {"White", 9, 14},  {"Black", 24, 14}, {"Result", 39, 7},
+    {"Date", 47, 10}, {"Event", 58, 10}, {"ECO", 69, 3},    {"Moves", 73, 5},
 };
 constexpr std::uint8_t kListFg = 0, kListBg = 15, kChosenFg = 15, kChosenBg = 1;
 
@@ -35,7 +35,8 @@ const core::GameListRow& GameListGrid::RowOf(std::int64_t entry) const {
     // Only a few pages are kept: the list itself is never held.
     if (cache_.size() > 8 * static_cast<std::size_t>(paging_.Rows())) cache_.clear();
     auto it = cache_.find(entry);
-    if (it == cache_.end()) it = cache_.emplace(entry, row_ ? row_(entry) : core::GameListRow{}).first;
+    if (it == cache_.end())
+        it = cache_.emplace(entry, row_ ? row_(entry) : core::GameListRow{}).first;
     return it->second;
 }
 
@@ -51,16 +52,19 @@ void GameListGrid::Draw(forms::Painter& p) const {
         const int y = r + 1;
         if (chosen) p.Fill(0, y, Width(), 1, U' ', fg, bg);
         const std::string number = std::to_string(row.number);
-        p.Text(kColumns[0].x + kColumns[0].width - static_cast<int>(number.size()), y, number, fg, bg);
+        p.Text(kColumns[0].x + kColumns[0].width - static_cast<int>(number.size()), y, number, fg,
+               bg);
         if (!row.error.empty()) {
             p.TextEllipsis(kColumns[1].x, y, row.error, fg, bg, Width() - kColumns[1].x);
             continue;
         }
-        const std::string* fields[] = {&row.white, &row.black, &row.result, &row.date, &row.event, &row.eco};
+        const std::string* fields[] = {&row.white, &row.black, &row.result,
+                                       &row.date,  &row.event, &row.eco};
         for (int f = 0; f < 6; ++f)
             p.TextEllipsis(kColumns[f + 1].x, y, *fields[f], fg, bg, kColumns[f + 1].width);
         const std::string moves = std::to_string(row.moves);
-        p.Text(kColumns[7].x + kColumns[7].width - static_cast<int>(moves.size()), y, moves, fg, bg);
+        p.Text(kColumns[7].x + kColumns[7].width - static_cast<int>(moves.size()), y, moves, fg,
+               bg);
     }
 }
 
@@ -68,17 +72,23 @@ bool GameListGrid::HandleKey(const forms::Event& e) {
     if (e.ctrl || e.alt) return false;
     const std::int64_t before = paging_.Chosen();
     switch (e.key) {
-        case forms::kKeyUp: paging_.Up(); break;
+        case forms::kKeyUp:
+            paging_.Up();
+            break;
         case forms::kKeyDown:
             if (Need) Need(paging_.Chosen() + 1);
             paging_.Down();
             break;
-        case forms::kKeyPageUp: paging_.PageUp(); break;
+        case forms::kKeyPageUp:
+            paging_.PageUp();
+            break;
         case forms::kKeyPageDown:
             if (Need) Need(paging_.Top() + 2 * static_cast<std::int64_t>(paging_.Rows()));
             paging_.PageDown();
             break;
-        case forms::kKeyHome: paging_.Home(); break;
+        case forms::kKeyHome:
+            paging_.Home();
+            break;
         case forms::kKeyEnd:
             if (Need) Need(-1);
             paging_.End();
@@ -113,7 +123,8 @@ void GameListGrid::HandleMouse(const forms::Event& e, int, int y) {
         paging_.Choose(paging_.Chosen() + (e.action == forms::MouseAction::WheelUp ? -3 : 3));
         return;
     }
-    if (y < 1 || (e.action != forms::MouseAction::Press && e.action != forms::MouseAction::DoubleClick))
+    if (y < 1 ||
+        (e.action != forms::MouseAction::Press && e.action != forms::MouseAction::DoubleClick))
         return;
     const std::int64_t entry = paging_.Top() + y - 1;
     if (entry > paging_.Count()) return;
@@ -165,8 +176,8 @@ GameListWindow::GameListWindow(const platform::ByteFile& pgnFile, const platform
         const std::int64_t from = GameOf(grdGames.Paging().Chosen());
         forms::Application* app = forms::Application::Current();
         // Esc stops a long search through a big file; letters typed meanwhile go on the name.
-        const std::int64_t game = core::FindPlayer(
-            pgnFile_, index_, count_, from, typed, [this, app](std::int64_t) {
+        const std::int64_t game =
+            core::FindPlayer(pgnFile_, index_, count_, from, typed, [this, app](std::int64_t) {
                 if (!app) return true;
                 for (;;) {
                     const forms::Event e = app->GetBackend().NextEvent(0);
@@ -208,7 +219,9 @@ void GameListWindow::FindMatchesUpTo(std::int64_t entries) {
         const std::int64_t after = matches_.empty() ? 0 : matches_.back();
         exporting::FindOptions options;
         if (forms::Application* app = forms::Application::Current())
-            options.progress = [app](const exporting::BatchProgress&) { return KeepBatchRunning(*app); };
+            options.progress = [app](const exporting::BatchProgress&) {
+                return KeepBatchRunning(*app);
+            };
         const exporting::FindResult found =
             exporting::FindNextGame(*criteria_, pgnFile_, index_, after, options);
         if (found.cancelled) break;  // Esc: the list holds the matches found so far

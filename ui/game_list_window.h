@@ -28,7 +28,7 @@ inline constexpr int kGameListRows = 18;
 
 // The rows of the list and its keys.
 class GameListGrid : public forms::Control {
-public:
+  public:
     explicit GameListGrid(std::string name = "grdGames") : forms::Control(std::move(name)) {}
 
     // The list's entries and the row of each (entry 1.. of `count`).
@@ -36,9 +36,9 @@ public:
     core::GameListPaging& Paging() { return paging_; }
     const core::GameListPaging& Paging() const { return paging_; }
 
-    std::function<void()> Chosen;                      // Enter or a double click
-    std::function<void(const std::string&)> Typed;     // the name typed so far
-    std::function<void()> Moved;                       // the chosen entry changed
+    std::function<void()> Chosen;                   // Enter or a double click
+    std::function<void(const std::string&)> Typed;  // the name typed so far
+    std::function<void()> Moved;                    // the chosen entry changed
     // Before a page is shown: the list may grow to hold `entries` (matches found on demand).
     std::function<void(std::int64_t entries)> Need;
 
@@ -49,7 +49,7 @@ public:
     // Letters typed while a search ran, added to the name.
     void TypeMore(const std::string& more);
 
-private:
+  private:
     const core::GameListRow& RowOf(std::int64_t entry) const;
 
     core::GameListPaging paging_{0, kGameListRows};
@@ -59,7 +59,7 @@ private:
 };
 
 class GameListWindow {
-public:
+  public:
     GameListWindow(const platform::ByteFile& pgnFile, const platform::RecordFile& index);
 
     // Shows the list of the file's `count` games on game `shown`; the Find `criteria` filter
@@ -75,7 +75,7 @@ public:
     forms::CommandButton cmdShowGame;
     forms::CommandButton cmdClose;
 
-private:
+  private:
     void Refill();
     std::int64_t GameOf(std::int64_t entry) const;
     void FindMatchesUpTo(std::int64_t entries);
