@@ -27,6 +27,9 @@ Settings SettingsOf(const AppState& state, const std::vector<std::string>& expor
     s.WhiteSquareColor = state.WhiteSquareColor;
     s.BlackSquareColor = state.BlackSquareColor;
     s.FigurineMode = state.FigurineMode;
+    s.BoardFlipped = state.BoardFlipped;
+    s.LastMoveColor = state.LastMoveColor;
+    s.CheckColor = state.CheckColor;
     s.ExportFiles = exportFiles;
     s.Engine = state.EngineSetting;
     s.EngineThreads = state.EngineThreadsSetting;
@@ -44,6 +47,9 @@ void TakeSettings(AppState& state, const Settings& s) {
     state.WhiteSquareColor = s.WhiteSquareColor;
     state.BlackSquareColor = s.BlackSquareColor;
     state.FigurineMode = s.FigurineMode;
+    state.BoardFlipped = s.BoardFlipped;
+    state.LastMoveColor = s.LastMoveColor;
+    state.CheckColor = s.CheckColor;
     state.EngineSetting = s.Engine;
     state.EngineThreadsSetting = s.EngineThreads;
     state.EngineHashSetting = s.EngineHash;

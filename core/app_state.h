@@ -47,6 +47,9 @@ struct AppState {
     int WhiteSquareColor = 0;
     int BlackSquareColor = 0;
     int FigurineMode = 0;  // 1 figurine pieces, 0 letter pieces
+    bool BoardFlipped = false;                   // Black at the bottom of the board
+    int LastMoveColor = kDefaultLastMoveColor;   // background of the last move's squares
+    int CheckColor = kDefaultCheckColor;         // background of the king in check
     // The analysis engine's settings as the file gives them (absent: the defaults).
     std::optional<std::string> EngineSetting;
     std::optional<std::string> EngineThreadsSetting;

@@ -12,6 +12,7 @@ CommandState StateOf(Command command, const CommandStates& states) {
     };
     switch (command) {
         case Command::ReviseFile: return browsingItem(states.revise);
+        case Command::GameList: return browsingItem(states.publishAll);
         case Command::PublishAll: return browsingItem(states.publishAll);
         case Command::Analyze: return browsingItem(states.analyze);
         case Command::AnnotateGame: return browsingItem(states.annotate);
@@ -21,6 +22,10 @@ CommandState StateOf(Command command, const CommandStates& states) {
         case Command::SetPlyToDisplay: return CommandState{states.setPlyToDisplay, true, std::nullopt};
         case Command::OpeningExplorer: return CommandState{states.openingExplorer, true, std::nullopt};
         case Command::SetupMode: return CommandState{true, true, states.setupChecked};
+        case Command::FlipBoard: return CommandState{true, true, states.boardFlipped};
+        // The shown position is copied; in setup the position is pasted instead.
+        case Command::CopyFen: return CommandState{!states.setupChecked, true, std::nullopt};
+        case Command::PasteFen: return CommandState{states.setupChecked, true, std::nullopt};
         default: return CommandState{};
     }
 }

@@ -109,11 +109,15 @@ Settings ParseConfiguration(std::string_view text) {
             s.EngineLines = std::string(value);
         } else if (key == "FIGURINE") {
             if (auto n = SettingNumber(value)) s.FigurineMode = *n;
+        } else if (key == "FLIPBOARD") {
+            if (auto n = SettingNumber(value)) s.BoardFlipped = *n != 0;
         } else {
             int* colour = key == "WHITEPIECECOLOR"    ? &s.WhitePieceColor
                           : key == "BLACKPIECECOLOR"  ? &s.BlackPieceColor
                           : key == "WHITESQUARECOLOR" ? &s.WhiteSquareColor
                           : key == "BLACKSQUARECOLOR" ? &s.BlackSquareColor
+                          : key == "LASTMOVECOLOR"    ? &s.LastMoveColor
+                          : key == "CHECKCOLOR"       ? &s.CheckColor
                                                       : nullptr;
             if (!colour) continue;
             if (auto n = SettingNumber(value); n && *n >= 0 && *n <= 15) *colour = *n;
@@ -148,6 +152,9 @@ std::string ConfigurationText(const Settings& s) {
     for (size_t i = 0; i < s.ExportFiles.size(); ++i) {
         line("EXPORTFILE" + std::to_string(i + 1), s.ExportFiles[i]);
     }
+    line("FLIPBOARD", s.BoardFlipped ? "1" : "0");
+    line("LASTMOVECOLOR", std::to_string(s.LastMoveColor));
+    line("CHECKCOLOR", std::to_string(s.CheckColor));
     if (s.Engine) line("ENGINE", *s.Engine);
     if (s.EngineThreads) line("ENGINETHREADS", *s.EngineThreads);
     if (s.EngineHash) line("ENGINEHASH", *s.EngineHash);

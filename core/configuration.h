@@ -13,6 +13,10 @@ inline constexpr const char* kDefaultPlayerName = "Zanderkoff, Quill";
 inline constexpr int kExportFileSlots = 9;  // EXPORTFILE1 .. EXPORTFILE9
 // A settings file larger than this is not read: the program writes a few hundred bytes.
 inline constexpr std::size_t kMaxConfigurationBytes = 1 << 20;
+// The board's highlights until others are chosen: the last move's squares yellow, the king in
+// check magenta (both stand out on the standard square colours under either piece colour).
+inline constexpr int kDefaultLastMoveColor = 14;
+inline constexpr int kDefaultCheckColor = 5;
 
 struct Settings {
     std::string DefaultPlayer;
@@ -24,6 +28,9 @@ struct Settings {
     int BlackSquareColor = 0;
     int FigurineMode = 0;
     std::vector<std::string> ExportFiles;  // the recent-export list, most recent first
+    bool BoardFlipped = false;                 // Black at the bottom of the board
+    int LastMoveColor = kDefaultLastMoveColor;  // squares of the last move
+    int CheckColor = kDefaultCheckColor;        // square of the king in check
     // The analysis engine: ENGINE (program and arguments), ENGINETHREADS, ENGINEHASH, kept as
     // the file gives them and written back only when the file had them.
     std::optional<std::string> Engine;
@@ -37,16 +44,16 @@ struct Settings {
 
 // Reads settings from the file's text; what it does not set keeps its default. Keys match in any case; a key given
 // twice takes the later value. Lines this program would never write (no "=", empty, unknown
-// key, EXPORTFILE without a slot 1..9, a colour that is not a number 0..15, a FIGURINE that is
-// not a number) are skipped one by one. The export list is rebuilt in slot order.
+// key, EXPORTFILE without a slot 1..9, a colour that is not a number 0..15, a FIGURINE or
+// FLIPBOARD that is not a number) are skipped one by one. The export list is rebuilt in slot order.
 Settings ParseConfiguration(std::string_view text);
 
 // All four colours 0 means none was ever chosen: use the standard board colours instead
 // (White pieces 12, Black pieces 0, light squares 15, dark squares 11).
 void ApplyColourRule(Settings& settings);
 
-// The file's text: the eight fixed keys in order, then EXPORTFILE1.. for each list entry.
-// The engine keys follow, each only when it is set.
+// The file's text: the eight fixed keys in order, then EXPORTFILE1.. for each list entry, then
+// FLIPBOARD, LASTMOVECOLOR and CHECKCOLOR. The engine keys follow, each only when it is set.
 // An empty DefaultPlayer is written as the default name.
 std::string ConfigurationText(const Settings& settings);
 

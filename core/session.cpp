@@ -2,7 +2,9 @@
 #include "core/session.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "pgn/comment_text.h"
 #include "pgn/fen.h"
 #include "pgn/position_store.h"
 #include "pgn/unfinished_backup.h"
@@ -249,7 +251,12 @@ std::optional<std::string> Session::EditComment(std::size_t bracePos, std::strin
     // Once the moves box is edited by hand the comment index no longer says where the comments
     // stand, so a position from it could name another comment.
     if (shownGame_ < 1 || state_.PgnTextEdited) return std::nullopt;
-    const std::optional<std::ptrdiff_t> grown = game_.SetCommentAt(bracePos, text);
+    // The text edited is the comment as shown, without its clock, evaluation and mark
+    // commands: they go back in with it, so the file keeps them.
+    const std::optional<std::string> old = game_.CommentAt(bracePos);
+    if (!old) return std::nullopt;
+    const std::optional<std::ptrdiff_t> grown =
+        game_.SetCommentAt(bracePos, pgn::CommentWithCommands(*old, text));
     if (!grown) return std::nullopt;
     // The comments after the edited one have moved by as much as it grew.
     for (pgn::CommentIndexEntry& entry : comments_) {
@@ -458,19 +465,118 @@ void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
         position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
 }
 
+std::string Session::ShownFen() const { return pgn::PositionToFen(state_.PositionBuffers[1], 1); }
+
+platform::Status Session::SetupFromFen(std::string_view fen) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!fen.empty() && blank(fen.front())) fen.remove_prefix(1);
+    while (!fen.empty() && blank(fen.back())) fen.remove_suffix(1);
+    const pgn::FenReadResult read = pgn::ReadStartFen(fen);
+    if (!read.ok) {
+        std::string message = read.message;
+        if (!read.reason.empty()) message += ": " + read.reason;
+        return platform::Failure{message};
+    }
+    state_.SetupPosition = read.position;
+    return {};
+}
+
 void Session::ClearSetupBoard() {
     for (position::SquareEntry& e : state_.SetupPosition.Squares)
         e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};
     ChooseSetupPiece("", position::kBlack, 0);
 }
 
-std::string Session::SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,
+std::string Session::SaveBoardColors(const BoardColors& colors,
                                      const std::vector<std::string>& exportFiles) {
-    state_.WhitePieceColor = whitePiece;
-    state_.BlackPieceColor = blackPiece;
-    state_.WhiteSquareColor = whiteSquare;
-    state_.BlackSquareColor = blackSquare;
+    state_.WhitePieceColor = colors.whitePiece;
+    state_.BlackPieceColor = colors.blackPiece;
+    state_.WhiteSquareColor = colors.whiteSquare;
+    state_.BlackSquareColor = colors.blackSquare;
+    state_.LastMoveColor = colors.lastMove;
+    state_.CheckColor = colors.check;
     return core::SaveSettings(state_, exportFiles);
+}
+
+Session::PositionCommands Session::ShownCommands() const {
+    PositionCommands out;
+    if (shownGame_ < 1 || state_.SetupMode || state_.PgnTextEdited) return out;
+    // The commands of several comments of one move read as those of one text: a later one of
+    // a kind wins, the marks are gathered.
+    const auto commandsOf = [this](const std::vector<std::size_t>& braces) {
+        pgn::CommentCommands all;
+        for (const std::size_t bracePos : braces) {
+            const std::optional<std::string_view> comment = pgn::CommentAt(game_.Movetext(), bracePos);
+            if (!comment || !pgn::HasCommentCommands(*comment)) continue;
+            pgn::CommentCommands c = pgn::ReadCommentCommands(*comment);
+            if (!c.clock.empty()) all.clock = std::move(c.clock);
+            if (!c.elapsed.empty()) all.elapsed = std::move(c.elapsed);
+            if (!c.eval.empty()) all.eval = std::move(c.eval);
+            all.squares.insert(all.squares.end(), c.squares.begin(), c.squares.end());
+            all.arrows.insert(all.arrows.end(), c.arrows.begin(), c.arrows.end());
+        }
+        return all;
+    };
+    if (inVariation_ && shownMove_ >= 0) {
+        out.current = commandsOf(game_.Tree().Move(shownMove_).comments);
+        return out;
+    }
+    if (state_.AnalysisMode && state_.CurrentPly > state_.AnalysisReturnPly) return out;
+    // The comments after a move hold the clock of the side that made it; those after the move
+    // before hold the other side's.
+    const auto firstAt = [this, &commandsOf](int ply) {
+        std::vector<std::size_t> braces;
+        for (const pgn::CommentIndexEntry& entry : comments_)
+            if (entry.AfterPly == ply) braces.push_back(entry.BracePos);
+        return commandsOf(braces);
+    };
+    out.current = firstAt(state_.CurrentPly);
+    const pgn::CommentCommands before =
+        state_.CurrentPly > 1 ? firstAt(state_.CurrentPly - 1) : pgn::CommentCommands{};
+    const bool whiteMoved = state_.PositionBuffers[1].SideToMove == 'B';
+    (whiteMoved ? out.whiteClock : out.blackClock) = out.current.clock;
+    (whiteMoved ? out.blackClock : out.whiteClock) = before.clock;
+    return out;
+}
+
+std::string ClockLine(const Session::PositionCommands& c) {
+    std::string line;
+    if (!c.whiteClock.empty()) line += "White " + c.whiteClock;
+    if (!c.blackClock.empty()) line += (line.empty() ? "" : "  ") + std::string("Black ") + c.blackClock;
+    if (!c.current.eval.empty()) {
+        const std::string& e = c.current.eval;
+        // A plain number gets its sign, as evaluations are read: +0.17, -1.05, #3.
+        const bool hasSign = e[0] == '-' || e[0] == '+' || e[0] == '#';
+        line += (line.empty() ? "" : "  ") + std::string("Eval ") + (hasSign ? "" : "+") + e;
+    }
+    return line;
+}
+
+BoardMarks Session::Marks() const {
+    BoardMarks marks;
+    if (state_.SetupMode) return marks;
+    const position::PositionRecord& shown = state_.PositionBuffers[1];
+    // The squares and arrows the comment of the shown position colours.
+    const pgn::CommentCommands commands = ShownCommands().current;
+    for (const pgn::CommentMark& m : commands.squares) marks.squares.push_back({m.from, m.colour});
+    for (const pgn::CommentMark& m : commands.arrows) {
+        marks.squares.push_back({m.from, m.colour});
+        marks.squares.push_back({m.to, m.colour});
+    }
+    if (inVariation_ && shownMove_ >= 0) {
+        const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
+        marks.lastFrom = move.from;
+        marks.lastTo = move.to;
+    } else if (state_.CurrentPly > 1) {
+        const int before = state_.CurrentPly - 1;
+        const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;
+        pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
+        position::PositionRecord record;
+        if (store.ReadPly(before, record)) {
+            std::tie(marks.lastFrom, marks.lastTo) = MovedSquares(record, shown);
+        }
+    }
+    return marks;
 }
 
 std::vector<position::PositionRecord> Session::RecentPositions(int maxPlies) const {

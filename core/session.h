@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/board_marks.h"
 #include "core/commands.h"
 #include "core/figurines.h"
 #include "core/move_play.h"
 #include "export/publish_game.h"
 #include "export/selection_criteria.h"
+#include "pgn/comment_commands.h"
 #include "pgn/file_revision.h"
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
@@ -58,6 +60,7 @@ struct CommandStates {
     bool setupChecked = false;
     bool openingExplorer = false;  // a PGN file is open and the board is not being set up
     bool pgnItemsVisible = false;
+    bool boardFlipped = false;  // the Flip Board item's check mark
 };
 
 // Revise stays reachable by its shortcut outside PGN mode (it then says that no file is open);
@@ -90,7 +93,11 @@ public:
     Session& operator=(const Session&) = delete;
 
     SessionMode Mode() const { return ModeOf(state_); }
-    CommandStates Commands() const { return CommandsFor(Mode(), state_.PgnFile.IsOpen()); }
+    CommandStates Commands() const {
+        CommandStates c = CommandsFor(Mode(), state_.PgnFile.IsOpen());
+        c.boardFlipped = state_.BoardFlipped;
+        return c;
+    }
     CommandState StateOf(Command command) const { return core::StateOf(command, Commands()); }
 
     // Enters setup mode, remembering whether it was entered from PGN mode, with the position
@@ -263,6 +270,12 @@ public:
     // side and colour; an empty glyph clears squares), a square given the chosen piece (the
     // glyph's letter in `letters`, the display table's order), and a board with no pieces.
     void SetSetupPosition(const position::PositionRecord& position) { state_.SetupPosition = position; }
+    // The shown position as a full FEN (all six fields), as Copy FEN puts it on the clipboard.
+    std::string ShownFen() const;
+    // Paste FEN: the position being set up becomes the one `fen` describes (blanks and line
+    // ends around it dropped), read as a game's start position is, with the same checks. On
+    // failure the setup position stays and the message says what is wrong.
+    platform::Status SetupFromFen(std::string_view fen);
     void ChooseSetupPiece(const std::string& glyph, int side, int colour);
     void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
     void ClearSetupBoard();
@@ -277,6 +290,19 @@ public:
     // store (and the analysis store for the moves of an analysis). Just the shown position
     // when they cannot be read.
     std::vector<position::PositionRecord> RecentPositions(int maxPlies) const;
+    // The marks of the shown position: the squares of the move that led to it (from the game
+    // tree inside a variation, else from the stored position before it) and the squares its
+    // comment's %csl and %cal colour; none in setup.
+    BoardMarks Marks() const;
+    // The clock, evaluation and mark commands of the file's game at the shown position: the
+    // commands of its comment, and both sides' clocks (the other side's from the comment of
+    // the move before). Empty outside the file's game, while its text is edited and inside a
+    // variation for the clocks.
+    struct PositionCommands {
+        pgn::CommentCommands current;
+        std::string whiteClock, blackClock;
+    };
+    PositionCommands ShownCommands() const;
     // Publishes the game the window shows into `fileName` (see exporting::PublishGame): the
     // shown game of the file as its model holds it (also while an analysis runs), otherwise
     // the entered game from the boxes (`shown`) and `enteredMoves`. Fails, naming why, when its
@@ -286,15 +312,20 @@ public:
                                                                     const std::string& enteredMoves) const;
     // The piece display chosen in the View menu.
     void ChoosePieceDisplay(const PieceDisplayChoice& choice);
+    // Turns the board round (Black at the bottom, or back); kept in the settings.
+    void FlipBoard() { state_.BoardFlipped = !state_.BoardFlipped; }
     // The selection criteria of a criteria dialog, the position shown becoming the search
     // position (buffer 3) they compare with.
     void ReadCriteria(const exporting::CriteriaDialogState& dialog, exporting::SelectionCriteria& criteria);
     // The settings file written from the state (and the recent-export list); "" or why not.
     std::string SaveSettings(const std::vector<std::string>& exportFiles);
-    // The board's four colours (white and black pieces, light and dark squares), written to the
-    // settings file at once; "" or why the file could not be written.
-    std::string SaveBoardColors(int whitePiece, int blackPiece, int whiteSquare, int blackSquare,
-                                const std::vector<std::string>& exportFiles);
+    // The board's colours (white and black pieces, light and dark squares, the last move's
+    // and the check's highlights), written to the settings file at once; "" or why the file
+    // could not be written.
+    struct BoardColors {
+        int whitePiece, blackPiece, whiteSquare, blackSquare, lastMove, check;
+    };
+    std::string SaveBoardColors(const BoardColors& colors, const std::vector<std::string>& exportFiles);
 
 private:
     AppState& state_;
@@ -310,5 +341,9 @@ private:
     int analysisMove_ = -1;
     std::mt19937 random_{std::random_device{}()};  // draws random Chess960 start positions
 };
+
+// The line the viewer shows for them: "White 0:02:30  Black 0:02:28  Eval +0.17", each part
+// only when the game has it; empty when it has none.
+std::string ClockLine(const Session::PositionCommands& commands);
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "export/export_single.h"
 #include "export/header_text.h"
 #include "export/multiple_export.h"
+#include "pgn/nag_symbols.h"
 
 namespace exporting {
 
@@ -84,9 +85,9 @@ void AppendMovesLine(std::string& out, std::string_view piece) {
 void AppendCommentLine(std::string& out, std::string_view comment) {
     if (comment.empty()) return;
     std::size_t first = comment.find_first_not_of(' ');
-    out += "{{";
+    out += '{';
     if (first != std::string_view::npos) out += comment.substr(first);
-    out += "}}";
+    out += '}';
     out += kCrLf;
 }
 
@@ -96,14 +97,14 @@ void PublishingVisitor::OnStart(const position::PositionRecord& start) {
 
 void PublishingVisitor::OnCommentOpened(std::string_view pendingMoves,
                                         const position::PositionRecord& current) {
-    AppendMovesLine(body_, pendingMoves);
+    AppendMovesLine(body_, pgn::WithNagSigns(pendingMoves));
     body_ += DiagramText(current, kDiagramFontForm);
 }
 
 void PublishingVisitor::OnCommentText(std::string_view text) { AppendCommentLine(body_, text); }
 
 void PublishingVisitor::OnFinished(std::string_view pendingMoves, const position::PositionRecord& final) {
-    AppendMovesLine(body_, pendingMoves);
+    AppendMovesLine(body_, pgn::WithNagSigns(pendingMoves));
     body_ += DiagramText(final, kDiagramFontForm);
     body_ += kCrLf;
     finished_ = true;

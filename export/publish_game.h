@@ -1,7 +1,8 @@
 #pragma once
 // The published text of one game: the short text header, an empty line, then the game as the
 // replay hands it over: moves lines, a diagram-font diagram at every comment followed by the
-// comment's line, the last moves line, the final diagram, and two empty lines. A game that
+// comment's line, the last moves line, the final diagram, and two empty lines. The moves
+// lines write each NAG as its sign ("$1" as "!"). A game that
 // starts from a set-up position begins with the diagram of that position.
 //
 // Publish Game appends that text to the publishing file in one piece; a failed write cuts the
@@ -48,8 +49,8 @@ std::string GameNumberText(std::int64_t number);
 // nothing but white space adds nothing.
 void AppendMovesLine(std::string& out, std::string_view piece);
 
-// Appends a comment as "{{" text "}}" and CR LF, the text's leading blanks removed and its
-// line ends kept. An empty comment adds nothing; one of blanks only gives "{{}}".
+// Appends a comment as "{" text "}" and CR LF, the text's leading blanks removed and its
+// line ends kept. An empty comment adds nothing; one of blanks only gives "{}".
 void AppendCommentLine(std::string& out, std::string_view comment);
 
 // Collects what the replay hands over while it plays a game: the diagram of the start

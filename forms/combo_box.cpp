@@ -154,6 +154,13 @@ void ComboBox::Draw(Painter& p) const {
     const int w = TextWidth();
     p.Fill(0, 0, Width(), Height(), U' ', fg, bg);
     const std::string& text = edit_.Text();
+    // Without the focus a text too long for the box shows its end after an ellipsis: for a
+    // file name the end is what tells it apart. With the focus it scrolls as it is edited.
+    if (!HasFocus() && static_cast<int>(DisplayWidth(text)) > w) {
+        p.Cells(0, 0, DisplayCodePoints(ElideFront(text, w)), fg, bg, w);
+        if (Width() >= 2) p.Put(Width() - 1, 0, U'↓', 0, 7);
+        return;
+    }
     const std::size_t selFrom = edit_.SelStart();
     const std::size_t selTo = selFrom + edit_.SelLength();
     const TextEncoding encoding = edit_.Encoding();

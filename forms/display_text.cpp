@@ -254,4 +254,17 @@ char32_t TerminalSafe(char32_t ch) {
     return IsSingleCellCharacter(ch) ? ch : kReplacement;
 }
 
+std::string ElideFront(std::string_view bytes, int cells) {
+    const std::u32string shown = DisplayCodePoints(bytes);
+    if (static_cast<int>(shown.size()) <= cells) return ToUtf8(bytes, DetectTextEncoding(bytes));
+    if (cells <= 0) return {};
+    std::size_t from = shown.size() - static_cast<std::size_t>(cells - 1);
+    // A double-width character cut in two is left out whole.
+    while (from < shown.size() && shown[from] == kWideTail) ++from;
+    std::string out = "\u2026";
+    for (std::size_t i = from; i < shown.size(); ++i)
+        if (shown[i] != kWideTail) out += EncodeUtf8(shown[i]);
+    return out;
+}
+
 }  // namespace forms

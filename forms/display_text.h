@@ -67,6 +67,10 @@ std::u32string DisplayCodePoints(std::string_view bytes);
 // Number of cells the bytes take on screen.
 std::size_t DisplayWidth(std::string_view bytes);
 
+// The text as UTF-8 in at most `cells` cells: whole when it fits, else "…" and as much of
+// its end as fits (the end of a long file name is what tells it apart from others).
+std::string ElideFront(std::string_view bytes, int cells);
+
 // The bytes that stand for ch in a text of the given encoding: its UTF-8 form, or its one
 // Windows-1252 byte; empty when Windows-1252 has no byte for it.
 std::string EncodeCharacter(char32_t ch, TextEncoding encoding);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/display_text.h"
 #include "forms/look.h"
 
 namespace forms {
@@ -34,6 +35,20 @@ void Frame::Draw(Painter& p) const {
     p.Box(0, 0, Width(), Height(), fg, bg);
     AccessCaption cap = ParseAccessCaption(Caption());
     int room = Width() - 4;
+    const std::u32string status = DisplayCodePoints(status_);
+    const int statusCells = std::min<int>(static_cast<int>(status.size()), std::max(room - 2, 0));
+    if (statusCells > 0) {
+        const int x = Width() - 2 - statusCells;
+        p.Put(x - 1, 0, U' ', fg, bg);
+        p.Cells(x, 0, status, fg, bg, statusCells);
+        p.Put(x + statusCells, 0, U' ', fg, bg);
+        room -= statusCells + 3;
+    }
+    if (room > 1 && static_cast<int>(cap.text.size()) > room) {
+        // Too long: its end, which tells one file's name from another, after an ellipsis.
+        cap.text = U"\u2026" + cap.text.substr(cap.text.size() - static_cast<std::size_t>(room - 1));
+        cap.accessPos = -1;
+    }
     if (room > 0 && !cap.text.empty()) {
         int len = std::min<int>(static_cast<int>(cap.text.size()), room);
         p.Put(1, 0, U' ', fg, bg);

@@ -14,6 +14,14 @@ public:
     Rect ClientRect() const override;
     void Draw(Painter& p) const override;
     void HandleMouse(const Event& e, int x, int y) override;
+
+    // A second text on the top border, at its right end (a status the frame's content has);
+    // the caption gives way to it. Empty for none.
+    const std::string& StatusText() const { return status_; }
+    void SetStatusText(std::string text) { status_ = std::move(text); }
+
+private:
+    std::string status_;
 };
 
 class PictureBox : public Container {

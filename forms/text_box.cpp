@@ -200,8 +200,15 @@ bool TextBox::Caret(int& x, int& y) const {
 
 bool TextBox::HandleKey(const Event& e) {
     Sync();
+    const int caretRowBefore = edit_.CaretRowCol().row;
     const EditResult r = edit_.HandleKey(e);
     if (r == EditResult::Ignored) return false;
+    // A page key scrolls the text by the rows the caret moved, so the caret keeps its place
+    // on screen and even the first press shows a new page.
+    if (e.key == kKeyPageUp || e.key == kKeyPageDown) {
+        topRow_ += edit_.CaretRowCol().row - caretRowBefore;
+        Sync();
+    }
     KeepCaretVisible();
     if (r == EditResult::Changed) {
         markLength_ = 0;

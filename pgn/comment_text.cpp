@@ -1,5 +1,7 @@
 #include "pgn/comment_text.h"
 
+#include "pgn/comment_commands.h"
+
 namespace pgn {
 namespace {
 
@@ -22,12 +24,22 @@ std::optional<std::string_view> CommentAt(std::string_view movetext, std::size_t
 
 std::optional<JoinedComments> JoinComments(std::string_view movetext,
                                            const std::vector<std::size_t>& braces) {
+    // The clock, evaluation and mark commands a comment holds are shown elsewhere, not as
+    // its text; a comment of nothing else shows nothing.
+    // Only a comment that holds commands is copied to take them out (a comment may be long).
+    std::vector<std::string> stripped;
+    stripped.reserve(braces.size());
     std::vector<std::string_view> texts;
     texts.reserve(braces.size());
     for (std::size_t brace : braces) {
         const std::optional<std::string_view> text = CommentAt(movetext, brace);
         if (!text) return std::nullopt;
-        texts.push_back(*text);
+        if (HasCommentCommands(*text)) {
+            stripped.push_back(CommentWithoutCommands(*text));
+            texts.push_back(stripped.back());
+        } else {
+            texts.push_back(*text);
+        }
     }
     JoinedComments joined;
     for (std::size_t k = 0; k < texts.size(); ++k) {

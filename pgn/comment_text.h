@@ -24,8 +24,8 @@ struct JoinedComments {
     std::size_t lastFrom = 0;   // where that comment's text starts in `text`
 };
 
-// The comments whose "{" stand at `braces` of `movetext`. Nothing when one of them no longer
-// stands there.
+// The comments whose "{" stand at `braces` of `movetext`, each without its clock, evaluation
+// and mark commands. Nothing when one of them no longer stands there.
 std::optional<JoinedComments> JoinComments(std::string_view movetext,
                                            const std::vector<std::size_t>& braces);
 

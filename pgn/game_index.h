@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pgn/line_reader.h"
@@ -102,5 +103,9 @@ std::string GameIndexDumpLine(const GameIndexRecord& record);
 // Writes every record of the index as text to `dumpPath` (created or emptied).
 // Returns an empty string, or the failure naming the file.
 std::string DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath);
+
+// The dump's lines as a table for reading: a heading row, then each game's three numbers
+// right-aligned under it. Lines that do not hold three numbers are left out.
+std::string GameIndexTable(std::string_view dump);
 
 }  // namespace pgn

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "pgn/game_index.h"
 
@@ -55,6 +56,24 @@ std::string DumpGameIndex(const platform::RecordFile& index, const std::string& 
     }
     if (std::fclose(out) != 0 && failure.empty()) failure = dumpPath + ": " + std::strerror(errno);
     return failure;
+}
+
+std::string GameIndexTable(std::string_view dump) {
+    // Right-aligned under their headings; the widths hold any number of games and any
+    // file size up to many terabytes, so the columns line up for every index.
+    char row[64];
+    std::snprintf(row, sizeof row, "%10s %16s %10s\r\n", "Game", "First byte", "Lines");
+    std::string table = row;
+    std::istringstream lines{std::string(dump)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        long long game = 0, firstByte = 0, lineCount = 0;
+        if (!(fields >> game >> firstByte >> lineCount)) continue;
+        std::snprintf(row, sizeof row, "%10lld %16lld %10lld\r\n", game, firstByte, lineCount);
+        table += row;
+    }
+    return table;
 }
 
 }  // namespace pgn

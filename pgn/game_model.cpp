@@ -254,6 +254,14 @@ std::optional<std::ptrdiff_t> GameModel::SetCommentAt(std::size_t bracePos, std:
     return static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(end - begin);
 }
 
+std::optional<std::string> GameModel::CommentAt(std::size_t bracePos) const {
+    if (bracePos == 0 || bracePos > movetext_.size() || movetext_[bracePos - 1] != '{') {
+        return std::nullopt;
+    }
+    const std::size_t close = movetext_.find('}', bracePos);
+    return movetext_.substr(bracePos, close == std::string::npos ? std::string::npos : close - bracePos);
+}
+
 void GameModel::MarkUnedited() {
     headerEdited_ = false;
     movesEdited_ = false;

@@ -79,6 +79,9 @@ public:
     // bytes the movetext grew by (negative when it shrank), or nothing when no comment stands
     // there or the text is unchanged. The tree follows the moved positions.
     std::optional<std::ptrdiff_t> SetCommentAt(std::size_t bracePos, std::string_view text);
+    // The text of the comment whose "{" stands at 1-based `bracePos` (to its "}", or to the
+    // end of a comment left open); nothing when no comment stands there.
+    std::optional<std::string> CommentAt(std::size_t bracePos) const;
     // Forgets the edits: what the model holds now counts as the game as read.
     void MarkUnedited();
 

@@ -224,14 +224,4 @@ PositionRecord GameTree::PositionAfter(int m) const {
 
 std::vector<std::string> GameTree::Errors() const { return errors_; }
 
-std::string NagText(int nag) {
-    static constexpr const char* kSigns[] = {
-        "",    "!",   "?",   "!!",  "??",  "!?",  "?!",  "[]",  "[]",  "??",  // 0..9
-        "=",   "=",   "=",   "~",   "+=",  "=+",  "+/-", "-/+", "+-",  "-+",  // 10..19
-        "+-",  "-+",  "(.)", "(.)",                                          // 20..23
-    };
-    if (nag > 0 && nag < static_cast<int>(std::size(kSigns))) return kSigns[nag];
-    return "$" + std::to_string(nag);
-}
-
 }  // namespace pgn

@@ -102,8 +102,4 @@ using TreeMoveObserver =
 GameTree ReadGameTree(std::string_view movetext, const position::PositionRecord& start,
                       const TreeMoveObserver& observer);
 
-// An annotation as players write it: "!", "?", "!?", "+-", "=", ...; "$" and the number for
-// one without a usual sign.
-std::string NagText(int nag);
-
 }  // namespace pgn

@@ -22,16 +22,16 @@ std::uint8_t MarkColour(int back) {
 
 }  // namespace
 
-int BoardSquareAt(int x, int y) {
+int BoardSquareAt(int x, int y, bool flipped) {
     if (x < 0 || y < 0 || y > 7 || x >= 8 * kCellsPerSquare) return -1;
-    return y * 8 + x / kCellsPerSquare;
+    return BoardCellOfSquare(y * 8 + x / kCellsPerSquare, flipped);
 }
 
 BoardCursor::BoardCursor(std::string name) : forms::Control(std::move(name)) {
     SetGeometry(0, 0, 8, 8 * kCellsPerSquare);
     // A press on the board is a press on the square under the pointer.
     MouseDown = [this](int button, int shift, int x, int y) {
-        const int s = BoardSquareAt(x, y);
+        const int s = BoardSquareAt(x, y, flipped_);
         if (s < 0 || !squares_) return;
         cursor_ = s;
         (*squares_)[s].RaiseMouseDown(button, shift, x % kCellsPerSquare, 0);
@@ -50,8 +50,10 @@ void BoardCursor::ClickSquare(int s) {
 
 bool BoardCursor::HandleKey(const forms::Event& e) {
     if (e.ctrl || e.alt) return false;
-    int row = cursor_ / 8;
-    int col = cursor_ % 8;
+    // The arrows move over the squares as they are shown.
+    const int cell = BoardCellOfSquare(cursor_, flipped_);
+    int row = cell / 8;
+    int col = cell % 8;
     switch (e.key) {
         case forms::kKeyUp: row = std::max(row - 1, 0); break;
         case forms::kKeyDown: row = std::min(row + 1, 7); break;
@@ -68,7 +70,7 @@ bool BoardCursor::HandleKey(const forms::Event& e) {
             return EscapePressed && EscapePressed();
         default: return OtherKey && OtherKey(e.key);
     }
-    cursor_ = row * 8 + col;
+    cursor_ = BoardCellOfSquare(row * 8 + col, flipped_);
     return true;
 }
 
@@ -77,8 +79,9 @@ void BoardCursor::HandleMouse(const forms::Event&, int, int) {}
 void BoardCursor::Draw(forms::Painter& p) const {
     if (!HasFocus() || !squares_) return;
     const forms::Label& square = (*squares_)[cursor_];
-    const int x = (cursor_ % 8) * kCellsPerSquare;
-    const int y = cursor_ / 8;
+    const int cell = BoardCellOfSquare(cursor_, flipped_);
+    const int x = (cell % 8) * kCellsPerSquare;
+    const int y = cell / 8;
     const auto back = static_cast<std::uint8_t>(square.BackColor());
     const std::uint8_t mark = MarkColour(back);
     p.Put(x, y, U'[', mark, back);
@@ -86,8 +89,9 @@ void BoardCursor::Draw(forms::Painter& p) const {
 }
 
 bool BoardCursor::Caret(int& x, int& y) const {
-    x = (cursor_ % 8) * kCellsPerSquare + 1;
-    y = cursor_ / 8;
+    const int cell = BoardCellOfSquare(cursor_, flipped_);
+    x = (cell % 8) * kCellsPerSquare + 1;
+    y = cell / 8;
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
 
     int CursorSquare() const { return cursor_; }
     void SetCursorSquare(int square);
+    // The board turned round: the arrows and the mouse follow the squares as they are shown.
+    void SetFlipped(bool flipped) { flipped_ = flipped; }
 
     // Esc on the board while a piece is picked up: when set and it answers true, the key is
     // used (the owner cancels the pick-up).
@@ -40,9 +42,14 @@ private:
 
     forms::ControlArray<forms::Label>* squares_ = nullptr;
     int cursor_ = 52;  // e2: where a game's first move usually starts
+    bool flipped_ = false;
 };
 
+// The place on screen (row * 8 + column, from the top left) of square s (0 = a8); a flipped
+// board shows the squares in the opposite order, so the mapping is its own inverse.
+inline int BoardCellOfSquare(int s, bool flipped) { return flipped ? 63 - s : s; }
+
 // The square of a cell of the board, counted from the board's top-left cell, or -1.
-int BoardSquareAt(int x, int y);
+int BoardSquareAt(int x, int y, bool flipped = false);
 
 }  // namespace ui

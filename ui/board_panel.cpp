@@ -1,5 +1,7 @@
 #include "ui/board_panel.h"
 
+#include <array>
+
 #include "core/figurines.h"
 
 namespace ui {
@@ -19,12 +21,34 @@ void BoardPanel::Build(forms::Container& form) {
     }
 }
 
+void BoardPanel::ApplyOrientation() {
+    for (int i = 0; i < 64; ++i) {
+        const int cell = BoardCellOfSquare(i, state_.BoardFlipped);
+        lblSquare[i].SetGeometry(cell / 8, (cell % 8) * 3, 1, 3);
+    }
+    picBoard.SetFlipped(state_.BoardFlipped);
+}
+
 void BoardPanel::AddCursor(forms::Container& form) {
     picBoard.Attach(lblSquare);
     form.Add(picBoard);
 }
 
-void BoardPanel::PaintSquare(int s, const position::PositionRecord& p) {
+namespace {
+
+// The colours the comments' square marks name: green, red, yellow, blue.
+int MarkColour(char colour) {
+    switch (colour) {
+        case 'R': return 12;
+        case 'Y': return 14;
+        case 'B': return 9;
+        default: return 10;
+    }
+}
+
+}  // namespace
+
+void BoardPanel::PaintPiece(int s, const position::PositionRecord& p) {
     const position::SquareEntry& entry = p.Squares[s];
     forms::Label& square = lblSquare[s];
     square.SetForeColor(entry.Colour == position::kWhite ? state_.WhitePieceColor
@@ -32,8 +56,32 @@ void BoardPanel::PaintSquare(int s, const position::PositionRecord& p) {
     square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
 }
 
+void BoardPanel::PaintSquare(int s, const position::PositionRecord& p) {
+    PaintPiece(s, p);
+    // A piece set down or taken away can give or lift check anywhere on the board.
+    checkSquare_ = core::CheckedKingSquare(p);
+    PaintBackgrounds();
+}
+
 void BoardPanel::PaintSquares(const position::PositionRecord& p) {
-    for (int s = 0; s < 64; ++s) PaintSquare(s, p);
+    for (int s = 0; s < 64; ++s) PaintPiece(s, p);
+    checkSquare_ = core::CheckedKingSquare(p);
+    PaintBackgrounds();
+}
+
+void BoardPanel::PaintBackgrounds() {
+    std::array<int, 64> back;
+    for (int s = 0; s < 64; ++s)
+        back[s] = (s % 2) == ((s / 8) % 2) ? state_.WhiteSquareColor : state_.BlackSquareColor;
+    // Later marks stand over earlier ones: the comments' squares, the last move, the check.
+    if (!state_.SetupMode) {
+        for (const core::SquareMark& m : marks_.squares)
+            if (m.square >= 0 && m.square < 64) back[m.square] = MarkColour(m.colour);
+        for (int s : {marks_.lastFrom, marks_.lastTo})
+            if (s >= 0 && s < 64) back[s] = state_.LastMoveColor;
+    }
+    if (checkSquare_ >= 0) back[checkSquare_] = state_.CheckColor;
+    for (int s = 0; s < 64; ++s) lblSquare[s].SetBackColor(back[s]);
 }
 
 void BoardPanel::RewritePieces() {

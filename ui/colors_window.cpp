@@ -9,13 +9,17 @@ namespace ui {
 
 const char* const kColourNames[16] = {
     "Black", "Blue",        "Green",        "Cyan",        "Red",        "Magenta",
-    "Brown", "White",       "Gray",         "Bright Blue", "Bright Green", "Bright Cyan",
+    "Brown", "Light Gray",  "Gray",         "Bright Blue", "Bright Green", "Bright Cyan",
     "Bright Red", "Pink",   "Yellow",       "White"};
 
 namespace {
 
-constexpr const char* kItemCaptions[4] = {"White Squares", "Black Squares", "White Pieces",
-                                          "Black Pieces"};
+constexpr int kItems = 6;
+constexpr const char* kItemCaptions[kItems] = {"White Squares", "Black Squares", "White Pieces",
+                                               "Black Pieces",  "Last Move",     "Check"};
+
+// The item's row: the four board colours above the preview, the highlights below it.
+int ItemRow(int k) { return k < 4 ? k : k + 8; }
 
 // The back rank in letters and, one rank nearer the middle, in figurine codes; the pawns in
 // both forms side by side. So the preview shows both piece forms whatever the display mode.
@@ -53,9 +57,9 @@ ColorsWindow::ColorsWindow(core::Session& session, const std::vector<std::string
     item0.SetCaption(kItemCaptions[0]);
     item0.SetTabIndex(tab++);
     Colors.Add(item0);
-    for (int k = 1; k < 4; ++k) {
+    for (int k = 1; k < kItems; ++k) {
         forms::OptionButton& item = optItem.Load(k);
-        item.SetGeometry(k, 0, 1, 17);
+        item.SetGeometry(ItemRow(k), 0, 1, 17);
         item.SetCaption(kItemCaptions[k]);
         item.SetTabIndex(tab++);
         item.SetVisible(true);
@@ -122,6 +126,8 @@ void ColorsWindow::OnLoad() {
     PendingBlackSquareColor = state_.BlackSquareColor;
     PendingWhitePieceColor = state_.WhitePieceColor;
     PendingBlackPieceColor = state_.BlackPieceColor;
+    PendingLastMoveColor = state_.LastMoveColor;
+    PendingCheckColor = state_.CheckColor;
     optItem[0].SetValue(true);
     RefreshPreview();
     optItem[0].SetFocus();
@@ -134,6 +140,9 @@ void ColorsWindow::RefreshPreview() {
         if (i < 24) square.SetForeColor(PendingBlackPieceColor);
         if (i >= 40) square.SetForeColor(PendingWhitePieceColor);
     }
+    lblSquare[kPreviewLastMoveFrom].SetBackColor(PendingLastMoveColor);
+    lblSquare[kPreviewLastMoveTo].SetBackColor(PendingLastMoveColor);
+    lblSquare[kPreviewCheck].SetBackColor(PendingCheckColor);
 }
 
 int& ColorsWindow::PendingOf(int k) {
@@ -141,14 +150,16 @@ int& ColorsWindow::PendingOf(int k) {
     case 0: return PendingWhiteSquareColor;
     case 1: return PendingBlackSquareColor;
     case 2: return PendingWhitePieceColor;
-    default: return PendingBlackPieceColor;
+    case 3: return PendingBlackPieceColor;
+    case 4: return PendingLastMoveColor;
+    default: return PendingCheckColor;
     }
 }
 
 void ColorsWindow::OnItemClick(int k) { optColor[PendingOf(k) & 15].SetValue(true); }
 
 void ColorsWindow::OnColorClick(int n) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kItems; ++k) {
         if (optItem[k].Value()) {
             PendingOf(k) = n;
             break;
@@ -162,6 +173,8 @@ void ColorsWindow::OnDefaults() {
     PendingBlackSquareColor = kDefaultBlackSquareColor;
     PendingWhitePieceColor = kDefaultWhitePieceColor;
     PendingBlackPieceColor = kDefaultBlackPieceColor;
+    PendingLastMoveColor = core::kDefaultLastMoveColor;
+    PendingCheckColor = core::kDefaultCheckColor;
     RefreshPreview();
 }
 
@@ -179,15 +192,17 @@ void ColorsWindow::RecolourMainBoard() {
 
 void ColorsWindow::OnSave() {
     RecolourMainBoard();
-    const std::array<int, 4> before = {state_.WhitePieceColor, state_.BlackPieceColor,
-                                       state_.WhiteSquareColor, state_.BlackSquareColor};
-    const std::array<int, 4> after = {PendingWhitePieceColor, PendingBlackPieceColor,
-                                      PendingWhiteSquareColor, PendingBlackSquareColor};
+    const std::array<int, 6> before = {state_.WhitePieceColor,  state_.BlackPieceColor,
+                                       state_.WhiteSquareColor, state_.BlackSquareColor,
+                                       state_.LastMoveColor,    state_.CheckColor};
+    const std::array<int, 6> after = {PendingWhitePieceColor,  PendingBlackPieceColor,
+                                      PendingWhiteSquareColor, PendingBlackSquareColor,
+                                      PendingLastMoveColor,    PendingCheckColor};
     changed_ = before != after;
     Colors.Hide();
 
-    const std::string failure =
-        session_.SaveBoardColors(after[0], after[1], after[2], after[3], exportFiles_);
+    const std::string failure = session_.SaveBoardColors(
+        {after[0], after[1], after[2], after[3], after[4], after[5]}, exportFiles_);
     if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, kColorsCaption);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The `Colors` window: the four board colours (light squares, dark squares, White pieces,
-// Black pieces) chosen on a preview board. Four item options say which colour is being
-// chosen, sixteen colour options (each drawn in its colour) choose it. The choice is kept in
-// four pending colours that live as long as the window; Save Changes applies them to the main
+// Black pieces) and the two highlights (the last move's squares, the king in check) chosen on
+// a preview board. Six item options say which colour is being chosen, sixteen colour options
+// (each drawn in its colour) choose it. The choice is kept in pending colours that live as
+// long as the window; Save Changes applies them to the main
 // board and the settings and writes the settings file, Cancel only hides the window.
 //
 // The window is built once and loaded on its first showing; afterwards it is only hidden, so
@@ -31,6 +32,9 @@ inline constexpr int kDefaultWhiteSquareColor = 15;
 inline constexpr int kDefaultBlackSquareColor = 11;
 inline constexpr int kDefaultWhitePieceColor = 12;
 inline constexpr int kDefaultBlackPieceColor = 0;
+
+// The preview's squares that show the highlights: a move e2-e4 and the Black king in check.
+inline constexpr int kPreviewLastMoveFrom = 52, kPreviewLastMoveTo = 36, kPreviewCheck = 4;
 
 // Whether board square i (0 = a8) is a light square.
 inline bool IsLightSquare(int i) { return (i % 2) == ((i / 8) % 2); }
@@ -64,6 +68,8 @@ public:
     int PendingBlackSquareColor = 0;
     int PendingWhitePieceColor = 0;
     int PendingBlackPieceColor = 0;
+    int PendingLastMoveColor = 0;
+    int PendingCheckColor = 0;
 
     // ---- the window and its controls, under their own names ----
     forms::Form Colors;
@@ -76,7 +82,8 @@ public:
     forms::CommandButton cmdCancel;
 
 private:
-    // The pending colour of item k (0 light squares, 1 dark squares, 2 White, 3 Black pieces).
+    // The pending colour of item k (0 light squares, 1 dark squares, 2 White, 3 Black pieces,
+    // 4 the last move, 5 check).
     int& PendingOf(int k);
     void RecolourMainBoard();
 

@@ -31,7 +31,8 @@ void MainWindow::OnDiagnostics() {
     const platform::Status copy = platform::ReplaceFileAtomically(copyPath, dump.value);
     const std::string where = copy ? "A copy of this text is in " + copyPath
                                    : "No copy could be written: " + copy.message;
-    const std::string body = dump.value.empty() ? "No PGN file is indexed.\r\n" : dump.value;
+    const std::string body =
+        dump.value.empty() ? "No PGN file is indexed.\r\n" : pgn::GameIndexTable(dump.value);
     ReadmeWindow window;
     window.ShowText(kDiagnosticsCaption, where + "\r\n\r\n" + body);
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "forms/text_box.h"
 #include "pgn/comment_text.h"
 #include "pgn/tag_reader.h"
+#include "platform/clipboard.h"
 #include "ui/analysis_mode.h"
 #include "ui/board_keyboard.h"
 #include "ui/board_panel.h"
@@ -54,6 +56,7 @@ class ColorsWindow;
 class AnnotateWindow;
 class ExportWindow;
 class MultipleWindow;
+class GameListWindow;
 
 // Shown in the About box after the product line.
 inline constexpr const char* kAuthorLine = "The Annotrix developers";
@@ -90,6 +93,11 @@ public:
 
     // Opens a PGN file named on the command line: indexes it and shows game 1.
     void OpenCommandLineFile(const std::string& path);
+
+    // The clipboard Copy FEN writes to and the reader of the text Paste FEN proposes; by
+    // default the system's, looked at afresh at each use. Tests put their own in.
+    platform::ClipboardLayer* clipboard = nullptr;
+    std::function<std::optional<std::string>()> ReadClipboard;
 
     // ---- PGN viewer (pgn_index_command.cpp, pgn_load_command.cpp, pgn_navigation.cpp) ----
     // Sets PgnSourceFile to `path`, indexes it and shows game 1 at the ply PlySelection
@@ -189,6 +197,12 @@ public:
     void OnColors();
     void OnViewTextPieces();
     void OnViewFigurinePieces();
+    void OnFlipBoard();
+    // File > Game List (game_list_command.cpp).
+    void OnGameList();
+    // Edit > Copy FEN and, in setup, Paste FEN (fen_commands.cpp).
+    void OnCopyFen();
+    void OnPasteFen();
     void OnHideMoves();
     void OnHideAnnotations();
     void OnCancelMove();
@@ -277,11 +291,12 @@ public:
     forms::Label lblMsg;
 
     // Menus.
-    forms::MenuItem mnuFile, mnuFNew, mnuFNew960, mnuFOpen, mnuFRevise, mnuFSep1, mnuFExport,
-        mnuFPubGame, mnuFPubAll, mnuFSep2, mnuFExit;
-    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuESep1, mnuEAnalyze, mnuEResume, mnuEAnnotate;
-    forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVSep1, mnuVLegal, mnuVSep2, mnuVTryPly,
-        mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext, mnuVExplorer;
+    forms::MenuItem mnuFile, mnuFNew, mnuFNew960, mnuFOpen, mnuFRevise, mnuFGameList, mnuFSep1,
+        mnuFExport, mnuFPubGame, mnuFPubAll, mnuFSep2, mnuFExit;
+    forms::MenuItem mnuEdit, mnuESetup, mnuEColors, mnuECopyFen, mnuEPasteFen, mnuESep1,
+        mnuEAnalyze, mnuEResume, mnuEAnnotate;
+    forms::MenuItem mnuView, mnuVText, mnuVFigures, mnuVFlip, mnuVSep1, mnuVLegal, mnuVSep2,
+        mnuVTryPly, mnuVHideMoves, mnuVHideAnnot, mnuVSep3, mnuVFind, mnuVFindNext, mnuVExplorer;
     forms::MenuItem mnuHelp, mnuHReadme, mnuHAbout, mnuHDiag;
     forms::MenuItem mnuExit;
 
@@ -334,6 +349,8 @@ private:
     // Made on first use (Multiple... or Find Game); shared_ptr so this header needs only its
     // declaration.
     std::shared_ptr<MultipleWindow> multipleWindow_;
+    // Made on the first File > Game List.
+    std::shared_ptr<GameListWindow> gameListWindow_;
 };
 
 }  // namespace ui

@@ -12,7 +12,11 @@ namespace ui {
 
 void MainWindow::PaintBoard() {
     const position::PositionRecord& current = state_.PositionBuffers[1];
+    Board.SetMarks(session_.Marks());
     Board.PaintSquares(current);
+
+    // The clocks and the evaluation the file's comments give for this position.
+    Moves.fraPGNMoves.SetStatusText(core::ClockLine(session_.ShownCommands()));
 
     const std::string label = core::MoveLabel(current, state_.CurrentPly == 1);
     // Both move labels follow the position, so the one a mode change brings into view (the
@@ -44,6 +48,12 @@ void TakeChoice(core::Session& session, const core::PieceDisplayChoice& choice,
 void MainWindow::OnViewTextPieces() {
     TakeChoice(session_, core::ChooseTextPieces(), mnuVFigures, mnuVText);
     ApplyPieceDisplay();
+}
+
+void MainWindow::OnFlipBoard() {
+    session_.FlipBoard();
+    Board.ApplyOrientation();
+    ApplyCommandStates();
 }
 
 void MainWindow::OnViewFigurinePieces() {

@@ -65,6 +65,7 @@ void MainWindow::OnLoad() {
         const bool light = (i % 2) == ((i / 8) % 2);
         Board.lblSquare[i].SetBackColor(light ? state_.WhiteSquareColor : state_.BlackSquareColor);
     }
+    Board.ApplyOrientation();
     Moves.fraMoves.SetGeometry(10, 0, 14, 80);
     Header.fraHead.SetLeft(26);
     Header.fraHead.SetWidth(52);
@@ -161,6 +162,7 @@ MainWindow::~MainWindow() {
 void MainWindow::OnColors() {
     if (!colorsWindow_) colorsWindow_ = std::make_unique<ColorsWindow>(session_, exportFiles_, &Board.lblSquare);
     colorsWindow_->ShowColors();
+    Board.PaintBackgrounds();
 }
 
 void MainWindow::OnAnnotateGame() {

@@ -20,6 +20,7 @@ void MainWindow::BuildMenus() {
     Item(mnuFile, mnuFNew960, "New Chess&960 Game...");
     Item(mnuFile, mnuFOpen, "&Open PGN File\tCtrl+O");
     Item(mnuFile, mnuFRevise, "&Revise PGN File\tCtrl+R");
+    Item(mnuFile, mnuFGameList, "&Game List\tCtrl+G");
     Item(mnuFile, mnuFSep1, "-");
     Item(mnuFile, mnuFExport, "&Export...\tCtrl+E");
     Item(mnuFile, mnuFPubGame, "&Publish Game...");
@@ -30,6 +31,8 @@ void MainWindow::BuildMenus() {
     mnuEdit.SetCaption("&Edit");
     Item(mnuEdit, mnuESetup, "&SetUp Mode\tCtrl+S");
     Item(mnuEdit, mnuEColors, "&Colors\tCtrl+C");
+    Item(mnuEdit, mnuECopyFen, "Copy &FEN\tCtrl+K");
+    Item(mnuEdit, mnuEPasteFen, "&Paste FEN\tCtrl+P");
     Item(mnuEdit, mnuESep1, "-");
     Item(mnuEdit, mnuEAnalyze, "&Analyze PGN Game\tF4");
     Item(mnuEdit, mnuEResume, "&Resume PGN Game\tCtrl+F4");
@@ -38,6 +41,7 @@ void MainWindow::BuildMenus() {
     mnuView.SetCaption("&View");
     Item(mnuView, mnuVText, "View &Text Pieces");
     Item(mnuView, mnuVFigures, "&View Figurine Pieces\tCtrl+V");
+    Item(mnuView, mnuVFlip, "Flip &Board\tCtrl+T");
     Item(mnuView, mnuVSep1, "-");
     Item(mnuView, mnuVLegal, "&Legal Moves\tCtrl+L");
     Item(mnuView, mnuVSep2, "-");
@@ -71,6 +75,7 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::NewChess960Game, &MainWindow::mnuFNew960, &MainWindow::OnNewChess960Game},
         {Command::OpenFile, &MainWindow::mnuFOpen, &MainWindow::OnFileOpen},
         {Command::ReviseFile, &MainWindow::mnuFRevise, &MainWindow::OnFileRevise},
+        {Command::GameList, &MainWindow::mnuFGameList, &MainWindow::OnGameList},
         {Command::Export, &MainWindow::mnuFExport, &MainWindow::OnFileExport},
         {Command::PublishGame, &MainWindow::mnuFPubGame, &MainWindow::OnPublishGame},
         {Command::PublishAll, &MainWindow::mnuFPubAll, &MainWindow::OnPublishAll},
@@ -78,11 +83,14 @@ const std::vector<MainWindow::MenuCommand>& MainWindow::MenuCommands() {
         {Command::Exit, &MainWindow::mnuExit, &MainWindow::OnExit},
         {Command::SetupMode, &MainWindow::mnuESetup, &MainWindow::OnSetupMode},
         {Command::Colors, &MainWindow::mnuEColors, &MainWindow::OnColors},
+        {Command::CopyFen, &MainWindow::mnuECopyFen, &MainWindow::OnCopyFen},
+        {Command::PasteFen, &MainWindow::mnuEPasteFen, &MainWindow::OnPasteFen},
         {Command::Analyze, &MainWindow::mnuEAnalyze, &MainWindow::OnAnalyze},
         {Command::Resume, &MainWindow::mnuEResume, &MainWindow::OnResume},
         {Command::AnnotateGame, &MainWindow::mnuEAnnotate, &MainWindow::OnAnnotateGame},
         {Command::TextPieces, &MainWindow::mnuVText, &MainWindow::OnViewTextPieces},
         {Command::FigurinePieces, &MainWindow::mnuVFigures, &MainWindow::OnViewFigurinePieces},
+        {Command::FlipBoard, &MainWindow::mnuVFlip, &MainWindow::OnFlipBoard},
         {Command::LegalMoves, &MainWindow::mnuVLegal, &MainWindow::OnLegalMoves},
         {Command::SetPlyToDisplay, &MainWindow::mnuVTryPly, &MainWindow::OnSetPlyToDisplay},
         {Command::HideMoves, &MainWindow::mnuVHideMoves, &MainWindow::OnHideMoves},
@@ -161,6 +169,7 @@ void MainWindow::BindControls() {
     Setup.cmdChess960Start.Click = [this] { OnChess960StartNumber(); };
     Setup.cmdChess960Random.Click = [this] { OnChess960RandomStart(); };
     Setup.cmdCancelSetup.Click = [this] { OnCancelSetup(); };
+    Setup.cmdPasteFen.Click = [this] { RunCommand(core::Command::PasteFen); };
     Setup.lblPiece.MouseDown = [this](int i, int b, int s, int x, int y) {
         OnPieceMouseDown(i, b, s, x, y);
     };

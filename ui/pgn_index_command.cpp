@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/application.h"
+#include "forms/display_text.h"
 #include "forms/event.h"
 #include "forms/message_box.h"
 #include "core/session.h"
@@ -61,7 +62,10 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
     // The caption names the new file; a move's place shown over the old file's name is
     // dropped with it, so leaving the place cannot bring the old name back.
     Variations.MovesCaption.clear();
-    Moves.fraPGNMoves.SetCaption("Moves from " + path);
+    // A long path shows its end after an ellipsis: the file's name is what tells files apart.
+    const std::string prefix = "Moves from ";
+    const int room = Moves.fraPGNMoves.Width() - 4 - static_cast<int>(prefix.size());
+    Moves.fraPGNMoves.SetCaption(prefix + forms::ElideFront(path, room));
 
     forms::Application* app = forms::Application::Current();
     pgn::IndexOptions options;

@@ -52,6 +52,7 @@ void MainWindow::OnSetupMode() {
     for (forms::Frame* frame : {&fraAnnot, &Moves.fraPGNMoves, &Viewer.fraPGNControls, &Moves.fraMoves, &Header.fraHead})
         frame->SetVisible(false);
     ApplyCommandStates();
+    Board.PaintBackgrounds();  // a board being set up shows no last move
 
     Setup.ColourPalette();
     // The controls start from the position shown, so Resume without a change keeps it.
@@ -72,6 +73,7 @@ void MainWindow::LeaveSetupMode() {
     Header.fraHead.SetVisible(true);
     WindowModeSwitch();
     ApplyCommandStates();
+    Board.PaintBackgrounds();
 }
 
 void MainWindow::OnCancelSetup() {

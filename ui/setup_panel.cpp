@@ -19,7 +19,7 @@ SetupPanel::SetupPanel(const core::AppState& state)
       txtEnPassant("txtEnPassant"),
       Label1("Label1"),
       txtMoveNo("txtMoveNo"),
-      cmdResume("cmdResume"), cmdCancelSetup("cmdCancelSetup"),
+      cmdResume("cmdResume"), cmdCancelSetup("cmdCancelSetup"), cmdPasteFen("cmdPasteFen"),
       state_(state) {}
 
 void SetupPanel::Build(forms::Container& form) {
@@ -29,6 +29,8 @@ void SetupPanel::Build(forms::Container& form) {
     // Chess960: the rules, and a start position by its number or drawn at random.
     PlaceChoice(fraSetup, chkChess960, "Chess960", 0, 21, 1, 12);
     PlaceButton(fraSetup, cmdChess960Random, "Random", 1, 21, 1, 10);
+    // Sets the board up from a FEN: the clipboard's text, or one typed.
+    PlaceButton(fraSetup, cmdPasteFen, "Paste FE&N", 2, 21, 1, 13);
     forms::Label& piece0 = lblPiece[0];
     PlaceLabel(fraSetup, piece0, "WK", 3, 0, 1, 2);
     piece0.SetUseMnemonic(false);

@@ -46,7 +46,7 @@ public:
     forms::TextBox txtEnPassant;
     forms::Label Label1;
     forms::TextBox txtMoveNo;
-    forms::CommandButton cmdResume, cmdCancelSetup;
+    forms::CommandButton cmdResume, cmdCancelSetup, cmdPasteFen;
 
 private:
     const core::AppState& state_;

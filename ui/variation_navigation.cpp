@@ -9,6 +9,7 @@
 #include "forms/application.h"
 #include "forms/message_box.h"
 #include "pgn/comment_text.h"
+#include "pgn/nag_symbols.h"
 #include "pgn/position_store.h"
 #include "ui/main_window.h"
 #include "ui/variation_list.h"

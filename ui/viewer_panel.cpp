@@ -1,5 +1,6 @@
 #include "ui/viewer_panel.h"
 
+#include "ui/game_list_window.h"
 #include "ui/place_control.h"
 
 namespace ui {
@@ -17,6 +18,10 @@ void ViewerPanel::Build(forms::Container& form) {
     fraPGNControls.Add(hscPGNGame);
     hscPGNMove.SetGeometry(1, 0, 1, 11);
     fraPGNControls.Add(hscPGNMove);
+    // PageUp and PageDown (and a click on the track) turn a page: as many games as the Game
+    // List shows, ten moves of the game.
+    hscPGNGame.SetLargeChange(kGameListRows);
+    hscPGNMove.SetLargeChange(20);
     PlaceLabel(fraPGNControls, lblPGNGame, "Game 99999", 0, 11, 1, 13);
     PlaceLabel(fraPGNControls, lblPGNMove, "Start", 1, 11, 1, 13);
 }

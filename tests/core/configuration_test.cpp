@@ -54,6 +54,11 @@ TEST(ParseConfiguration, ReadsKeysValuesAndSkipsBadLines) {
         {"lines without =, empty lines and unknown keys are skipped one by one",
          "no equals here\r\n\r\n   \r\n=orphan value\r\nCOLOUR=3\r\nPGNDIR=/kept\r\n",
          With([](Settings& s) { s.PgnDirectory = "/kept"; })},
+        {"board orientation and highlight colours",
+         "FLIPBOARD=1\r\nLASTMOVECOLOR=10\r\nCHECKCOLOR=16\r\nCHECKCOLOR=x\r\n",
+         With([](Settings& s) { s.BoardFlipped = true; s.LastMoveColor = 10; })},
+        {"FLIPBOARD 0 or not a number leaves the board unflipped", "FLIPBOARD=1\r\nFLIPBOARD=0\r\nFLIPBOARD=no\r\n",
+         Settings{}},
         {"LF and lone CR line ends", "PGNDIR=/lf\nFIGURINE=1\rWHITEPIECECOLOR=2",
          With([](Settings& s) { s.PgnDirectory = "/lf"; s.FigurineMode = 1; s.WhitePieceColor = 2; })},
         {"export slots in order", "EXPORTFILE1=a\r\nEXPORTFILE2=b\r\nEXPORTFILE3=\r\n",
@@ -116,6 +121,8 @@ TEST(ConfigurationText, WritesFixedKeysThenExportSlots) {
     s.BlackSquareColor = 11;
     s.FigurineMode = 1;
     s.ExportFiles = {"/e/one.txt", "", "/e/three.txt"};
+    s.BoardFlipped = true;
+    s.LastMoveColor = 10;
     EXPECT_EQ(core::ConfigurationText(s),
               "DEFAULTPLAYER=Zanderkoff, Quill\r\n"
               "PGNSOURCEFILE=/g/Some File.pgn\r\n"
@@ -127,7 +134,10 @@ TEST(ConfigurationText, WritesFixedKeysThenExportSlots) {
               "FIGURINE=1\r\n"
               "EXPORTFILE1=/e/one.txt\r\n"
               "EXPORTFILE2=\r\n"
-              "EXPORTFILE3=/e/three.txt\r\n");
+              "EXPORTFILE3=/e/three.txt\r\n"
+              "FLIPBOARD=1\r\n"
+              "LASTMOVECOLOR=10\r\n"
+              "CHECKCOLOR=5\r\n");
 }
 
 TEST(ConfigurationText, NineExportFilesReadBackAndWriteTheSameLines) {
@@ -135,6 +145,7 @@ TEST(ConfigurationText, NineExportFilesReadBackAndWriteTheSameLines) {
         "DEFAULTPLAYER=Quill, Z\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\nWHITEPIECECOLOR=1\r\n"
         "BLACKPIECECOLOR=2\r\nWHITESQUARECOLOR=3\r\nBLACKSQUARECOLOR=4\r\nFIGURINE=0\r\n";
     for (int i = 1; i <= 9; ++i) text += "EXPORTFILE" + std::to_string(i) + "=/x/file " + std::to_string(i) + ".txt\r\n";
+    text += "FLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n";
     const Settings s = core::ParseConfiguration(text);
     ASSERT_EQ(s.ExportFiles.size(), 9u);
     EXPECT_EQ(s.ExportFiles[8], "/x/file 9.txt");
@@ -154,7 +165,8 @@ protected:
 
 const char* const kFirstRunText =
     "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\nWHITEPIECECOLOR=0\r\n"
-    "BLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=0\r\nBLACKSQUARECOLOR=0\r\nFIGURINE=0\r\n";
+    "BLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=0\r\nBLACKSQUARECOLOR=0\r\nFIGURINE=0\r\n"
+    "FLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n";
 
 TEST_F(ConfigurationFileTest, FirstRunCreatesTheFileAndUsesDefaultColours) {
     const auto path = dir / "annotrix" / "do-zeza.ini";  // its directory does not exist yet
@@ -275,6 +287,7 @@ TEST(ConfigurationText, EngineKeysSurviveAWriteAndAreNeverAdded) {
     const std::string text =
         "DEFAULTPLAYER=Quill, Z\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\nWHITEPIECECOLOR=1\r\n"
         "BLACKPIECECOLOR=2\r\nWHITESQUARECOLOR=3\r\nBLACKSQUARECOLOR=4\r\nFIGURINE=0\r\n"
+        "FLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n"
         "ENGINE=/opt/eng/bin/engine --uci \"two words\"\r\nENGINETHREADS=4\r\nENGINEHASH=lots\r\n"
         "ENGINELINES=2\r\n";
     const Settings s = core::ParseConfiguration(text);

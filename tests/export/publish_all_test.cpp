@@ -62,7 +62,7 @@ std::string TwoGamesPublished() {
         PublishedGameText(SecondHeader(), "1. e4 e5 {Open game}\r\n2. Nf3 Nc6 1/2-1/2\r\n", Initial(), false).text;
     EXPECT_TRUE(first.starts_with(
         "W: Morrow, J. (2210)\r\nB: Smith\r\nClub\r\nHere, 1995.03.01\r\nB33\r\n\r\n1. e4 c5 2. "));
-    EXPECT_NE(second.find("\r\n{{Open game}}\r\n2. Nf3 Nc6 1/2-1/2 \r\n -------- \r\n"), std::string::npos);
+    EXPECT_NE(second.find("\r\n{Open game}\r\n2. Nf3 Nc6 1/2-1/2 \r\n -------- \r\n"), std::string::npos);
     return "Game 1 \r\n" + first + "Game 2 \r\n" + second;
 }
 
@@ -210,7 +210,7 @@ TEST(PublishAll, ScoreErrorsDoNotStopTheRun) {
     ASSERT_TRUE(second != std::string::npos && third != std::string::npos && fourth != std::string::npos);
     // Game 2 ends with the replay's message in place of its last moves and final diagram.
     const std::string game2 = text.substr(second, third - second);
-    EXPECT_NE(game2.find("{{fine so far}}\r\n"), std::string::npos);
+    EXPECT_NE(game2.find("{fine so far}\r\n"), std::string::npos);
     EXPECT_TRUE(game2.ends_with("\r\nError in game score near  e5 2. Ke3 *\r\n\r\n")) << game2;
     // Game 3's position could not be read: its text is the header and the FEN's message.
     const std::string game3 = text.substr(third, fourth - third);

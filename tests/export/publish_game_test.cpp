@@ -68,7 +68,7 @@ TEST(PublishedGameText, CommentGetsTheDiagramBeforeItAndTheGameEndsWithTwoEmptyL
     PublishedGame g = PublishedGameText(Header(), kOpenGame, Initial(), false);
     EXPECT_TRUE(g.ok);
     EXPECT_TRUE(g.messages.empty());
-    EXPECT_EQ(g.text, kHeaderLines + "\r\n" + "1. e4 e5 \r\n" + kAfterE5 + "{{Open game}}\r\n" +
+    EXPECT_EQ(g.text, kHeaderLines + "\r\n" + "1. e4 e5 \r\n" + kAfterE5 + "{Open game}\r\n" +
                           "2. Nf3 Nc6 1/2-1/2 \r\n" + kAfterNc6 + "\r\n" + "\r\n");
 }
 
@@ -94,27 +94,31 @@ TEST(PublishedGameText, MovesAndCommentPieces) {
     };
     const Case cases[] = {
         // Runs of blanks and line ends become one blank; tabs stay.
-        {"1.  e4\r\n\r\n e5 {a}\r\n", "1. e4 e5 \r\n" + kAfterE5 + "{{a}}\r\n" + kAfterE5 + "\r\n"},
-        {"1.\te4 e5 {a}\r\n", "1.\te4 e5 \r\n" + kAfterE5 + "{{a}}\r\n" + kAfterE5 + "\r\n"},
+        {"1.  e4\r\n\r\n e5 {a}\r\n", "1. e4 e5 \r\n" + kAfterE5 + "{a}\r\n" + kAfterE5 + "\r\n"},
+        {"1.\te4 e5 {a}\r\n", "1.\te4 e5 \r\n" + kAfterE5 + "{a}\r\n" + kAfterE5 + "\r\n"},
         // Leading blanks of a comment go, its line ends and trailing blanks stay.
-        {"1. e4 {  two\r\nlines } e5\r\n", "1. e4 \r\n" + kAfterE4 + "{{two\r\nlines }}\r\n" + "e5 \r\n" +
+        {"1. e4 {  two\r\nlines } e5\r\n", "1. e4 \r\n" + kAfterE4 + "{two\r\nlines }\r\n" + "e5 \r\n" +
                                            kAfterE5 + "\r\n"},
-        // A comment of blanks gives "{{}}"; an empty one no line, but still its diagram.
-        {"1. e4 {   } e5 {}\r\n", "1. e4 \r\n" + kAfterE4 + "{{}}\r\n" + "e5 \r\n" + kAfterE5 + kAfterE5 + "\r\n"},
+        // A comment of blanks gives "{}"; an empty one no line, but still its diagram.
+        {"1. e4 {   } e5 {}\r\n", "1. e4 \r\n" + kAfterE4 + "{}\r\n" + "e5 \r\n" + kAfterE5 + kAfterE5 + "\r\n"},
         // Separators between a comment and the next token are not written.
-        {"1. e4 {a} ... e5\r\n", "1. e4 \r\n" + kAfterE4 + "{{a}}\r\n" + "e5 \r\n" + kAfterE5 + "\r\n"},
+        {"1. e4 {a} ... e5\r\n", "1. e4 \r\n" + kAfterE4 + "{a}\r\n" + "e5 \r\n" + kAfterE5 + "\r\n"},
         // A comment straight after a move belongs to the position after it, as in the
         // comment index; the moves line then has no trailing blank.
-        {"1. e4{x} e5\r\n", "1. e4\r\n" + kAfterE4 + "{{x}}\r\n" + "e5 \r\n" + kAfterE5 + "\r\n"},
+        {"1. e4{x} e5\r\n", "1. e4\r\n" + kAfterE4 + "{x}\r\n" + "e5 \r\n" + kAfterE5 + "\r\n"},
         // A comment before any move: the start position's diagram, no moves line.
         {"{Start} 1. e4 e5\r\n", Lines({" -------- ", "/tJnWlNjT\\", "/OoOoOoOo\\", "/=+=+=+=+\\",
                                     "/+=+=+=+=\\", "/=+=+=+=+\\", "/+=+=+=+=\\", "/pPpPpPpP\\",
                                     "/RhBqKbHr\\", " ________ "}) +
-                                 "{{Start}}\r\n" + "1. e4 e5 \r\n" + kAfterE5 + "\r\n"},
+                                 "{Start}\r\n" + "1. e4 e5 \r\n" + kAfterE5 + "\r\n"},
         // "0-1" ends the game: the last line ends with it, and what follows is left out.
         {"1. e4 e5 0-1 {after} 2. Nf3\r\n", "1. e4 e5 0-1\r\n" + kAfterE5 + "\r\n"},
+        // NAGs are written as their signs; a "$" inside a comment stays.
+        {"1. e4 $1 e5 $14 {a$2} $300 2. Nf3 $146 Nc6 $7\r\n",
+         "1. e4 ! e5 \u2A72 \r\n" + kAfterE5 + "{a$2}\r\n" + "2. Nf3 N Nc6 \u25A1 \r\n" +
+             kAfterNc6 + "\r\n"},
         // Text after another result is still read.
-        {"1. e4 e5 1-0 {after}\r\n", "1. e4 e5 1-0 \r\n" + kAfterE5 + "{{after}}\r\n" + kAfterE5 + "\r\n"},
+        {"1. e4 e5 1-0 {after}\r\n", "1. e4 e5 1-0 \r\n" + kAfterE5 + "{after}\r\n" + kAfterE5 + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movetext);
@@ -130,7 +134,7 @@ TEST(PublishedGameText, ScoreErrorEndsTheGameWithTheReplaysMessage) {
     ASSERT_EQ(g.messages.size(), 1u);
     EXPECT_EQ(g.messages[0], "Error in game score near  e5 2. Ke3 Nc6 1-0\r\n");
     // The moves after the comment and the final diagram are missing.
-    EXPECT_EQ(g.text, kHeaderLines + "\r\n" + "1. e4 \r\n" + kAfterE4 + "{{a}}\r\n" +
+    EXPECT_EQ(g.text, kHeaderLines + "\r\n" + "1. e4 \r\n" + kAfterE4 + "{a}\r\n" +
                           "Error in game score near  e5 2. Ke3 Nc6 1-0\r\n" + "\r\n");  // one line
 
     // A target that is no square: its own message first.
@@ -156,10 +160,10 @@ TEST(PublishLines, MovesAndCommentLines) {
     };
     const Case cases[] = {
         {"", "", ""},
-        {" \r\n ", "", "{{\r\n }}\r\n"},
-        {"   ", "", "{{}}\r\n"},
-        {"  a  b\r\n", "a b \r\n", "{{a  b\r\n}}\r\n"},
-        {"a\tb", "a\tb\r\n", "{{a\tb}}\r\n"},
+        {" \r\n ", "", "{\r\n }\r\n"},
+        {"   ", "", "{}\r\n"},
+        {"  a  b\r\n", "a b \r\n", "{a  b\r\n}\r\n"},
+        {"a\tb", "a\tb\r\n", "{a\tb}\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.piece);

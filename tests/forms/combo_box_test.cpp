@@ -40,6 +40,19 @@ struct ComboBoxTest : ::testing::Test {
     }
 };
 
+TEST_F(ComboBoxTest, ALongTextShowsItsEndWithoutTheFocus) {
+    combo.SetText("/home/user/exports/annotated/game.txt");  // 37 cells, 19 shown
+    app.Render();
+    EXPECT_EQ(Cells(10, 3, 19), "/home/user/exports/");  // focused: the start, to edit it
+    ComboBox next{"cmbNext"};
+    next.SetGeometry(4, 10, 1, 20);
+    form.Add(next);
+    next.SetFocus();
+    app.Render();
+    EXPECT_EQ(Cells(10, 3, 20), "\u2026annotated/game.txt\u2193");
+    EXPECT_EQ(combo.Text(), "/home/user/exports/annotated/game.txt");
+}
+
 TEST_F(ComboBoxTest, ListEditing) {
     combo.AddItem("B.TXT");
     combo.AddItem("A.TXT", 0);

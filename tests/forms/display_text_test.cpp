@@ -176,5 +176,23 @@ TEST(DisplayTextTest, TerminalSafeLetsOnlySingleCellCharactersThrough) {
     for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.in), c.out) << std::hex << unsigned(c.in);
 }
 
+TEST(DisplayTextTest, ElideFrontKeepsTheEndOfATextTooLong) {
+    const struct {
+        std::string bytes;
+        int cells;
+        std::string shown;
+    } cases[] = {
+        {"/games/club.pgn", 15, "/games/club.pgn"},          // fits exactly: whole
+        {"/games/club.pgn", 10, "\u2026/club.pgn"},           // the end after an ellipsis
+        {"/d/caf\xe9.pgn", 9, "\u2026caf\u00e9.pgn"},          // Windows-1252 shown as UTF-8
+        {"/d/\u6f22\u5b57.pgn", 6, "\u2026.pgn"},  // a wide character cut in two is left out
+        {"/d/\u6f22\u5b57.pgn", 7, "\u2026\u5b57.pgn"},
+        {"/d/\u6f22\u5b57.pgn", 8, "\u2026\u5b57.pgn"},
+        {"/d/\u6f22\u5b57.pgn", 9, "\u2026\u6f22\u5b57.pgn"},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ElideFront(c.bytes, c.cells), c.shown) << c.bytes;
+}
+
 }  // namespace
 }  // namespace forms

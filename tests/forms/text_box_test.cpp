@@ -169,6 +169,28 @@ TEST_F(TextBoxTest, VerticalScrollBarArrowsTrackThumbAndWheel) {
     EXPECT_EQ(moves.TopRow(), 1);
 }
 
+// Page keys turn the text by a page from the first press on, the caret keeping its row on
+// screen; at the ends the scroll stops and the caret goes on to the first or last row.
+TEST_F(TextBoxTest, PageKeysScrollAWholePageFromTheFirstPress) {
+    std::string text;
+    for (int i = 1; i <= 20; ++i) text += (i > 1 ? "\r\n" : "") + std::to_string(i) + ".";
+    moves.SetText(text);  // 20 rows, 5 shown
+    const struct {
+        char32_t key;
+        int topRow;
+        const char* firstShown;
+    } steps[] = {
+        {kKeyPageDown, 5, "6. "}, {kKeyPageDown, 10, "11."}, {kKeyPageUp, 5, "6. "},
+        {kKeyPageDown, 10, "11."}, {kKeyPageDown, 15, "16."}, {kKeyPageDown, 15, "16."},
+        {kKeyPageUp, 10, "11."},
+    };
+    for (const auto& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(moves.TopRow(), s.topRow);
+        EXPECT_EQ(Shown(2, 3), s.firstShown);
+    }
+}
+
 // The horizontal thumb dragged onto the right arrow scrolls as far as End on the longest row
 // does: its last character shows, with the cell for the caret after it, and no further.
 TEST_F(TextBoxTest, HorizontalThumbDraggedOntoTheRightArrowStopsAtTheLastColumn) {

@@ -456,6 +456,17 @@ TEST(GameIndexTest, ProgressIsReportedAndIndexingCanBeStopped) {
     for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].GameNumber, int(i + 1));
 }
 
+TEST(GameIndexTest, TableHeadsTheDumpsColumnsAndAlignsThem) {
+    const std::string dump = pgn::GameIndexDumpLine({1, 1, 13}) +
+                             pgn::GameIndexDumpLine({2, 123456789012, 4}) + "no numbers\r\n" +
+                             pgn::GameIndexDumpLine({3, 517, -2});
+    EXPECT_EQ(pgn::GameIndexTable(dump),
+              "      Game       First byte      Lines\r\n"
+              "         1                1         13\r\n"
+              "         2     123456789012          4\r\n"
+              "         3              517         -2\r\n");
+}
+
 TEST(GameIndexTest, DumpWritesOneTextLinePerRecord) {
     EXPECT_EQ(pgn::GameIndexDumpLine({3, 517, 22}), " 3  517  22 \r\n");
     EXPECT_EQ(pgn::GameIndexDumpLine({-1, 0, -20}), "-1  0 -20 \r\n");

@@ -10,6 +10,7 @@
 #include "pgn/game_index.h"
 #include "pgn/game_loader.h"
 #include "pgn/move_play.h"
+#include "pgn/nag_symbols.h"
 #include "pgn/position_store.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
@@ -103,7 +104,7 @@ TEST(GameTree, PositionsCommentsAndAnnotations) {
 
     EXPECT_EQ(NagText(tree.Move(tree.MainLineMove(3)).nags[0]), "!");
     EXPECT_EQ(NagText(tree.Move(c5).nags[0]), "!?");
-    EXPECT_EQ(NagText(tree.Move(c3).nags[0]), "+=");
+    EXPECT_EQ(NagText(tree.Move(c3).nags[0]), "\u2A72");
     EXPECT_EQ(NagText(200), "$200");
 
     // A click anywhere on "c5!?" finds the move; the blank after it and the number do not.

@@ -131,7 +131,7 @@ TEST_F(AppStartTest, FirstRunCreatesTheSettingsAndExitWritesThemBack) {
     EXPECT_EQ(ReadAll(ConfigPath()),
               "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=\r\nPGNDIR=\r\n"
               "WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
-              "BLACKSQUARECOLOR=11\r\nFIGURINE=1\r\n");
+              "BLACKSQUARECOLOR=11\r\nFIGURINE=1\r\nFLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n");
     EXPECT_EQ(EntriesIn(home.FilePath("tmp")), 0);  // the private directory is gone
 }
 
@@ -252,7 +252,8 @@ TEST_F(AppStartTest, StoredSettingsAreUsedAndAFileOnTheCommandLineIsRemembered) 
     EXPECT_EQ(ReadAll(ConfigPath()),
               "DEFAULTPLAYER=Zanderkoff, Quill\r\nPGNSOURCEFILE=" + pgn + "\r\nPGNDIR=\r\n"
               "WHITEPIECECOLOR=4\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=0\r\n"
-              "BLACKSQUARECOLOR=0\r\nFIGURINE=1\r\nEXPORTFILE1=/a\r\nEXPORTFILE2=/b\r\n");
+              "BLACKSQUARECOLOR=0\r\nFIGURINE=1\r\nEXPORTFILE1=/a\r\nEXPORTFILE2=/b\r\n"
+              "FLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n");
 }
 
 TEST_F(AppStartTest, AnEndWithoutExitLeavesTheSettingsAloneButRemovesTheWorkingFiles) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,10 +70,16 @@ struct ColorsWindowTest : ::testing::Test {
             if (w.optColor[n].Value()) chosen = n;
         return chosen;
     }
-    // Checks the preview against four colours (light, dark, White pieces, Black pieces).
-    static void ExpectPreview(const ColorsWindow& w, int light, int dark, int white, int black) {
+    // Checks the preview against four colours (light, dark, White pieces, Black pieces) and
+    // the two highlights (the last move's squares, the king in check).
+    static void ExpectPreview(const ColorsWindow& w, int light, int dark, int white, int black,
+                              int lastMove = 14, int check = 5) {
         for (int i = 0; i < 64; ++i) {
-            EXPECT_EQ(w.lblSquare[i].BackColor(), IsLightSquare(i) ? light : dark) << i;
+            const int back = i == kPreviewCheck ? check
+                             : i == kPreviewLastMoveFrom || i == kPreviewLastMoveTo
+                                 ? lastMove
+                                 : IsLightSquare(i) ? light : dark;
+            EXPECT_EQ(w.lblSquare[i].BackColor(), back) << i;
             if (i < 24) {
                 EXPECT_EQ(w.lblSquare[i].ForeColor(), black) << i;
             } else if (i >= 40) {
@@ -112,6 +119,12 @@ TEST_F(ColorsWindowTest, OpensOnWhiteSquaresWithTheCurrentColoursShown) {
             EXPECT_EQ(backend.CellAt(kClientX + 24 + 4, kClientY + n).fg, n <= 9 ? 15 : 1) << n;
         }
         EXPECT_NE(backend.Row(kClientY + 13).find("Pink"), std::string::npos);
+        // Every colour has a name of its own: the two whites are told apart.
+        std::set<std::string> names;
+        for (int n = 0; n < 16; ++n) names.insert(w.optColor[n].Caption());
+        EXPECT_EQ(names.size(), 16u);
+        EXPECT_NE(backend.Row(kClientY + 7).find("Light Gray"), std::string::npos);
+        EXPECT_NE(backend.Row(kClientY + 15).find("White"), std::string::npos);
         EXPECT_NE(backend.Row(kClientY + 0).find("Save Changes"), std::string::npos);
         EXPECT_NE(backend.Row(kClientY + 3).find("Defaults"), std::string::npos);
         EXPECT_NE(backend.Row(kClientY + 6).find("Cancel"), std::string::npos);
@@ -119,6 +132,35 @@ TEST_F(ColorsWindowTest, OpensOnWhiteSquaresWithTheCurrentColoursShown) {
     backend.PushKey(forms::kKeyEscape);
     EXPECT_FALSE(w.ShowColors());
     EXPECT_FALSE(backend.Starved());
+}
+
+TEST_F(ColorsWindowTest, TheHighlightsAreChosenLikeTheBoardColoursAndSaved) {
+    ColorsWindow w(session, exportFiles, &squares);
+    backend.PushAction([&] {
+        app.Render();
+        EXPECT_NE(backend.Row(kClientY + 12).find("Last Move"), std::string::npos);
+        EXPECT_NE(backend.Row(kClientY + 13).find("Check"), std::string::npos);
+    });
+    backend.PushClickOn(w.optItem[4]);
+    backend.PushAction([&] { EXPECT_EQ(ChosenColour(w), 14); });
+    backend.PushClickOn(w.optColor[10]);
+    backend.PushClickOn(w.optItem[5]);
+    backend.PushAction([&] { EXPECT_EQ(ChosenColour(w), 5); });
+    backend.PushClickOn(w.optColor[13]);
+    backend.PushAction([&] { ExpectPreview(w, 15, 11, 12, 0, 10, 13); });
+    backend.PushClickOn(w.cmdSave);
+    EXPECT_TRUE(w.ShowColors());
+    EXPECT_EQ(state.LastMoveColor, 10);
+    EXPECT_EQ(state.CheckColor, 13);
+    EXPECT_TRUE(ConfigHas("LASTMOVECOLOR=10"));
+    EXPECT_TRUE(ConfigHas("CHECKCOLOR=13"));
+    // Defaults bring the standard highlights back too.
+    backend.PushClickOn(w.cmdDefaults);
+    backend.PushAction([&] { ExpectPreview(w, 15, 11, 12, 0, 14, 5); });
+    backend.PushClickOn(w.cmdSave);
+    w.ShowColors();
+    EXPECT_EQ(state.LastMoveColor, 14);
+    EXPECT_EQ(state.CheckColor, 5);
 }
 
 TEST_F(ColorsWindowTest, ItemsShowTheirColourAndColoursRecolourThePreview) {

@@ -300,7 +300,8 @@ TEST_F(CommandsTest, ExitWritesTheSettingsDeletesTheWorkingFilesAndQuits) {
               "BLACKSQUARECOLOR=11\r\n"
               "FIGURINE=1\r\n"
               "EXPORTFILE1=/tmp/a.txt\r\n"
-              "EXPORTFILE2=/tmp/b.pgn\r\n");
+              "EXPORTFILE2=/tmp/b.pgn\r\n"
+              "FLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n");
     EXPECT_FALSE(Exists(state.PlyStorePath));
     EXPECT_FALSE(Exists(state.GameIndexPath));
     EXPECT_FALSE(state.PlyStoreFile.IsOpen());

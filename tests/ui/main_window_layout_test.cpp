@@ -153,9 +153,9 @@ TEST_F(LayoutTest, EveryMenuCommandIsBound) {
             ++commands;
         }
     }
-    // The 25 items of the four menus (New Chess960 Game and Opening Explorer among them),
-    // Engine Analysis and Engine Lines, Exit on the bar.
-    EXPECT_EQ(commands, 28);
+    // The items of the four menus (New Chess960 Game, Opening Explorer, Game List, Copy and
+    // Paste FEN and Flip Board among them), Engine Analysis and Engine Lines, Exit on the bar.
+    EXPECT_EQ(commands, 32);
 }
 
 TEST_F(LayoutTest, LoadPlacesFramesAndHidesSetupAndAnnotation) {

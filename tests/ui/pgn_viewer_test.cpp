@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "forms/display_text.h"
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
 #include "pgn/fen.h"
 #include "pgn/variant.h"
+#include "pgn/game_index.h"
 #include "position/legal_moves.h"
 
 namespace ui::testing {
@@ -430,6 +432,19 @@ TEST_F(PgnViewerTest, LegalMovesAreListedInABoxAndKeptInTheSession) {
     EXPECT_EQ(backend.Boxes().back().text.rfind("Black has  20 legal moves:\r\nNb8a6 Nb8c6 Ng8f6 Ng8h6 Pa7a6 ", 0), 0u);
 }
 
+TEST_F(PgnViewerTest, ALongFileNameShowsItsEndInTheMovesCaption) {
+    const std::string name = std::string(70, 'x') + "-club-championship-2024-round-7.pgn";
+    WriteGames(kThreeGames, name);
+    Open();
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    Play();
+    const std::string caption = window->Moves.fraPGNMoves.Caption();
+    EXPECT_EQ(caption.rfind("Moves from \u2026", 0), 0u) << caption;
+    EXPECT_EQ(forms::DisplayWidth(caption), 76u);
+    EXPECT_NE(Row(13).find("xxx-club-championship-2024-round-7.pgn \u2510"), std::string::npos)
+        << Row(13);
+}
+
 TEST_F(PgnViewerTest, DiagnosticsShowsTheIndexAndKeepsACopyInTheSettingsDirectory) {
     WriteGames(kThreeGames);
     Open();
@@ -459,7 +474,10 @@ TEST_F(PgnViewerTest, DiagnosticsShowsTheIndexAndKeepsACopyInTheSettingsDirector
     const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(copy, dump);
     EXPECT_EQ(caption, "Diagnostics");
-    EXPECT_EQ(shown, "A copy of this text is in " + copyPath + "\r\n\r\n" + dump);
+    EXPECT_EQ(shown, "A copy of this text is in " + copyPath + "\r\n\r\n" +
+                         pgn::GameIndexTable(dump));
+    EXPECT_EQ(shown.find("      Game       First byte      Lines\r\n         1                1"),
+              shown.find("\r\n\r\n") + 4);
     EXPECT_TRUE(backend.Boxes().empty());
     EXPECT_NE(app.ActiveForm(), nullptr);
     EXPECT_EQ(app.ActiveForm(), &window->Annotrix);

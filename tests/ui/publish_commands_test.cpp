@@ -88,7 +88,7 @@ TEST_F(PublishCommandsTest, PublishGameAppendsTheShownGameAndShowsItsFirstPositi
     EXPECT_EQ(lines[i++], "");
     EXPECT_EQ(lines[i++], "1. e4 e5 ");
     i += kDiagramLines;
-    EXPECT_EQ(lines[i++], "{{Open game}}");
+    EXPECT_EQ(lines[i++], "{Open game}");
     EXPECT_EQ(lines[i++], "2. Nf3 Nc6 1/2-1/2 ");
     i += kDiagramLines;
     EXPECT_EQ(lines[i++], "");
