@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(game.header.SetupGame);
         FUZZ_CHECK(game.replay.LastPly == 1);
         FUZZ_CHECK(!game.messages.empty());
+    } else if (game.variantNotPlayed) {
+        // A game of a variant that is not played: its start position alone, and why.
+        FUZZ_CHECK(game.replay.LastPly == 1);
+        FUZZ_CHECK(!game.messages.empty());
     } else {
         // The replay's messages, and after them, for a comment left open, that it is.
         std::vector<std::string> expected = game.replay.messages;
