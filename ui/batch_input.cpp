@@ -22,4 +22,14 @@ bool KeepBatchRunning(forms::Application& app) {
     }
 }
 
+bool KeepIndexBuilding(forms::Application& app) {
+    const forms::Event e = app.GetBackend().NextEvent(0);
+    if (e.kind == forms::Event::Kind::Key && e.key == forms::kKeyEscape) return false;
+    if (e.kind == forms::Event::Kind::Quit) {
+        app.Dispatch(e);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "forms/event.h"
 #include "forms/message_box.h"
+#include "ui/batch_input.h"
 
 namespace ui {
 namespace {
@@ -10,18 +11,6 @@ namespace {
 constexpr const char* kMovesHeading = "Move       Games White Draw Black  Elo  Year";
 constexpr const char* kGamesHeading =
     "Game    White            Black            Result  Date       Event";
-
-// One input event that arrived while the index is built: Esc stops the build, a request to
-// end the program stops it and is passed on, other input is dropped.
-bool KeepBuilding(forms::Application& app) {
-    const forms::Event e = app.GetBackend().NextEvent(0);
-    if (e.kind == forms::Event::Kind::Key && e.key == forms::kKeyEscape) return false;
-    if (e.kind == forms::Event::Kind::Quit) {
-        app.Dispatch(e);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -101,7 +90,7 @@ void ExplorerPanel::Run() {
             if (actions_.showProgress)
                 actions_.showProgress("Explorer " + std::to_string(p.gamesRead) + "  Esc stops");
             app->Render();
-            return KeepBuilding(*app);
+            return KeepIndexBuilding(*app);
         };
     }
     const platform::Status ready = explorer_.Prepare(progress);

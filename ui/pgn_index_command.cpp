@@ -11,26 +11,13 @@
 #include "core/session.h"
 #include "pgn/game_index.h"
 #include "ui/flag_guard.h"
+#include "ui/batch_input.h"
 #include "ui/main_window.h"
 
 namespace ui {
 namespace {
 
 constexpr std::size_t kMessageLineWidth = 24;  // the width of lblMsg
-
-// Looks at one input event that arrived while indexing, if any: Esc stops the indexing, a
-// request to end the program stops it and is passed on. Other input is dropped, since the
-// window cannot act on it before the index is complete. One event per look keeps the input
-// that follows for the looks to come.
-bool KeepIndexing(forms::Application& app) {
-    const forms::Event e = app.GetBackend().NextEvent(0);
-    if (e.kind == forms::Event::Kind::Key && e.key == forms::kKeyEscape) return false;
-    if (e.kind == forms::Event::Kind::Quit) {
-        app.Dispatch(e);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -75,7 +62,7 @@ bool MainWindow::IndexPgnFileIntoWindow(bool loadFirstGame) {
         options.progress = [this, app](const pgn::IndexProgress& progress) {
             lblMsg.SetCaption(IndexProgressCaption(progress.gamesFound));
             app->Render();
-            return KeepIndexing(*app);
+            return KeepIndexBuilding(*app);
         };
     }
     const core::FileIndexing indexing = session_.IndexPgnFile(options);
