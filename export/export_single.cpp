@@ -33,16 +33,6 @@ platform::Status Failed(std::string message) { return platform::Failure{std::mov
 
 }  // namespace
 
-std::string ResultTextOf(pgn::ResultOption result) {
-    switch (result) {
-        case pgn::ResultOption::WhiteWins: return "1-0";
-        case pgn::ResultOption::BlackWins: return "0-1";
-        case pgn::ResultOption::Draw: return "1/2-1/2";
-        case pgn::ResultOption::NoResult: break;
-    }
-    return "*";
-}
-
 bool ResultMissing(std::string_view movesText, std::string_view result) {
     const std::size_t found = movesText.find(result);
     if (found == std::string_view::npos) return true;
@@ -182,7 +172,7 @@ ExportSingleResult ExportSingle(const ExportRequest& request, ExportMemory& memo
     }
 
     if (request.choices.subject == ExportSubject::TextOnly) {
-        const std::string r = ResultTextOf(request.game.header.Result);
+        const std::string r(pgn::ResultText(request.game.header.Result));
         if (ResultMissing(memory.ExportMovesText, r)) {
             const ExportAnswer answer = ask({ResultQuestion(r), "", true, false});
             if (answer == ExportAnswer::Cancel) return result;

@@ -61,8 +61,6 @@ struct ExportMemory {
     std::string ExportSelectionText;  // the last non-empty selection of the moves box
 };
 
-// "1-0", "0-1", "1/2-1/2" or "*" for the result option.
-std::string ResultTextOf(pgn::ResultOption result);
 
 // True when the result R counts as missing from the movetext: it does not occur, or more than
 // six characters follow its first occurrence.

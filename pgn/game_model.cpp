@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pgn/comment_text.h"
 #include "pgn/fen.h"
 #include "pgn/game_split.h"
 #include "pgn/game_text.h"
@@ -29,16 +30,6 @@ std::string TagLineText(std::string_view name, std::string_view value) {
     out += EscapeTagValue(value);
     out += "\"]";
     return out;
-}
-
-std::string_view ResultText(ResultOption result) {
-    switch (result) {
-        case ResultOption::WhiteWins: return "1-0";
-        case ResultOption::BlackWins: return "0-1";
-        case ResultOption::Draw: return "1/2-1/2";
-        case ResultOption::NoResult: break;
-    }
-    return "*";
 }
 
 }  // namespace
@@ -145,10 +136,14 @@ GameModel GameModel::FromText(std::string_view bytes) {
 
 void GameModel::SetStart(const position::PositionRecord& start) {
     start_ = start;
+    hasStart_ = true;
     RebuildTree();
 }
 
-void GameModel::RebuildTree() { tree_ = ReadGameTree(movetext_, start_); }
+void GameModel::RebuildTree() {
+    // Without a start position there is no tree to read (a game written from text only).
+    if (hasStart_) tree_ = ReadGameTree(movetext_, start_);
+}
 
 void GameModel::ReadHeaderFields() {
     GameHeader header;
@@ -202,9 +197,10 @@ void GameModel::AppendTag(const TagPair& tag) {
     added.tag = tag;
     added.text = TagLineText(tag.Name, tag.Value);
     added.edited = true;
+    // The fields follow from the lines in order, so the new last line is read alone.
+    ApplyTagLine(header_, added.text);
     headerLines_.push_back(std::move(added));
     headerEdited_ = true;
-    ReadHeaderFields();
 }
 
 void GameModel::TakeShownHeader(const GameHeader& shown) {
@@ -238,28 +234,22 @@ bool GameModel::SetMovetext(std::string text) {
 }
 
 std::optional<std::ptrdiff_t> GameModel::SetCommentAt(std::size_t bracePos, std::string_view text) {
-    if (bracePos == 0 || bracePos > movetext_.size() || movetext_[bracePos - 1] != '{') {
-        return std::nullopt;
-    }
-    // A comment without its "}" runs to the end of the text.
-    const std::size_t begin = bracePos;
-    const std::size_t close = movetext_.find('}', begin);
-    const std::size_t end = close == std::string::npos ? movetext_.size() : close;
+    const std::optional<std::string_view> old = pgn::CommentAt(movetext_, bracePos);
+    if (!old) return std::nullopt;
     std::string replacement(text);
     std::replace(replacement.begin(), replacement.end(), '}', ')');
-    if (movetext_.compare(begin, end - begin, replacement) == 0) return std::nullopt;
-    movetext_.replace(begin, end - begin, replacement);
+    if (*old == replacement) return std::nullopt;
+    const std::size_t length = old->size();
+    movetext_.replace(bracePos, length, replacement);
     movesEdited_ = true;
     RebuildTree();
-    return static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(end - begin);
+    return static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(length);
 }
 
 std::optional<std::string> GameModel::CommentAt(std::size_t bracePos) const {
-    if (bracePos == 0 || bracePos > movetext_.size() || movetext_[bracePos - 1] != '{') {
-        return std::nullopt;
-    }
-    const std::size_t close = movetext_.find('}', bracePos);
-    return movetext_.substr(bracePos, close == std::string::npos ? std::string::npos : close - bracePos);
+    const std::optional<std::string_view> comment = pgn::CommentAt(movetext_, bracePos);
+    if (!comment) return std::nullopt;
+    return std::string(*comment);
 }
 
 void GameModel::MarkUnedited() {
@@ -271,14 +261,16 @@ void GameModel::MarkUnedited() {
 std::string GameModel::HeaderText(std::string_view lineEnd) const { return HeaderLinesText(lineEnd, false); }
 
 std::string GameModel::HeaderLinesText(std::string_view lineEnd, bool asRead) const {
-    // The half-move count follows the moves, but only once the user changed them.
+    // The half-move count follows the moves, but only once the user changed them; the moves
+    // are counted only for a game that has a PlyCount line.
     const bool countPlies = movesEdited_ || !fromFile_;
-    const std::string plies = countPlies ? std::to_string(CountHalfMoves(movetext_)) : "";
+    std::optional<std::string> plies;
     std::string out;
     for (const HeaderLine& line : headerLines_) {
-        if (countPlies && line.tag && SameTagName(line.tag->Name, "PlyCount") &&
-            line.tag->Value != plies) {
-            out += TagLineText(line.tag->Name, plies);
+        const bool plyCount = countPlies && line.tag && SameTagName(line.tag->Name, "PlyCount");
+        if (plyCount && !plies) plies = std::to_string(CountHalfMoves(movetext_));
+        if (plyCount && line.tag->Value != *plies) {
+            out += TagLineText(line.tag->Name, *plies);
         } else {
             out += line.text;
         }

@@ -114,6 +114,7 @@ private:
     position::PositionRecord start_{};
     GameTree tree_;
     bool fromFile_ = false;
+    bool hasStart_ = false;      // SetStart was given the position the moves start from
     bool hadHeader_ = false;     // the game had tag lines when it was read
     bool headerEdited_ = false;
     bool movesEdited_ = false;

@@ -130,6 +130,16 @@ bool SameTagName(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string_view ResultText(ResultOption result) {
+    switch (result) {
+        case ResultOption::WhiteWins: return "1-0";
+        case ResultOption::BlackWins: return "0-1";
+        case ResultOption::Draw: return "1/2-1/2";
+        case ResultOption::NoResult: break;
+    }
+    return "*";
+}
+
 ResultOption ResultOptionOf(std::string_view value) {
     if (value == "1-0") return ResultOption::WhiteWins;
     if (value == "0-1") return ResultOption::BlackWins;

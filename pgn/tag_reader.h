@@ -64,6 +64,8 @@ bool SameAsciiTagName(std::string_view name, std::string_view asciiName);
 
 // The option button selected by a Result value.
 ResultOption ResultOptionOf(std::string_view value);
+// The Result value an option button stands for: "1-0", "0-1", "1/2-1/2", or "*" for none.
+std::string_view ResultText(ResultOption result);
 
 // Reads one header line into the header fields. A line in the shape of a tag pair (its first
 // non-blank character "[") is also kept in FileTags.
