@@ -234,13 +234,8 @@ void Session::EditHeader(const pgn::GameHeader& shown) {
     game_.TakeShownHeader(shown);
 }
 
-void Session::EditMovetext(std::string text) {
-    if (shownGame_ < 1) return;
-    if (game_.SetMovetext(std::move(text))) state_.PgnTextEdited = true;
-}
-
-bool Session::ApplyAnnotation(std::string movetext) {
-    if (shownGame_ < 1 || !game_.SetMovetext(std::move(movetext))) return false;
+bool Session::EditMovetext(std::string text) {
+    if (shownGame_ < 1 || !game_.SetMovetext(std::move(text))) return false;
     state_.PgnTextEdited = true;
     return true;
 }

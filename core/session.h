@@ -170,13 +170,11 @@ public:
     // The edits of the shown game that the windows send: the header boxes and result option,
     // the moves box's text, and the text of the comment whose "{" stands at `bracePos`. A
     // comment edit returns the moves box's new text (nothing when nothing changed); the
-    // comment index and the tree follow it, so the positions of the moves stay known.
-    void EditHeader(const pgn::GameHeader& shown);
-    void EditMovetext(std::string text);
-    // The engine's annotation of the shown game: its movetext replaced by the annotated one,
-    // an edit of the moves as the user's own in the moves box is. False when no game of a
+    // comment index and the tree follow it, so the positions of the moves stay known. A new
+    // movetext (the user's, or the engine's annotation of the game) is false when no game of a
     // file is shown or the text is unchanged.
-    bool ApplyAnnotation(std::string movetext);
+    void EditHeader(const pgn::GameHeader& shown);
+    bool EditMovetext(std::string text);
     // View > Engine Lines: how many lines the engine pane shows, kept as ENGINELINES.
     void SetEngineLines(int lines);
     std::optional<std::string> EditComment(std::size_t bracePos, std::string_view text);

@@ -11,17 +11,6 @@
 namespace pgn {
 namespace {
 
-// The bytes that closed a line in the file ("" for a last line without a line end).
-std::string_view EndBytes(PgnLineEnding ending) {
-    switch (ending) {
-        case kLineEndingCrLf: return "\r\n";
-        case kLineEndingCr: return "\r";
-        case kLineEndingLf: return "\n";
-        case kLineEndingNone: break;
-    }
-    return "";
-}
-
 std::string TagLineText(std::string_view name, std::string_view value) {
     std::string out = "[";
     // A name read from a file may hold a lone CR; it must not split the tag line.
@@ -58,7 +47,7 @@ GameModel GameModel::FromFileLines(const std::vector<std::string>& fileLines,
     const std::size_t n = lines.size();
     auto raw = [&](std::size_t i) {
         std::string out = lines[i];
-        out += EndBytes(i < endings.size() ? endings[i] : kLineEndingNone);
+        out += LineEndBytes(i < endings.size() ? endings[i] : kLineEndingNone);
         return out;
     };
     // A line inside a brace comment is movetext, whatever it holds.
@@ -73,7 +62,7 @@ GameModel GameModel::FromFileLines(const std::vector<std::string>& fileLines,
         for (; i < n && (kinds[i] == LineKind::Tag || kinds[i] == LineKind::Escape); ++i) {
             HeaderLine line;
             line.text = lines[i];
-            line.lineEnd = std::string(EndBytes(i < endings.size() ? endings[i] : kLineEndingNone));
+            line.lineEnd = std::string(LineEndBytes(i < endings.size() ? endings[i] : kLineEndingNone));
             if (kinds[i] == LineKind::Tag) line.tag = ReadTagLine(lines[i]);
             model.headerLines_.push_back(std::move(line));
         }
@@ -294,7 +283,7 @@ std::string GameModel::MovetextAsRead() const {
         const std::size_t end = movetext_.find("\r\n", start);
         if (end == std::string::npos) break;
         out.append(movetext_, start, end - start);
-        out += EndBytes(ending);
+        out += LineEndBytes(ending);
         start = end + 2;
     }
     return out;

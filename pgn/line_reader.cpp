@@ -5,12 +5,18 @@
 
 namespace pgn {
 
-std::string_view LineEndText(PgnLineEnding ending) {
+std::string_view LineEndBytes(PgnLineEnding ending) {
     switch (ending) {
+        case kLineEndingCrLf: return "\r\n";
         case kLineEndingCr: return "\r";
         case kLineEndingLf: return "\n";
-        default: return "\r\n";
+        case kLineEndingNone: break;
     }
+    return "";
+}
+
+std::string_view LineEndText(PgnLineEnding ending) {
+    return ending == kLineEndingNone ? "\r\n" : LineEndBytes(ending);
 }
 
 PgnLineReader::PgnLineReader(const platform::ByteFile& file, std::int64_t firstByte,

@@ -33,6 +33,8 @@ enum PgnLineEnding : int {
 
 // The bytes that end a line under a convention ("\r\n" for none and CR LF).
 std::string_view LineEndText(PgnLineEnding ending);
+// The bytes a line end of this kind is: "" for none (the file's last line without one).
+std::string_view LineEndBytes(PgnLineEnding ending);
 
 // A line is blank when it holds nothing but spaces, tabs and carriage returns.
 inline bool IsBlankLine(std::string_view line) {

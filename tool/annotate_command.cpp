@@ -192,17 +192,6 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
     return std::max<std::int64_t>(count - 1, 0);
 }
 
-std::string LineEndOf(pgn::PgnLineEnding ending) {
-    switch (ending) {
-        case pgn::kLineEndingCrLf:
-            return "\r\n";
-        case pgn::kLineEndingCr:
-            return "\r";
-        default:
-            return "\n";
-    }
-}
-
 }  // namespace
 
 int RunAnnotateCommand(const std::vector<std::string>& args) {
@@ -218,7 +207,9 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     IndexedPgn in;
     if (!IndexPgnForTool(a.in, in)) return 1;
     AnnotateJob job;
-    job.lineEnd = LineEndOf(in.indexed.lineEnding);
+    // A file without a line end gets LF lines.
+    const pgn::PgnLineEnding ending = in.indexed.lineEnding;
+    job.lineEnd = ending == pgn::kLineEndingNone ? "\n" : std::string(pgn::LineEndBytes(ending));
     job.first = a.first ? a.first : 1;
     job.last = a.last ? a.last : in.indexed.gameCount;
     if (job.last > in.indexed.gameCount) {

@@ -169,7 +169,7 @@ void MainWindow::OnAnnotateGame() {
     if (!annotateWindow_) annotateWindow_ = std::make_unique<AnnotateWindow>(session_);
     const pgn::GameModel& game = session_.Game();
     const std::optional<std::string> annotated = annotateWindow_->ShowAnnotate(game.Movetext(), game.Start());
-    if (!annotated || !session_.ApplyAnnotation(*annotated)) return;
+    if (!annotated || !session_.EditMovetext(*annotated)) return;
     {
         FlagGuard setting(PgnView.SettingMoves);
         Moves.txtPGNMoves.SetText(session_.Game().Movetext());
