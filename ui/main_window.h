@@ -135,8 +135,9 @@ public:
     PgnViewerState PgnView;
 
     // ---- side lines (variation_navigation.cpp) ----
-    // Reads the tree of the game just loaded from the moves box and the stored start position.
-    void LoadVariations();
+    // The variation display starts over (another game, or edited moves): the moves frame's
+    // own caption back and the move scroll bar's place forgotten; the tree is the session's.
+    void ResetVariationView();
     // Whether moves of the tree can be shown: PGN mode, no analysis, the moves box unedited.
     bool VariationsShown() const;
     // Shows tree move m (-1: the start position): a main-line move from the store, a
@@ -210,6 +211,11 @@ public:
     // The moves box of entry mode shows the session's entered moves; the user's typing in it
     // goes back to the session.
     void ShowEnteredMoves();
+    // The moves box of PGN mode shows the shown game's movetext (no edit of it).
+    void ShowGameMovetext();
+    // After a new game began (New Game, a Chess960 start, Resume from setup): its empty moves,
+    // no result, the moves box in focus, and the failure to store its start, if any.
+    void ShowStartedGame(const platform::Status& started);
     void OnMovesChange();
     // The user changed the comment in the Annotation frame: the game's comment changes.
     void OnAnnotationChange();

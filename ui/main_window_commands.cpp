@@ -89,11 +89,7 @@ void MainWindow::OnNewGame() {
     const platform::Status started = session_.NewGame();
     WindowModeSwitch();
     OnStartPosition();
-    ShowEnteredMoves();
-    lblMsg.SetCaption("");
-    Header.optNoResult.SetValue(true);
-    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
-    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
+    ShowStartedGame(started);
 }
 
 void MainWindow::OnNewChess960Game() {
@@ -111,12 +107,8 @@ void MainWindow::OnNewChess960Game() {
     const platform::Status started = session_.NewChess960Game(number);
     WindowModeSwitch();
     PaintBoard();
-    ShowEnteredMoves();
     Moves.lblMovesLastMove.SetCaption("");
-    lblMsg.SetCaption("");
-    Header.optNoResult.SetValue(true);
-    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
-    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
+    ShowStartedGame(started);
 }
 
 void MainWindow::OnStartPosition() {
@@ -170,13 +162,9 @@ void MainWindow::OnAnnotateGame() {
     const pgn::GameModel& game = session_.Game();
     const std::optional<std::string> annotated = annotateWindow_->ShowAnnotate(game.Movetext(), game.Start());
     if (!annotated || !session_.EditMovetext(*annotated)) return;
-    {
-        FlagGuard setting(PgnView.SettingMoves);
-        Moves.txtPGNMoves.SetText(session_.Game().Movetext());
-    }
-    // The moves box holds edited text now: the tree is read again with the next game load.
-    RestorePlace();
-    Variations = VariationView{};
+    ShowGameMovetext();
+    // The moves box holds edited text now: no variation is shown until the next game load.
+    ResetVariationView();
     Annotrix.Refresh();
 }
 
@@ -209,6 +197,19 @@ void MainWindow::OnCancelMove() {
     if (forms::Application* app = forms::Application::Current()) app->SetMousePointer(0);
 }
 
+void MainWindow::ShowGameMovetext() {
+    FlagGuard setting(PgnView.SettingMoves);
+    Moves.txtPGNMoves.SetText(session_.Game().Movetext());
+}
+
+void MainWindow::ShowStartedGame(const platform::Status& started) {
+    ShowEnteredMoves();
+    lblMsg.SetCaption("");
+    Header.optNoResult.SetValue(true);
+    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
+    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
+}
+
 void MainWindow::ShowEnteredMoves() {
     FlagGuard setting(PgnView.SettingMoves);
     Moves.txtMoves.SetText(session_.EnteredMoves());
@@ -223,10 +224,8 @@ void MainWindow::OnPgnMovesChange() {
     // The program's own rewrite of the box (a game shown, a comment edited) is no edit.
     if (PgnView.SettingMoves) return;
     session_.EditMovetext(Moves.txtPGNMoves.Text());
-    if (!state_.PgnTextEdited) return;
-    // The tree no longer matches the text; the next game load reads it again.
-    RestorePlace();
-    Variations = VariationView{};
+    // The tree no longer matches the text: no variation is shown until the next game load.
+    if (state_.PgnTextEdited) ResetVariationView();
 }
 
 }  // namespace ui

@@ -18,12 +18,9 @@ bool MainWindow::LoadGameIntoWindow(std::int64_t n) {
         return false;
     }
     Header.Show(session_.Game().Header());
-    {
-        FlagGuard setting(PgnView.SettingMoves);
-        Moves.txtPGNMoves.SetText(session_.Game().Movetext());
-    }
+    ShowGameMovetext();
     Viewer.lblPGNGame.SetCaption(game.gameCaption);
-    LoadVariations();
+    ResetVariationView();
     if (game.fenError) PaintBoard();
     for (const std::string& message : game.messages) forms::MsgBox(message, forms::kMbOkOnly);
 

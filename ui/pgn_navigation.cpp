@@ -85,10 +85,7 @@ void MainWindow::OnAnnotationChange() {
     const std::optional<std::string> movetext = session_.EditComment(
         PgnView.AnnotBrace, std::string_view(text).substr(PgnView.AnnotFixedText.size()));
     if (!movetext) return;
-    {
-        FlagGuard setting(PgnView.SettingMoves);
-        Moves.txtPGNMoves.SetText(*movetext);
-    }
+    ShowGameMovetext();
     // The moves did not move, only the text after the comment: the session's tree follows the
     // text, and the mark with it.
     MarkShownMove();

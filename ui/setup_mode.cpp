@@ -231,11 +231,8 @@ void MainWindow::OnResumeFromSetup() {
     WindowModeSwitch();
     // The labels take the position's own form (empty squares as the board shows them).
     PaintBoard();
-    ShowEnteredMoves();
     Moves.lblMovesLastMove.SetCaption("");
-    Header.optNoResult.SetValue(true);
-    if (VisibleInWindow(Moves.txtMoves)) Moves.txtMoves.SetFocus();
-    if (!started) forms::MsgBox(started.message, forms::kMbOkOnly, Annotrix.Caption());
+    ShowStartedGame(started);
 }
 
 }  // namespace ui

@@ -63,7 +63,7 @@ void MainWindow::RestorePlace() {
     Variations.MovesCaption.clear();
 }
 
-void MainWindow::LoadVariations() {
+void MainWindow::ResetVariationView() {
     RestorePlace();
     Variations = VariationView{};
 }
