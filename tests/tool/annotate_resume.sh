@@ -64,9 +64,14 @@ wait "$pid"
 status=$?
 if [ "$status" = 143 ]; then  # 128 + SIGTERM
     grep -q 'stopped; .* games written' "$work/err" || fail "SIGTERM: no closing line"
-    written=$(grep -c '^\[Event ' "$work/out.pgn" || true)
-    [ "$(head -c "$(stat -c %s "$work/out.pgn")" "$work/whole.pgn" | cmp -s - "$work/out.pgn" && echo y)" = y ] ||
-        fail "SIGTERM: the $written games written are not the first of the whole run"
+    # A stop before the first game is finished writes none, and leaves no file behind.
+    if [ -f "$work/out.pgn" ]; then
+        written=$(grep -c '^\[Event ' "$work/out.pgn" || true)
+        [ "$(head -c "$(stat -c %s "$work/out.pgn")" "$work/whole.pgn" | cmp -s - "$work/out.pgn" && echo y)" = y ] ||
+            fail "SIGTERM: the $written games written are not the first of the whole run"
+    else
+        grep -q 'stopped; 0 games written' "$work/err" || fail "SIGTERM: no file, yet games were written"
+    fi
 elif [ "$status" != 0 ]; then
     fail "SIGTERM: status $status"
 fi
