@@ -4,7 +4,6 @@
 #include <cctype>
 #include <vector>
 
-#include "pgn/game_index.h"
 #include "pgn/game_text.h"
 #include "pgn/pgn_writer.h"
 
@@ -14,14 +13,12 @@ GameListRow ReadGameListRow(const platform::ByteFile& pgnFile, const platform::R
                             std::int64_t number) {
     GameListRow row;
     row.number = number;
-    pgn::GameIndexRecord record;
-    std::vector<std::string> lines;
-    if (!pgn::ReadGameIndexRecord(index, number, record, row.error) ||
-        !pgn::ReadGameLines(pgnFile, record, lines, row.error)) {
-        if (row.error.empty()) row.error = "The game could not be read.";
+    const platform::Result<pgn::GameText> read = pgn::ReadIndexedGameText(pgnFile, index, number);
+    if (!read) {
+        row.error = read.message.empty() ? "The game could not be read." : read.message;
         return row;
     }
-    const pgn::GameText game = pgn::SplitGameLines(lines);
+    const pgn::GameText& game = read.value;
     row.white = game.header.White;
     row.black = game.header.Black;
     row.result = game.header.ResultValue;

@@ -68,15 +68,10 @@ platform::Result<ExplorerView> OpeningExplorer::Look(
     exporting::GameFilter filter;
     if (criteria) {
         filter = [this, criteria](std::int64_t game) {
-            pgn::GameIndexRecord record;
-            std::vector<std::string> lines;
-            std::string error;
-            if (!pgn::ReadGameIndexRecord(state_.GameIndexFile, game, record, error) ||
-                !pgn::ReadGameLines(state_.PgnFile, record, lines, error))
-                return false;
-            pgn::GameText text = pgn::SplitGameLines(lines);
-            return exporting::GameMatchesCriteria(*criteria,
-                                                  exporting::FactsOf(text.header, text.movetext));
+            const platform::Result<pgn::GameText> text =
+                pgn::ReadIndexedGameText(state_.PgnFile, state_.GameIndexFile, game);
+            return text && exporting::GameMatchesCriteria(
+                               *criteria, exporting::FactsOf(text.value.header, text.value.movetext));
         };
     }
     auto answer = index_.Query(position::KeyOfPosition(shown), firstGame, pageSize, filter);
@@ -85,13 +80,10 @@ platform::Result<ExplorerView> OpeningExplorer::Look(
     view.answer = std::move(answer.value);
     for (const auto& m : view.answer.moves) view.moveRows.push_back(MoveRow(m));
     for (std::int64_t n : view.answer.games) {
-        pgn::GameIndexRecord record;
-        std::vector<std::string> lines;
-        std::string error;
         ExplorerGameRow row{n, std::to_string(n)};
-        if (pgn::ReadGameIndexRecord(state_.GameIndexFile, n, record, error) &&
-            pgn::ReadGameLines(state_.PgnFile, record, lines, error)) {
-            const pgn::GameHeader h = pgn::SplitGameLines(lines).header;
+        if (const platform::Result<pgn::GameText> text =
+                pgn::ReadIndexedGameText(state_.PgnFile, state_.GameIndexFile, n)) {
+            const pgn::GameHeader& h = text.value.header;
             row.text = Cut(std::to_string(n), 7) + " " + Cut(h.White, 16) + " " + Cut(h.Black, 16) +
                        " " + Cut(h.ResultValue, 7) + " " + Cut(h.Date, 10) + " " + h.Event;
         }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pgn/game_index.h"
 #include "pgn/game_split.h"
 
 namespace pgn {
@@ -37,6 +38,19 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
     // The movetext runs to a blank line or a tag line, either of which ends the game.
     for (; i < n && kinds[i] != LineKind::Blank && kinds[i] != LineKind::Tag; ++i) appendMove(i);
     return game;
+}
+
+platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,
+                                               const platform::RecordFile& index, std::int64_t number) {
+    GameIndexRecord record;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!ReadGameIndexRecord(index, number, record, error) ||
+        !ReadGameLines(pgnFile, record, lines, error, nullptr, 0, nullptr,
+                       GameSpanBytes(pgnFile, index, record))) {
+        return platform::Failure{error};
+    }
+    return SplitGameLines(lines);
 }
 
 }  // namespace pgn

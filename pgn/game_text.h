@@ -1,11 +1,15 @@
 #pragma once
 // Splits the lines of one game, as the index delimits it, into its header fields and its
 // movetext.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pgn/tag_reader.h"
+#include "platform/byte_file.h"
+#include "platform/record_file.h"
+#include "platform/result.h"
 
 namespace pgn {
 
@@ -24,5 +28,10 @@ struct GameText {
 // moves follow the tags directly). A game that opens with any other line is all movetext.
 // The movetext ends at a blank line or a tag line that stands outside a brace comment.
 GameText SplitGameLines(const std::vector<std::string>& lines);
+
+// Game `number` of `pgnFile` through record `number` of `index`, split as above. Fails with the
+// message of the index or the file when they cannot be read (the file changed since).
+platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,
+                                               const platform::RecordFile& index, std::int64_t number);
 
 }  // namespace pgn
