@@ -126,12 +126,16 @@ GameModel GameModel::FromText(std::string_view bytes) {
 void GameModel::SetStart(const position::PositionRecord& start) {
     start_ = start;
     hasStart_ = true;
-    RebuildTree();
+    MarkTreeStale();
 }
 
-void GameModel::RebuildTree() {
+void GameModel::MarkTreeStale() { treeStale_ = true; }
+
+const GameTree& GameModel::Tree() const {
     // Without a start position there is no tree to read (a game written from text only).
-    if (hasStart_) tree_ = ReadGameTree(movetext_, start_);
+    if (treeStale_ && hasStart_) tree_ = ReadGameTree(movetext_, start_);
+    treeStale_ = false;
+    return tree_;
 }
 
 void GameModel::ReadHeaderFields() {
@@ -218,7 +222,7 @@ bool GameModel::SetMovetext(std::string text) {
     if (text == movetext_) return false;
     movetext_ = std::move(text);
     movesEdited_ = true;
-    RebuildTree();
+    MarkTreeStale();
     return true;
 }
 
@@ -231,7 +235,7 @@ std::optional<std::ptrdiff_t> GameModel::SetCommentAt(std::size_t bracePos, std:
     const std::size_t length = old->size();
     movetext_.replace(bracePos, length, replacement);
     movesEdited_ = true;
-    RebuildTree();
+    MarkTreeStale();
     return static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(length);
 }
 

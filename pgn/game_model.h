@@ -61,7 +61,9 @@ public:
     // edits of comments, which move no move).
     const position::PositionRecord& Start() const { return start_; }
     void SetStart(const position::PositionRecord& start);
-    const GameTree& Tree() const { return tree_; }
+    // The tree is read again from the movetext when it is next asked for after a change, so
+    // typing in the moves box does not read the whole game at every key.
+    const GameTree& Tree() const;
 
     // Sets tag `name` to `value`: the game's line of that tag (the last one, whose value the
     // boxes show) when it has one, else a new line. False when nothing changed.
@@ -99,7 +101,7 @@ private:
     std::string HeaderLinesText(std::string_view lineEnd, bool asRead) const;
     std::string MovetextAsRead() const;
     void ReadHeaderFields();
-    void RebuildTree();
+    void MarkTreeStale();
     const TagPair* FindTag(std::string_view name) const;
 
     std::vector<HeaderLine> headerLines_;
@@ -112,7 +114,8 @@ private:
     std::string movetext_;       // the movetext for the moves box (CR LF lines)
     GameHeader header_;
     position::PositionRecord start_{};
-    GameTree tree_;
+    mutable GameTree tree_;
+    mutable bool treeStale_ = false;  // the movetext changed since the tree was read
     bool fromFile_ = false;
     bool hasStart_ = false;      // SetStart was given the position the moves start from
     bool hadHeader_ = false;     // the game had tag lines when it was read
