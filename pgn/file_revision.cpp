@@ -132,7 +132,7 @@ private:
         // Another program may have written the file, or put another file in its place with
         // the same size and times (cp -p, rsync -a, tar x).
         if (!(original_.Stamp() == request_.indexedStamp) ||
-            !CheckUnchangedSinceIndexed(*file, request_.indexedStamp).empty()) {
+            !CheckUnchangedSinceIndexed(*file, request_.indexedStamp)) {
             return Fail("it changed since it was indexed (it was written to or replaced), so "
                         "the positions of its games are no longer known. Open it again before "
                         "revising it");
@@ -169,11 +169,10 @@ private:
     // file that no longer matches its index is refused.
     bool LocateGame() {
         const platform::ByteFile& file = *request_.pgnFile;
-        std::string error;
-        GameIndexRecord record;
-        if (!ReadGameIndexRecord(*request_.index, request_.gameNumber, record, error)) {
-            return Fail(error);
-        }
+        const platform::Result<GameIndexRecord> found =
+            ReadGameIndexRecord(*request_.index, request_.gameNumber);
+        if (!found) return Fail(found.message);
+        const GameIndexRecord& record = found.value;
         const std::int64_t size = original_.size;
         const std::int64_t first = record.FirstByte == 0 ? 1 : record.FirstByte;
         if (first < 1 || first > size || record.LineCount < 1) return Stale();
@@ -187,11 +186,10 @@ private:
 
         std::int64_t followingFirst = size + 1;
         if (request_.gameNumber < request_.gameCount) {
-            GameIndexRecord following;
-            if (!ReadGameIndexRecord(*request_.index, request_.gameNumber + 1, following, error)) {
-                return Fail(error);
-            }
-            followingFirst = following.FirstByte;
+            const platform::Result<GameIndexRecord> following =
+                ReadGameIndexRecord(*request_.index, request_.gameNumber + 1);
+            if (!following) return Fail(following.message);
+            followingFirst = following.value.FirstByte;
         }
 
         PgnLineReader reader(file, first, 64 * 1024);

@@ -66,15 +66,11 @@ GameIndexRecord DecodeGameIndexRecord(std::span<const std::uint8_t, kGameIndexRe
     return record;
 }
 
-bool ReadGameIndexRecord(const platform::RecordFile& index, std::int64_t number,
-                         GameIndexRecord& record, std::string& error) {
+platform::Result<GameIndexRecord> ReadGameIndexRecord(const platform::RecordFile& index,
+                                                      std::int64_t number) {
     std::uint8_t bytes[kGameIndexRecordSize];
-    if (!index.Read(number, bytes)) {
-        error = index.LastError();
-        return false;
-    }
-    record = DecodeGameIndexRecord(bytes);
-    return true;
+    if (!index.Read(number, bytes)) return platform::Failure{index.LastError()};
+    return DecodeGameIndexRecord(bytes);
 }
 
 IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile,
@@ -171,27 +167,28 @@ std::int64_t GameSpanBytes(const platform::ByteFile& pgnFile, const platform::Re
     const std::int64_t first = record.FirstByte == 0 ? 1 : record.FirstByte;
     std::int64_t end = pgnFile.Size() + 1;
     if (record.GameNumber < index.RecordCount()) {
-        GameIndexRecord next;
-        std::string error;
-        if (!ReadGameIndexRecord(index, record.GameNumber + 1, next, error)) return 0;
-        end = next.FirstByte;
+        const platform::Result<GameIndexRecord> next =
+            ReadGameIndexRecord(index, record.GameNumber + 1);
+        if (!next) return 0;
+        end = next.value.FirstByte;
     }
     return end > first ? end - first : 0;
 }
 
-bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record,
-                   std::vector<std::string>& lines, std::string& error,
-                   std::vector<PgnLineEnding>* endings, std::size_t maxBytes, bool* cut,
-                   std::int64_t spanBytes) {
-    lines.clear();
+platform::Result<std::vector<std::string>> ReadGameLines(const platform::ByteFile& pgnFile,
+                                                        const GameIndexRecord& record,
+                                                        std::vector<PgnLineEnding>* endings,
+                                                        std::size_t maxBytes, bool* cut,
+                                                        std::int64_t spanBytes) {
+    std::vector<std::string> lines;
     if (endings) endings->clear();
     if (cut) *cut = false;
     std::size_t budget = maxBytes;
     auto changed = [&] {
-        error = pgnFile.Path() + ": the file has changed since it was indexed (game " +
-                std::to_string(record.GameNumber) + " is no longer where it was)";
-        lines.clear();
-        return false;
+        return platform::Failure{pgnFile.Path() +
+                                 ": the file has changed since it was indexed (game " +
+                                 std::to_string(record.GameNumber) +
+                                 " is no longer where it was)"};
     };
     std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
     if (firstByte < 1 || record.LineCount < 1) return changed();
@@ -207,11 +204,7 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& rec
     PgnLine line{};
     for (std::int32_t i = 0; i < record.LineCount; ++i) {
         if (i > 0 && line.last) return changed();
-        if (!reader.ReadPgnLine(line)) {
-            error = reader.Error();
-            lines.clear();
-            return false;
-        }
+        if (!reader.ReadPgnLine(line)) return platform::Failure{reader.Error()};
         // The indexer starts a game only on a non-blank line.
         if (i == 0 && IsBlankLine(line.text)) return changed();
         if (maxBytes > 0 && line.text.size() > budget) {
@@ -223,21 +216,30 @@ bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& rec
             lines.emplace_back(part);
             if (endings) endings->push_back(kLineEndingNone);
             if (cut) *cut = true;
-            return true;
+            return lines;
         }
         if (maxBytes > 0) budget -= std::min(budget, line.text.size() + 1);
         lines.emplace_back(line.text);
         if (endings) endings->push_back(line.last ? kLineEndingNone : line.ending);
     }
-    return true;
+    return lines;
 }
 
-std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
-                                       const platform::FileStamp& indexed) {
+platform::Result<std::vector<std::string>> ReadIndexedGameLines(const platform::ByteFile& pgnFile,
+                                                               const platform::RecordFile& index,
+                                                               std::int64_t number) {
+    const platform::Result<GameIndexRecord> record = ReadGameIndexRecord(index, number);
+    if (!record) return platform::Failure{record.message};
+    return ReadGameLines(pgnFile, record.value, nullptr, 0, nullptr,
+                         GameSpanBytes(pgnFile, index, record.value));
+}
+
+platform::Status CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
+                                            const platform::FileStamp& indexed) {
     platform::FileStamp now;
-    if (!pgnFile.Stamp(now)) return pgnFile.LastError();
+    if (!pgnFile.Stamp(now)) return platform::Failure{pgnFile.LastError()};
     if (now == indexed) return {};
-    return pgnFile.Path() + ": the file has changed since it was indexed";
+    return platform::Failure{pgnFile.Path() + ": the file has changed since it was indexed"};
 }
 
 }  // namespace pgn

@@ -15,6 +15,7 @@
 #include "pgn/line_reader.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
+#include "platform/result.h"
 
 namespace pgn {
 
@@ -37,8 +38,8 @@ void EncodeGameIndexRecord(const GameIndexRecord& record,
 GameIndexRecord DecodeGameIndexRecord(std::span<const std::uint8_t, kGameIndexRecordSize> in);
 
 // Reads record `number` (1-based) of an open index file.
-bool ReadGameIndexRecord(const platform::RecordFile& index, std::int64_t number,
-                         GameIndexRecord& record, std::string& error);
+platform::Result<GameIndexRecord> ReadGameIndexRecord(const platform::RecordFile& index,
+                                                      std::int64_t number);
 
 struct IndexProgress {
     std::int64_t gamesFound = 0;
@@ -82,19 +83,25 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
 // gives its lines up to there, the last one cut at a blank where it has one, and `*cut` says
 // so. `spanBytes`, when known (GameSpanBytes), is how many bytes the game and the gap after it
 // take: the reading asks for those alone, in one read, instead of a fixed amount.
-bool ReadGameLines(const platform::ByteFile& pgnFile, const GameIndexRecord& record,
-                   std::vector<std::string>& lines, std::string& error,
-                   std::vector<PgnLineEnding>* endings = nullptr, std::size_t maxBytes = 0,
-                   bool* cut = nullptr, std::int64_t spanBytes = 0);
+platform::Result<std::vector<std::string>> ReadGameLines(
+    const platform::ByteFile& pgnFile, const GameIndexRecord& record,
+    std::vector<PgnLineEnding>* endings = nullptr, std::size_t maxBytes = 0, bool* cut = nullptr,
+    std::int64_t spanBytes = 0);
+
+// The lines of game `number`, found through record `number` of `index` and read in one read
+// of the game's span. Fails with the message of the index or the file.
+platform::Result<std::vector<std::string>> ReadIndexedGameLines(const platform::ByteFile& pgnFile,
+                                                               const platform::RecordFile& index,
+                                                               std::int64_t number);
 
 // The bytes from game `record`'s first byte to the next game's (or to the end of the file for
 // the last game); 0 when the index does not tell.
 std::int64_t GameSpanBytes(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                            const GameIndexRecord& record);
 
-// Empty when the file still has the size and time it had when indexed; otherwise a message.
-std::string CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
-                                       const platform::FileStamp& indexed);
+// Succeeds when the file still has the size and time it had when indexed.
+platform::Status CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
+                                            const platform::FileStamp& indexed);
 
 // One line of the index dump: each number as its sign position (blank or "-"), its digits and
 // a trailing blank, the three directly after each other, then CR LF.

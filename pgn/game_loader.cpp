@@ -158,21 +158,22 @@ LoadedGame LoadGame(const platform::ByteFile& pgnFile, const platform::RecordFil
                     PositionBuffers& buffers, PositionStore& store, ReplayVisitor* visitor,
                     std::size_t maxBytes, std::size_t maxMoves) {
     LoadedGame failed;
-    GameIndexRecord record;
-    std::string error;
-    if (!ReadGameIndexRecord(index, gameNumber, record, error)) {
-        failed.messages.push_back(error);
+    const platform::Result<GameIndexRecord> found = ReadGameIndexRecord(index, gameNumber);
+    if (!found) {
+        failed.messages.push_back(found.message);
         return failed;
     }
-    std::vector<std::string> lines;
+    const GameIndexRecord& record = found.value;
     std::vector<PgnLineEnding> endings;
     bool cut = false;
-    if (!ReadGameLines(pgnFile, record, lines, error, &endings, maxBytes, &cut,
-                       GameSpanBytes(pgnFile, index, record))) {
+    platform::Result<std::vector<std::string>> read = ReadGameLines(
+        pgnFile, record, &endings, maxBytes, &cut, GameSpanBytes(pgnFile, index, record));
+    if (!read) {
         failed.record = record;
-        failed.messages.push_back(error);
+        failed.messages.push_back(read.message);
         return failed;
     }
+    std::vector<std::string> lines = std::move(read.value);
     if (maxMoves > 0 && KeepFirstMoves(lines, endings, maxMoves)) cut = true;
     // The model holds the game's text; the lines go before the replay, so a long movetext is
     // held no more often than it must be.

@@ -42,15 +42,10 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
 
 platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,
                                                const platform::RecordFile& index, std::int64_t number) {
-    GameIndexRecord record;
-    std::vector<std::string> lines;
-    std::string error;
-    if (!ReadGameIndexRecord(index, number, record, error) ||
-        !ReadGameLines(pgnFile, record, lines, error, nullptr, 0, nullptr,
-                       GameSpanBytes(pgnFile, index, record))) {
-        return platform::Failure{error};
-    }
-    return SplitGameLines(lines);
+    const platform::Result<std::vector<std::string>> lines =
+        ReadIndexedGameLines(pgnFile, index, number);
+    if (!lines) return platform::Failure{lines.message};
+    return SplitGameLines(lines.value);
 }
 
 }  // namespace pgn

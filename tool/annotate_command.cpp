@@ -139,13 +139,16 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
         return -1;
     }
     // The last game of OUT, whole or cut short, from its first byte.
-    pgn::GameIndexRecord record;
-    std::string error;
-    if (count > 0 && !pgn::ReadGameIndexRecord(out.index, count, record, error)) {
-        Fail(error);
-        return -1;
+    std::int64_t from = 0;
+    if (count > 0) {
+        const platform::Result<pgn::GameIndexRecord> record =
+            pgn::ReadGameIndexRecord(out.index, count);
+        if (!record) {
+            Fail(record.message);
+            return -1;
+        }
+        from = record.value.FirstByte - 1;
     }
-    const std::int64_t from = count > 0 ? record.FirstByte - 1 : 0;
     std::string tail(static_cast<std::size_t>(out.pgnFile.Size() - from), '\0');
     if (out.pgnFile.ReadAt(from, tail.data(), tail.size()) !=
         static_cast<std::int64_t>(tail.size())) {

@@ -79,20 +79,19 @@ int RunFensCommand(const std::vector<std::string>& args) {
     Output out;
     int status = 0;
     std::string gameField;
-    std::vector<std::string> lines;
     for (std::int64_t n = games.first; n <= games.last && platform::QuitSignalCaught() == 0; ++n) {
         gameField.clear();
         AppendNumber(gameField, n);
         gameField += '\t';
-        pgn::GameIndexRecord record;
-        std::string error;
-        if (!pgn::ReadGameIndexRecord(games.file.index, n, record, error) ||
-            !pgn::ReadGameLines(games.file.pgnFile, record, lines, error)) {
-            AppendErrors(out.Text(), gameField, {error});
+        const platform::Result<std::vector<std::string>> lines =
+            pgn::ReadIndexedGameLines(games.file.pgnFile, games.file.index, n);
+        if (!lines) {
+            AppendErrors(out.Text(), gameField, {lines.message});
             status = 1;
         } else {
             PositionPrinter printer(out, gameField);
-            const pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers, store, &printer);
+            const pgn::LoadedGame game =
+                pgn::LoadGameFromLines(lines.value, buffers, store, &printer);
             // A start that could not be read is shown as one empty board.
             if (game.fenError) printer.Print(game.start, 1);
             if (!printer.WriteOk()) {

@@ -39,19 +39,17 @@ int RunTreeCommand(const std::vector<std::string>& args) {
     pgn::DiscardPositionStore store;
     Output out;
     int status = 0;
-    std::vector<std::string> lines;
     for (std::int64_t n = games.first; n <= games.last && platform::QuitSignalCaught() == 0; ++n) {
         const std::string gameField = std::to_string(n) + '\t';
-        pgn::GameIndexRecord record;
-        std::string error;
-        if (!pgn::ReadGameIndexRecord(games.file.index, n, record, error) ||
-            !pgn::ReadGameLines(games.file.pgnFile, record, lines, error)) {
-            AppendError(out.Text(), gameField, error);
+        const platform::Result<std::vector<std::string>> lines =
+            pgn::ReadIndexedGameLines(games.file.pgnFile, games.file.index, n);
+        if (!lines) {
+            AppendError(out.Text(), gameField, lines.message);
             status = 1;
             continue;
         }
         // The start position, and whether the game can be replayed from it, as loading it.
-        const pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers, store);
+        const pgn::LoadedGame game = pgn::LoadGameFromLines(lines.value, buffers, store);
         if (game.fenError) {
             AppendError(out.Text(), gameField, game.messages.front());
             status = 1;

@@ -75,11 +75,9 @@ TEST(HeaderFactsInPlace, AgreeWithTheWholeHeaderOnEveryCorpusGame) {
             pgn::IndexPgnFile(entry.path().string(), pgnFile, dir.FilePath("index.tmp"), index);
         ASSERT_TRUE(indexed.ok) << indexed.message;
         for (std::int64_t n = 1; n <= indexed.gameCount; ++n) {
-            pgn::GameIndexRecord record;
-            std::vector<std::string> lines;
-            ASSERT_TRUE(pgn::ReadGameIndexRecord(index, n, record, error)) << error;
-            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, record, lines, error)) << error;
-            ASSERT_EQ(FactsInPlace(lines), FactsFromWholeHeader(lines)) << "game " << n;
+            const auto lines = pgn::ReadIndexedGameLines(pgnFile, index, n);
+            ASSERT_TRUE(lines.ok) << lines.message;
+            ASSERT_EQ(FactsInPlace(lines.value), FactsFromWholeHeader(lines.value)) << "game " << n;
             ++compared;
         }
     }

@@ -82,19 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The games indexed, and each game's lines read back through its record.
     const std::vector<reference::Game> games = reference::Games(plain);
     FUZZ_CHECK(r.gameCount == static_cast<std::int64_t>(games.size()));
-    std::vector<std::string> lines;
-    std::string error;
     for (std::size_t g = 0; g < games.size(); ++g) {
-        pgn::GameIndexRecord record;
-        FUZZ_CHECK(pgn::ReadGameIndexRecord(index, static_cast<std::int64_t>(g + 1), record, error));
+        const auto found = pgn::ReadGameIndexRecord(index, static_cast<std::int64_t>(g + 1));
+        FUZZ_CHECK(found.ok);
+        const pgn::GameIndexRecord& record = found.value;
         FUZZ_CHECK(record.GameNumber == static_cast<std::int32_t>(g + 1));
         FUZZ_CHECK(record.FirstByte == games[g].firstByte);
         FUZZ_CHECK(record.LineCount == games[g].lineCount);
-        FUZZ_CHECK(pgn::ReadGameLines(pgnFile, record, lines, error));
-        FUZZ_CHECK(lines == games[g].lines);
+        const auto lines = pgn::ReadGameLines(pgnFile, record);
+        FUZZ_CHECK(lines.ok);
+        FUZZ_CHECK(lines.value == games[g].lines);
     }
     // A record that points past the file's games is refused, not read as other text.
     pgn::GameIndexRecord beyond{1, static_cast<std::int64_t>(size) + 2, 1};
-    FUZZ_CHECK(!pgn::ReadGameLines(pgnFile, beyond, lines, error));
+    FUZZ_CHECK(!pgn::ReadGameLines(pgnFile, beyond).ok);
     return 0;
 }

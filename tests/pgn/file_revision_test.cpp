@@ -51,11 +51,10 @@ void IndexInto(OpenPgn& pgnFile, const std::string& indexPath, pgn::IndexOptions
     pgnFile.indexed = pgn::IndexPgnFile(pgnFile.path, pgnFile.file, indexPath, pgnFile.index, options);
     ASSERT_TRUE(pgnFile.indexed.ok) << pgnFile.indexed.message;
     pgnFile.records.clear();
-    std::string error;
     for (std::int64_t n = 1; n <= pgnFile.indexed.gameCount; ++n) {
-        GameIndexRecord r;
-        ASSERT_TRUE(pgn::ReadGameIndexRecord(pgnFile.index, n, r, error)) << error;
-        pgnFile.records.push_back(r);
+        const platform::Result<GameIndexRecord> r = pgn::ReadGameIndexRecord(pgnFile.index, n);
+        ASSERT_TRUE(r.ok) << r.message;
+        pgnFile.records.push_back(r.value);
     }
 }
 
@@ -147,11 +146,10 @@ void ReviseAndCheck(const std::string& bytes, std::int64_t game, const std::stri
     const std::string& piece = newPieces[static_cast<std::size_t>(game)];
     EXPECT_TRUE(OnlyLineEnd(piece, pgn::LineEndText(before.indexed.lineEnding)));
 
-    std::vector<std::string> lines;
-    std::string error;
-    ASSERT_TRUE(pgn::ReadGameLines(after.file, after.records[static_cast<std::size_t>(game - 1)], lines, error))
-        << error;
-    const pgn::GameText text = pgn::SplitGameLines(lines);
+    const auto lines =
+        pgn::ReadGameLines(after.file, after.records[static_cast<std::size_t>(game - 1)]);
+    ASSERT_TRUE(lines.ok) << lines.message;
+    const pgn::GameText text = pgn::SplitGameLines(lines.value);
     EXPECT_EQ(text.header.Event, "Revised \"Event\"");
     EXPECT_EQ(text.header.ECO, "C20");
     EXPECT_EQ(text.header.Result, pgn::ResultOption::WhiteWins);
@@ -224,11 +222,10 @@ TEST(RevisePgnFileTest, UneditedGameWithMovesStraightAfterTheTagsKeepsThem) {
         IndexInto(p, dir.PathOf("ch-pgn.tmp"));
         ASSERT_EQ(p.indexed.gameCount, 2);
         auto loaded = [](const OpenPgn& from, std::int64_t n) {
-            std::vector<std::string> lines;
-            std::string error;
-            EXPECT_TRUE(pgn::ReadGameLines(from.file, from.records[static_cast<std::size_t>(n - 1)], lines, error))
-                << error;
-            return pgn::SplitGameLines(lines);
+            const auto lines =
+                pgn::ReadGameLines(from.file, from.records[static_cast<std::size_t>(n - 1)]);
+            EXPECT_TRUE(lines.ok) << lines.message;
+            return pgn::SplitGameLines(lines.value);
         };
         const pgn::GameText before = loaded(p, game);
         ASSERT_FALSE(before.movetext.empty());

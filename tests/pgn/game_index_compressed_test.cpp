@@ -30,12 +30,11 @@ class CompressedIndexTest : public ::testing::Test {
         ASSERT_TRUE(out.result.ok) << out.result.message;
     }
     static std::vector<std::string> Game(const Indexed& file, std::int64_t n) {
-        pgn::GameIndexRecord record;
-        std::string error;
-        std::vector<std::string> lines;
-        EXPECT_TRUE(pgn::ReadGameIndexRecord(file.index, n, record, error)) << error;
-        EXPECT_TRUE(pgn::ReadGameLines(file.pgn, record, lines, error)) << error;
-        return lines;
+        const auto record = pgn::ReadGameIndexRecord(file.index, n);
+        EXPECT_TRUE(record.ok) << record.message;
+        const auto lines = pgn::ReadGameLines(file.pgn, record.value);
+        EXPECT_TRUE(lines.ok) << lines.message;
+        return lines.value;
     }
     platform::TempDir dir_;
 };

@@ -41,15 +41,15 @@ TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainReading) {
             ASSERT_EQ(r.gameCount, static_cast<std::int64_t>(expected.size())) << path;
             EXPECT_EQ(static_cast<int>(r.lineEnding), reference::FirstLineEnd(bytes)) << path;
             for (std::size_t i = 0; i < expected.size(); ++i) {
-                pgn::GameIndexRecord got;
-                std::string error;
-                ASSERT_TRUE(pgn::ReadGameIndexRecord(index, i + 1, got, error)) << error;
+                const auto found = pgn::ReadGameIndexRecord(index, i + 1);
+                ASSERT_TRUE(found.ok) << found.message;
+                const pgn::GameIndexRecord& got = found.value;
                 const pgn::GameIndexRecord want{static_cast<std::int32_t>(i + 1), expected[i].firstByte,
                                                 static_cast<std::int32_t>(expected[i].lineCount)};
                 ASSERT_EQ(got, want) << path << " game " << i + 1;
-                std::vector<std::string> lines;
-                ASSERT_TRUE(pgn::ReadGameLines(pgnFile, got, lines, error)) << error;
-                ASSERT_EQ(lines, expected[i].lines) << path << " game " << i + 1;
+                const auto lines = pgn::ReadGameLines(pgnFile, got);
+                ASSERT_TRUE(lines.ok) << lines.message;
+                ASSERT_EQ(lines.value, expected[i].lines) << path << " game " << i + 1;
             }
         }
     }
@@ -68,13 +68,12 @@ TEST(GameIndexCorpusTest, SameGamesWithCrAndLfGiveTheSameLines) {
         auto r = pgn::IndexPgnFile(base + names[f], pgnFile, dir.PathOf("i.tmp"), index);
         ASSERT_TRUE(r.ok) << r.message;
         for (std::int64_t n = 1; n <= r.gameCount; ++n) {
-            pgn::GameIndexRecord rec;
-            std::string error;
-            ASSERT_TRUE(pgn::ReadGameIndexRecord(index, n, rec, error));
-            std::vector<std::string> lines;
-            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, rec, lines, error));
-            gamesByFile[f].push_back(lines);
-            lineCounts[f].push_back(rec.LineCount);
+            const auto rec = pgn::ReadGameIndexRecord(index, n);
+            ASSERT_TRUE(rec.ok);
+            const auto lines = pgn::ReadGameLines(pgnFile, rec.value);
+            ASSERT_TRUE(lines.ok);
+            gamesByFile[f].push_back(lines.value);
+            lineCounts[f].push_back(rec.value.LineCount);
         }
     }
     EXPECT_EQ(gamesByFile[0].size(), 6u);

@@ -26,11 +26,10 @@ using pgn::GameIndexRecord;
 
 std::vector<GameIndexRecord> AllRecords(const platform::RecordFile& index) {
     std::vector<GameIndexRecord> records;
-    std::string error;
     for (std::int64_t n = 1; n <= index.RecordCount(); ++n) {
-        GameIndexRecord r;
-        EXPECT_TRUE(pgn::ReadGameIndexRecord(index, n, r, error)) << error;
-        records.push_back(r);
+        const platform::Result<GameIndexRecord> r = pgn::ReadGameIndexRecord(index, n);
+        EXPECT_TRUE(r.ok) << r.message;
+        records.push_back(r.value);
     }
     return records;
 }
@@ -99,10 +98,9 @@ void ExpectGames(const platform::ByteFile& pgnFile, const Indexed& got,
         const ExpectedGame& e = expected[g];
         const GameIndexRecord want{static_cast<std::int32_t>(g + 1), starts[e.firstLine - 1], e.lineCount};
         EXPECT_EQ(got.records[g], want) << what << ", game " << g + 1;
-        std::vector<std::string> lines;
-        std::string error;
-        ASSERT_TRUE(pgn::ReadGameLines(pgnFile, got.records[g], lines, error)) << error;
-        pgn::GameText text = pgn::SplitGameLines(lines);
+        const auto lines = pgn::ReadGameLines(pgnFile, got.records[g]);
+        ASSERT_TRUE(lines.ok) << lines.message;
+        pgn::GameText text = pgn::SplitGameLines(lines.value);
         EXPECT_EQ(text.header.Event, e.event) << what << ", game " << g + 1;
         EXPECT_EQ(text.movetext, e.movetext.empty() ? "" : e.movetext + "\r\n") << what << ", game " << g + 1;
     }
@@ -361,12 +359,11 @@ TEST(GameIndexTest, GameLinesReadBackTheSameUnderEveryLineEnd) {
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.gameCount, 2);
         for (int n = 1; n <= 2; ++n) {
-            GameIndexRecord record;
-            std::string error;
-            ASSERT_TRUE(pgn::ReadGameIndexRecord(index, n, record, error));
-            std::vector<std::string> lines;
-            ASSERT_TRUE(pgn::ReadGameLines(pgnFile, record, lines, error)) << error;
-            EXPECT_EQ(lines, expected[n - 1]) << "game " << n << ", line end " << lineEnd.size();
+            const auto record = pgn::ReadGameIndexRecord(index, n);
+            ASSERT_TRUE(record.ok);
+            const auto lines = pgn::ReadGameLines(pgnFile, record.value);
+            ASSERT_TRUE(lines.ok) << lines.message;
+            EXPECT_EQ(lines.value, expected[n - 1]) << "game " << n << ", line end " << lineEnd.size();
         }
     }
 }
@@ -378,20 +375,21 @@ TEST(GameIndexTest, ChangedFileIsReportedNotMisread) {
     platform::RecordFile index;
     auto r = pgn::IndexPgnFile(path, pgnFile, dir.PathOf("i.tmp"), index);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(pgn::CheckUnchangedSinceIndexed(pgnFile, r.stamp), "");
-    GameIndexRecord second;
-    std::string error;
-    ASSERT_TRUE(pgn::ReadGameIndexRecord(index, 2, second, error));
+    const platform::Status unchanged = pgn::CheckUnchangedSinceIndexed(pgnFile, r.stamp);
+    EXPECT_TRUE(unchanged.ok) << unchanged.message;
+    const auto second = pgn::ReadGameIndexRecord(index, 2);
+    ASSERT_TRUE(second.ok);
 
     ASSERT_EQ(::truncate(path.c_str(), 16), 0);  // game 2 now ends after its header
-    std::vector<std::string> lines;
-    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, second, lines, error));
-    EXPECT_NE(error.find("changed"), std::string::npos) << error;
-    EXPECT_TRUE(lines.empty());
-    EXPECT_NE(pgn::CheckUnchangedSinceIndexed(pgnFile, r.stamp), "");
+    const auto cutShort = pgn::ReadGameLines(pgnFile, second.value);
+    EXPECT_FALSE(cutShort.ok);
+    EXPECT_NE(cutShort.message.find("changed"), std::string::npos) << cutShort.message;
+    const platform::Status changed = pgn::CheckUnchangedSinceIndexed(pgnFile, r.stamp);
+    EXPECT_FALSE(changed.ok);
+    EXPECT_NE(changed.message, "");
 
     ASSERT_EQ(::truncate(path.c_str(), 5), 0);  // game 2 is gone altogether
-    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, second, lines, error));
+    EXPECT_FALSE(pgn::ReadGameLines(pgnFile, second.value).ok);
 }
 
 TEST(GameIndexTest, UnreadableFilesAreReported) {
