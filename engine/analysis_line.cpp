@@ -37,7 +37,7 @@ bool PlayUciMove(position::PositionBuffers& b, std::string_view move, std::strin
 
 }  // namespace
 
-std::string AnalysisProblem(const position::PositionRecord& p) {
+platform::Status CheckAnalysable(const position::PositionRecord& p) {
     int kings[2] = {0, 0};
     int men[2] = {0, 0};
     int pawns[2] = {0, 0};
@@ -52,15 +52,18 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
             ++kings[side];
             kingSquare[side] = s;
         }
-        if (e.Piece == 'P' && (s < 8 || s >= 56)) return "A pawn stands on the first or last rank";
+        if (e.Piece == 'P' && (s < 8 || s >= 56))
+            return platform::Failure{"A pawn stands on the first or last rank"};
     }
-    if (kings[0] != 1 || kings[1] != 1) return "The board needs one king of each side";
+    if (kings[0] != 1 || kings[1] != 1)
+        return platform::Failure{"The board needs one king of each side"};
     if (men[0] > 16 || men[1] > 16 || pawns[0] > 8 || pawns[1] > 8)
-        return "One side has more pieces than a game can give it";
-    if (p.SideToMove != 'W' && p.SideToMove != 'B') return "The side to move is unknown";
+        return platform::Failure{"One side has more pieces than a game can give it"};
+    if (p.SideToMove != 'W' && p.SideToMove != 'B')
+        return platform::Failure{"The side to move is unknown"};
     const int waiting = p.SideToMove == 'W' ? position::kBlack : position::kWhite;
     if (position::IsSquareAttacked(p, kingSquare[waiting == position::kWhite ? 1 : 0], waiting))
-        return "The side not to move is in check";
+        return platform::Failure{"The side not to move is in check"};
 
     position::PositionBuffers b;
     b[1] = p;
@@ -72,10 +75,11 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
         any = true;
     });
     if (any) return {};
-    return position::IsSquareAttacked(b[1], kingSquare[SideColour(p) == position::kWhite ? 1 : 0],
-                                      SideColour(p))
-               ? "Checkmate"
-               : "Stalemate";
+    return platform::Failure{
+        position::IsSquareAttacked(b[1], kingSquare[SideColour(p) == position::kWhite ? 1 : 0],
+                                   SideColour(p))
+            ? "Checkmate"
+            : "Stalemate"};
 }
 
 std::vector<std::string> LineToSan(const position::PositionRecord& start,
@@ -146,7 +150,7 @@ namespace engine {
 
 EnginePosition EnginePositionOf(const std::vector<position::PositionRecord>& line) {
     EnginePosition result{pgn::PositionToFen(line.front(), 1), {}, line.back().Chess960};
-    bool linked = AnalysisProblem(line.front()).empty() || line.size() == 1;
+    bool linked = CheckAnalysable(line.front()).ok || line.size() == 1;
     for (std::size_t i = 1; linked && i < line.size(); ++i) {
         std::optional<std::string> move = UciMoveBetween(line[i - 1], line[i]);
         linked = move.has_value();

@@ -7,16 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "position/position_record.h"
 
 namespace engine {
 
-// Why the position cannot be analysed, or empty when it can. A board without exactly one
-// king of each colour, more men than a side starts with (16, 8 of them pawns), a pawn on
-// the first or last rank, or the side not to move in check is
+// Succeeds when the position can be analysed, otherwise fails with why not. A board without
+// exactly one king of each colour, more men than a side starts with (16, 8 of them pawns), a
+// pawn on the first or last rank, or the side not to move in check is
 // not a position an engine can be trusted with; a position without legal moves has nothing
 // to analyse ("Checkmate" or "Stalemate").
-std::string AnalysisProblem(const position::PositionRecord& p);
+platform::Status CheckAnalysable(const position::PositionRecord& p);
 
 // The engine's moves from `start`, in SAN with check and mate signs, each White move (and
 // a first Black move) with its move number: {"12. Nf3", "Nc6", "13. Bb5+"}, or

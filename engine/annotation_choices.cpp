@@ -21,32 +21,30 @@ std::optional<double> Decimal(const std::string& text) {
 
 }  // namespace
 
-AnnotationRequest ReadAnnotationChoices(const AnnotationChoices& c) {
+platform::Result<AnnotationRequest> ReadAnnotationChoices(const AnnotationChoices& c) {
     AnnotationRequest r;
     if (c.byNodes) {
         const std::optional<double> nodes = Decimal(c.nodes);
         if (!nodes || *nodes < 1 || *nodes > 1e9 || std::floor(*nodes) != *nodes) {
-            r.problem = "The node count must be a whole number from 1 to 1000000000.";
-            return r;
+            return platform::Failure{"The node count must be a whole number from 1 to 1000000000."};
         }
         r.limit = {static_cast<long long>(*nodes), 0};
     } else {
         const std::optional<double> seconds = Decimal(c.seconds);
         if (!seconds || *seconds < 0.1 || *seconds > 3600) {
-            r.problem = "The time per move must be a number of seconds from 0.1 to 3600.";
-            return r;
+            return platform::Failure{
+                "The time per move must be a number of seconds from 0.1 to 3600."};
         }
         r.limit = {0, static_cast<int>(std::lround(*seconds * 1000))};
     }
     if (!c.white && !c.black) {
-        r.problem = "Choose White, Black or both to annotate.";
-        return r;
+        return platform::Failure{"Choose White, Black or both to annotate."};
     }
     const std::optional<double> a = Decimal(c.inaccuracy), b = Decimal(c.mistake),
                                 d = Decimal(c.blunder);
     if (!a || !b || !d || *a <= 0 || *a > *b || *b > *d || *d > 100) {
-        r.problem = "The marks need losses in pawns with 0 < ?! <= ? <= ?? (as 0.5, 1.0, 2.0).";
-        return r;
+        return platform::Failure{
+            "The marks need losses in pawns with 0 < ?! <= ? <= ?? (as 0.5, 1.0, 2.0)."};
     }
     r.settings.white = c.white;
     r.settings.black = c.black;

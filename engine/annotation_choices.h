@@ -5,6 +5,7 @@
 
 #include "engine/game_annotator.h"
 #include "engine/uci_evaluator.h"
+#include "platform/result.h"
 
 namespace engine {
 
@@ -22,9 +23,9 @@ struct AnnotationChoices {
 struct AnnotationRequest {
     AnnotationSettings settings;
     SearchLimit limit;
-    std::string problem;  // empty when the choices can be used
 };
 
-AnnotationRequest ReadAnnotationChoices(const AnnotationChoices& choices);
+// Fails with the message that says which choice cannot be used.
+platform::Result<AnnotationRequest> ReadAnnotationChoices(const AnnotationChoices& choices);
 
 }  // namespace engine

@@ -57,17 +57,16 @@ std::optional<std::vector<std::string>> SplitCommand(std::string_view text) {
     return words;
 }
 
-EngineSettings ReadEngineSettings(const std::optional<std::string>& engine,
-                                  const std::optional<std::string>& threads,
-                                  const std::optional<std::string>& hashMb) {
+platform::Result<EngineSettings> ReadEngineSettings(const std::optional<std::string>& engine,
+                                                    const std::optional<std::string>& threads,
+                                                    const std::optional<std::string>& hashMb) {
     EngineSettings s;
     s.threads = NumberOr(threads, kDefaultThreads, 1, 1024);
     s.hashMb = NumberOr(hashMb, kDefaultHashMb, 1, 1 << 20);
     std::optional<std::vector<std::string>> words;
     if (engine) words = SplitCommand(*engine);
     if (engine && !words) {
-        s.problem = "The ENGINE setting has a quote that is not closed: " + *engine;
-        return s;
+        return platform::Failure{"The ENGINE setting has a quote that is not closed: " + *engine};
     }
     if (words && !words->empty()) {
         s.command = std::move(*words);

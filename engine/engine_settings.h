@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace engine {
 
 // Where Debian's stockfish package puts the engine; used when ENGINE is not set.
@@ -20,7 +22,6 @@ struct EngineSettings {
     std::vector<std::string> command;  // program, then its arguments
     int threads = kDefaultThreads;
     int hashMb = kDefaultHashMb;
-    std::string problem;  // set when ENGINE could not be read; command is then empty
 };
 
 // Splits a command into words: blanks separate them, '...' keeps everything inside as it is,
@@ -30,8 +31,9 @@ std::optional<std::vector<std::string>> SplitCommand(std::string_view text);
 
 // The settings as the program uses them: an absent or empty ENGINE means the Debian engine
 // (or "stockfish" on the PATH where that is not installed); a thread count or hash size that
-// is not a whole number in range means its default.
-EngineSettings ReadEngineSettings(const std::optional<std::string>& engine,
+// is not a whole number in range means its default. Fails when ENGINE has a quote that is not
+// closed.
+platform::Result<EngineSettings> ReadEngineSettings(const std::optional<std::string>& engine,
                                   const std::optional<std::string>& threads,
                                   const std::optional<std::string>& hashMb);
 

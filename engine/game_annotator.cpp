@@ -118,9 +118,10 @@ GameAnnotator::GameAnnotator(std::string movetext, const position::PositionRecor
     }
     for (std::size_t k = 0; k < plies_.size(); ++k) {
         Ply& p = plies_[k];
-        const std::string problem = AnalysisProblem(p.position);
+        const platform::Status analysable = CheckAnalysable(p.position);
+        const std::string& problem = analysable.message;
         p.terminal = problem == "Checkmate" || problem == "Stalemate";
-        p.evaluable = problem.empty();
+        p.evaluable = analysable.ok;
         p.linked = k == 0 ? p.evaluable : plies_[k - 1].linked;
         if (p.terminal) p.score = PositionScore{UciScore{problem == "Checkmate", 0, false}, {}};
     }

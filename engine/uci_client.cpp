@@ -64,7 +64,8 @@ UciClient::UciClient(UciTimeouts timeouts) : timeouts_(timeouts) {}
 
 UciClient::~UciClient() { Quit(); }
 
-std::string UciClient::Start(const std::vector<std::string>& command, int threads, int hashMb) {
+platform::Status UciClient::Start(const std::vector<std::string>& command, int threads,
+                                  int hashMb) {
     Quit();
     phase_ = Phase::Off;
     input_.clear();
@@ -84,7 +85,7 @@ std::string UciClient::Start(const std::vector<std::string>& command, int thread
     lastPoll_ = {};
     threads_ = std::clamp(threads, 1, 1024);
     hashMb_ = std::clamp(hashMb, 1, 1 << 20);
-    if (std::string why = process_.Start(command); !why.empty()) return why;
+    if (std::string why = process_.Start(command); !why.empty()) return platform::Failure{why};
     phase_ = Phase::Starting;
     deadline_ = Clock::now() + timeouts_.start;
     Send("uci\n");

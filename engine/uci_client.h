@@ -14,6 +14,7 @@
 
 #include "engine/child_process.h"
 #include "engine/uci_info.h"
+#include "platform/result.h"
 
 namespace engine {
 
@@ -51,9 +52,9 @@ public:
     UciClient(const UciClient&) = delete;
     UciClient& operator=(const UciClient&) = delete;
 
-    // Starts the engine and sends "uci". Returns "" or why it could not be started (nothing
-    // is running then). The two options are set once the engine says it has them.
-    std::string Start(const std::vector<std::string>& command, int threads, int hashMb);
+    // Starts the engine and sends "uci". Fails with why it could not be started (nothing is
+    // running then). The two options are set once the engine says it has them.
+    platform::Status Start(const std::vector<std::string>& command, int threads, int hashMb);
 
     // Analyses from now on the position reached by `moves` (coordinate form) from the one given
     // as FEN; the moves let the engine know which positions have occurred. The report starts

@@ -33,8 +33,8 @@ bool UciEvaluator::WaitUntil(Done done, std::chrono::steady_clock::time_point de
     }
 }
 
-std::string UciEvaluator::Start(const std::vector<std::string>& command, int hashMb,
-                                SearchLimit limit) {
+platform::Status UciEvaluator::Start(const std::vector<std::string>& command, int hashMb,
+                                     SearchLimit limit) {
     failure_.clear();
     if (limit.nodes > 0) {
         limit_ = "nodes " + std::to_string(limit.nodes);
@@ -43,11 +43,14 @@ std::string UciEvaluator::Start(const std::vector<std::string>& command, int has
         limit_ = "movetime " + std::to_string(limit.movetimeMs);
         searchTime_ = std::chrono::milliseconds(limit.movetimeMs) + Grace;
     }
-    if (std::string why = client_.Start(command, 1, hashMb); !why.empty()) return failure_ = why;
+    if (platform::Status started = client_.Start(command, 1, hashMb); !started) {
+        failure_ = started.message;
+        return started;
+    }
     // The client's own deadlines end a start that takes too long.
     const auto never = std::chrono::steady_clock::time_point::max();
     if (!WaitUntil([&] { return client_.CurrentPhase() == UciClient::Phase::Ready; }, never, ""))
-        return failure_;
+        return platform::Failure{failure_};
     return {};
 }
 

@@ -20,9 +20,9 @@ struct SearchLimit {
 class UciEvaluator : public PositionEvaluator {
   public:
     explicit UciEvaluator(UciTimeouts timeouts = {});
-    // Starts the engine with one thread and waits until it is ready. Returns "" or why it
-    // could not be started or did not get ready.
-    std::string Start(const std::vector<std::string>& command, int hashMb, SearchLimit limit);
+    // Starts the engine with one thread and waits until it is ready. Fails with why it could
+    // not be started or did not get ready.
+    platform::Status Start(const std::vector<std::string>& command, int hashMb, SearchLimit limit);
     // The next positions belong to another game; see UciClient::NewGame.
     void NewGame();
     std::optional<PositionScore> Evaluate(const EnginePosition& position) override;

@@ -57,26 +57,28 @@ struct AnnotateArgs {
     bool resume = false;
 };
 
-std::string ParseArgs(const std::vector<std::string>& args, AnnotateArgs& a) {
+// The arguments read, or why they cannot be (an empty message: the usage line alone says it).
+platform::Result<AnnotateArgs> ParseArgs(const std::vector<std::string>& args) {
+    AnnotateArgs a;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& w = args[i];
         const bool valued = w == "--nodes" || w == "--movetime" || w == "--engines" ||
                             w == "--games" || w == "--engine";
-        if (valued && i + 1 >= args.size()) return w + " needs a value";
+        if (valued && i + 1 >= args.size()) return platform::Failure{w + " needs a value"};
         const std::string value = valued ? args[++i] : "";
         if (w == "--nodes" && !ParsePositive(value, a.nodes))
-            return "'" + value + "' is not a node count";
+            return platform::Failure{"'" + value + "' is not a node count"};
         if (w == "--movetime" && !ParsePositive(value, a.movetime))
-            return "'" + value + "' is not a time in milliseconds";
+            return platform::Failure{"'" + value + "' is not a time in milliseconds"};
         if (w == "--engines" && !ParsePositive(value, a.engines))
-            return "'" + value + "' is not a number of engines";
+            return platform::Failure{"'" + value + "' is not a number of engines"};
         if (w == "--games") {
             const std::size_t dash = value.find('-');
             const std::string from = value.substr(0, dash);
             const std::string to = dash == std::string::npos ? from : value.substr(dash + 1);
             if (!ParsePositive(from, a.first) || !ParsePositive(to, a.last) || a.last < a.first)
-                return "'" + value + "' is not a range of games (A-B)";
+                return platform::Failure{"'" + value + "' is not a range of games (A-B)"};
         }
         if (w == "--engine") {
             a.engine = value;
@@ -84,17 +86,19 @@ std::string ParseArgs(const std::vector<std::string>& args, AnnotateArgs& a) {
         }
         if (w == "--resume") a.resume = true;
         if (!valued && w != "--resume") {
-            if (w.starts_with("--")) return "unknown option " + w;
+            if (w.starts_with("--")) return platform::Failure{"unknown option " + w};
             files.push_back(w);
         }
     }
-    if (files.size() != 2) return "";
-    if (a.nodes > 0 && a.movetime > 0) return "give --nodes or --movetime, not both";
+    if (files.size() != 2) return platform::Failure{""};
+    if (a.nodes > 0 && a.movetime > 0)
+        return platform::Failure{"give --nodes or --movetime, not both"};
     if (a.movetime > 24LL * 3600 * 1000)
-        return "'" + std::to_string(a.movetime) + "' milliseconds is too long a search";
+        return platform::Failure{"'" + std::to_string(a.movetime) +
+                                 "' milliseconds is too long a search"};
     a.in = files[0];
     a.out = files[1];
-    return "ok";
+    return a;
 }
 
 // The engine settings of the program's settings file, read without writing anything.
@@ -198,8 +202,9 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
 }  // namespace
 
 int RunAnnotateCommand(const std::vector<std::string>& args) {
-    AnnotateArgs a;
-    if (const std::string why = ParseArgs(args, a); why != "ok") return Usage(why);
+    const platform::Result<AnnotateArgs> parsed = ParseArgs(args);
+    if (!parsed) return Usage(parsed.message);
+    const AnnotateArgs& a = parsed.value;
     namespace fs = std::filesystem;
     std::error_code ec;
     const bool outExists = fs::exists(a.out, ec);
@@ -228,10 +233,11 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     job.engines = static_cast<int>(std::min<long long>(a.engines > 0 ? a.engines : cores, 256));
 
     const core::Settings settings = ProgramSettings(in.tempDir);
-    const engine::EngineSettings engineSettings = engine::ReadEngineSettings(
+    const platform::Result<engine::EngineSettings> readEngine = engine::ReadEngineSettings(
         a.hasEngine ? std::optional<std::string>(a.engine) : settings.Engine, std::nullopt,
         settings.EngineHash);
-    if (!engineSettings.problem.empty()) return Fail(engineSettings.problem);
+    if (!readEngine) return Fail(readEngine.message);
+    const engine::EngineSettings& engineSettings = readEngine.value;
     if (engineSettings.command.empty()) return Fail("no engine is named");
     job.engine = engineSettings.command;
     job.hashMb = settings.EngineHash ? engineSettings.hashMb : kBatchHashMb;

@@ -37,11 +37,13 @@ void Fail(Shared& shared, const std::string& why) {
 
 void RunEngine(IndexedPgn& in, const AnnotateJob& job, Shared& shared) {
     engine::UciEvaluator evaluator;
-    const std::string why = evaluator.Start(job.engine, job.hashMb, job.limit);
-    if (!why.empty()) Fail(shared, "the engine " + job.engine[0] + " could not be started: " + why);
+    const platform::Status started = evaluator.Start(job.engine, job.hashMb, job.limit);
+    if (!started) {
+        Fail(shared, "the engine " + job.engine[0] + " could not be started: " + started.message);
+    }
     position::PositionBuffers buffers;
     pgn::DiscardPositionStore store;
-    while (why.empty() && !StopWanted(shared)) {
+    while (started.ok && !StopWanted(shared)) {
         pgn::LoadedGame game;
         std::int64_t number = 0;
         {

@@ -113,27 +113,30 @@ void AnnotateWindow::OnAnnotate() {
     choices.inaccuracy = txtInaccuracy.Text();
     choices.mistake = txtMistake.Text();
     choices.blunder = txtBlunder.Text();
-    const engine::AnnotationRequest request = engine::ReadAnnotationChoices(choices);
-    if (!request.problem.empty()) {
-        forms::MsgBox(request.problem, forms::kMbOkOnly, kAnnotateCaption);
+    const platform::Result<engine::AnnotationRequest> request =
+        engine::ReadAnnotationChoices(choices);
+    if (!request) {
+        forms::MsgBox(request.message, forms::kMbOkOnly, kAnnotateCaption);
         return;
     }
-    Run(request);
+    Run(request.value);
     Annotate.Hide();
 }
 
 void AnnotateWindow::Run(const engine::AnnotationRequest& request) {
     const core::AppState& state = session_.State();
-    const engine::EngineSettings settings = engine::ReadEngineSettings(
+    const platform::Result<engine::EngineSettings> read = engine::ReadEngineSettings(
         state.EngineSetting, state.EngineThreadsSetting, state.EngineHashSetting);
-    if (!settings.problem.empty()) {
-        forms::MsgBox(settings.problem, forms::kMbOkOnly, kAnnotateCaption);
+    if (!read) {
+        forms::MsgBox(read.message, forms::kMbOkOnly, kAnnotateCaption);
         return;
     }
+    const engine::EngineSettings& settings = read.value;
     engine::UciClient client(Timeouts);
-    if (const std::string why = client.Start(settings.command, settings.threads, settings.hashMb);
-        !why.empty()) {
-        forms::MsgBox("No chess engine could be started (" + why +
+    if (const platform::Status started =
+            client.Start(settings.command, settings.threads, settings.hashMb);
+        !started) {
+        forms::MsgBox("No chess engine could be started (" + started.message +
                           "). Install the Debian package stockfish, or name a UCI engine with "
                           "ENGINE= in do-zeza.ini.",
                       forms::kMbOkOnly, kAnnotateCaption);

@@ -109,16 +109,18 @@ void EnginePanel::Toggle() {
         SwitchOff();
         return;
     }
-    const engine::EngineSettings settings = engine::ReadEngineSettings(
+    const platform::Result<engine::EngineSettings> read = engine::ReadEngineSettings(
         state_.EngineSetting, state_.EngineThreadsSetting, state_.EngineHashSetting);
-    if (!settings.problem.empty()) {
-        forms::MsgBox(settings.problem, forms::kMbOkOnly, form_.Caption());
+    if (!read) {
+        forms::MsgBox(read.message, forms::kMbOkOnly, form_.Caption());
         return;
     }
+    const engine::EngineSettings& settings = read.value;
     if (!client_) client_ = std::make_unique<engine::UciClient>(Timeouts);
-    const std::string why = client_->Start(settings.command, settings.threads, settings.hashMb);
-    if (!why.empty()) {
-        forms::MsgBox("No chess engine could be started (" + why +
+    const platform::Status started =
+        client_->Start(settings.command, settings.threads, settings.hashMb);
+    if (!started) {
+        forms::MsgBox("No chess engine could be started (" + started.message +
                           "). Install the Debian package stockfish, or name a UCI engine with "
                           "ENGINE= in do-zeza.ini.",
                       forms::kMbOkOnly, form_.Caption());
@@ -155,7 +157,7 @@ void EnginePanel::FollowShownPosition() {
     wasPaused_ = false;
     followed_ = true;
     position_ = shown;
-    problem_ = engine::AnalysisProblem(shown);
+    problem_ = engine::CheckAnalysable(shown).message;
     if (problem_.empty()) {
         const engine::EnginePosition given = engine::EnginePositionOf(session_.RecentPositions(kHistoryPlies));
         client_->Analyse(given.fen, given.moves, given.chess960);

@@ -73,7 +73,7 @@ TEST(FitWords, KeepsWholeMovesOnly) {
     EXPECT_EQ(engine::FitWords(w, 3), "");
 }
 
-TEST(AnalysisProblem, OnlyPlayablePositionsGoToTheEngine) {
+TEST(CheckAnalysable, OnlyPlayablePositionsGoToTheEngine) {
     struct Case {
         const char* fen;
         const char* problem;
@@ -91,11 +91,15 @@ TEST(AnalysisProblem, OnlyPlayablePositionsGoToTheEngine) {
          "One side has more pieces than a game can give it"},
         {"4k3/8/8/PPPPPPPP/P7/8/8/4K3 w - - 0 1", "One side has more pieces than a game can give it"},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::AnalysisProblem(BoardFromFen(c.fen)), c.problem) << c.fen;
+    for (const Case& c : cases) {
+        const platform::Status analysable = engine::CheckAnalysable(BoardFromFen(c.fen));
+        EXPECT_EQ(analysable.message, c.problem) << c.fen;
+        EXPECT_EQ(analysable.ok, *c.problem == '\0') << c.fen;
+    }
 
     // A board being set up may lack a king entirely.
     position::PositionRecord noKings;
-    EXPECT_EQ(engine::AnalysisProblem(noKings), "The board needs one king of each side");
+    EXPECT_EQ(engine::CheckAnalysable(noKings).message, "The board needs one king of each side");
 }
 
 }  // namespace

@@ -27,23 +27,26 @@ TEST(SplitCommand, WordsAndQuotesWithoutAShell) {
 
 TEST(ReadEngineSettings, DefaultsAndBadValues) {
     const auto plain = engine::ReadEngineSettings(std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_EQ(plain.command.size(), 1u);
-    EXPECT_EQ(plain.threads, 1);
-    EXPECT_EQ(plain.hashMb, 64);
+    ASSERT_TRUE(plain.ok);
+    ASSERT_EQ(plain.value.command.size(), 1u);
+    EXPECT_EQ(plain.value.threads, 1);
+    EXPECT_EQ(plain.value.hashMb, 64);
 
     const auto set = engine::ReadEngineSettings("my-engine -q", "4", "256");
-    EXPECT_EQ(set.command, (Words{"my-engine", "-q"}));
-    EXPECT_EQ(set.threads, 4);
-    EXPECT_EQ(set.hashMb, 256);
+    ASSERT_TRUE(set.ok);
+    EXPECT_EQ(set.value.command, (Words{"my-engine", "-q"}));
+    EXPECT_EQ(set.value.threads, 4);
+    EXPECT_EQ(set.value.hashMb, 256);
 
     const auto bad = engine::ReadEngineSettings("", "many", "-5");
-    EXPECT_EQ(bad.command, plain.command);
-    EXPECT_EQ(bad.threads, 1);
-    EXPECT_EQ(bad.hashMb, 64);
+    ASSERT_TRUE(bad.ok);
+    EXPECT_EQ(bad.value.command, plain.value.command);
+    EXPECT_EQ(bad.value.threads, 1);
+    EXPECT_EQ(bad.value.hashMb, 64);
 
     const auto unclosed = engine::ReadEngineSettings("'engine", std::nullopt, std::nullopt);
-    EXPECT_TRUE(unclosed.command.empty());
-    EXPECT_NE(unclosed.problem.find("quote"), std::string::npos);
+    EXPECT_FALSE(unclosed.ok);
+    EXPECT_NE(unclosed.message.find("quote"), std::string::npos);
 }
 
 }  // namespace

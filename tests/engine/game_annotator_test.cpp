@@ -156,7 +156,7 @@ TEST(GameAnnotator, UciEngineScriptedAndDying) {
         ::testing::TempDir() + "annotator-script-" + std::to_string(::getpid());
     std::ofstream(script) << "0 cp 100 pv d2d4 d7d5\n1 cp 100 pv e7e5\n3 die\n";
     engine::UciEvaluator uci;
-    ASSERT_EQ(uci.Start({kFakeEngine, "scores", "/dev/null", script}, 16, {500, 0}), "");
+    ASSERT_EQ(uci.Start({kFakeEngine, "scores", "/dev/null", script}, 16, {500, 0}).message, "");
     uci.NewGame();
     const engine::AnnotationOutcome out =
         engine::AnnotateGame("1. e4 e5 2. Nf3 Nc6 *\r\n", Initial(), {}, uci);
@@ -195,9 +195,13 @@ TEST(AnnotationChoices, ReadOrRefused) {
         {noSide, "Choose White, Black or both to annotate."},
         {disorder, "The marks need losses in pawns with 0 < ?! <= ? <= ?? (as 0.5, 1.0, 2.0)."},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::ReadAnnotationChoices(c.c).problem, c.problem);
-    EXPECT_EQ(engine::ReadAnnotationChoices({}).limit.movetimeMs, 1000);
-    EXPECT_EQ(engine::ReadAnnotationChoices(nodes).limit.nodes, 5000);
+    for (const Case& c : cases) {
+        const auto request = engine::ReadAnnotationChoices(c.c);
+        EXPECT_EQ(request.message, c.problem);
+        EXPECT_EQ(request.ok, *c.problem == '\0') << c.problem;
+    }
+    EXPECT_EQ(engine::ReadAnnotationChoices({}).value.limit.movetimeMs, 1000);
+    EXPECT_EQ(engine::ReadAnnotationChoices(nodes).value.limit.nodes, 5000);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
 TEST_F(UciClientTest, AnalysesAndSwitchesPositionsWithoutStaleReports) {
     {
         UciClient c;
-        ASSERT_EQ(c.Start(Command("answer"), 3, 32), "");
+        ASSERT_EQ(c.Start(Command("answer"), 3, 32).message, "");
         c.Analyse(kStartFen);  // before the engine is ready: sent once it is
         ASSERT_TRUE(PollUntil(c, [&] { return c.Report().depth == 5; }));
         EXPECT_EQ(c.Name(), "Fake Engine 1.0");
@@ -137,7 +137,7 @@ TEST_F(UciClientTest, AChess960PositionSetsTheEnginesChess960Option) {
     const std::string chess960Fen = "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1";
     {
         UciClient c;
-        ASSERT_EQ(c.Start(Command("answer"), 1, 16), "");
+        ASSERT_EQ(c.Start(Command("answer"), 1, 16).message, "");
         c.Analyse(chess960Fen, {"b1a1"}, true);
         ASSERT_TRUE(PollUntil(c, [&] { return c.Report().depth == 5; }));
         // The same text as a standard position is a new search, with the option set back.
@@ -169,7 +169,7 @@ TEST_F(UciClientTest, AChess960PositionSetsTheEnginesChess960Option) {
 TEST_F(UciClientTest, TheHashIsNoLargerThanTheEngineAndTheMachineTake) {
     {
         UciClient c;
-        ASSERT_EQ(c.Start(Command("smallhash"), 1, 1 << 20), "");
+        ASSERT_EQ(c.Start(Command("smallhash"), 1, 1 << 20).message, "");
         ASSERT_TRUE(PollUntil(c, [&] { return c.CurrentPhase() == UciClient::Phase::Ready; }));
         c.Quit();
     }
@@ -199,7 +199,7 @@ TEST_F(UciClientTest, TheHashIsNoLargerThanTheEngineAndTheMachineTake) {
 
 TEST_F(UciClientTest, PauseStopsTheSearchAndKeepsTheEngineReady) {
     UciClient c;
-    ASSERT_EQ(c.Start(Command("garbage"), 1, 64), "");
+    ASSERT_EQ(c.Start(Command("garbage"), 1, 64).message, "");
     c.Analyse(kStartFen);
     // Junk before, inside and after the answers (a line of 1.5 MB among it) changes nothing.
     ASSERT_TRUE(PollUntil(c, [&] { return c.Report().depth == 5; }));
@@ -239,7 +239,7 @@ TEST_F(UciClientTest, FailuresEndTheEngineAndAreReportedOnce) {
         engine::UciTimeouts timeouts;
         timeouts.*k.deadline = 300ms;
         UciClient c(timeouts);
-        ASSERT_EQ(c.Start(Command(k.mode), 1, 16), "") << k.mode;
+        ASSERT_EQ(c.Start(Command(k.mode), 1, 16).message, "") << k.mode;
         c.Analyse(kStartFen);
         if (k.secondPosition) {
             ASSERT_TRUE(PollUntil(c, [&] { return c.Report().any; })) << k.mode;
@@ -259,7 +259,7 @@ TEST_F(UciClientTest, AnEngineThatIgnoresQuitIsKilledAfterItsSecond) {
     engine::UciTimeouts quick;
     quick.quit = 300ms;
     UciClient c(quick);
-    ASSERT_EQ(c.Start(Command("slowquit"), 1, 16), "");
+    ASSERT_EQ(c.Start(Command("slowquit"), 1, 16).message, "");
     ASSERT_TRUE(PollUntil(c, [&] { return c.CurrentPhase() == UciClient::Phase::Ready; }));
     const auto before = std::chrono::steady_clock::now();
     c.BeginQuit();
@@ -276,7 +276,9 @@ TEST_F(UciClientTest, AMissingProgramIsSaidAndNothingRuns) {
          {std::vector<std::string>{"/nonexistent/dir/engine"},
           std::vector<std::string>{"no-such-engine-anywhere-at-all"},
           std::vector<std::string>{"/dev/null"}}) {
-        const std::string why = c.Start(command, 1, 16);
+        const platform::Status started = c.Start(command, 1, 16);
+        EXPECT_FALSE(started.ok) << command[0];
+        const std::string& why = started.message;
         EXPECT_NE(why, "") << command[0];
         EXPECT_NE(why.find(command[0]), std::string::npos) << why;
         EXPECT_FALSE(c.Running());

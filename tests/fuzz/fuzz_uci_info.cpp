@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto words = engine::LineToSan(start, info->pv);
             FUZZ_CHECK(words.size() <= info->pv.size());
             FUZZ_CHECK(engine::FitWords(words, 50).size() <= 50);
-            (void)engine::AnalysisProblem(start);
+            (void)engine::CheckAnalysable(start);
         }
         if (info->score) {
             FUZZ_CHECK(!engine::ScoreText(*info->score, true).empty());
