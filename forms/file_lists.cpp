@@ -12,17 +12,12 @@ namespace {
 const char kPathNotFound[] = "Path not found";
 const char kDeviceUnavailable[] = "Device unavailable";
 
-// `path` resolved against `current` into `target`. False, with "Path not found" in `error`,
-// when that is no directory; otherwise `error` is cleared.
-bool ResolveDirectory(const std::string& path, const std::string& current, std::string& target,
-                      std::string& error) {
-    target = NormalizePath(path, current);
-    if (!platform::IsDirectory(target)) {
-        error = kPathNotFound;
-        return false;
-    }
-    error.clear();
-    return true;
+// `path` resolved against `current`; fails with "Path not found" when that is no directory.
+platform::Result<std::string> ResolveDirectory(const std::string& path,
+                                               const std::string& current) {
+    std::string target = NormalizePath(path, current);
+    if (!platform::IsDirectory(target)) return platform::Failure{kPathNotFound};
+    return target;
 }
 }  // namespace
 
@@ -40,17 +35,13 @@ void DriveListBox::Reload() {
     SyncListIndex();
 }
 
-bool DriveListBox::SetDrive(const std::string& path) {
+platform::Status DriveListBox::SetDrive(const std::string& path) {
     drives_ = SystemDrives();
     const std::string drive =
         DriveOfPath(drives_, NormalizePath(path.empty() ? "/" : path, Text().empty() ? "/" : Text()));
-    if (!platform::IsDirectory(drive)) {
-        error_ = kDeviceUnavailable;
-        return false;
-    }
-    error_.clear();
+    if (!platform::IsDirectory(drive)) return platform::Failure{kDeviceUnavailable};
     SetText(drive);
-    return true;
+    return {};
 }
 
 bool DriveListBox::HandleKey(const Event& e) {
@@ -101,14 +92,14 @@ void DirListBox::Fill() {
     Highlight(depth - 1);
 }
 
-bool DirListBox::SetPath(const std::string& path) {
-    std::string target;
-    if (!ResolveDirectory(path, path_, target, error_)) return false;
-    const bool changed = target != path_;
-    path_ = target;
+platform::Status DirListBox::SetPath(const std::string& path) {
+    platform::Result<std::string> target = ResolveDirectory(path, path_);
+    if (!target) return platform::Failure{target.message};
+    const bool changed = target.value != path_;
+    path_ = std::move(target.value);
     Fill();
     if (changed) RaiseChange();
-    return true;
+    return {};
 }
 
 void DirListBox::Reload() {
@@ -167,15 +158,15 @@ void FileListBox::Reload() {
     Highlight(keep);
 }
 
-bool FileListBox::SetPath(const std::string& path) {
-    std::string target;
-    if (!ResolveDirectory(path, path_, target, error_)) return false;
-    const bool changed = target != path_;
-    path_ = target;
+platform::Status FileListBox::SetPath(const std::string& path) {
+    platform::Result<std::string> target = ResolveDirectory(path, path_);
+    if (!target) return platform::Failure{target.message};
+    const bool changed = target.value != path_;
+    path_ = std::move(target.value);
     SetRows(ReadFiles(path_, pattern_));
     Highlight(-1);
     if (changed && PathChange) PathChange();
-    return true;
+    return {};
 }
 
 void FileListBox::SetPattern(std::string pattern) {
@@ -190,8 +181,8 @@ std::string FileListBox::FileName() const {
     return row >= 0 && row < RowCount() ? RowText(row) : std::string();
 }
 
-bool FileListBox::SetFileName(const std::string& name) {
-    if (name.empty()) return true;
+platform::Status FileListBox::SetFileName(const std::string& name) {
+    if (name.empty()) return {};
     const std::size_t slash = name.rfind('/');
     const std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
     if (slash != std::string::npos) {
@@ -199,23 +190,23 @@ bool FileListBox::SetFileName(const std::string& name) {
         const std::string target = NormalizePath(name, path_);
         // "dir/" and "dir" alike open the directory; "dir/*.pgn" opens it, then filters.
         if (!IsFilePattern(leaf) && platform::IsDirectory(target)) return SetPath(target);
-        if (!SetPath(dir)) return false;
+        if (platform::Status opened = SetPath(dir); !opened) return opened;
     } else if (!IsFilePattern(leaf) && platform::IsDirectory(NormalizePath(leaf, path_))) {
         return SetPath(leaf);
     }
-    if (leaf.empty()) return true;
+    if (leaf.empty()) return {};
     if (IsFilePattern(leaf)) {
         SetPattern(leaf);
-        return true;
+        return {};
     }
     for (int i = 0; i < RowCount(); ++i) {
         if (RowText(i) == leaf) {
             Highlight(i);
             RaiseDblClick();
-            return true;
+            return {};
         }
     }
-    return true;
+    return {};
 }
 
 void FileListBox::SetListIndex(int i) {

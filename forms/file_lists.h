@@ -10,15 +10,16 @@
 //   FileListBox: the files of Path that match Pattern ("*", "?", several joined by ";",
 //     letters in any case). Click when an entry is chosen, DblClick on a double click;
 //     PathChange and PatternChange when those change.
-// Setters that can fail return false, leave the list as it was, and keep a message in
-// Error() for the caller to show ("Path not found", "Device unavailable"). A directory that
-// exists but cannot be read shows an empty list.
+// Setters that can fail leave the list as it was and fail with a message for the caller to
+// show ("Path not found", "Device unavailable"). A directory that exists but cannot be read
+// shows an empty list.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/combo_box.h"
 #include "forms/list_view.h"
+#include "platform/result.h"
 
 namespace forms {
 
@@ -30,8 +31,7 @@ public:
     // The drive shown, as its directory ("/", "/home/ann", "/media/ann/STICK").
     const std::string& Drive() const { return Text(); }
     // Shows the drive a path lies on. Fails when that drive is gone.
-    bool SetDrive(const std::string& path);
-    const std::string& Error() const { return error_; }
+    platform::Status SetDrive(const std::string& path);
     // Reads the drives again.
     void Reload();
 
@@ -40,7 +40,6 @@ public:
 
 private:
     std::vector<std::string> drives_;
-    std::string error_;
 };
 
 class DirListBox : public ListView {
@@ -50,8 +49,7 @@ public:
 
     const std::string& Path() const { return path_; }
     // Opens a directory (relative to Path when not absolute); Change when Path changes.
-    bool SetPath(const std::string& path);
-    const std::string& Error() const { return error_; }
+    platform::Status SetPath(const std::string& path);
 
     // Number of subdirectories of Path.
     int ListCount() const { return static_cast<int>(subdirs_.size()); }
@@ -76,7 +74,6 @@ private:
     std::string path_;
     std::vector<std::string> chain_;    // root .. Path
     std::vector<std::string> subdirs_;  // names
-    std::string error_;
 };
 
 class FileListBox : public ListView {
@@ -88,17 +85,16 @@ public:
     std::function<void()> PatternChange;
 
     const std::string& Path() const { return path_; }
-    bool SetPath(const std::string& path);
+    platform::Status SetPath(const std::string& path);
     const std::string& Pattern() const { return pattern_; }
     void SetPattern(std::string pattern);
     // The chosen file's name (without directory), empty when none is chosen.
     std::string FileName() const;
     // A text with "*" or "?" becomes the Pattern; a directory becomes the Path; the name of a
     // file in the list chooses it and raises DblClick. A directory part before the last "/"
-    // is applied first ("../games/*.pgn"). Any other name changes nothing. False when the
+    // is applied first ("../games/*.pgn"). Any other name changes nothing. Fails when the
     // directory could not be opened.
-    bool SetFileName(const std::string& name);
-    const std::string& Error() const { return error_; }
+    platform::Status SetFileName(const std::string& name);
 
     int ListCount() const { return RowCount(); }
     std::string List(int i) const { return i >= 0 && i < RowCount() ? RowText(i) : ""; }
@@ -115,7 +111,6 @@ protected:
 private:
     std::string path_;
     std::string pattern_ = "*.*";
-    std::string error_;
 };
 
 }  // namespace forms

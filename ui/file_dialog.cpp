@@ -64,7 +64,7 @@ FileDialog::FileDialog()
     }
 
     lblOpenPath.SetCaption(dirOpenList.Path());
-    filOpenList.SetPath(dirOpenList.Path());
+    (void)filOpenList.SetPath(dirOpenList.Path());
 
     cmdOpenOK.Click = [this] { OnOK(); };
     cmdOpenCancel.Click = [this] { OnCancel(); };
@@ -100,10 +100,12 @@ void FileDialog::OnOK() {
     const int highlighted = dirOpenList.ListIndex();
     if (highlighted != -1) {
         const std::string target = dirOpenList.List(highlighted);
-        if (!target.empty() && !dirOpenList.SetPath(target)) {
-            ReportFailure(dirOpenList.Error());
-            txtOpenFile.SetFocus();
-            return;
+        if (!target.empty()) {
+            if (const platform::Status opened = dirOpenList.SetPath(target); !opened) {
+                ReportFailure(opened.message);
+                txtOpenFile.SetFocus();
+                return;
+            }
         }
     }
 
@@ -117,8 +119,8 @@ void FileDialog::OnOK() {
     // file is chosen (its DblClick accepts and hides the dialog).
     const std::string rememberedPattern = filOpenList.Pattern();
     const std::string pathBefore = filOpenList.Path();
-    if (!filOpenList.SetFileName(typed)) {
-        ReportFailure(filOpenList.Error());
+    if (const platform::Status sorted = filOpenList.SetFileName(typed); !sorted) {
+        ReportFailure(sorted.message);
         txtOpenFile.SetFocus();
         return;
     }
@@ -164,8 +166,8 @@ void FileDialog::OnFileDblClick() {
 }
 
 void FileDialog::OnDirChange() {
-    if (!filOpenList.SetPath(dirOpenList.Path())) {
-        ReportFailure(filOpenList.Error());
+    if (const platform::Status opened = filOpenList.SetPath(dirOpenList.Path()); !opened) {
+        ReportFailure(opened.message);
         txtOpenFile.SetFocus();
         return;
     }
@@ -177,9 +179,9 @@ void FileDialog::OnDriveChange() {
     const std::string drive = drvOpenList.Drive();
     // Choosing the drive the directory list is on already keeps its directory.
     if (forms::DriveOfPath(forms::SystemDrives(), dirOpenList.Path()) == drive) return;
-    if (!dirOpenList.SetPath(drive)) {
-        ReportFailure(dirOpenList.Error());
-        drvOpenList.SetDrive(dirOpenList.Path());
+    if (const platform::Status opened = dirOpenList.SetPath(drive); !opened) {
+        ReportFailure(opened.message);
+        (void)drvOpenList.SetDrive(dirOpenList.Path());
     }
 }
 
@@ -187,15 +189,12 @@ void FileDialog::OnFilePathChange() {
     // The directory list first: its Change finds the file list in step already, and the drive
     // list then names the drive of a directory that is already shown.
     const std::string path = filOpenList.Path();
-    std::string failure;
-    if (!dirOpenList.SetPath(path))
-        failure = dirOpenList.Error();
-    else if (!drvOpenList.SetDrive(path))
-        failure = drvOpenList.Error();
-    if (failure.empty()) return;
-    ReportFailure(failure);
-    drvOpenList.SetDrive(dirOpenList.Path());
-    filOpenList.SetPath(dirOpenList.Path());
+    platform::Status shown = dirOpenList.SetPath(path);
+    if (shown) shown = drvOpenList.SetDrive(path);
+    if (shown) return;
+    ReportFailure(shown.message);
+    (void)drvOpenList.SetDrive(dirOpenList.Path());
+    (void)filOpenList.SetPath(dirOpenList.Path());
 }
 
 void FileDialog::OnFilePatternChange() {

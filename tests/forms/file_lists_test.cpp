@@ -114,9 +114,12 @@ TEST_F(FileListsTest, FileNameTakesAPatternADirectoryOrAListedFile) {
         {"a.pgn", true, "dblclick a.pgn"},
         {"nowhere/x.pgn", false, ""},
     };
+    std::string failure;
     for (const Step& s : steps) {
         log.clear();
-        EXPECT_EQ(files.SetFileName(s.name), s.ok) << s.name;
+        const platform::Status done = files.SetFileName(s.name);
+        EXPECT_EQ(done.ok, s.ok) << s.name;
+        if (!done) failure = done.message;
         std::string joined;
         for (const std::string& l : log) joined += (joined.empty() ? "" : "|") + l;
         std::string expect = s.event;
@@ -126,7 +129,7 @@ TEST_F(FileListsTest, FileNameTakesAPatternADirectoryOrAListedFile) {
         }
         EXPECT_EQ(joined, expect) << s.name;
     }
-    EXPECT_EQ(files.Error(), "Path not found");
+    EXPECT_EQ(failure, "Path not found");
     EXPECT_EQ(files.Path(), games);  // a failed step leaves the list where it was
     EXPECT_EQ(files.FileName(), "a.pgn");
 
@@ -176,8 +179,9 @@ TEST_F(FileListsTest, DirectoryListShowsTheTreeAndOpensEntries) {
 
     EXPECT_TRUE(dirs.SetPath(".."));
     EXPECT_EQ(dirs.Path(), root);
-    EXPECT_FALSE(dirs.SetPath(root + "/z.pgn"));  // a file is no directory
-    EXPECT_EQ(dirs.Error(), "Path not found");
+    const platform::Status notDirectory = dirs.SetPath(root + "/z.pgn");  // a file is no directory
+    EXPECT_FALSE(notDirectory.ok);
+    EXPECT_EQ(notDirectory.message, "Path not found");
     EXPECT_EQ(dirs.Path(), root);
 
     // Double click on a subdirectory row opens it. Rows: chain, then the subdirectories.
@@ -205,8 +209,9 @@ TEST_F(FileListsTest, DirectoriesThatVanishOrCannotBeReadShowEmptyLists) {
     EXPECT_EQ(files.ListCount(), 0);
     EXPECT_EQ(files.FileName(), "");
     EXPECT_EQ(dirs.ListCount(), 0);
-    EXPECT_FALSE(files.SetPath(root + "/Games"));
-    EXPECT_EQ(files.Error(), "Path not found");
+    const platform::Status gone = files.SetPath(root + "/Games");
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.message, "Path not found");
 }
 
 TEST_F(FileListsTest, DriveListShowsTheDriveOfAPath) {

@@ -300,7 +300,7 @@ TEST_F(FileDialogTest, DirectoryChangesMoveTheListsAndCancelKeepsTheDirectory) {
         EXPECT_EQ(d.filOpenList.Path(), root + "/Games/deeper");
         EXPECT_TRUE(Listed(d).empty());
         // Going up through the directory tree: List(-3) is root.
-        d.dirOpenList.SetPath(d.dirOpenList.List(-3));
+        EXPECT_TRUE(d.dirOpenList.SetPath(d.dirOpenList.List(-3)));
         EXPECT_EQ(d.filOpenList.Path(), root);
         EXPECT_EQ(d.lblOpenPath.Caption(), root);
         EXPECT_EQ(Listed(d), Names{"z.pgn"});
@@ -327,7 +327,7 @@ TEST_F(FileDialogTest, DriveListMovesToAnotherDriveAndBack) {
         EXPECT_EQ(d.filOpenList.Path(), home);
         EXPECT_EQ(Listed(d), Names{"sicilian.pgn"});
         // Going back to the directory tree's drive through the directory list.
-        d.dirOpenList.SetPath(root + "/Games");
+        EXPECT_TRUE(d.dirOpenList.SetPath(root + "/Games"));
         EXPECT_EQ(d.drvOpenList.Drive(), forms::DriveOfPath(forms::SystemDrives(), root));
         EXPECT_EQ(Listed(d), (Names{"a.pgn", "B.PGN"}));
     });
