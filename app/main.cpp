@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::optional<forms::TerminalBackend> terminal;
         return ui::RunAnnotrix(
             arguments, [&terminal]() -> forms::Backend& { return terminal.emplace(); }, std::cout,
-            std::cerr, [] { return forms::TerminalBackend::Unavailable(); });
+            std::cerr, [] { return forms::TerminalBackend::CheckAvailable(); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "annotrix: %s\n", e.what());
         return 1;

@@ -99,17 +99,18 @@ std::string UnknownTermMessage(const char* term) {
 
 }  // namespace
 
-std::string TerminalBackend::Unavailable(const Options& options) {
-    if (!isatty(options.inFd)) return "annotrix: the input is not a terminal";
+platform::Status TerminalBackend::CheckAvailable(const Options& options) {
+    if (!isatty(options.inFd)) return platform::Failure{"annotrix: the input is not a terminal"};
     termios settings{};
-    if (tcgetattr(options.inFd, &settings) != 0) return "annotrix: cannot read the terminal's settings";
+    if (tcgetattr(options.inFd, &settings) != 0)
+        return platform::Failure{"annotrix: cannot read the terminal's settings"};
     // Looks the type up in the terminal database and lets go of the entry again.
     const char* term = TermType(options.term);
     TERMINAL* previous = cur_term;
     int status = 0;
     if (setupterm(term, options.outFd, &status) != OK) {
         set_curterm(previous);
-        return UnknownTermMessage(term);
+        return platform::Failure{UnknownTermMessage(term)};
     }
     del_curterm(set_curterm(previous));
     return {};
@@ -118,7 +119,8 @@ std::string TerminalBackend::Unavailable(const Options& options) {
 TerminalBackend::TerminalBackend() : TerminalBackend(Options{}) {}
 
 TerminalBackend::TerminalBackend(const Options& options) : options_(options) {
-    if (std::string why = Unavailable(options_); !why.empty()) throw std::runtime_error(why);
+    if (platform::Status available = CheckAvailable(options_); !available)
+        throw std::runtime_error(available.message);
     if (tcgetattr(options_.inFd, &gOriginal) != 0) {
         throw std::runtime_error("annotrix: cannot read the terminal's settings");
     }

@@ -28,6 +28,7 @@
 #include "forms/backend.h"
 #include "forms/input_decoder.h"
 #include "forms/screen.h"
+#include "platform/result.h"
 
 namespace forms {
 
@@ -40,11 +41,11 @@ public:
         bool handleSignals = true;      // install the signal handlers described above
     };
 
-    // Why the terminal cannot be taken over (the input is not a terminal, its settings cannot
-    // be read, its type is unknown), or an empty text when it can. Changes nothing, so a start
-    // can be refused before it has made anything.
-    static std::string Unavailable(const Options& options);
-    static std::string Unavailable() { return Unavailable(Options{}); }
+    // Succeeds when the terminal can be taken over; otherwise fails with why not (the input is
+    // not a terminal, its settings cannot be read, its type is unknown). Changes nothing, so a
+    // start can be refused before it has made anything.
+    static platform::Status CheckAvailable(const Options& options);
+    static platform::Status CheckAvailable() { return CheckAvailable(Options{}); }
 
     // Takes over the terminal. Throws std::runtime_error with a message for the user when the
     // input is not a terminal or the terminal type is unknown.

@@ -54,8 +54,8 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
 
     // A start without a display is refused before the settings directory and file exist.
     if (displayCheck) {
-        if (const std::string why = displayCheck(); !why.empty()) {
-            err << why << "\n";
+        if (const platform::Status display = displayCheck(); !display) {
+            err << display.message << "\n";
             err.flush();
             return kStartFailureStatus;
         }

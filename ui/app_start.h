@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace forms {
 class Backend;
 }
@@ -18,8 +20,8 @@ namespace ui {
 // It may throw std::runtime_error with a message for the user (no terminal, say).
 using BackendSource = std::function<forms::Backend&()>;
 
-// Asked before anything is made: why no display can be had, or an empty text.
-using DisplayCheck = std::function<std::string()>;
+// Asked before anything is made: fails with why no display can be had.
+using DisplayCheck = std::function<platform::Status()>;
 
 // Exit status when the program cannot start (no place for its files, no position store, no
 // display).

@@ -157,7 +157,7 @@ TEST_F(AppStartTest, AStartRefusedForWantOfATerminalMakesNothing) {
             ++displayRequests;
             return backend;
         },
-        out, err, [] { return std::string("annotrix: the input is not a terminal"); });
+        out, err, [] { return platform::Failure{"annotrix: the input is not a terminal"}; });
     EXPECT_EQ(status, kStartFailureStatus);
     EXPECT_EQ(err.str(), "annotrix: the input is not a terminal\n");
     EXPECT_EQ(displayRequests, 0);
