@@ -56,16 +56,17 @@ void TakeSettings(AppState& state, const Settings& s) {
     state.EngineLinesSetting = s.EngineLines;
 }
 
-std::string SaveSettings(AppState& state, const std::vector<std::string>& exportFiles) {
+platform::Status SaveSettings(AppState& state, const std::vector<std::string>& exportFiles) {
     if (state.ConfigFileUnreadable) {
-        return "The settings file " + state.ConfigFilePath +
-               " could not be read when the program started, so it is left as it is; the "
-               "settings of this session are not saved.";
+        return platform::Failure{
+            "The settings file " + state.ConfigFilePath +
+            " could not be read when the program started, so it is left as it is; the "
+            "settings of this session are not saved."};
     }
     Settings settings = SettingsOf(state, exportFiles);
-    const std::string failure = WriteConfiguration(settings, state.ConfigFilePath);
+    platform::Status written = WriteConfiguration(settings, state.ConfigFilePath);
     state.DefaultPlayer = settings.DefaultPlayer;
-    return failure;
+    return written;
 }
 
 }  // namespace core

@@ -113,7 +113,7 @@ Settings SettingsOf(const AppState& state, const std::vector<std::string>& expor
 void TakeSettings(AppState& state, const Settings& settings);
 
 // Writes the settings of `state` (and the recent-export list) to its settings file, filling in
-// the default player. Returns "" or why nothing was written.
-std::string SaveSettings(AppState& state, const std::vector<std::string>& exportFiles);
+// the default player. Fails with why nothing was written.
+platform::Status SaveSettings(AppState& state, const std::vector<std::string>& exportFiles);
 
 }  // namespace core

@@ -60,14 +60,14 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
-// Reads the whole file; on failure returns the reason. Only a regular file is read, so a
+// Reads the whole file; fails with the reason it could not. Only a regular file is read, so a
 // FIFO or a device in its place cannot hold up the start, and no real settings file comes
 // near the size limit.
-std::string ReadWholeFile(const std::string& path, std::string& bytes) {
-    if (std::string why = platform::ReadSmallRegularFile(path, kMaxConfigurationBytes, bytes); !why.empty()) {
-        return "Cannot read " + path + ": " + why;
-    }
-    return {};
+platform::Result<std::string> ReadWholeFile(const std::string& path) {
+    platform::Result<std::string> bytes =
+        platform::ReadSmallRegularFile(path, kMaxConfigurationBytes);
+    if (!bytes) return platform::Failure{"Cannot read " + path + ": " + bytes.message};
+    return bytes;
 }
 
 // Only a file that is plainly not there counts as missing; one that cannot be looked at is
@@ -164,30 +164,31 @@ std::string ConfigurationText(const Settings& s) {
 
 ConfigurationReadResult ReadConfiguration(const std::string& path, const std::string& seedPath) {
     ConfigurationReadResult result;
-    std::string bytes;
     if (!Missing(path)) {
-        result.message = ReadWholeFile(path, bytes);
-        if (result.message.empty()) result.settings = ParseConfiguration(bytes);
+        const platform::Result<std::string> bytes = ReadWholeFile(path);
+        result.message = bytes.message;
+        if (bytes) result.settings = ParseConfiguration(bytes.value);
     } else {
-        if (!Missing(seedPath) && ReadWholeFile(seedPath, bytes).empty()) {
-            result.settings = ParseConfiguration(bytes);
+        if (!Missing(seedPath)) {
+            const platform::Result<std::string> seed = ReadWholeFile(seedPath);
+            if (seed) result.settings = ParseConfiguration(seed.value);
         }
-        result.message = WriteConfiguration(result.settings, path);
-        result.created = result.message.empty();
+        const platform::Status written = WriteConfiguration(result.settings, path);
+        result.message = written.message;
+        result.created = written.ok;
     }
     ApplyColourRule(result.settings);
     return result;
 }
 
-std::string WriteConfiguration(Settings& settings, const std::string& path) {
+platform::Status WriteConfiguration(Settings& settings, const std::string& path) {
     if (settings.DefaultPlayer.empty()) settings.DefaultPlayer = kDefaultPlayerName;
     const auto slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
         const platform::Status made = platform::MakeDirectories(path.substr(0, slash));
-        if (!made) return made.message;
+        if (!made) return made;
     }
-    const auto r = platform::ReplaceFileAtomically(path, ConfigurationText(settings));
-    return r.ok ? std::string() : r.message;
+    return platform::ReplaceFileAtomically(path, ConfigurationText(settings));
 }
 
 }  // namespace core

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace core {
 
 inline constexpr const char* kDefaultPlayerName = "Zanderkoff, Quill";
@@ -68,8 +70,8 @@ struct ConfigurationReadResult {
 // read leaves the defaults and is not overwritten.
 ConfigurationReadResult ReadConfiguration(const std::string& path, const std::string& seedPath = {});
 
-// Fills in the default player when empty, then replaces the file atomically. Returns an
-// empty text on success, else the reason; on failure the old file stays as it was.
-std::string WriteConfiguration(Settings& settings, const std::string& path);
+// Fills in the default player when empty, then replaces the file atomically. Fails with the
+// reason; on failure the old file stays as it was.
+platform::Status WriteConfiguration(Settings& settings, const std::string& path);
 
 }  // namespace core

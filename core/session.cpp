@@ -482,8 +482,8 @@ void Session::ClearSetupBoard() {
     ChooseSetupPiece("", position::kBlack, 0);
 }
 
-std::string Session::SaveBoardColors(const BoardColors& colors,
-                                     const std::vector<std::string>& exportFiles) {
+platform::Status Session::SaveBoardColors(const BoardColors& colors,
+                                          const std::vector<std::string>& exportFiles) {
     state_.WhitePieceColor = colors.whitePiece;
     state_.BlackPieceColor = colors.blackPiece;
     state_.WhiteSquareColor = colors.whiteSquare;
@@ -614,7 +614,7 @@ void Session::ReadCriteria(const exporting::CriteriaDialogState& dialog,
     exporting::ReadCriteria(dialog, state_.PositionBuffers, criteria);
 }
 
-std::string Session::SaveSettings(const std::vector<std::string>& exportFiles) {
+platform::Status Session::SaveSettings(const std::vector<std::string>& exportFiles) {
     return core::SaveSettings(state_, exportFiles);
 }
 

@@ -315,15 +315,17 @@ public:
     // The selection criteria of a criteria dialog, the position shown becoming the search
     // position (buffer 3) they compare with.
     void ReadCriteria(const exporting::CriteriaDialogState& dialog, exporting::SelectionCriteria& criteria);
-    // The settings file written from the state (and the recent-export list); "" or why not.
-    std::string SaveSettings(const std::vector<std::string>& exportFiles);
+    // The settings file written from the state (and the recent-export list); fails with why
+    // not.
+    platform::Status SaveSettings(const std::vector<std::string>& exportFiles);
     // The board's colours (white and black pieces, light and dark squares, the last move's
-    // and the check's highlights), written to the settings file at once; "" or why the file
-    // could not be written.
+    // and the check's highlights), written to the settings file at once; fails with why the
+    // file could not be written.
     struct BoardColors {
         int whitePiece, blackPiece, whiteSquare, blackSquare, lastMove, check;
     };
-    std::string SaveBoardColors(const BoardColors& colors, const std::vector<std::string>& exportFiles);
+    platform::Status SaveBoardColors(const BoardColors& colors,
+                                     const std::vector<std::string>& exportFiles);
 
 private:
     AppState& state_;

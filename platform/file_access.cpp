@@ -44,15 +44,15 @@ int OpenRegularFile(const std::string& path, int flags, std::string& reason, str
     return fd;
 }
 
-std::string ReadSmallRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
-    bytes.clear();
+Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t maxBytes) {
+    std::string bytes;
     std::string reason;
     struct stat st {};
     const int fd = OpenRegularFile(path, O_RDONLY, reason, &st);
-    if (fd < 0) return reason;
+    if (fd < 0) return Failure{reason};
     if (static_cast<std::size_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        return "it is larger than " + std::to_string(maxBytes) + " bytes";
+        return Failure{"it is larger than " + std::to_string(maxBytes) + " bytes"};
     }
     // Read no further than the limit even if the file grows while it is read.
     std::vector<char> buffer(8192);
@@ -63,17 +63,15 @@ std::string ReadSmallRegularFile(const std::string& path, std::size_t maxBytes, 
             if (errno == EINTR) continue;
             reason = std::strerror(errno);
             ::close(fd);
-            bytes.clear();
-            return reason;
+            return Failure{reason};
         }
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(fd);
     if (bytes.size() > maxBytes) {
-        bytes.clear();
-        return "it is larger than " + std::to_string(maxBytes) + " bytes";
+        return Failure{"it is larger than " + std::to_string(maxBytes) + " bytes"};
     }
-    return {};
+    return bytes;
 }
 
 bool IsWriteProtected(const std::string& path, const struct stat& info) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/result.h"
+
 namespace platform {
 
 // Opens `path` with `flags` (O_RDONLY, or O_WRONLY | O_CREAT to append) without waiting for a
@@ -17,9 +19,9 @@ namespace platform {
 int OpenRegularFile(const std::string& path, int flags, std::string& reason,
                     struct stat* info = nullptr);
 
-// Reads all of the regular file `path` into `bytes`. A file larger than `maxBytes` is not
-// read. Returns an empty text, or the reason it was not read.
-std::string ReadSmallRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
+// Reads all of the regular file `path`. A file larger than `maxBytes` is not read: fails with
+// the reason it was not read.
+Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t maxBytes);
 
 // The file is there and must not be written: this user may not write it, or none of its
 // write permission bits is set (which even the superuser honours here).

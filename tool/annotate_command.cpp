@@ -105,10 +105,10 @@ platform::Result<AnnotateArgs> ParseArgs(const std::vector<std::string>& args) {
 core::Settings ProgramSettings(platform::TempDir& dir) {
     const core::FileLocations where = core::FindFileLocations(dir);
     for (const std::string& path : {where.ConfigFilePath, where.ConfigSeedPath}) {
-        std::string bytes;
-        if (!path.empty() &&
-            platform::ReadSmallRegularFile(path, core::kMaxConfigurationBytes, bytes).empty())
-            return core::ParseConfiguration(bytes);
+        if (path.empty()) continue;
+        const platform::Result<std::string> bytes =
+            platform::ReadSmallRegularFile(path, core::kMaxConfigurationBytes);
+        if (bytes) return core::ParseConfiguration(bytes.value);
     }
     return {};
 }

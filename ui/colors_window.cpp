@@ -201,9 +201,9 @@ void ColorsWindow::OnSave() {
     changed_ = before != after;
     Colors.Hide();
 
-    const std::string failure = session_.SaveBoardColors(
+    const platform::Status saved = session_.SaveBoardColors(
         {after[0], after[1], after[2], after[3], after[4], after[5]}, exportFiles_);
-    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, kColorsCaption);
+    if (!saved) forms::MsgBox(saved.message, forms::kMbOkOnly, kColorsCaption);
 }
 
 void ColorsWindow::OnCancel() { Colors.Hide(); }

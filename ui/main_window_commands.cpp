@@ -137,8 +137,8 @@ void MainWindow::CloseRunFiles() { session_.CloseRunFiles(); }
 
 void MainWindow::OnExit() {
     if (!MayLeaveShownGame()) return;
-    const std::string failure = session_.SaveSettings(exportFiles_);
-    if (!failure.empty()) forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+    const platform::Status saved = session_.SaveSettings(exportFiles_);
+    if (!saved) forms::MsgBox(saved.message, forms::kMbOkOnly, Annotrix.Caption());
     CloseRunFiles();
     if (EndProgram) {
         EndProgram();

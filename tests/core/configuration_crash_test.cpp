@@ -66,7 +66,7 @@ TEST(ConfigurationKillTest, KilledAtEveryStepTheFileIsOldOrNewAndReads) {
             const crash_test::ChildRun run = crash_test::RunKilledAfter(n, [&] {
                 platform::SetAtomicFileStepHook(KillingStep);
                 core::Settings s = NewSettings();
-                return core::WriteConfiguration(s, path).empty() ? 0 : 1;
+                return core::WriteConfiguration(s, path).ok ? 0 : 1;
             });
             SCOPED_TRACE("kill at step " + std::to_string(n) + ": " + run.notes);
             if (run.exited) {

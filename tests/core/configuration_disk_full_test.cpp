@@ -32,19 +32,19 @@ TEST(ConfigurationDiskFullTest, FullTmpfsKeepsTheOldFileAndSaysWhy) {
     REQUIRE_SMALL_DISK(disk);
     const std::string path = disk.PathOf("do-zeza.ini");
     core::Settings old = SettingsWithList(2);
-    ASSERT_EQ(core::WriteConfiguration(old, path), "");
+    ASSERT_EQ(core::WriteConfiguration(old, path).message, "");
     const std::string oldText = disk_test::ReadFile(path);
     disk.FillLeaving(0);
 
     core::Settings next = SettingsWithList(9);
-    const std::string message = core::WriteConfiguration(next, path);
+    const std::string message = core::WriteConfiguration(next, path).message;
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
     EXPECT_EQ(disk_test::ReadFile(path), oldText);
     EXPECT_EQ(EntriesIn(disk.PathOf("")), 2);  // the file and the filler
 
     disk.Unfill();
-    EXPECT_EQ(core::WriteConfiguration(next, path), "");
+    EXPECT_EQ(core::WriteConfiguration(next, path).message, "");
     EXPECT_EQ(disk_test::ReadFile(path), core::ConfigurationText(next));
 }
 
@@ -56,12 +56,12 @@ TEST(ConfigurationDiskFullTest, FailingWriteKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(dir.Create(error)) << error;
     const std::string path = dir.FilePath("do-zeza.ini");
     core::Settings old = SettingsWithList(1);
-    ASSERT_EQ(core::WriteConfiguration(old, path), "");
+    ASSERT_EQ(core::WriteConfiguration(old, path).message, "");
     const std::string oldText = disk_test::ReadFile(path);
 
     platform::SetAtomicFileStepHook(FullDiskAtWrite);
     core::Settings next = SettingsWithList(5);
-    const std::string message = core::WriteConfiguration(next, path);
+    const std::string message = core::WriteConfiguration(next, path).message;
     platform::SetAtomicFileStepHook(nullptr);
     EXPECT_EQ(message, "Cannot write " + path + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(disk_test::ReadFile(path), oldText);

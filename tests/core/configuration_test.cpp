@@ -182,7 +182,7 @@ TEST_F(ConfigurationFileTest, FirstRunCreatesTheFileAndUsesDefaultColours) {
 
     // The next write stores the colours that were in use.
     Settings s = r.settings;
-    ASSERT_EQ(core::WriteConfiguration(s, path.string()), "");
+    ASSERT_EQ(core::WriteConfiguration(s, path.string()).message, "");
     EXPECT_NE(ReadAll(path).find("WHITEPIECECOLOR=12\r\nBLACKPIECECOLOR=0\r\nWHITESQUARECOLOR=15\r\n"
                                   "BLACKSQUARECOLOR=11\r\n"),
               std::string::npos);
@@ -227,7 +227,7 @@ TEST_F(ConfigurationFileTest, FailedWriteIsReportedAndOldFileStays) {
     std::ofstream(dir / "blocker") << "not a directory";
     Settings s;
     const auto blocked = dir / "blocker" / "do-zeza.ini";
-    EXPECT_NE(core::WriteConfiguration(s, blocked.string()), "");
+    EXPECT_NE(core::WriteConfiguration(s, blocked.string()).message, "");
 
     const auto first = dir / "first-run-blocked" / "do-zeza.ini";
     std::ofstream(dir / "first-run-blocked") << "x";
@@ -239,14 +239,14 @@ TEST_F(ConfigurationFileTest, FailedWriteIsReportedAndOldFileStays) {
     const auto target = dir / "dir-target";
     fs::create_directory(target);
     std::ofstream(target / "inside") << "old";
-    EXPECT_NE(core::WriteConfiguration(s, target.string()), "");
+    EXPECT_NE(core::WriteConfiguration(s, target.string()).message, "");
     EXPECT_EQ(ReadAll(target / "inside"), "old");
 }
 
 TEST_F(ConfigurationFileTest, WriteFillsInTheDefaultPlayer) {
     const auto path = dir / "do-zeza.ini";
     Settings s;
-    ASSERT_EQ(core::WriteConfiguration(s, path.string()), "");
+    ASSERT_EQ(core::WriteConfiguration(s, path.string()).message, "");
     EXPECT_EQ(s.DefaultPlayer, "Zanderkoff, Quill");
     EXPECT_EQ(ReadAll(path), kFirstRunText);
 }
@@ -263,7 +263,7 @@ TEST_F(ConfigurationFileTest, ALinkedSettingsFileStaysALink) {
     ASSERT_TRUE(r.message.empty()) << r.message;
     EXPECT_EQ(r.settings.FigurineMode, 1);
     r.settings.FigurineMode = 0;
-    ASSERT_EQ(core::WriteConfiguration(r.settings, link.string()), "");
+    ASSERT_EQ(core::WriteConfiguration(r.settings, link.string()).message, "");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "dotfiles/do-zeza.ini");
     EXPECT_NE(ReadAll(dir / "dotfiles" / "do-zeza.ini").find("FIGURINE=0\r\n"), std::string::npos);

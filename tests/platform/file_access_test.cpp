@@ -74,13 +74,14 @@ TEST(OpenRegularFileTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
 
 TEST(ReadSmallRegularFileTest, ReadsUpToTheLimitAndRefusesMore) {
     Scratch s;
-    std::string bytes;
-    EXPECT_EQ(platform::ReadSmallRegularFile(s.File("ten", "0123456789"), 10, bytes), "");
-    EXPECT_EQ(bytes, "0123456789");
-    EXPECT_EQ(platform::ReadSmallRegularFile(s.Path("ten"), 9, bytes), "it is larger than 9 bytes");
-    EXPECT_EQ(bytes, "");
+    const auto ten = platform::ReadSmallRegularFile(s.File("ten", "0123456789"), 10);
+    EXPECT_EQ(ten.message, "");
+    EXPECT_EQ(ten.value, "0123456789");
+    const auto tooLarge = platform::ReadSmallRegularFile(s.Path("ten"), 9);
+    EXPECT_FALSE(tooLarge.ok);
+    EXPECT_EQ(tooLarge.message, "it is larger than 9 bytes");
     ASSERT_EQ(::mkfifo(s.Path("fifo").c_str(), 0600), 0);
-    EXPECT_EQ(platform::ReadSmallRegularFile(s.Path("fifo"), 10, bytes), "not a regular file");
+    EXPECT_EQ(platform::ReadSmallRegularFile(s.Path("fifo"), 10).message, "not a regular file");
 }
 
 // Runs `check` as the unprivileged user "nobody" in a child; -1 when that cannot be done.
