@@ -49,8 +49,10 @@ struct IndexedBenchFile {
     bool ready = false;  // false when the file could not be made or indexed (said on stderr)
 
     IndexedBenchFile() {
-        std::string error;
-        if (!dir.Create(error)) { std::fprintf(stderr, "%s\n", error.c_str()); return; }
+        if (const platform::Status created = dir.Create(); !created) {
+            std::fprintf(stderr, "%s\n", created.message.c_str());
+            return;
+        }
         const char* given = std::getenv("ANNOTRIX_BENCH_PGN");
         if (given != nullptr && *given != '\0') {
             path = given;

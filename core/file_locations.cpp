@@ -88,9 +88,8 @@ FileLocations FindFileLocations(platform::TempDir& privateDirectory) {
         return where;
     }
     if (!privateDirectory.IsCreated()) {
-        std::string why;
-        if (!privateDirectory.Create(why)) {
-            where.message = why;
+        if (const platform::Status created = privateDirectory.Create(); !created) {
+            where.message = created.message;
             return where;
         }
     }

@@ -75,7 +75,7 @@ TempDir& TempDir::operator=(TempDir&& other) noexcept {
     return *this;
 }
 
-bool TempDir::Create(std::string& error) {
+Status TempDir::Create() {
     Remove();
     const std::string root = TempRoot();
     // What runs that were killed outright left is cleared once, on the first start.
@@ -85,11 +85,11 @@ bool TempDir::Create(std::string& error) {
     std::string pattern = root + "/" + std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     // mkdtemp makes the directory with mode 0700 under a name nobody else can have taken.
     if (::mkdtemp(pattern.data()) == nullptr) {
-        error = "Cannot create a temporary directory in " + root + ": " + std::strerror(errno);
-        return false;
+        return Failure{"Cannot create a temporary directory in " + root + ": " +
+                       std::strerror(errno)};
     }
     path_ = pattern;
-    return true;
+    return {};
 }
 
 void TempDir::Remove() {

@@ -6,6 +6,8 @@
 // this user's runs that ended without removing theirs (killed with SIGKILL).
 #include <string>
 
+#include "platform/result.h"
+
 namespace platform {
 
 class TempDir {
@@ -17,8 +19,8 @@ public:
     TempDir(TempDir&& other) noexcept;
     TempDir& operator=(TempDir&& other) noexcept;
 
-    // Makes a fresh directory; on failure returns false with the reason in `error`.
-    bool Create(std::string& error);
+    // Makes a fresh directory; fails with the reason it could not.
+    Status Create();
     // Removes the directory and its contents now (also done by the destructor).
     void Remove();
 

@@ -5,9 +5,8 @@
 #include "platform/quit_signals.h"
 
 bool IndexPgnForTool(const std::string& path, IndexedPgn& out) {
-    std::string error;
-    if (!out.tempDir.Create(error)) {
-        std::fprintf(stderr, "annotrix-tool: %s\n", error.c_str());
+    if (const platform::Status created = out.tempDir.Create(); !created) {
+        std::fprintf(stderr, "annotrix-tool: %s\n", created.message.c_str());
         return false;
     }
     pgn::IndexOptions options;

@@ -51,8 +51,8 @@ TEST(ConfigurationKillTest, KilledAtEveryStepTheFileIsOldOrNewAndReads) {
     for (const bool firstRun : {false, true}) {
         SCOPED_TRACE(firstRun ? "first run, no file yet" : "replacing the file");
         platform::TempDir dir;
-        std::string error;
-        ASSERT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         const std::string path = dir.FilePath("do-zeza.ini");
         const std::string oldText = core::ConfigurationText(OldSettings());
         const std::string newText = core::ConfigurationText(NewSettings());

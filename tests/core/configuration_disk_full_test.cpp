@@ -52,8 +52,8 @@ int FullDiskAtWrite(const char* step) { return std::strcmp(step, "write") == 0 ?
 
 TEST(ConfigurationDiskFullTest, FailingWriteKeepsTheOldFileAndSaysWhy) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string path = dir.FilePath("do-zeza.ini");
     core::Settings old = SettingsWithList(1);
     ASSERT_EQ(core::WriteConfiguration(old, path).message, "");

@@ -61,8 +61,8 @@ TEST(GameListPagingTest, ShortAndGrowingLists) {
 
 TEST(GameListRowsTest, RowsComeFromTheFileAndPlayersAreFound) {
     platform::TempDir dir;
-    std::string why;
-    ASSERT_TRUE(dir.Create(why)) << why;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string path = dir.FilePath("g.pgn");
     std::ofstream(path, std::ios::binary)
         << "[Event \"Open\"]\n[Date \"2024.01.02\"]\n[White \"Adams, M\"]\n[Black \"Short, N\"]\n"

@@ -22,8 +22,8 @@ struct MovePlayTest : ::testing::Test {
     std::string moves;
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         ASSERT_TRUE(state.PlyStoreFile.Open(dir.FilePath("do-zeza.tmp"),
                                             static_cast<int>(position::kPositionRecordSize), true));
         StartFrom("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");

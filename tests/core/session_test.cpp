@@ -61,8 +61,8 @@ struct SessionModesTest : ::testing::Test {
     AppState state;
     Session session{state};
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         state.AnalysisStorePath = dir.FilePath("ch-ana.tmp");
         position::SetInitialPosition(state.PositionBuffers);
         state.PgnMode = true;

@@ -55,8 +55,8 @@ int EntriesIn(const std::string& dir) {
 
 TEST(ExportFileKillTest, OverwriteKilledAtEveryStepLeavesTheOldOrTheNewFile) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string out = dir.FilePath("export.pgn");
     const std::string text = NewText();
     int kills = 0;
@@ -91,8 +91,8 @@ TEST(ExportFileKillTest, OverwriteKilledAtEveryStepLeavesTheOldOrTheNewFile) {
 
 TEST(ExportFileKillTest, AppendKilledAtEveryStepKeepsTheOldContentFirst) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string out = dir.FilePath("export.pgn");
     const std::string text = NewText();
     int kills = 0;

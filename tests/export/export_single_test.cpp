@@ -217,8 +217,8 @@ struct ExportSingleTest : ::testing::Test {
     Strings told;
 
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         request.game = StartGame();
         request.movesText = "1. e4 e5 2. Qh5 1-0";
         request.fileText = "  " + dir.FilePath("Out.txt") + " ";
@@ -494,8 +494,8 @@ private:
 
 TEST(ExportDiskFull, FailedWritesKeepTheOldContentOnDisk) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string path = dir.FilePath("export.txt");
     const std::string old = "the old content\r\n";
     const std::string big(4096, 'x');

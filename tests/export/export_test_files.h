@@ -18,15 +18,15 @@ class IndexedFile {
 public:
     // Writes `text` as games.pgn and indexes it.
     explicit IndexedFile(std::string_view text) {
-        std::string error;
-        EXPECT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        EXPECT_TRUE(created.ok) << created.message;
         path = Write("games.pgn", text);
         Index();
     }
     // Indexes an existing file (a corpus file, say).
     explicit IndexedFile(const std::string& existingPath, bool) : path(existingPath) {
-        std::string error;
-        EXPECT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        EXPECT_TRUE(created.ok) << created.message;
         Index();
     }
 

@@ -62,8 +62,8 @@ TEST(HeaderFactsInPlace, AgreeWithTheWholeHeaderOnAwkwardLines) {
 TEST(HeaderFactsInPlace, AgreeWithTheWholeHeaderOnEveryCorpusGame) {
     ANNOTRIX_REQUIRE_CORPUS();
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     std::int64_t compared = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {

@@ -163,8 +163,8 @@ TEST(PositionKey, SamePositionSameKeyWhateverTheCountersAndAnUnusableEnPassantSq
 // differs is another position and is not found.
 TEST(OpeningIndexBuilderTest, AKeyCollisionIsMarkedAndAForeignCheckWordIsNotAMatch) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     exporting::OpeningIndexBuilder builder;
     auto game = [](std::uint64_t key, std::uint32_t check) {
         exporting::OpeningGame g;

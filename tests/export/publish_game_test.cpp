@@ -202,8 +202,8 @@ TEST(PublishDefaultName, ProposesATextFileNamedAfterThePgnFile) {
 class PublishGameFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
     }
     std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -22,9 +22,8 @@ namespace {
 const platform::TempDir& Scratch() {
     static platform::TempDir dir = [] {
         platform::TempDir d;
-        std::string error;
-        if (!d.Create(error)) {
-            std::fprintf(stderr, "no scratch directory: %s\n", error.c_str());
+        if (const platform::Status created = d.Create(); !created) {
+            std::fprintf(stderr, "no scratch directory: %s\n", created.message.c_str());
             std::abort();
         }
         return d;

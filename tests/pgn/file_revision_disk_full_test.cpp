@@ -62,8 +62,8 @@ TEST(RevisionDiskFullTest, NothingIsLostAndTheUserIsTold) {
         io.linkUnsupported = way == Way::Copy;
         // The index lives elsewhere: only the revision's own files meet the full disk.
         platform::TempDir elsewhere;
-        std::string error;
-        ASSERT_TRUE(elsewhere.Create(error)) << error;
+        const platform::Status created = elsewhere.Create();
+        ASSERT_TRUE(created.ok) << created.message;
 
         // No room for the new file (or for the backup copy made first in place); then room
         // for the new file or the backup but not for what comes after it.

@@ -94,8 +94,8 @@ Outcome ReviseInChild(const std::string& path, const User* user,
             return "";  // no report: the case did not run
         }
         platform::TempDir scratch;
-        std::string error;
-        if (!scratch.Create(error)) return "0\nno scratch directory: " + error + "\n\n";
+        if (const platform::Status created = scratch.Create(); !created)
+            return "0\nno scratch directory: " + created.message + "\n\n";
         platform::ByteFile file;
         platform::RecordFile index;
         const pgn::IndexResult indexed = pgn::IndexPgnFile(path, file, scratch.FilePath("index"), index);
@@ -124,8 +124,8 @@ Outcome ReviseInChild(const std::string& path, const User* user,
 class Scene {
 public:
     Scene() {
-        std::string error;
-        EXPECT_TRUE(dir_.Create(error)) << error;
+        const platform::Status created = dir_.Create();
+        EXPECT_TRUE(created.ok) << created.message;
         ::chmod(dir_.Path().c_str(), 0755);
     }
     ~Scene() {

@@ -20,8 +20,8 @@ struct Indexed {
 class CompressedIndexTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(dir_.Create(error)) << error;
+        const platform::Status created = dir_.Create();
+        ASSERT_TRUE(created.ok) << created.message;
     }
     void IndexBytes(const std::string& name, const std::string& bytes, Indexed& out) {
         const std::string path = dir_.FilePath(name);

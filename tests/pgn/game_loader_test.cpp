@@ -35,8 +35,8 @@ struct Opened {
     PositionBuffers buffers;
 
     explicit Opened(const std::string& path) {
-        std::string error;
-        EXPECT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        EXPECT_TRUE(created.ok) << created.message;
         indexed = IndexPgnFile(path, pgnFile, dir.FilePath("ch-pgn.tmp"), index);
         EXPECT_TRUE(indexed.ok) << indexed.message;
         EXPECT_TRUE(store.Open(dir.FilePath("do-zeza.tmp")));
@@ -234,8 +234,8 @@ TEST(GameLoader, EscapeLinesChangeNothing) {
 // comment left open at the end of the file ends the last game there, with a message.
 TEST(GameLoader, CommentsAcrossLinesKeepTheGameWhole) {
     platform::TempDir files;
-    std::string error;
-    ASSERT_TRUE(files.Create(error)) << error;
+    const platform::Status created = files.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string path = files.FilePath("spanning.pgn");
     std::ofstream(path, std::ios::binary)
         << "[Event \"A\"]\n\n1. e4 e5 2. Nf3 {\n\nNow Fritz sees it\n[Event \"Fake\"]\n[clk 1:05:23 ] on move 2. Nf3\n"
@@ -299,8 +299,8 @@ TEST(GameLoader, MovesStraightAfterTheTagsAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::TempDir dir;
-        std::string error;
-        ASSERT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         const std::string path = dir.FilePath("direct.pgn");
         std::ofstream(path, std::ios::binary) << c.text;
         Opened f(path);
@@ -321,8 +321,8 @@ TEST(GameLoader, MovesStraightAfterTheTagsAreRead) {
 
 TEST(GameLoader, UnreadableGamesChangeNothing) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error));
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     std::string path = dir.FilePath("two.pgn");
     {
         std::ofstream out(path, std::ios::binary);
@@ -388,8 +388,8 @@ namespace {
 // of short games reads the file about once, not a fixed buffer per game.
 TEST(GameLoader, LoadingAGameReadsWhatItSpansInOneRead) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string path = dir.FilePath("short.pgn");
     std::string text;
     for (int n = 1; n <= 1000; ++n) {

@@ -203,8 +203,8 @@ TEST(GameTree, HugeGamesStayBounded) {
 TEST(GameTree, MainLineIsTheReplayOnTheCorpus) {
     ANNOTRIX_REQUIRE_CORPUS();
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
         const std::string path = entry.path().string();
         if (entry.path().extension() != ".pgn" || entry.file_size() > (8 << 20)) continue;

@@ -13,9 +13,9 @@ namespace pgn_test {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string error;
-        created_ = dir_.Create(error);
-        EXPECT_TRUE(created_) << error;
+        const platform::Status created = dir_.Create();
+        created_ = created.ok;
+        EXPECT_TRUE(created_) << created.message;
     }
     std::string Write(const std::string& name, std::string_view bytes) const {
         std::string path = dir_.FilePath(name);

@@ -375,8 +375,8 @@ TEST(Replay, StoreFailureStopsTheReplay) {
 
 TEST(Replay, FileStoreHoldsWritesBackButReadsSeeThem) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     FilePositionStore store;
     ASSERT_TRUE(store.Open(dir.FilePath("do-zeza.tmp")));
     std::string text;
@@ -403,8 +403,8 @@ TEST(Replay, FileStoreHoldsWritesBackButReadsSeeThem) {
 
 TEST(Replay, AStoreOverAFileKeptElsewhereReadsBackWhatWasWrittenLast) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     platform::RecordFile file;
     ASSERT_TRUE(file.Open(dir.FilePath("do-zeza.tmp"),
                           static_cast<int>(position::kPositionRecordSize), true));

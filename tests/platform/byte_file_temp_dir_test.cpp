@@ -16,11 +16,11 @@
 namespace {
 
 TEST(TempDirTest, PrivateDirectoryRemovedWithItsFiles) {
-    std::string error;
     std::string path;
     {
         platform::TempDir dir;
-        ASSERT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         path = dir.Path();
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -30,7 +30,7 @@ TEST(TempDirTest, PrivateDirectoryRemovedWithItsFiles) {
         EXPECT_TRUE(std::filesystem::exists(dir.FilePath("ch-pgn.tmp")));
 
         platform::TempDir other;
-        ASSERT_TRUE(other.Create(error));
+        ASSERT_TRUE(other.Create().ok);
         EXPECT_NE(other.Path(), path);  // two runs never share a directory
     }
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -41,9 +41,10 @@ TEST(TempDirTest, UnusableTmpdirIsReported) {
     std::string saved = old ? old : "";
     ::setenv("TMPDIR", "/nonexistent-annotrix-dir", 1);
     platform::TempDir dir;
-    std::string error;
-    EXPECT_FALSE(dir.Create(error));
-    EXPECT_NE(error.find("/nonexistent-annotrix-dir"), std::string::npos) << error;
+    const platform::Status created = dir.Create();
+    EXPECT_FALSE(created.ok);
+    EXPECT_NE(created.message.find("/nonexistent-annotrix-dir"), std::string::npos)
+        << created.message;
     if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
@@ -51,8 +52,8 @@ TEST(TempDirTest, UnusableTmpdirIsReported) {
 // that: a live run's directory, another kind of name and a link stay.
 TEST(TempDirTest, DirectoryOfAKilledRunIsRemovedAtTheNextStart) {
     platform::TempDir scratch;
-    std::string error;
-    ASSERT_TRUE(scratch.Create(error)) << error;
+    const platform::Status created = scratch.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     const std::string root = scratch.Path();
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
@@ -62,8 +63,7 @@ TEST(TempDirTest, DirectoryOfAKilledRunIsRemovedAtTheNextStart) {
     ASSERT_GE(killed, 0);
     if (killed == 0) {
         platform::TempDir dir;
-        std::string why;
-        if (!dir.Create(why)) ::_exit(1);
+        if (!dir.Create()) ::_exit(1);
         std::ofstream(dir.FilePath("positions.tmp")) << "x";
         ::raise(SIGKILL);
     }
@@ -108,8 +108,8 @@ TEST(TempDirTest, DirectoryOfAKilledRunIsRemovedAtTheNextStart) {
 
 TEST(ByteFileTest, ReadsRangesAndReportsBadFiles) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error));
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     std::string path = dir.FilePath("a.pgn");
     std::ofstream(path, std::ios::binary) << "0123456789";
 

@@ -16,8 +16,8 @@ using platform::Compression;
 class CompressedFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(dir_.Create(error)) << error;
+        const platform::Status created = dir_.Create();
+        ASSERT_TRUE(created.ok) << created.message;
     }
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = dir_.FilePath(name);

@@ -20,8 +20,8 @@ namespace {
 struct Scratch {
     platform::TempDir dir;
     Scratch() {
-        std::string error;
-        EXPECT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        EXPECT_TRUE(created.ok) << created.message;
     }
     std::string Path(const std::string& name) const { return dir.FilePath(name); }
     std::string File(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {

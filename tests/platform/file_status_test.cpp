@@ -16,8 +16,8 @@ namespace {
 class FileStatus : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
     }
     TempDir dir;
 };

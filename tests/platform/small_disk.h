@@ -27,9 +27,8 @@ inline std::string WriteFile(const std::string& path, std::string_view bytes) {
 class SmallDisk {
 public:
     explicit SmallDisk(std::size_t bytes) {
-        std::string error;
-        if (!dir_.Create(error)) {
-            reason_ = error;
+        if (const platform::Status created = dir_.Create(); !created) {
+            reason_ = created.message;
             return;
         }
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";

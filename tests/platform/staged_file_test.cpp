@@ -18,8 +18,8 @@ namespace {
 class StagedFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(dir.Create(error)) << error;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         path = dir.FilePath("NOTES.OPX");
     }
     std::string Read() const {

@@ -64,8 +64,8 @@ struct AppStartTest : ::testing::Test {
     std::ostringstream out, err;
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(home.Create(why)) << why;
+        const platform::Status created = home.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         ASSERT_EQ(::mkdir(home.FilePath("config").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(home.FilePath("tmp").c_str(), 0700), 0);
         xdg.emplace("XDG_CONFIG_HOME", home.FilePath("config"));

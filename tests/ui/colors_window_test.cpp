@@ -37,8 +37,8 @@ struct ColorsWindowTest : ::testing::Test {
     forms::ControlArray<forms::Label> squares{"lblSquare"};
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         state.ConfigFilePath = dir.FilePath("do-zeza.ini");
         state.WhitePieceColor = 12;
         state.BlackPieceColor = 0;

@@ -64,8 +64,8 @@ struct ExportWindowTest : ::testing::Test {
     ExportContext context;
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         position::WriteInitialPosition(context.position);
         pgn::GameHeader& h = context.header;
         h.Event = "Open";

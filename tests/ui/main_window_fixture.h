@@ -25,8 +25,8 @@ struct MainWindowFixture : ::testing::Test {
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         state.PlyStorePath = dir.FilePath("do-zeza.tmp");
         state.GameIndexPath = dir.FilePath("ch-pgn.tmp");
         state.AnalysisStorePath = dir.FilePath("ch-ana.tmp");

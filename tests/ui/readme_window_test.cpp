@@ -24,8 +24,8 @@ struct ReadmeWindowTest : ::testing::Test {
     std::string path;
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dir.Create(why)) << why;
+        const platform::Status created = dir.Create();
+        ASSERT_TRUE(created.ok) << created.message;
         path = dir.FilePath("readme.txt");
     }
     void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
