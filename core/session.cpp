@@ -184,9 +184,9 @@ bool Session::RevisionPossible() const {
     return state_.PgnFile.IsOpen() && state_.GameIndexFile.IsOpen() && state_.PgnGameCount >= 1;
 }
 
-std::string Session::RevisionRefusal() const {
+platform::Status Session::CheckRevisable() const {
     if (RevisionPossible() && state_.PgnFile.IsCompressed())
-        return pgn::CompressedRevisionMessage(state_.PgnSourceFile);
+        return platform::Failure{pgn::CompressedRevisionMessage(state_.PgnSourceFile)};
     return {};
 }
 

@@ -139,8 +139,8 @@ public:
 
     // Whether a game of an open, indexed PGN file is there to be revised.
     bool RevisionPossible() const;
-    // Empty, or why the open PGN file can be read but never revised (it is compressed).
-    std::string RevisionRefusal() const;
+    // Fails with why the open PGN file can be read but never revised (it is compressed).
+    platform::Status CheckRevisable() const;
     // Replaces the shown game in the open PGN file by the game as its model writes it (see
     // pgn::RevisePgnFile): what the user did not change stays byte for byte. The file is not
     // indexed again here; after a success the model counts as unedited.

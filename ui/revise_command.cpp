@@ -34,8 +34,8 @@ void MainWindow::OnFileRevise() {
         return;
     }
     // A compressed file is only read: nothing is asked and nothing written.
-    if (const std::string refusal = session_.RevisionRefusal(); !refusal.empty()) {
-        forms::MsgBox(refusal, forms::kMbOkOnly, Annotrix.Caption());
+    if (const platform::Status revisable = session_.CheckRevisable(); !revisable) {
+        forms::MsgBox(revisable.message, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
     const int answer = forms::MsgBox(kReviseQuestion, forms::kMbYesNoCancel);
@@ -78,8 +78,8 @@ bool MainWindow::RevisePgnFileFromWindow() {
         forms::MsgBox(kNoFileToRevise, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
-    if (const std::string refusal = session_.RevisionRefusal(); !refusal.empty()) {
-        forms::MsgBox(refusal, forms::kMbOkOnly, Annotrix.Caption());
+    if (const platform::Status revisable = session_.CheckRevisable(); !revisable) {
+        forms::MsgBox(revisable.message, forms::kMbOkOnly, Annotrix.Caption());
         return false;
     }
     int caret = 0;
