@@ -34,8 +34,8 @@ std::optional<std::vector<std::string>> SplitCommand(std::string_view text);
 // is not a whole number in range means its default. Fails when ENGINE has a quote that is not
 // closed.
 platform::Result<EngineSettings> ReadEngineSettings(const std::optional<std::string>& engine,
-                                  const std::optional<std::string>& threads,
-                                  const std::optional<std::string>& hashMb);
+                                                    const std::optional<std::string>& threads,
+                                                    const std::optional<std::string>& hashMb);
 
 // The ENGINELINES setting: a whole number 1 to kMostLines, otherwise kDefaultLines.
 int ReadEngineLines(const std::optional<std::string>& lines);

@@ -363,7 +363,8 @@ TEST(GameIndexTest, GameLinesReadBackTheSameUnderEveryLineEnd) {
             ASSERT_TRUE(record.ok);
             const auto lines = pgn::ReadGameLines(pgnFile, record.value);
             ASSERT_TRUE(lines.ok) << lines.message;
-            EXPECT_EQ(lines.value, expected[n - 1]) << "game " << n << ", line end " << lineEnd.size();
+            EXPECT_EQ(lines.value, expected[n - 1])
+                << "game " << n << ", line end " << lineEnd.size();
         }
     }
 }
