@@ -263,12 +263,12 @@ AnnotationOutcome AnnotateGame(const std::string& movetext, const position::Posi
     AnnotationOutcome outcome;
     while (std::optional<EnginePosition> next = annotator.Next()) {
         if (stop && stop()) break;
-        std::optional<PositionScore> score = evaluator.Evaluate(*next);
+        platform::Result<PositionScore> score = evaluator.Evaluate(*next);
         if (!score) {
-            outcome.failure = evaluator.Failure();
+            outcome.failure = score.message;
             break;
         }
-        annotator.Supply(*score);
+        annotator.Supply(score.value);
     }
     outcome.complete = annotator.Done() == annotator.Total();
     outcome.movetext = annotator.Result();

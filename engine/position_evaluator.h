@@ -2,12 +2,12 @@
 // What annotation needs of an engine: the score of a position from the side to move's point
 // of view and the best line from it. The UCI client serves it for the program and the batch
 // command; tests serve it with scripted scores.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/analysis_line.h"
 #include "engine/uci_info.h"
+#include "platform/result.h"
 
 namespace engine {
 
@@ -19,10 +19,9 @@ struct PositionScore {
 class PositionEvaluator {
   public:
     virtual ~PositionEvaluator() = default;
-    // The engine's word on the position, or nothing when it could not give one (Failure
-    // then says why, and no later call is expected to succeed).
-    virtual std::optional<PositionScore> Evaluate(const EnginePosition& position) = 0;
-    virtual std::string Failure() const = 0;
+    // The engine's word on the position; fails with why it could not give one (and no later
+    // call is expected to succeed).
+    virtual platform::Result<PositionScore> Evaluate(const EnginePosition& position) = 0;
 };
 
 }  // namespace engine

@@ -58,17 +58,17 @@ void UciEvaluator::NewGame() {
     client_.NewGame();
 }
 
-std::optional<PositionScore> UciEvaluator::Evaluate(const EnginePosition& position) {
-    if (!failure_.empty()) return std::nullopt;
+platform::Result<PositionScore> UciEvaluator::Evaluate(const EnginePosition& position) {
+    if (!failure_.empty()) return platform::Failure{failure_};
     client_.Search(position.fen, position.moves, limit_, position.chess960);
     const auto deadline = std::chrono::steady_clock::now() + searchTime_;
     if (!WaitUntil([&] { return client_.SearchFinished(); }, deadline,
                    "The engine did not finish its search."))
-        return std::nullopt;
+        return platform::Failure{failure_};
     const EngineReport& r = client_.Report();
     if (!r.score) {
         failure_ = "The engine gave no score.";
-        return std::nullopt;
+        return platform::Failure{failure_};
     }
     return PositionScore{*r.score, r.pv};
 }

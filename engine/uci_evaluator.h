@@ -2,7 +2,6 @@
 // The UCI client as a position evaluator for annotation: each position is searched to a node
 // count or for a time, and the caller waits for the engine's answer.
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,7 @@ class UciEvaluator : public PositionEvaluator {
     platform::Status Start(const std::vector<std::string>& command, int hashMb, SearchLimit limit);
     // The next positions belong to another game; see UciClient::NewGame.
     void NewGame();
-    std::optional<PositionScore> Evaluate(const EnginePosition& position) override;
-    std::string Failure() const override { return failure_; }
+    platform::Result<PositionScore> Evaluate(const EnginePosition& position) override;
     void Quit() { client_.Quit(); }
 
     // Longest a search may take beyond its own limit before the engine is given up.
@@ -42,7 +40,7 @@ class UciEvaluator : public PositionEvaluator {
     UciClient client_;
     std::string limit_;
     std::chrono::milliseconds searchTime_{0};
-    std::string failure_;
+    std::string failure_;  // why the engine was given up; every later Evaluate fails with it
 };
 
 }  // namespace engine

@@ -36,13 +36,12 @@ class ScriptedEvaluator : public engine::PositionEvaluator {
     std::size_t diesAt = SIZE_MAX;
     std::vector<std::size_t> asked;
 
-    std::optional<PositionScore> Evaluate(const engine::EnginePosition& p) override {
+    platform::Result<PositionScore> Evaluate(const engine::EnginePosition& p) override {
         asked.push_back(p.moves.size());
-        if (p.moves.size() == diesAt) return std::nullopt;
+        if (p.moves.size() == diesAt) return platform::Failure{"The engine ended unexpectedly."};
         const auto it = scores.find(p.moves.size());
         return it == scores.end() ? Cp(0) : it->second;
     }
-    std::string Failure() const override { return "The engine ended unexpectedly."; }
 };
 
 std::string Annotate(const std::string& movetext, ScriptedEvaluator& e, AnnotationSettings s = {}) {
