@@ -19,8 +19,7 @@
 namespace exporting {
 
 inline constexpr const char* kExplorerScanCancelled = "The scan of the file's games was stopped.";
-inline constexpr const char* kExplorerFilterCancelled =
-    "Applying the Find criteria was stopped; the lists show every game.";
+inline constexpr const char* kExplorerFilterCancelled = "Find criteria stopped: every game counts.";
 
 // One game that reached the scanned position: the move it played from there (the first time,
 // when it came back), whether White was to move, and the facts the table counts.
