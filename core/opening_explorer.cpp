@@ -26,7 +26,7 @@ int Percent(std::int64_t part, std::int64_t whole) {
 
 }  // namespace
 
-platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressFn& progress) {
+platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildOptions& options) {
     if (!state_.PgnFile.IsOpen()) return platform::Failure{"No PGN file is open."};
     platform::FileStamp now;
     if (!state_.PgnFile.Stamp(now)) return platform::Failure{state_.PgnFile.LastError()};
@@ -34,8 +34,6 @@ platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressF
     std::string cache = FindCacheDirectory();
     const std::string fallback = state_.GameIndexPath + ".explorer";
     if (cache.empty()) cache = fallback + ".d";
-    exporting::OpeningBuildOptions options;
-    options.progress = progress;
     auto opened = exporting::OpenOpeningIndex(cache, fallback, state_.PgnFile, state_.GameIndexFile,
                                               index_, options);
     if (!opened.ok) return platform::Failure{opened.message};
@@ -48,10 +46,8 @@ platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressF
 }
 
 platform::Status OpeningExplorer::Scan(const position::PositionRecord& shown,
-                                       const exporting::OpeningBuildProgressFn& progress) {
+                                       const exporting::OpeningBuildOptions& options) {
     if (!Ready()) return platform::Failure{"No PGN file is open."};
-    exporting::OpeningBuildOptions options;
-    options.progress = progress;
     const position::PositionKey key = position::KeyOfPosition(shown);
     auto games = exporting::ScanGamesForPosition(state_.PgnFile, state_.GameIndexFile, key, options);
     if (!games.ok) return platform::Failure{games.message};
@@ -69,13 +65,11 @@ bool OpeningExplorer::MayLiePastIndex(const position::PositionRecord& shown,
 }
 
 platform::Status OpeningExplorer::ApplyCriteria(const exporting::SelectionCriteria& criteria,
-                                                const exporting::OpeningBuildProgressFn& progress) {
+                                                const exporting::OpeningBuildOptions& options) {
     DropCriteria();
     if (!Ready()) return platform::Failure{"No PGN file is open."};
     if (!exporting::AnyCriterionOn(criteria))
         return platform::Failure{"No Find criteria are set (View > Find Game)."};
-    exporting::OpeningBuildOptions options;
-    options.progress = progress;
     auto matches =
         exporting::MatchGamesToCriteria(state_.PgnFile, state_.GameIndexFile, criteria, options);
     if (!matches.ok) return platform::Failure{matches.message};

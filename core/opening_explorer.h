@@ -40,7 +40,7 @@ class OpeningExplorer {
 
     // The index of the open PGN file, from the cache when it holds a good one, else built
     // (progress may stop it). Nothing is done when it is open for the file as it is now.
-    platform::Status Prepare(const exporting::OpeningBuildProgressFn& progress);
+    platform::Status Prepare(const exporting::OpeningBuildOptions& options);
     bool Ready() const;
 
     // The table and the games from `firstGame` on (at most `pageSize`) for `shown`: from the
@@ -52,7 +52,7 @@ class OpeningExplorer {
     // Reads every game of the file for `shown` at any depth; its counts then stand for the
     // position until another is scanned or the file changes. Progress may stop it.
     platform::Status Scan(const position::PositionRecord& shown,
-                          const exporting::OpeningBuildProgressFn& progress);
+                          const exporting::OpeningBuildOptions& options);
     // Whether the index may miss games that reached `shown`: it holds each game's first
     // kExplorerPlies half-moves, and the position is not in it or stands past that depth.
     static bool MayLiePastIndex(const position::PositionRecord& shown,
@@ -61,7 +61,7 @@ class OpeningExplorer {
     // Finds the games that meet `criteria` (reading the file; progress may stop it) and counts
     // only those from now on. A stopped or failed run leaves the lists unfiltered.
     platform::Status ApplyCriteria(const exporting::SelectionCriteria& criteria,
-                                   const exporting::OpeningBuildProgressFn& progress);
+                                   const exporting::OpeningBuildOptions& options);
     void DropCriteria() { matches_.clear(); filtered_ = false; }
     bool Filtered() const { return filtered_; }
 

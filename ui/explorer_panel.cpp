@@ -170,15 +170,18 @@ void ExplorerPanel::Follow() {
     Refresh();
 }
 
-exporting::OpeningBuildProgressFn ExplorerPanel::Progress(const std::string& what) {
+exporting::OpeningBuildOptions ExplorerPanel::Progress(const std::string& what) {
+    exporting::OpeningBuildOptions options;
+    options.progressInterval = ProgressInterval;
     forms::Application* app = forms::Application::Current();
-    if (!app) return {};
-    return [this, app, what](const exporting::OpeningBuildProgress& p) {
+    if (!app) return options;
+    options.progress = [this, app, what](const exporting::OpeningBuildProgress& p) {
         lblExplorerStatus.SetCaption(what + " " + std::to_string(p.gamesRead) + " of " +
                                      std::to_string(p.gameCount) + "  Esc stops");
         app->Render();
         return KeepIndexBuilding(*app);
     };
+    return options;
 }
 
 void ExplorerPanel::Refresh() {

@@ -11,6 +11,7 @@
 // applied to both lists. The first use on a file builds the index. Every read of the file shows
 // its progress on the panel's message line, and Esc stops it. F7 opens and closes the panel,
 // and so does Esc while it has the focus.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,6 +82,9 @@ class ExplorerPanel {
     // Esc while a control of the panel has the focus closes it; true when the key was used.
     bool OnKey(const forms::Event& e);
 
+    // How often a read of the file shows its progress and looks for Esc; tests make it 0.
+    std::chrono::milliseconds ProgressInterval{100};
+
     forms::Frame fraExplorer;
     forms::Label lblExplorerMoves, lblExplorerStatus;
     ExplorerRows lstExplorerMoves, lstExplorerGames;
@@ -99,8 +103,9 @@ class ExplorerPanel {
     void ChooseGame();
     void OnFilter();
     void OnScan();
-    // A progress line for reads of the file: "<what> <games read> of <games>  Esc stops".
-    exporting::OpeningBuildProgressFn Progress(const std::string& what);
+    // A read of the file with its progress on the message line:
+    // "<what> <games read> of <games>  Esc stops".
+    exporting::OpeningBuildOptions Progress(const std::string& what);
     bool HasFocusInside() const;
 
     forms::Form& form_;
