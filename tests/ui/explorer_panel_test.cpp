@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "tests/ui/main_window_fixture.h"
+#include "ui/engine_panel.h"
 
 namespace ui {
 namespace {
@@ -82,6 +83,9 @@ TEST_F(ExplorerPanelTest, F7OpensAPanelThatFollowsTheWindowsOwnSteps) {
     EXPECT_EQ(Row(1).substr(0, 11), " R  N  B  Q") << Row(1);
     EXPECT_NE(Row(9).find("PGN Viewer Controls"), std::string::npos) << Row(9);
     EXPECT_NE(Row(13).find("Moves from"), std::string::npos) << Row(13);
+    // The engine's frame leaves the header's place to it, for the moves box's lowest rows.
+    const forms::Frame& engine = window->EngineAnalysis->fraEngine;
+    EXPECT_EQ(engine.Top() + engine.Height(), 24);
 
     // Game 1 steps on under the open panel: after 1. e4 two games, after 1. e4 e5 one.
     StepOn(1);
@@ -105,6 +109,7 @@ TEST_F(ExplorerPanelTest, F7OpensAPanelThatFollowsTheWindowsOwnSteps) {
     EXPECT_FALSE(Panel().fraExplorer.Visible());
     EXPECT_TRUE(window->Viewer.hscPGNMove.HasFocus());
     EXPECT_NE(Row(1).find("Header Information"), std::string::npos) << Row(1);
+    EXPECT_EQ(engine.Top(), 6);
     OpenPanel();
     window->Viewer.hscPGNMove.SetFocus();
     backend.PushKey(kF7);
