@@ -212,7 +212,7 @@ void ExplorerPanel::ShowStatus() {
     const std::int64_t count = view_.answer.gameCount;
     std::string status;
     if (count == 0 && view_.scanOffered) {
-        status = "Not in the index's 80 plies: Scan reads the games";
+        status = "No game has it in its first 80 plies: Scan for more";
     } else {
         status = std::to_string(count) + (count == 1 ? " game" : " games");
         if (count > kExplorerGamesPage)

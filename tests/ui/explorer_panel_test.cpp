@@ -151,7 +151,7 @@ TEST_F(ExplorerPanelTest, APositionPastTheIndexsDepthIsFoundByAScan) {
     Play();
     ASSERT_EQ(window->Header.txtWhite.Text(), "W4");
     StepOn(86);
-    EXPECT_EQ(Status(), "Not in the index's 80 plies: Scan reads the games");
+    EXPECT_EQ(Status(), "No game has it in its first 80 plies: Scan for more");
     EXPECT_TRUE(Panel().cmdExplorerScan.Enabled());
     // Esc stops the scan; the index's (empty) lists stay and the line says so.
     backend.PushClickOn(Panel().cmdExplorerScan);
