@@ -11,15 +11,16 @@
 #include "export/ordered_batch.h"
 
 namespace exporting {
-namespace {
 
+// A scanned game travels from its worker to the gathering thread as the bytes of the struct.
 static_assert(std::is_trivially_copyable_v<ScannedGame>);
 
-// Runs `work` on every game of the file in order and hands each result to `take`, reporting
-// progress at the options' interval; a progress answer of false stops the run with `stopped`.
-platform::Status RunOverGames(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
-                              const OpeningBuildOptions& options, const GameWorkFactory& makeWork,
-                              const std::function<void(BatchGame&)>& take, const char* stopped) {
+platform::Status RunOpeningBatch(const platform::ByteFile& pgnFile,
+                                 const platform::RecordFile& index,
+                                 const OpeningBuildOptions& options,
+                                 const GameWorkFactory& makeWork,
+                                 const std::function<void(BatchGame&)>& take,
+                                 const char* stopped) {
     const std::int64_t gameCount = index.RecordCount();
     bool cancelled = false;
     auto lastReport = std::chrono::steady_clock::now();
@@ -43,8 +44,6 @@ platform::Status RunOverGames(const platform::ByteFile& pgnFile, const platform:
     if (!readError.empty()) return platform::Failure{readError};
     return {};
 }
-
-}  // namespace
 
 platform::Result<std::vector<ScannedGame>> ScanGamesForPosition(
     const platform::ByteFile& pgnFile, const platform::RecordFile& index,
@@ -73,7 +72,7 @@ platform::Result<std::vector<ScannedGame>> ScanGamesForPosition(
         found.push_back(scanned);
     };
     const platform::Status run =
-        RunOverGames(pgnFile, index, options, makeWork, take, kExplorerScanCancelled);
+        RunOpeningBatch(pgnFile, index, options, makeWork, take, kExplorerScanCancelled);
     if (!run.ok) return platform::Failure{run.message};
     return found;
 }
@@ -143,7 +142,7 @@ platform::Result<std::vector<bool>> MatchGamesToCriteria(const platform::ByteFil
             matches[static_cast<std::size_t>(g.number - 1)] = g.matches;
     };
     const platform::Status run =
-        RunOverGames(pgnFile, index, options, makeWork, take, kExplorerFilterCancelled);
+        RunOpeningBatch(pgnFile, index, options, makeWork, take, kExplorerFilterCancelled);
     if (!run.ok) return platform::Failure{run.message};
     return matches;
 }

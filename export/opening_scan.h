@@ -4,12 +4,14 @@
 // game), and the games that meet the Find criteria. Both read every game in file order on
 // every core, report their progress and can be stopped.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "export/opening_game.h"
 #include "export/opening_index.h"
 #include "export/opening_index_build.h"
+#include "export/ordered_batch.h"
 #include "export/selection_criteria.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
@@ -20,6 +22,13 @@ namespace exporting {
 
 inline constexpr const char* kExplorerScanCancelled = "The scan of the file's games was stopped.";
 inline constexpr const char* kExplorerFilterCancelled = "Find criteria stopped: every game counts.";
+
+// Runs `makeWork`'s work on every game of the file in file order on the options' threads and
+// hands each game to `take`, reporting progress at the options' interval; a progress answer of
+// false stops the run with the message `stopped`. Fails with the read error that ended it.
+platform::Status RunOpeningBatch(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
+                                 const OpeningBuildOptions& options, const GameWorkFactory& makeWork,
+                                 const std::function<void(BatchGame&)>& take, const char* stopped);
 
 // One game that reached the scanned position: the move it played from there (the first time,
 // when it came back), whether White was to move, and the facts the table counts.
