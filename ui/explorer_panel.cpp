@@ -15,6 +15,7 @@ constexpr int kPanelTop = 0, kPanelLeft = 26, kPanelWidth = 54;
 constexpr int kTallHeight = 12, kShortHeight = 10;
 constexpr int kInnerWidth = kPanelWidth - 2;
 
+constexpr const char* kBrowseToShowGames = "A game is shown while the file is browsed";
 constexpr const char* kMovesHeading = "Move       Games White Draw Black  Elo  Year";
 
 void PlaceButton(forms::Frame& frame, forms::CommandButton& button, int left, int width) {
@@ -247,8 +248,14 @@ void ExplorerPanel::ChooseGame() {
     if (row < 0 || row >= static_cast<int>(view_.gameRows.size())) return;
     const position::PositionRecord shown = shown_;
     if (!actions_.showGame ||
-        !actions_.showGame(view_.gameRows[static_cast<std::size_t>(row)].number))
+        !actions_.showGame(view_.gameRows[static_cast<std::size_t>(row)].number)) {
+        // An analysis or an entered game stays until it is left by its own command.
+        if (!session_.State().PgnMode || session_.State().AnalysisMode) {
+            note_ = kBrowseToShowGames;
+            ShowStatus();
+        }
         return;
+    }
     if (const auto ply = explorer_.PlyOf(shown); ply && actions_.stepTo) actions_.stepTo(*ply);
     Follow();
     lstExplorerGames.SetFocus();

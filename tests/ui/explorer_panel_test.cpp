@@ -127,7 +127,13 @@ TEST_F(ExplorerPanelTest, AMoveIsPlayedAndAGameShownFromTheLists) {
     EXPECT_EQ(Status(), "2 games");
     EXPECT_EQ(Panel().lstExplorerGames.RowCount(), 2);
     EXPECT_EQ(Panel().lstExplorerGames.RowText(1).substr(0, 10), "3       W3");
-    // A game is shown only while the file is browsed: after Resume, game 3 at 1. e4.
+    // A game is shown only while the file is browsed: the analysis stays, and the line says so.
+    Panel().lstExplorerGames.SetFocus();
+    backend.PushKey(forms::kKeyEnter);
+    Play();
+    EXPECT_TRUE(state.AnalysisMode);
+    EXPECT_EQ(Status(), "A game is shown while the file is browsed");
+    // After Resume, game 3 at 1. e4.
     backend.PushKey(forms::kKeyF1 + 3, false, true);  // Ctrl+F4
     Play();
     ASSERT_FALSE(state.AnalysisMode);
