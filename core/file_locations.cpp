@@ -34,15 +34,15 @@ std::string SharedDataDirectory(const std::string& programDirectory) {
     return Join(Join(parent, "share"), "annotrix");
 }
 
-FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string& privateDirectory) {
-    FileLocations where;
+platform::Result<FileLocations> ChooseFileLocations(const LocationFacts& facts,
+                                                    const std::string& privateDirectory) {
     const std::string configDirectory = SettingsDirectory(facts);
     if (configDirectory.empty()) {
-        where.message =
+        return platform::Failure{
             "Cannot find a place for " + std::string(kConfigFileName) +
-            ": the program's directory cannot be written and there is no home directory.";
-        return where;
+            ": the program's directory cannot be written and there is no home directory."};
     }
+    FileLocations where;
     // A settings file beside a program that cannot write it is where the user's file starts from.
     if (facts.programDirectoryHasConfig && !facts.programDirectoryWritable)
         where.ConfigSeedPath = Join(facts.programDirectory, kConfigFileName);
@@ -60,7 +60,6 @@ FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string&
     where.AnalysisStorePath = Join(privateDirectory, kAnalysisStoreFileName);
     where.GameIndexPath = Join(privateDirectory, kGameIndexFileName);
     where.DiagnosticsDumpPath = Join(privateDirectory, kDiagnosticsDumpFileName);
-    where.ok = true;
     return where;
 }
 
@@ -80,17 +79,12 @@ LocationFacts GatherLocationFacts(const std::string& programDirectory) {
     return facts;
 }
 
-FileLocations FindFileLocations(platform::TempDir& privateDirectory) {
-    FileLocations where;
+platform::Result<FileLocations> FindFileLocations(platform::TempDir& privateDirectory) {
     const auto program = platform::ProgramLocation();
-    if (!program.ok) {
-        where.message = program.message;
-        return where;
-    }
+    if (!program.ok) return platform::Failure{program.message};
     if (!privateDirectory.IsCreated()) {
         if (const platform::Status created = privateDirectory.Create(); !created) {
-            where.message = created.message;
-            return where;
+            return platform::Failure{created.message};
         }
     }
     return ChooseFileLocations(GatherLocationFacts(program.value.directory), privateDirectory.Path());

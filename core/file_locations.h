@@ -7,6 +7,7 @@
 // keep their fixed names inside the private directory made for this run.
 #include <string>
 
+#include "platform/result.h"
 #include "platform/temp_dir.h"
 
 namespace core {
@@ -31,8 +32,6 @@ struct LocationFacts {
 };
 
 struct FileLocations {
-    bool ok = false;
-    std::string message;            // why no place for the settings was found, when !ok
     std::string ConfigFilePath;     // read at start-up, written at exit
     std::string ConfigSeedPath;     // a settings file to start from when ConfigFilePath is
                                     // missing (the program directory's own, if unwritable)
@@ -50,16 +49,18 @@ std::string SettingsDirectory(const LocationFacts& facts);
 // holds the executable (/usr/bin -> /usr/share/annotrix).
 std::string SharedDataDirectory(const std::string& programDirectory);
 
-// Chooses every path from the facts and the run's private directory.
-FileLocations ChooseFileLocations(const LocationFacts& facts, const std::string& privateDirectory);
+// Chooses every path from the facts and the run's private directory. Fails when there is no
+// place for the settings.
+platform::Result<FileLocations> ChooseFileLocations(const LocationFacts& facts,
+                                                    const std::string& privateDirectory);
 
 // Gathers the facts for `programDirectory` from the file system and the environment.
 LocationFacts GatherLocationFacts(const std::string& programDirectory);
 
 // The whole lookup at start-up: finds the program's directory, makes the run's private
-// directory in `privateDirectory` (unless already made) and chooses every path. On failure
-// `ok` is false and `message` says why.
-FileLocations FindFileLocations(platform::TempDir& privateDirectory);
+// directory in `privateDirectory` (unless already made) and chooses every path. Fails with
+// why that cannot be done.
+platform::Result<FileLocations> FindFileLocations(platform::TempDir& privateDirectory);
 
 // Where data kept between runs goes (the opening explorer's indexes): $XDG_CACHE_HOME/annotrix
 // when that names an absolute directory, else ~/.cache/annotrix; empty with neither.

@@ -85,7 +85,7 @@ platform::Status UciClient::Start(const std::vector<std::string>& command, int t
     lastPoll_ = {};
     threads_ = std::clamp(threads, 1, 1024);
     hashMb_ = std::clamp(hashMb, 1, 1 << 20);
-    if (std::string why = process_.Start(command); !why.empty()) return platform::Failure{why};
+    if (platform::Status started = process_.Start(command); !started) return started;
     phase_ = Phase::Starting;
     deadline_ = Clock::now() + timeouts_.start;
     Send("uci\n");

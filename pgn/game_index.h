@@ -107,9 +107,9 @@ platform::Status CheckUnchangedSinceIndexed(const platform::ByteFile& pgnFile,
 // a trailing blank, the three directly after each other, then CR LF.
 std::string GameIndexDumpLine(const GameIndexRecord& record);
 
-// Writes every record of the index as text to `dumpPath` (created or emptied).
-// Returns an empty string, or the failure naming the file.
-std::string DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath);
+// Writes every record of the index as text to `dumpPath` (created or emptied). Fails with the
+// failure naming the file.
+platform::Status DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath);
 
 // The dump's lines as a table for reading: a heading row, then each game's three numbers
 // right-aligned under it. Lines that do not hold three numbers are left out.

@@ -28,10 +28,11 @@ std::string GameIndexDumpLine(const GameIndexRecord& record) {
     return line;
 }
 
-std::string DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath) {
+platform::Status DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath) {
     // The dump replaces whatever an earlier one left: the file is opened and cut to nothing.
     platform::AppendFile out;
-    if (!out.Open(dumpPath) || !out.TruncateTo(0)) return dumpPath + ": " + out.LastError();
+    if (!out.Open(dumpPath) || !out.TruncateTo(0))
+        return platform::Failure{dumpPath + ": " + out.LastError()};
     std::string failure;
     const std::int64_t count = index.RecordCount();
     constexpr std::int64_t kChunk = 4096;
@@ -53,7 +54,8 @@ std::string DumpGameIndex(const platform::RecordFile& index, const std::string& 
         if (!out.Append(text)) failure = dumpPath + ": " + out.LastError();
     }
     if (!out.Close() && failure.empty()) failure = dumpPath + ": " + out.LastError();
-    return failure;
+    if (!failure.empty()) return platform::Failure{failure};
+    return {};
 }
 
 std::string GameIndexTable(std::string_view dump) {

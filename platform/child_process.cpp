@@ -33,16 +33,16 @@ std::string ResolveProgram(const std::string& name) {
 
 ChildProcess::~ChildProcess() { Kill(); }
 
-std::string ChildProcess::Start(const std::vector<std::string>& argv) {
+Status ChildProcess::Start(const std::vector<std::string>& argv) {
     Kill();
-    if (argv.empty() || argv[0].empty()) return "no program named";
+    if (argv.empty() || argv[0].empty()) return Failure{"no program named"};
     const std::string program = ResolveProgram(argv[0]);
-    if (program.empty()) return argv[0] + ": not found";
-    if (!IsExecutable(program)) return Reason(program, errno);
+    if (program.empty()) return Failure{argv[0] + ": not found"};
+    if (!IsExecutable(program)) return Failure{Reason(program, errno)};
 
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return Reason("cannot make a channel to the engine", errno);
+        return Failure{Reason("cannot make a channel to the engine", errno)};
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -75,7 +75,7 @@ std::string ChildProcess::Start(const std::vector<std::string>& argv) {
     ::close(ends[1]);
     if (err != 0) {
         ::close(ends[0]);
-        return Reason(program, err);
+        return Failure{Reason(program, err)};
     }
     const int flags = ::fcntl(ends[0], F_GETFL);
     ::fcntl(ends[0], F_SETFL, flags | O_NONBLOCK);

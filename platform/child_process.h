@@ -8,6 +8,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace platform {
 
 class ChildProcess {
@@ -18,8 +20,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts argv[0] (a name without "/" is looked up in PATH) with the rest as its
-    // arguments. Returns "" on success, otherwise why the program could not be started.
-    std::string Start(const std::vector<std::string>& argv);
+    // arguments. Fails with why the program could not be started.
+    Status Start(const std::vector<std::string>& argv);
 
     // A child was started and has not been reaped yet.
     bool Started() const { return pid_ > 0; }

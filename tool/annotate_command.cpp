@@ -103,8 +103,9 @@ platform::Result<AnnotateArgs> ParseArgs(const std::vector<std::string>& args) {
 
 // The engine settings of the program's settings file, read without writing anything.
 core::Settings ProgramSettings(platform::TempDir& dir) {
-    const core::FileLocations where = core::FindFileLocations(dir);
-    for (const std::string& path : {where.ConfigFilePath, where.ConfigSeedPath}) {
+    const platform::Result<core::FileLocations> where = core::FindFileLocations(dir);
+    if (!where) return {};
+    for (const std::string& path : {where.value.ConfigFilePath, where.value.ConfigSeedPath}) {
         if (path.empty()) continue;
         const platform::Result<std::string> bytes =
             platform::ReadSmallRegularFile(path, core::kMaxConfigurationBytes);

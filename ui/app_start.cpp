@@ -66,9 +66,9 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
     core::AppState state;
 
     platform::TempDir privateDirectory;
-    const core::FileLocations where = core::FindFileLocations(privateDirectory);
+    const platform::Result<core::FileLocations> where = core::FindFileLocations(privateDirectory);
     if (!where.ok) return FailStart(err, where.message);
-    core::SetFileLocations(state, where);
+    core::SetFileLocations(state, where.value);
 
     if (!state.PlyStoreFile.Open(state.PlyStorePath, static_cast<int>(position::kPositionRecordSize),
                                  false)) {

@@ -17,9 +17,10 @@ std::string DiagnosticsCopyPath(const std::string& configFilePath) {
 }
 
 void MainWindow::OnDiagnostics() {
-    const std::string failure = pgn::DumpGameIndex(state_.GameIndexFile, state_.DiagnosticsDumpPath);
-    if (!failure.empty()) {
-        forms::MsgBox(failure, forms::kMbOkOnly, Annotrix.Caption());
+    const platform::Status dumped =
+        pgn::DumpGameIndex(state_.GameIndexFile, state_.DiagnosticsDumpPath);
+    if (!dumped) {
+        forms::MsgBox(dumped.message, forms::kMbOkOnly, Annotrix.Caption());
         return;
     }
     const platform::Result<std::string> dump = ReadReadme(state_.DiagnosticsDumpPath);

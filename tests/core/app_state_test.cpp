@@ -31,7 +31,8 @@ TEST(AppState, CarriesEverySettingThereAndBack) {
     EXPECT_EQ(core::SettingsOf(state, s.ExportFiles), s);
 
     const auto where = core::ChooseFileLocations({"/opt/a", true, true, true, "", "/h"}, "/tmp/r");
-    core::SetFileLocations(state, where);
+    ASSERT_TRUE(where.ok) << where.message;
+    core::SetFileLocations(state, where.value);
     EXPECT_EQ(state.ConfigFilePath, "/opt/a/do-zeza.ini");
     EXPECT_EQ(state.PlyStorePath, "/tmp/r/do-zeza.tmp");
     EXPECT_EQ(state.AnalysisStorePath, "/tmp/r/ch-ana.tmp");

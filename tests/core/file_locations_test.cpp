@@ -43,9 +43,9 @@ TEST(ChooseFileLocations, SettingsBesideTheProgramOrInTheUserConfigDirectory) {
     for (const auto& c : cases) {
         const auto where = core::ChooseFileLocations(c.facts, "/tmp/annotrix-abc");
         ASSERT_TRUE(where.ok) << c.name << ": " << where.message;
-        EXPECT_EQ(where.ConfigFilePath, c.config) << c.name;
-        EXPECT_EQ(where.ConfigSeedPath, c.seed) << c.name;
-        EXPECT_EQ(where.ReadmePath, c.readme) << c.name;
+        EXPECT_EQ(where.value.ConfigFilePath, c.config) << c.name;
+        EXPECT_EQ(where.value.ConfigSeedPath, c.seed) << c.name;
+        EXPECT_EQ(where.value.ReadmePath, c.readme) << c.name;
     }
 }
 
@@ -78,10 +78,11 @@ TEST(SharedDataDirectory, IsShareAnnotrixBesideTheProgramsDirectory) {
 
 TEST(ChooseFileLocations, WorkingFilesKeepTheirNamesInThePrivateDirectory) {
     const auto where = core::ChooseFileLocations({"/opt/anno", true, true, true, "", "/home/u"}, "/tmp/run-1");
-    EXPECT_EQ(where.PlyStorePath, "/tmp/run-1/do-zeza.tmp");
-    EXPECT_EQ(where.AnalysisStorePath, "/tmp/run-1/ch-ana.tmp");
-    EXPECT_EQ(where.GameIndexPath, "/tmp/run-1/ch-pgn.tmp");
-    EXPECT_EQ(where.DiagnosticsDumpPath, "/tmp/run-1/TempData.Tmp");
+    ASSERT_TRUE(where.ok) << where.message;
+    EXPECT_EQ(where.value.PlyStorePath, "/tmp/run-1/do-zeza.tmp");
+    EXPECT_EQ(where.value.AnalysisStorePath, "/tmp/run-1/ch-ana.tmp");
+    EXPECT_EQ(where.value.GameIndexPath, "/tmp/run-1/ch-pgn.tmp");
+    EXPECT_EQ(where.value.DiagnosticsDumpPath, "/tmp/run-1/TempData.Tmp");
 }
 
 TEST(ChooseFileLocations, NoPlaceAtAllIsReported) {
@@ -131,11 +132,12 @@ TEST_F(LocationsOnDiskTest, GathersTheReadmesOfTheSettingsAndSharedDataDirectori
     facts = core::GatherLocationFacts(bin.string());
     EXPECT_FALSE(facts.settingsDirectoryHasReadme);
     EXPECT_TRUE(facts.sharedDataDirectoryHasReadme);
-    EXPECT_EQ(core::ChooseFileLocations(facts, "/tmp/r").ReadmePath, (shared / "readme.txt").string());
+    EXPECT_EQ(core::ChooseFileLocations(facts, "/tmp/r").value.ReadmePath,
+              (shared / "readme.txt").string());
     std::ofstream(config / "annotrix" / "readme.txt") << "my own help";
     facts = core::GatherLocationFacts(bin.string());
     EXPECT_TRUE(facts.settingsDirectoryHasReadme);
-    EXPECT_EQ(core::ChooseFileLocations(facts, "/tmp/r").ReadmePath,
+    EXPECT_EQ(core::ChooseFileLocations(facts, "/tmp/r").value.ReadmePath,
               (config / "annotrix" / "readme.txt").string());
 
     if (saved) ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
@@ -151,9 +153,9 @@ TEST(FindFileLocations, UsesTheRunsPrivateDirectory) {
     const auto where = core::FindFileLocations(privateDir);
     ASSERT_TRUE(where.ok) << where.message;
     ASSERT_TRUE(privateDir.IsCreated());
-    EXPECT_EQ(where.PlyStorePath, privateDir.Path() + "/do-zeza.tmp");
-    EXPECT_EQ(fs::path(where.ConfigFilePath).filename(), "do-zeza.ini");
-    EXPECT_TRUE(fs::path(where.ConfigFilePath).is_absolute());
+    EXPECT_EQ(where.value.PlyStorePath, privateDir.Path() + "/do-zeza.tmp");
+    EXPECT_EQ(fs::path(where.value.ConfigFilePath).filename(), "do-zeza.ini");
+    EXPECT_TRUE(fs::path(where.value.ConfigFilePath).is_absolute());
 }
 
 TEST(CacheDirectory, FromXdgCacheHomeElseHome) {

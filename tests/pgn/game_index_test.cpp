@@ -478,14 +478,16 @@ TEST(GameIndexTest, DumpWritesOneTextLinePerRecord) {
     ASSERT_TRUE(r.ok);
     std::string dump = dir.PathOf("TempData.Tmp");
     dir.Write("TempData.Tmp", "old content that must go away\r\n");
-    ASSERT_EQ(pgn::DumpGameIndex(index, dump), "");
+    ASSERT_EQ(pgn::DumpGameIndex(index, dump).message, "");
     std::ifstream in(dump, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), " 1  1  4 \r\n 2  17  3 \r\n");
 
     std::string bad = dir.PathOf("no/dir/TempData.Tmp");
-    EXPECT_NE(pgn::DumpGameIndex(index, bad).find(bad), std::string::npos);
+    const platform::Status refused = pgn::DumpGameIndex(index, bad);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find(bad), std::string::npos) << refused.message;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ bool Ends(pid_t pid) {
 
 // Starts a shell as the engine that starts a helper (a long sleep) and writes its pid.
 pid_t StartWithHelper(platform::ChildProcess& child, const std::string& then) {
-    if (!child.Start({"/bin/sh", "-c", "sleep 1000 & echo $!; " + then}).empty()) return -1;
+    if (!child.Start({"/bin/sh", "-c", "sleep 1000 & echo $!; " + then})) return -1;
     std::string out;
     while (out.find('\n') == std::string::npos) {
         if (!child.WaitReadable(5000) || !child.ReadAvailable(out)) break;
