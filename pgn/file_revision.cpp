@@ -464,8 +464,8 @@ private:
             return FailIo("cannot open for writing", Pgn(), err);
         }
         handleOpen_ = true;
-        std::string failure;
-        if (!WriteNewContent(copy, failure)) return Restore(copy, failure);
+        if (const platform::Status written = WriteNewContent(copy); !written)
+            return Restore(copy, written.message);
         handleOpen_ = false;
         if (int err = io_.Close(handle_); err != 0) {
             return Restore(copy, "cannot write " + Pgn() + ": " + Reason(err));
@@ -478,8 +478,9 @@ private:
 
     // Writes the revised game and the games after it (read from the backup) into the open
     // file, flushes it and cuts it to its new length.
-    bool WriteNewContent(const platform::ByteFile& copy, std::string& failure) {
+    platform::Status WriteNewContent(const platform::ByteFile& copy) {
         std::int64_t at = gameStart_;
+        std::string failure;
         auto put = [&](std::string_view bytes) {
             if (int err = io_.WriteAt(handle_, at, bytes); err != 0) {
                 failure = "cannot write " + Pgn() + ": " + Reason(err);
@@ -488,25 +489,19 @@ private:
             at += static_cast<std::int64_t>(bytes.size());
             return true;
         };
-        if (!put(game_)) return false;
+        if (!put(game_)) return platform::Failure{failure};
         std::string readError;
-        if (!CopyPieces(copy, nextStart_, original_.size, put, readError)) {
-            if (failure.empty()) failure = readError;
-            return false;
-        }
+        if (!CopyPieces(copy, nextStart_, original_.size, put, readError))
+            return platform::Failure{failure.empty() ? readError : failure};
         for (int pass = 0; pass < 2; ++pass) {
             // Flushed before the cut, so the cut never runs ahead of the bytes, and after it.
-            if (int err = io_.Sync(handle_); err != 0) {
-                failure = "cannot flush " + Pgn() + ": " + Reason(err);
-                return false;
-            }
+            if (int err = io_.Sync(handle_); err != 0)
+                return platform::Failure{"cannot flush " + Pgn() + ": " + Reason(err)};
             if (pass == 1) break;
-            if (int err = io_.Truncate(handle_, result_.newSize); err != 0) {
-                failure = "cannot set the length of " + Pgn() + ": " + Reason(err);
-                return false;
-            }
+            if (int err = io_.Truncate(handle_, result_.newSize); err != 0)
+                return platform::Failure{"cannot set the length of " + Pgn() + ": " + Reason(err)};
         }
-        return true;
+        return {};
     }
 
     // After a failure while writing into the file: the old bytes are written back from the
