@@ -23,15 +23,13 @@ IndexedGameReader::IndexedGameReader(const platform::ByteFile& pgnFile,
     : pgnFile_(pgnFile), index_(index), gameCount_(index.RecordCount()),
       next_(std::max<std::int64_t>(firstGame, 1)), bufferSize_(bufferSize) {}
 
-bool IndexedGameReader::ReadRecord(std::int64_t number, pgn::GameIndexRecord& record,
-                                   std::string& error) {
+platform::Result<pgn::GameIndexRecord> IndexedGameReader::ReadRecord(std::int64_t number) {
     if (number < blockFirst_ || number >= blockFirst_ + static_cast<std::int64_t>(block_.size())) {
         std::int64_t count = std::min(kRecordBlock, gameCount_ - number + 1);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * pgn::kGameIndexRecordSize);
         if (!index_.ReadRange(number, count, bytes)) {
-            error = index_.LastError();
             block_.clear();
-            return false;
+            return platform::Failure{index_.LastError()};
         }
         block_.resize(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i) {
@@ -41,29 +39,25 @@ bool IndexedGameReader::ReadRecord(std::int64_t number, pgn::GameIndexRecord& re
         }
         blockFirst_ = number;
     }
-    record = block_[static_cast<std::size_t>(number - blockFirst_)];
-    return true;
+    return block_[static_cast<std::size_t>(number - blockFirst_)];
 }
 
-bool IndexedGameReader::MoveTo(std::int64_t firstByte, std::string& error) {
+platform::Status IndexedGameReader::MoveTo(std::int64_t firstByte) {
     if (reader_ && !lastLineRead_) {
         std::int64_t at = reader_->NextByte();
         if (at <= firstByte && firstByte - at <= kReadThroughGap) {
             // Read on through the blank lines between the two games.
             pgn::PgnLine line{};
             while (reader_->NextByte() < firstByte) {
-                if (!reader_->ReadPgnLine(line)) {
-                    error = reader_->Error();
-                    return false;
-                }
+                if (!reader_->ReadPgnLine(line)) return platform::Failure{reader_->Error()};
                 if (line.last) break;
             }
-            if (reader_->NextByte() == firstByte && !line.last) return true;
+            if (reader_->NextByte() == firstByte && !line.last) return {};
         }
     }
     reader_ = std::make_unique<pgn::PgnLineReader>(pgnFile_, firstByte, bufferSize_);
     lastLineRead_ = false;
-    return true;
+    return {};
 }
 
 bool IndexedGameReader::Next(pgn::GameIndexRecord& record, std::vector<std::string>& lines,
@@ -71,7 +65,12 @@ bool IndexedGameReader::Next(pgn::GameIndexRecord& record, std::vector<std::stri
     error.clear();
     lines.clear();
     if (next_ > gameCount_) return false;
-    if (!ReadRecord(next_, record, error)) return false;
+    platform::Result<pgn::GameIndexRecord> found = ReadRecord(next_);
+    if (!found) {
+        error = std::move(found.message);
+        return false;
+    }
+    record = found.value;
     auto changed = [&] {
         error = pgnFile_.Path() + ": the file has changed since it was indexed (game " +
                 std::to_string(record.GameNumber) + " is no longer where it was)";
@@ -81,7 +80,10 @@ bool IndexedGameReader::Next(pgn::GameIndexRecord& record, std::vector<std::stri
     };
     const std::int64_t firstByte = record.FirstByte == 0 ? 1 : record.FirstByte;
     if (firstByte < 1 || record.LineCount < 1) return changed();
-    if (!MoveTo(firstByte, error)) return false;
+    if (platform::Status moved = MoveTo(firstByte); !moved) {
+        error = std::move(moved.message);
+        return false;
+    }
     if (firstByte > reader_->EndByte()) return changed();
     pgn::PgnLine line{};
     for (std::int32_t i = 0; i < record.LineCount; ++i) {

@@ -45,8 +45,8 @@ public:
     bool Next(pgn::GameIndexRecord& record, std::vector<std::string>& lines, std::string& error);
 
 private:
-    bool ReadRecord(std::int64_t number, pgn::GameIndexRecord& record, std::string& error);
-    bool MoveTo(std::int64_t firstByte, std::string& error);
+    platform::Result<pgn::GameIndexRecord> ReadRecord(std::int64_t number);
+    platform::Status MoveTo(std::int64_t firstByte);
 
     const platform::ByteFile& pgnFile_;
     const platform::RecordFile& index_;
