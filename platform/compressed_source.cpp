@@ -40,8 +40,25 @@ std::unique_ptr<CompressedSource> CompressedSource::Open(int fd, const std::stri
         source = OpenGzipSource(fd, path, error);
     else
         error = path + ": not a compressed file";
-    if (source) source->cache_ = ChunkCache::For(fd, *source);
     return source;
+}
+
+void CompressedSource::EnsureLayout(int fd) {
+    if (!layout_) DecodeWholeText(fd, [](const TextPiece&) { return true; });
+}
+
+bool CompressedSource::DecodeWholeText(int fd, const TextPieceFn& consume) {
+    auto layout = std::make_shared<CompressedLayout>();
+    const bool whole = FirstPass(fd, consume, *layout);
+    if (!whole) {
+        layout->partial = true;
+        layout->damage.clear();
+        layout->notice.clear();
+    }
+    layout_ = std::move(layout);
+    cache_ = ChunkCache::For(fd, *this);
+    positioned_ = false;
+    return whole;
 }
 
 std::unique_ptr<CompressedSource> CompressedSource::Clone() const {

@@ -5,7 +5,8 @@
 #include <zstd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/compressed_source.h"
@@ -27,8 +28,10 @@ std::uint32_t Little32(const unsigned char* p) {
 
 struct Frame {
     std::int64_t start = 0, end = 0;  // packed bytes [start, end)
+    std::int64_t textBound = 0;       // the most it can decode to, from its block headers
     std::int64_t textSize = 0;        // bytes it decodes to without fault
     std::string fault;                // empty when the whole frame decodes
+    bool handedOver = false;          // the first pass gave its text on (all or, when stopped, part)
 };
 
 // Finds the frames from their headers and block headers alone, without decoding. A frame cut
@@ -95,6 +98,9 @@ std::vector<Frame> WalkFrames(int fd, std::int64_t fileSize, std::string& fault)
                 fault = "a block header is corrupt";
                 return frames;
             }
+            // A raw or a repeated byte block holds `size` bytes of text; a compressed one at
+            // most a whole block.
+            frame.textBound += type == 2 ? ZSTD_BLOCKSIZE_MAX : size;
             at += 3 + (type == 1 ? 1 : size);
         }
         if (checksum) at += 4;
@@ -158,6 +164,11 @@ class ZstdDecoder {
         return true;
     }
 
+    // The file bytes passed to the decoder so far.
+    std::int64_t PackedPosition() const {
+        return next_ - static_cast<std::int64_t>(in_.size - in_.pos);
+    }
+
   private:
     ZSTD_DCtx* context_;
     std::vector<unsigned char> input_;
@@ -167,23 +178,163 @@ class ZstdDecoder {
     bool frameOpen_ = false;
 };
 
-// Decodes a frame whole, counting its text.
-void SurveyFrame(int fd, Frame& frame, ZstdDecoder& decoder) {
-    decoder.Start(frame.start, frame.end);
-    for (;;) {
-        std::size_t produced = 0;
-        const bool ok = decoder.Decode(fd, nullptr, std::size_t{1} << 30, produced, frame.fault);
-        frame.textSize += static_cast<std::int64_t>(produced);
-        if (!ok || produced < (std::size_t{1} << 30)) return;
+// A frame's decoded text, in a buffer left uninitialised until decoded into.
+struct FrameText {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+    void Reserve(std::size_t n) {
+        if (n <= capacity) return;
+        bytes.reset(new unsigned char[n]);
+        capacity = n;
     }
+};
+
+// What decodes one frame after another on one thread.
+struct FrameDecoder {
+    ZSTD_DCtx* whole = ZSTD_createDCtx();  // for a frame at once
+    ZstdDecoder stream;                    // for a damaged frame, as far as it decodes
+    std::vector<unsigned char> packed;
+    FrameDecoder() = default;
+    FrameDecoder(const FrameDecoder&) = delete;
+    FrameDecoder& operator=(const FrameDecoder&) = delete;
+    ~FrameDecoder() { ZSTD_freeDCtx(whole); }
+
+    // Decodes `frame` whole into `text`; a damaged one up to its damage (said in its fault).
+    void Decode(int fd, Frame& frame, FrameText& text) {
+        text.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(frame.textBound, 1)));
+        packed.resize(static_cast<std::size_t>(frame.end - frame.start));
+        if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(frame.start)) ==
+            static_cast<std::int64_t>(packed.size())) {
+            const std::size_t made = ZSTD_decompressDCtx(whole, text.bytes.get(), text.capacity,
+                                                         packed.data(), packed.size());
+            if (!ZSTD_isError(made)) {
+                frame.textSize = static_cast<std::int64_t>(made);
+                text.size = made;
+                return;
+            }
+        }
+        stream.Start(frame.start, frame.end);
+        std::size_t produced = 0;
+        if (stream.Decode(fd, text.bytes.get(), text.capacity, produced, frame.fault) &&
+            frame.fault.empty() && produced == text.capacity)
+            frame.fault = "a frame holds more text than its blocks allow";
+        frame.textSize = static_cast<std::int64_t>(produced);
+        text.size = produced;
+    }
+};
+
+// Frames of at most this much text are decoded whole, several at once; larger ones in pieces.
+constexpr std::int64_t kLargestWholeFrame = 12 << 20;
+// The decoded frames the first pass holds at once, and the size of its pieces otherwise.
+constexpr std::int64_t kFirstPassBudget = 36 << 20;
+constexpr std::size_t kFirstPassPiece = 4 << 20;
+constexpr int kMostFirstPassThreads = 8;
+
+// Decodes whole frames on helper threads, as many at once as the budget holds, and hands
+// them to `consume` in file order on the calling thread. Stops at the first damaged frame.
+bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedSize,
+                        const TextPieceFn& consume) {
+    std::int64_t largest = 1;
+    for (const Frame& f : frames) largest = std::max(largest, f.textBound);
+    const std::size_t slots = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(kFirstPassBudget / largest, 1, kMostFirstPassThreads));
+    // The caller hands over and scans; the helpers decode (none on a single processor).
+    const int helpers = static_cast<int>(std::min<std::int64_t>(
+        {UsableCpuCount() - 1, static_cast<std::int64_t>(slots),
+         static_cast<std::int64_t>(frames.size())}));
+    std::vector<FrameText> texts(helpers > 0 ? slots : 1);
+    if (helpers <= 0) {
+        FrameDecoder decoder;
+        for (Frame& frame : frames) {
+            decoder.Decode(fd, frame, texts[0]);
+            frame.handedOver = true;
+            if (texts[0].size > 0 &&
+                !consume(TextPiece{texts[0].bytes.get(), texts[0].size, frame.end, packedSize}))
+                return false;
+            if (!frame.fault.empty()) break;
+        }
+        return true;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> ready(slots, 0);
+    std::size_t next = 0, handed = 0;
+    bool stop = false;
+    auto work = [&] {
+        FrameDecoder decoder;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            // The next frame, once its slot has been handed over.
+            changed.wait(lock, [&] { return stop || next >= frames.size() || next < handed + slots; });
+            if (stop || next >= frames.size()) return;
+            const std::size_t k = next++;
+            lock.unlock();
+            decoder.Decode(fd, frames[k], texts[k % slots]);
+            lock.lock();
+            ready[k % slots] = 1;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
+    bool whole = true;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return ready[k % slots] != 0; });
+        }
+        const FrameText& text = texts[k % slots];
+        frames[k].handedOver = true;
+        if (text.size > 0 && !consume(TextPiece{text.bytes.get(), text.size, frames[k].end, packedSize}))
+            whole = false;
+        const bool last = !whole || !frames[k].fault.empty();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[k % slots] = 0;
+            ++handed;
+            if (last) stop = true;
+        }
+        changed.notify_all();
+        if (last) break;
+    }
+    for (std::thread& t : threads) t.join();
+    return whole;
+}
+
+// Decodes the frames one after the other in pieces, for frames too large to hold whole.
+bool DecodeFramesInTurn(int fd, std::vector<Frame>& frames, std::int64_t packedSize,
+                        const TextPieceFn& consume) {
+    ZstdDecoder decoder;
+    std::vector<unsigned char> piece(kFirstPassPiece);
+    for (Frame& frame : frames) {
+        decoder.Start(frame.start, frame.end);
+        frame.handedOver = true;
+        for (;;) {
+            std::size_t produced = 0;
+            const bool ok = decoder.Decode(fd, piece.data(), piece.size(), produced, frame.fault);
+            frame.textSize += static_cast<std::int64_t>(produced);
+            if (produced > 0 &&
+                !consume(TextPiece{piece.data(), produced, decoder.PackedPosition(), packedSize}))
+                return false;
+            if (!ok) return true;
+            if (produced < piece.size()) break;
+        }
+    }
+    return true;
 }
 
 class ZstdSource : public CompressedSource {
   public:
     ZstdSource(std::shared_ptr<const CompressedLayout> layout, std::string path,
-               std::int64_t packedEnd)
+               std::int64_t packedEnd, std::vector<Frame> frames = {}, std::string walkFault = {},
+               std::int64_t fileSize = 0)
         : CompressedSource(std::move(layout), std::move(path)),
           packedEnd_(packedEnd),
+          frames_(std::move(frames)),
+          walkFault_(std::move(walkFault)),
+          fileSize_(fileSize),
           decoder_(std::make_unique<ZstdDecoder>()) {}
 
     std::unique_ptr<CompressedSource> MakeDecoder() const override {
@@ -197,7 +348,7 @@ class ZstdSource : public CompressedSource {
     bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) override {
         std::size_t produced = 0;
         std::string fault;
-        // The text before a fault decoded whole counts, as in the opening pass.
+        // The text before a fault decoded whole counts, as in the first pass.
         decoder_->Decode(fd, out, size, produced, fault);
         if (produced == size) return true;
         error = path_ + ": " + (fault.empty() ? "the compressed text ended early" : fault);
@@ -212,7 +363,7 @@ class ZstdSource : public CompressedSource {
         const std::int64_t from = points[k].packedOffset;
         const std::int64_t to = k + 1 < points.size() ? points[k + 1].packedOffset : packedEnd_;
         const bool last = k + 1 == points.size();
-        if (last && !layout_->damage.empty())
+        if (last && (!layout_->damage.empty() || layout_->partial))
             return CompressedSource::DecodePiece(fd, k, out, size, error);
         std::vector<unsigned char> packed(static_cast<std::size_t>(to - from));
         if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(from)) !=
@@ -224,16 +375,55 @@ class ZstdSource : public CompressedSource {
         const std::size_t made =
             ZSTD_decompressDCtx(single_, out, size, packed.data(), packed.size());
         if (ZSTD_isError(made) || made != size) {
-            // Damage inside the piece: decode as far as the opening pass did.
+            // Damage inside the piece: decode as far as the first pass did.
             return CompressedSource::DecodePiece(fd, k, out, size, error);
         }
         return true;
     }
     ~ZstdSource() override { ZSTD_freeDCtx(single_); }
 
+  protected:
+    bool FirstPass(int fd, const TextPieceFn& consume, CompressedLayout& layout) override {
+        bool atOnce = frames_.size() > 1;
+        for (const Frame& f : frames_) atOnce = atOnce && f.textBound <= kLargestWholeFrame;
+        for (Frame& f : frames_) f.textSize = 0, f.fault.clear(), f.handedOver = false;
+        const bool whole = atOnce ? DecodeFramesAtOnce(fd, frames_, fileSize_, consume)
+                                  : DecodeFramesInTurn(fd, frames_, fileSize_, consume);
+        layout.kind = Compression::Zstd;
+        layout.points.push_back(AccessPoint{});
+        std::string fault = walkFault_;
+        for (const Frame& frame : frames_) {
+            if (!frame.handedOver) break;
+            if (layout.textSize > 0 || frame.start > 0) {
+                if (layout.points.back().textOffset == layout.textSize)
+                    layout.points.back().packedOffset = frame.start;
+                else
+                    layout.points.push_back(AccessPoint{layout.textSize, frame.start, 0, true, {}});
+            }
+            layout.textSize += frame.textSize;
+            packedEnd_ = frame.end;
+            if (!frame.fault.empty()) {
+                fault = frame.fault;
+                break;
+            }
+        }
+        if (!fault.empty()) layout.damage = path_ + ": " + fault;
+        if (frames_.size() == 1 && layout.textSize > kSlowSingleFrameText) {
+            layout.notice =
+                path_ +
+                " is a single zstd frame, with no access points: each game is read by "
+                "decompressing from the start of the file, which may be slow (pzstd makes "
+                "files that open faster)";
+        }
+        return whole;
+    }
+
   private:
     ZSTD_DCtx* single_ = nullptr;  // for whole pieces
     std::int64_t packedEnd_;       // the end of the last frame that decodes
+    std::vector<Frame> frames_;    // for the first pass
+    std::string walkFault_;        // what ended the walk over the frame headers early
+    std::int64_t fileSize_;
     std::unique_ptr<ZstdDecoder> decoder_;
 };
 
@@ -248,53 +438,27 @@ std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path
     }
     std::string walkFault;
     std::vector<Frame> frames = WalkFrames(fd, st.st_size, walkFault);
-
-    // The frames are independent: decode them on every usable processor, in file order.
-    // Each decoder holds a frame's window (a few MiB): their number is bounded.
-    constexpr int kMostSurveyThreads = 8;
-    const int workers = std::max(
-        1, std::min({UsableCpuCount(), kMostSurveyThreads, static_cast<int>(frames.size())}));
-    std::atomic<std::size_t> nextFrame{0};
-    auto work = [&] {
-        ZstdDecoder decoder;
-        for (std::size_t k; (k = nextFrame.fetch_add(1)) < frames.size();)
-            SurveyFrame(fd, frames[k], decoder);
-    };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-
-    auto layout = std::make_shared<CompressedLayout>();
-    layout->kind = Compression::Zstd;
-    layout->points.push_back(AccessPoint{});
-    std::int64_t packedEnd = 0;
-    for (const Frame& frame : frames) {
-        if (layout->textSize > 0 || frame.start > 0) {
-            if (layout->points.back().textOffset == layout->textSize)
-                layout->points.back().packedOffset = frame.start;
-            else
-                layout->points.push_back(AccessPoint{layout->textSize, frame.start, 0, true, {}});
-        }
-        layout->textSize += frame.textSize;
-        packedEnd = frame.end;
-        if (!frame.fault.empty()) {
-            walkFault = frame.fault;
-            break;
-        }
-    }
-    if (!walkFault.empty()) layout->damage = path + ": " + walkFault;
     if (frames.empty() && !walkFault.empty()) {
-        error = layout->damage;
+        error = path + ": " + walkFault;
         return nullptr;
     }
-    if (frames.size() == 1 && layout->textSize > kSlowSingleFrameText) {
-        layout->notice =
-            path +
-            " is a single zstd frame: each game is read by decompressing from the "
-            "start of the file, which may be slow (pzstd makes files that open faster)";
+    // Nothing to read when the first frame holding text fails at once.
+    for (const Frame& frame : frames) {
+        ZstdDecoder probe;
+        probe.Start(frame.start, frame.end);
+        unsigned char first = 0;
+        std::size_t produced = 0;
+        std::string fault;
+        const bool ok = probe.Decode(fd, &first, 1, produced, fault);
+        if (produced > 0) break;
+        if (!ok) {
+            error = path + ": " + fault;
+            return nullptr;
+        }
     }
-    return std::make_unique<ZstdSource>(std::move(layout), path, packedEnd);
+    const std::int64_t packedEnd = frames.empty() ? 0 : frames.back().end;
+    return std::make_unique<ZstdSource>(nullptr, path, packedEnd, std::move(frames),
+                                        std::move(walkFault), st.st_size);
 }
 
 }  // namespace platform
