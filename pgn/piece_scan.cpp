@@ -123,6 +123,11 @@ class PieceScanner {
             result_.scan.error = scan.error;
             return false;
         }
+        // The end of the text completes the game still open, at its own place in the text.
+        if (textEnd && splitter_.Finish()) {
+            std::string unused;
+            calls.gameDone(splitter_.Completed(), unused);
+        }
         kept = textEnd || EndsAsAFileStarts(text, size, base);
         if (!kept) {
             splitter_ = before;

@@ -23,7 +23,8 @@ struct PieceScanResult {
     bool gaveUp = false;
 };
 
-// Decodes `file`'s text once and feeds it all into `splitter`; `gameDone` as for
+// Decodes `file`'s text once and feeds it all into `splitter`, finishing it at the end of the
+// text (the game still open there is passed to `gameDone` too); `gameDone` as for
 // ScanFileIntoGames. `progress` (may be empty) is called after each piece with the file bytes
 // decoded and the file's size; returning false stops the pass (scan.stopped).
 PieceScanResult ScanTextPiecesIntoGames(
