@@ -11,6 +11,7 @@ namespace {
 
 // Text held without a cut before it is given up on beyond this.
 constexpr std::size_t kMostHeldText = 12 << 20;
+constexpr std::size_t kHelperBuffer = 256 << 10;
 
 bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
@@ -48,6 +49,78 @@ std::size_t LastCut(const unsigned char* text, std::size_t size, std::size_t aft
     return size;
 }
 
+// A stretch of text scanned into a splitter: its games as the splitter numbered them, their
+// first bytes counted from the stretch's start.
+struct StretchScan {
+    bool ok = false;
+    std::string error;
+    PgnLineEnding firstLineEnd = kLineEndingNone;
+    std::vector<SplitGame> games;
+    bool endsAsAFileStarts = false;  // see EndsAsAFileStarts (true at the end of the text)
+};
+
+// Whether the scanner, ending a stretch at a cut, stood as at a file's start: between games, or
+// after a header with no movetext yet. Between games, the last game's lines are fed again
+// through a splitter that follows brace comments: the blank line before the cut must have
+// ended it, not been a line of a comment. `beganBefore` is the number of a game begun in an
+// earlier stretch (its first byte is not counted from this one).
+bool EndsAsAFileStarts(const unsigned char* text, std::size_t size, const GameSplitter& splitter,
+                       const std::vector<SplitGame>& games, std::int64_t beganBefore) {
+    const SplitGame& current = splitter.Current();
+    const SplitGame& completed = splitter.Completed();
+    if (current.number > completed.number) {
+        // Open: only a header and the blank line after it (no movetext, no comment).
+        return current.number == splitter.GamesBegun() && !splitter.InMovetext() &&
+               splitter.Wants() == GameSplitter::Interest::Every;
+    }
+    if (games.empty() || games.back().number != completed.number) return games.empty();
+    if (games.back().number == beganBefore) return false;
+    const std::int64_t first = games.back().firstByte - 1;
+    if (first < 0 || first >= static_cast<std::int64_t>(size)) return false;
+    GameSplitter again;
+    std::size_t at = static_cast<std::size_t>(first);
+    while (at < size) {
+        std::size_t end = at;
+        while (end < size && !IsLineEnd(text[end])) ++end;
+        again.FeedLine(std::string_view(reinterpret_cast<const char*>(text + at), end - at),
+                       static_cast<std::int64_t>(at) + 1);
+        at = end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+    return again.GamesBegun() == 1 && again.Completed().number == 1 &&
+           again.Current().number == 1 && again.Completed().lineCount == games.back().lineCount;
+}
+
+// Scans text[0, size) into `splitter`; at the end of the text the splitter is finished.
+StretchScan ScanStretch(const std::string& path, const unsigned char* text, std::size_t size,
+                        GameSplitter& splitter, std::size_t bufferSize, bool widest,
+                        bool textEnd, std::int64_t beganBefore) {
+    StretchScan out;
+    platform::ByteFile view;
+    view.ViewText(path, text, size);
+    IndexScanCalls calls;
+    calls.gameDone = [&](const SplitGame& done, std::string&) {
+        out.games.push_back(done);
+        return true;
+    };
+    const IndexScanResult scan = ScanFileIntoGames(
+        view, std::max<std::size_t>(std::min(bufferSize, size + 64), 64), splitter, calls, widest);
+    out.ok = scan.ok;
+    out.error = scan.error;
+    out.firstLineEnd = scan.firstLineEnd;
+    // The end of the text completes the game still open.
+    if (textEnd && splitter.Finish()) out.games.push_back(splitter.Completed());
+    out.endsAsAFileStarts = textEnd || EndsAsAFileStarts(text, size, splitter, out.games, beganBefore);
+    return out;
+}
+
+// What a helper thread makes of a piece: its stretch between its first and last cuts, scanned
+// by a splitter of its own that starts between games.
+struct PreparedPiece {
+    std::size_t first = 0, last = 0;  // the cuts (the piece's size when there are none)
+    GameSplitter splitter;            // as the stretch left it
+    StretchScan scan;
+};
+
 class PieceScanner {
   public:
     PieceScanner(platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
@@ -55,10 +128,24 @@ class PieceScanner {
         : file_(file), bufferSize_(bufferSize), splitter_(splitter), gameDone_(gameDone),
           widest_(widest) {}
 
-    // Takes the next piece of the text. False on a failure (in Result()) or when given up.
-    bool Take(const unsigned char* piece, std::size_t size) {
+    // On the thread that decoded the piece: its cuts and the stretch between them.
+    std::shared_ptr<void> Prepare(const unsigned char* piece, std::size_t size) const {
+        auto prepared = std::make_shared<PreparedPiece>();
+        prepared->first = FirstCut(piece, size, 0);
+        prepared->last = prepared->first < size ? LastCut(piece, size, prepared->first) : size;
+        if (prepared->last < size) {
+            // Several helpers scan at once: each with a buffer that stays in its cache.
+            prepared->scan = ScanStretch(file_.Path(), piece + prepared->first,
+                                         prepared->last - prepared->first, prepared->splitter,
+                                         std::min(bufferSize_, kHelperBuffer), widest_, false, -1);
+        }
+        return prepared;
+    }
+
+    // Takes the next piece of the text, in file order. False on a failure (in Result()).
+    bool Take(const unsigned char* piece, std::size_t size, const PreparedPiece& prepared) {
         if (result_.gaveUp) return true;  // decoding goes on for the file's layout
-        const std::size_t first = FirstCut(piece, size, 0);
+        const std::size_t first = prepared.first, last = prepared.last;
         if (first == size) return Hold(piece, size);
         // The held text and the piece up to its first cut.
         held_.insert(held_.end(), piece, piece + first);
@@ -68,17 +155,25 @@ class PieceScanner {
         const std::int64_t base = heldBase_ + static_cast<std::int64_t>(held_.size());
         held_.clear();
         heldBase_ = base;
-        // The piece's stretch between its first and last cuts, read where it was decoded.
-        std::size_t from = first;
-        const std::size_t last = LastCut(piece, size, first);
-        if (last < size) {
-            if (!Stretch(piece + first, last - first, base, false, kept)) return false;
-            if (kept) {
-                from = last;
-                heldBase_ = base + static_cast<std::int64_t>(last - first);
-            }
+        if (last < size && !prepared.scan.ok) {
+            result_.scan.error = prepared.scan.error;
+            return false;
         }
-        return Hold(piece + from, size - from);
+        if (last == size || !prepared.scan.endsAsAFileStarts) return Hold(piece + first, size - first);
+        // The stretch between the cuts, scanned from between games: a game the first cut left
+        // open (a header with no moves) ends at its tag line, as it would have here.
+        const SplitGame& open = splitter_.Current();
+        if (open.number > splitter_.Completed().number && !Pass(open, 0)) return false;
+        numberBase_ += splitter_.GamesBegun();
+        openNumber_ = -1;  // the numbers start again with the stretch's own splitter
+        for (const SplitGame& game : prepared.scan.games) {
+            if (!Pass(game, base)) return false;
+        }
+        splitter_ = prepared.splitter;
+        NoteOpenGame(base);
+        NoteLineEnd(prepared.scan.firstLineEnd);
+        heldBase_ = base + static_cast<std::int64_t>(last - first);
+        return Hold(piece + last, size - last);
     }
 
     // The text after the last cut, up to the end of the text.
@@ -100,81 +195,48 @@ class PieceScanner {
         return true;
     }
 
-    // Scans text[0, size), at `base` in the file's text, into the splitter. Unless it ends the
-    // text, the games are passed on (and `kept` set) only when the cut at its end leaves the
-    // scanner as at a file's start; otherwise the splitter is as it was before.
-    bool Stretch(const unsigned char* text, std::size_t size, std::int64_t base, bool textEnd,
-                 bool& kept) {
-        const GameSplitter before = splitter_;
-        games_.clear();
-        platform::ByteFile view;
-        view.ViewText(file_.Path(), text, size);
-        IndexScanCalls calls;
-        calls.gameDone = [&](const SplitGame& done, std::string&) {
-            SplitGame game = done;
-            game.firstByte += done.number == openNumber_ ? openBase_ : base;
-            games_.push_back(game);
-            return true;
-        };
-        const IndexScanResult scan = ScanFileIntoGames(
-            view, std::max<std::size_t>(std::min(bufferSize_, size + 64), 64), splitter_, calls,
-            widest_);
-        if (!scan.ok) {
-            result_.scan.error = scan.error;
-            return false;
-        }
-        // The end of the text completes the game still open, at its own place in the text.
-        if (textEnd && splitter_.Finish()) {
-            std::string unused;
-            calls.gameDone(splitter_.Completed(), unused);
-        }
-        kept = textEnd || EndsAsAFileStarts(text, size, base);
-        if (!kept) {
-            splitter_ = before;
-            return true;
-        }
-        if (result_.scan.firstLineEnd == kLineEndingNone) result_.scan.firstLineEnd = scan.firstLineEnd;
-        // A game left open by the cut (a header with no moves yet) began in this stretch.
+    // Passes a game on with its number in the file and its first byte in the text.
+    bool Pass(const SplitGame& game, std::int64_t base) {
+        SplitGame out = game;
+        out.firstByte += game.number == openNumber_ ? openBase_ : base;
+        out.number += numberBase_;
+        return gameDone_(out, result_.scan.error);
+    }
+    // A game left open by a cut (a header with no moves yet) began in the stretch at `base`.
+    void NoteOpenGame(std::int64_t base) {
         const SplitGame& open = splitter_.Current();
         if (open.number > splitter_.Completed().number && open.number != openNumber_) {
             openNumber_ = open.number;
             openBase_ = base;
         }
-        for (const SplitGame& game : games_) {
-            if (!gameDone_(game, result_.scan.error)) return false;
-        }
-        return true;
+    }
+    void NoteLineEnd(PgnLineEnding ending) {
+        if (result_.scan.firstLineEnd == kLineEndingNone) result_.scan.firstLineEnd = ending;
     }
 
-    // Whether the scanner, ending the stretch at a cut, stood as at a file's start: between
-    // games, or after a header with no movetext yet. Between games, the last game's lines are
-    // fed again through a splitter that follows brace comments: the blank line before the cut
-    // must have ended it, not been a line of a comment.
-    bool EndsAsAFileStarts(const unsigned char* text, std::size_t size, std::int64_t base) const {
-        const SplitGame& current = splitter_.Current();
-        const SplitGame& completed = splitter_.Completed();
-        if (current.number > completed.number) {
-            // Open: only a header and the blank line after it (no movetext, no comment).
-            return current.number == splitter_.GamesBegun() && !splitter_.InMovetext() &&
-                   splitter_.Wants() == GameSplitter::Interest::Every;
+    // Scans text[0, size), at `base` in the file's text, with the file's splitter. Unless it
+    // ends the text, its games are passed on (and `kept` set) only when the cut at its end
+    // leaves the scanner as at a file's start; otherwise the splitter is as it was before.
+    bool Stretch(const unsigned char* text, std::size_t size, std::int64_t base, bool textEnd,
+                 bool& kept) {
+        const GameSplitter before = splitter_;
+        const StretchScan scan = ScanStretch(file_.Path(), text, size, splitter_, bufferSize_,
+                                             widest_, textEnd, openNumber_);
+        if (!scan.ok) {
+            result_.scan.error = scan.error;
+            return false;
         }
-        if (games_.empty() || games_.back().number != completed.number) return games_.empty();
-        const std::int64_t first = games_.back().firstByte - 1 - base;
-        if (first < 0 || first >= static_cast<std::int64_t>(size)) return false;
-        GameSplitter again;
-        std::size_t at = static_cast<std::size_t>(first);
-        while (at < size) {
-            std::size_t end = at;
-            while (end < size && !IsLineEnd(text[end])) ++end;
-            again.FeedLine(std::string_view(reinterpret_cast<const char*>(text + at), end - at),
-                           static_cast<std::int64_t>(at) + 1);
-            at = end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n'
-                     ? end + 2
-                     : end + 1;
+        kept = scan.endsAsAFileStarts;
+        if (!kept) {
+            splitter_ = before;
+            return true;
         }
-        return again.GamesBegun() == 1 && again.Completed().number == 1 &&
-               again.Current().number == 1 &&
-               again.Completed().lineCount == games_.back().lineCount;
+        NoteLineEnd(scan.firstLineEnd);
+        for (const SplitGame& game : scan.games) {
+            if (!Pass(game, base)) return false;
+        }
+        NoteOpenGame(base);
+        return true;
     }
 
     platform::ByteFile& file_;
@@ -185,7 +247,7 @@ class PieceScanner {
     PieceScanResult result_;
     std::vector<unsigned char> held_;  // text after the last cut kept
     std::int64_t heldBase_ = 0;        // where it begins in the file's text
-    std::vector<SplitGame> games_;     // the games of the stretch being scanned
+    std::int64_t numberBase_ = 0;      // games before those the splitter numbers
     std::int64_t openNumber_ = -1;     // a game a cut left open, and the base of its stretch
     std::int64_t openBase_ = 0;
 };
@@ -196,15 +258,22 @@ PieceScanResult ScanTextPiecesIntoGames(
     platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
     const std::function<bool(const SplitGame&, std::string& error)>& gameDone,
     const std::function<bool(std::int64_t done, std::int64_t total)>& progress, bool widest) {
+    // The games are counted from the splitter on: it must start between games, unnumbered.
     PieceScanner scanner(file, bufferSize, splitter, gameDone, widest);
     bool failed = false;
-    const bool whole = file.DecodeWholeText([&](const platform::TextPiece& piece) {
-        if (!scanner.Take(piece.data, piece.size)) {
+    platform::TextPieceCalls calls;
+    calls.work = [&](const platform::TextPiece& piece) {
+        return scanner.Prepare(piece.data, piece.size);
+    };
+    calls.consume = [&](const platform::TextPiece& piece) {
+        if (!scanner.Take(piece.data, piece.size,
+                          *static_cast<const PreparedPiece*>(piece.prepared.get()))) {
             failed = true;
             return false;
         }
         return !progress || progress(piece.packedDone, piece.packedSize);
-    });
+    };
+    const bool whole = file.DecodeWholeText(calls);
     PieceScanResult& result = scanner.Result();
     if (failed) return result;
     if (!whole) {

@@ -83,8 +83,8 @@ void ByteFile::ViewText(const std::string& path, const unsigned char* text, std:
     textSize_ = size;
 }
 
-bool ByteFile::DecodeWholeText(const TextPieceFn& consume) {
-    return !NeedsFirstPass() || compressed_->DecodeWholeText(fd_, consume);
+bool ByteFile::DecodeWholeText(const TextPieceCalls& calls) {
+    return !NeedsFirstPass() || compressed_->DecodeWholeText(fd_, calls);
 }
 
 const CompressedLayout& ByteFile::Layout() const {

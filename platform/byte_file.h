@@ -51,10 +51,10 @@ public:
     void ViewText(const std::string& path, const unsigned char* text, std::size_t size);
 
     // A compressed file whose layout is not known yet: its text is decoded once from the
-    // start, each piece handed to `consume` in file order. False when `consume` stopped it;
+    // start, each piece handed over in file order. False when `consume` stopped it;
     // the text then ends where it stopped. Does nothing and returns true otherwise.
     bool NeedsFirstPass() const { return compressed_ && !compressed_->LayoutKnown(); }
-    bool DecodeWholeText(const TextPieceFn& consume);
+    bool DecodeWholeText(const TextPieceCalls& calls);
     const std::string& Path() const { return path_; }
 
     // The open file's stamp now (false on a stat failure); for a compressed file that of

@@ -44,12 +44,17 @@ std::unique_ptr<CompressedSource> CompressedSource::Open(int fd, const std::stri
 }
 
 void CompressedSource::EnsureLayout(int fd) {
-    if (!layout_) DecodeWholeText(fd, [](const TextPiece&) { return true; });
+    if (!layout_) DecodeWholeText(fd, TextPieceCalls{[](const TextPiece&) { return true; }, {}});
 }
 
-bool CompressedSource::DecodeWholeText(int fd, const TextPieceFn& consume) {
+bool HandOver(const TextPieceCalls& calls, TextPiece piece) {
+    if (calls.work) piece.prepared = calls.work(piece);
+    return calls.consume(piece);
+}
+
+bool CompressedSource::DecodeWholeText(int fd, const TextPieceCalls& calls) {
     auto layout = std::make_shared<CompressedLayout>();
-    const bool whole = FirstPass(fd, consume, *layout);
+    const bool whole = FirstPass(fd, calls, *layout);
     if (!whole) {
         layout->partial = true;
         layout->damage.clear();

@@ -48,9 +48,17 @@ struct TextPiece {
     std::size_t size = 0;
     std::int64_t packedDone = 0;  // file bytes decoded so far, for progress
     std::int64_t packedSize = 0;  // the file's size
+    std::shared_ptr<void> prepared;  // what `work` made of it
 };
-// Takes a piece; returning false stops the pass.
-using TextPieceFn = std::function<bool(const TextPiece&)>;
+struct TextPieceCalls {
+    // Takes a piece, in file order on the calling thread; returning false stops the pass.
+    std::function<bool(const TextPiece&)> consume;
+    // Work on a piece done on the thread that decoded it, before it is handed over (may be
+    // empty; on any thread, several pieces at once).
+    std::function<std::shared_ptr<void>(const TextPiece&)> work;
+};
+// Hands a piece over: the work on it, then `consume`.
+bool HandOver(const TextPieceCalls& calls, TextPiece piece);
 
 class ChunkCache;
 
@@ -67,10 +75,10 @@ class CompressedSource {
     bool LayoutKnown() const { return layout_ != nullptr; }
     // Runs the first pass, decoding only, unless it has run.
     void EnsureLayout(int fd);
-    // The first pass: decodes the text once from its start, handing every piece to `consume`
-    // in file order (independent zstd frames are decoded on several threads at once), and
-    // learns the layout. False when `consume` stopped it; the layout then ends there.
-    bool DecodeWholeText(int fd, const TextPieceFn& consume);
+    // The first pass: decodes the text once from its start, handing every piece over in file
+    // order (independent zstd frames are decoded, and worked on, on several threads at once),
+    // and learns the layout. False when `consume` stopped it; the layout then ends there.
+    bool DecodeWholeText(int fd, const TextPieceCalls& calls);
 
     const CompressedLayout& Layout() const { return *layout_; }
     const std::shared_ptr<const CompressedLayout>& SharedLayout() const { return layout_; }
@@ -100,7 +108,7 @@ class CompressedSource {
     virtual std::unique_ptr<CompressedSource> MakeDecoder() const = 0;
     // The first pass of the kind: fills `layout` (kind, text size, points, damage, notice).
     // False when `consume` stopped it (the layout then covers the pieces handed over).
-    virtual bool FirstPass(int fd, const TextPieceFn& consume, CompressedLayout& layout) = 0;
+    virtual bool FirstPass(int fd, const TextPieceCalls& calls, CompressedLayout& layout) = 0;
 
     std::shared_ptr<const CompressedLayout> layout_;
     std::string path_;

@@ -214,7 +214,7 @@ class GzipSource : public CompressedSource {
   protected:
     // Inflates the whole file on one thread (deflate data has no independent parts), handing
     // the text on in large pieces and keeping an access point every few MiB.
-    bool FirstPass(int fd, const TextPieceFn& consume, CompressedLayout& layout) override {
+    bool FirstPass(int fd, const TextPieceCalls& calls, CompressedLayout& layout) override {
         layout.kind = Compression::Gzip;
         layout.points.push_back(AccessPoint{});
         GzipDecoder decoder;
@@ -239,7 +239,7 @@ class GzipSource : public CompressedSource {
             layout.textSize += static_cast<std::int64_t>(produced);
             const bool last = !ok || ended;
             if ((last || filled == piece.size()) && filled > 0) {
-                if (!consume(TextPiece{piece.data(), filled, decoder.PackedPosition(), packedSize}))
+                if (!HandOver(calls, TextPiece{piece.data(), filled, decoder.PackedPosition(), packedSize, {}}))
                     return false;
                 filled = 0;
             }

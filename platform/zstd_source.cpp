@@ -2,6 +2,8 @@
 // compressors have many independent frames, which the opening pass decodes on all usable
 // processors at once; a file of one frame can only be read from its start.
 #include <sys/stat.h>
+// For ZSTD_d_stableOutBuffer, a decoding parameter passed through the stable interface.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
 #include <algorithm>
@@ -119,8 +121,11 @@ class ZstdDecoder {
     ZstdDecoder(const ZstdDecoder&) = delete;
     ZstdDecoder& operator=(const ZstdDecoder&) = delete;
 
-    void Start(std::int64_t from, std::int64_t to) {
+    // With `wholeOutput`, the next Decode is given the buffer for all the text of the range
+    // and the decoder writes straight into it, holding no window of its own.
+    void Start(std::int64_t from, std::int64_t to, bool wholeOutput = false) {
         ZSTD_DCtx_reset(context_, ZSTD_reset_session_only);
+        ZSTD_DCtx_setParameter(context_, ZSTD_d_stableOutBuffer, wholeOutput ? 1 : 0);
         next_ = from;
         end_ = to;
         in_ = ZSTD_inBuffer{input_.data(), 0, 0};
@@ -148,9 +153,10 @@ class ZstdDecoder {
                 next_ += got;
                 in_ = ZSTD_inBuffer{input_.data(), static_cast<std::size_t>(got), 0};
             }
-            unsigned char* target = out ? out + produced : scratch_;
-            const std::size_t room = out ? size - produced : std::min(size - produced, kScratch);
-            ZSTD_outBuffer output{target, room, 0};
+            // The same buffer from call to call, the written part in `pos`.
+            ZSTD_outBuffer output = out ? ZSTD_outBuffer{out, size, produced}
+                                        : ZSTD_outBuffer{scratch_, std::min(size - produced, kScratch), 0};
+            const std::size_t before = output.pos;
             const std::size_t status = ZSTD_decompressStream(context_, &output, &in_);
             if (ZSTD_isError(status)) {
                 fault = std::string("the compressed data is corrupt (") +
@@ -158,8 +164,9 @@ class ZstdDecoder {
                 return false;
             }
             frameOpen_ = status != 0;
-            produced += output.pos;
-            if (output.pos == 0 && in_.pos == in_.size && next_ >= end_ && !frameOpen_) return true;
+            produced += output.pos - before;
+            if (output.pos == before && in_.pos == in_.size && next_ >= end_ && !frameOpen_)
+                return true;
         }
         return true;
     }
@@ -190,31 +197,16 @@ struct FrameText {
     }
 };
 
-// What decodes one frame after another on one thread.
+// Decodes frames one after another on one thread, each straight into a buffer for its text.
 struct FrameDecoder {
-    ZSTD_DCtx* whole = ZSTD_createDCtx();  // for a frame at once
-    ZstdDecoder stream;                    // for a damaged frame, as far as it decodes
-    std::vector<unsigned char> packed;
-    FrameDecoder() = default;
-    FrameDecoder(const FrameDecoder&) = delete;
-    FrameDecoder& operator=(const FrameDecoder&) = delete;
-    ~FrameDecoder() { ZSTD_freeDCtx(whole); }
+    ZstdDecoder stream;
 
     // Decodes `frame` whole into `text`; a damaged one up to its damage (said in its fault).
     void Decode(int fd, Frame& frame, FrameText& text) {
-        text.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(frame.textBound, 1)));
-        packed.resize(static_cast<std::size_t>(frame.end - frame.start));
-        if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(frame.start)) ==
-            static_cast<std::int64_t>(packed.size())) {
-            const std::size_t made = ZSTD_decompressDCtx(whole, text.bytes.get(), text.capacity,
-                                                         packed.data(), packed.size());
-            if (!ZSTD_isError(made)) {
-                frame.textSize = static_cast<std::int64_t>(made);
-                text.size = made;
-                return;
-            }
-        }
-        stream.Start(frame.start, frame.end);
+        // One byte more than the text can be: a full buffer then means a frame that is not what
+        // its block headers say.
+        text.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(frame.textBound, 0)) + 1);
+        stream.Start(frame.start, frame.end, true);
         std::size_t produced = 0;
         if (stream.Decode(fd, text.bytes.get(), text.capacity, produced, frame.fault) &&
             frame.fault.empty() && produced == text.capacity)
@@ -227,14 +219,14 @@ struct FrameDecoder {
 // Frames of at most this much text are decoded whole, several at once; larger ones in pieces.
 constexpr std::int64_t kLargestWholeFrame = 12 << 20;
 // The decoded frames the first pass holds at once, and the size of its pieces otherwise.
-constexpr std::int64_t kFirstPassBudget = 36 << 20;
+constexpr std::int64_t kFirstPassBudget = 44 << 20;
 constexpr std::size_t kFirstPassPiece = 4 << 20;
 constexpr int kMostFirstPassThreads = 8;
 
 // Decodes whole frames on helper threads, as many at once as the budget holds, and hands
-// them to `consume` in file order on the calling thread. Stops at the first damaged frame.
+// them over in file order on the calling thread. Stops at the first damaged frame.
 bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedSize,
-                        const TextPieceFn& consume) {
+                        const TextPieceCalls& calls) {
     std::int64_t largest = 1;
     for (const Frame& f : frames) largest = std::max(largest, f.textBound);
     const std::size_t slots = static_cast<std::size_t>(
@@ -250,7 +242,8 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
             decoder.Decode(fd, frame, texts[0]);
             frame.handedOver = true;
             if (texts[0].size > 0 &&
-                !consume(TextPiece{texts[0].bytes.get(), texts[0].size, frame.end, packedSize}))
+                !HandOver(calls, TextPiece{texts[0].bytes.get(), texts[0].size, frame.end,
+                                           packedSize, {}}))
                 return false;
             if (!frame.fault.empty()) break;
         }
@@ -260,6 +253,7 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<char> ready(slots, 0);
+    std::vector<std::shared_ptr<void>> prepared(slots);
     std::size_t next = 0, handed = 0;
     bool stop = false;
     auto work = [&] {
@@ -271,8 +265,13 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
             if (stop || next >= frames.size()) return;
             const std::size_t k = next++;
             lock.unlock();
-            decoder.Decode(fd, frames[k], texts[k % slots]);
+            FrameText& text = texts[k % slots];
+            decoder.Decode(fd, frames[k], text);
+            std::shared_ptr<void> made;
+            if (calls.work && text.size > 0)
+                made = calls.work(TextPiece{text.bytes.get(), text.size, frames[k].end, packedSize, {}});
             lock.lock();
+            prepared[k % slots] = std::move(made);
             ready[k % slots] = 1;
             changed.notify_all();
         }
@@ -287,7 +286,8 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
         }
         const FrameText& text = texts[k % slots];
         frames[k].handedOver = true;
-        if (text.size > 0 && !consume(TextPiece{text.bytes.get(), text.size, frames[k].end, packedSize}))
+        if (text.size > 0 && !calls.consume(TextPiece{text.bytes.get(), text.size, frames[k].end,
+                                                      packedSize, std::move(prepared[k % slots])}))
             whole = false;
         const bool last = !whole || !frames[k].fault.empty();
         {
@@ -305,7 +305,7 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
 
 // Decodes the frames one after the other in pieces, for frames too large to hold whole.
 bool DecodeFramesInTurn(int fd, std::vector<Frame>& frames, std::int64_t packedSize,
-                        const TextPieceFn& consume) {
+                        const TextPieceCalls& calls) {
     ZstdDecoder decoder;
     std::vector<unsigned char> piece(kFirstPassPiece);
     for (Frame& frame : frames) {
@@ -316,7 +316,7 @@ bool DecodeFramesInTurn(int fd, std::vector<Frame>& frames, std::int64_t packedS
             const bool ok = decoder.Decode(fd, piece.data(), piece.size(), produced, frame.fault);
             frame.textSize += static_cast<std::int64_t>(produced);
             if (produced > 0 &&
-                !consume(TextPiece{piece.data(), produced, decoder.PackedPosition(), packedSize}))
+                !HandOver(calls, TextPiece{piece.data(), produced, decoder.PackedPosition(), packedSize, {}}))
                 return false;
             if (!ok) return true;
             if (produced < piece.size()) break;
@@ -383,12 +383,12 @@ class ZstdSource : public CompressedSource {
     ~ZstdSource() override { ZSTD_freeDCtx(single_); }
 
   protected:
-    bool FirstPass(int fd, const TextPieceFn& consume, CompressedLayout& layout) override {
+    bool FirstPass(int fd, const TextPieceCalls& calls, CompressedLayout& layout) override {
         bool atOnce = frames_.size() > 1;
         for (const Frame& f : frames_) atOnce = atOnce && f.textBound <= kLargestWholeFrame;
         for (Frame& f : frames_) f.textSize = 0, f.fault.clear(), f.handedOver = false;
-        const bool whole = atOnce ? DecodeFramesAtOnce(fd, frames_, fileSize_, consume)
-                                  : DecodeFramesInTurn(fd, frames_, fileSize_, consume);
+        const bool whole = atOnce ? DecodeFramesAtOnce(fd, frames_, fileSize_, calls)
+                                  : DecodeFramesInTurn(fd, frames_, fileSize_, calls);
         layout.kind = Compression::Zstd;
         layout.points.push_back(AccessPoint{});
         std::string fault = walkFault_;
