@@ -78,6 +78,12 @@ public:
         return compressed_ ? Layout().notice : std::string();
     }
 
+    // A compressed file's reads that decode much text before what they return (far from any
+    // access point) report to `progress`, which may stop them; empty: they do not.
+    void SetLongReadProgress(LongReadProgressFn progress) {
+        if (compressed_) compressed_->SetLongReadProgress(std::move(progress));
+    }
+
     // Reads up to `size` bytes at 0-based `offset`; fewer only at the end of the file.
     // Returns the count read, or -1 on a read error (message in LastError()).
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;

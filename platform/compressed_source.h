@@ -57,6 +57,10 @@ struct TextPieceCalls {
     // empty; on any thread, several pieces at once).
     std::function<std::shared_ptr<void>(const TextPiece&)> work;
 };
+// Called while a read decodes far ahead of what it returns, with the text decoded and the
+// text to decode; returning false stops the read (it then fails, saying so).
+using LongReadProgressFn = std::function<bool(std::int64_t done, std::int64_t total)>;
+
 // Hands a piece over: the work on it, then `consume`.
 bool HandOver(const TextPieceCalls& calls, TextPiece piece);
 
@@ -91,6 +95,10 @@ class CompressedSource {
     std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
                         std::string& error);
 
+    // Reads that decode much text before what they return report to `progress` (empty:
+    // they do not).
+    void SetLongReadProgress(LongReadProgressFn progress) { longRead_ = std::move(progress); }
+
     // The decoding itself: starts at `point`, then decodes the next `size` bytes of text into
     // `out` (nullptr: discards them).
     virtual bool Restart(int fd, const AccessPoint& point, std::string& error) = 0;
@@ -120,6 +128,7 @@ class CompressedSource {
     // The text between access points, decoded once for every handle, when the pieces are
     // small enough to hold (many zstd frames, gzip points a few MiB apart).
     std::shared_ptr<ChunkCache> cache_;
+    LongReadProgressFn longRead_;
     bool positioned_ = false;
     std::int64_t cursor_ = 0;  // text offset the decoder has reached
 };
