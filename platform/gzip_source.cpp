@@ -187,8 +187,7 @@ class TextWindow {
 class GzipSource : public CompressedSource {
   public:
     GzipSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
-        : CompressedSource(std::move(layout), std::move(path)),
-          decoder_(std::make_unique<GzipDecoder>()) {}
+        : CompressedSource(std::move(layout), std::move(path)) {}
 
     std::unique_ptr<CompressedSource> MakeDecoder() const override {
         return std::make_unique<GzipSource>(layout_, path_);
@@ -196,6 +195,7 @@ class GzipSource : public CompressedSource {
 
     bool Restart(int fd, const AccessPoint& point, std::string& error) override {
         std::string fault;
+        if (!decoder_) decoder_ = std::make_unique<GzipDecoder>();
         if (decoder_->Start(fd, point, fault)) return true;
         error = path_ + ": " + fault;
         return false;
@@ -264,6 +264,7 @@ class GzipSource : public CompressedSource {
 
   private:
     static constexpr std::size_t kPiece = 4 << 20;  // text handed on at a time
+    // Made when first needed: handles that read through the decoded pieces never need one.
     std::unique_ptr<GzipDecoder> decoder_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/compressed_source.h"
 #include "platform/cpu_count.h"
 #include "platform/io_util.h"
+#include "platform/text_buffer.h"
 
 namespace platform {
 
@@ -185,16 +186,10 @@ class ZstdDecoder {
     bool frameOpen_ = false;
 };
 
-// A frame's decoded text, in a buffer left uninitialised until decoded into.
+// A frame's decoded text.
 struct FrameText {
-    std::unique_ptr<unsigned char[]> bytes;
-    std::size_t capacity = 0;
+    TextBuffer bytes;
     std::size_t size = 0;
-    void Reserve(std::size_t n) {
-        if (n <= capacity) return;
-        bytes.reset(new unsigned char[n]);
-        capacity = n;
-    }
 };
 
 // Decodes frames one after another on one thread, each straight into a buffer for its text.
@@ -205,11 +200,16 @@ struct FrameDecoder {
     void Decode(int fd, Frame& frame, FrameText& text) {
         // One byte more than the text can be: a full buffer then means a frame that is not what
         // its block headers say.
-        text.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(frame.textBound, 0)) + 1);
+        const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(frame.textBound, 0)) + 1;
+        text.size = 0;
+        if (room > text.bytes.capacity() && !text.bytes.Resize(room)) {
+            frame.fault = "there is no memory for the decoded text";
+            return;
+        }
         stream.Start(frame.start, frame.end, true);
         std::size_t produced = 0;
-        if (stream.Decode(fd, text.bytes.get(), text.capacity, produced, frame.fault) &&
-            frame.fault.empty() && produced == text.capacity)
+        if (stream.Decode(fd, text.bytes.data(), room, produced, frame.fault) &&
+            frame.fault.empty() && produced == room)
             frame.fault = "a frame holds more text than its blocks allow";
         frame.textSize = static_cast<std::int64_t>(produced);
         text.size = produced;
@@ -242,7 +242,7 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
             decoder.Decode(fd, frame, texts[0]);
             frame.handedOver = true;
             if (texts[0].size > 0 &&
-                !HandOver(calls, TextPiece{texts[0].bytes.get(), texts[0].size, frame.end,
+                !HandOver(calls, TextPiece{texts[0].bytes.data(), texts[0].size, frame.end,
                                            packedSize, {}}))
                 return false;
             if (!frame.fault.empty()) break;
@@ -269,7 +269,7 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
             decoder.Decode(fd, frames[k], text);
             std::shared_ptr<void> made;
             if (calls.work && text.size > 0)
-                made = calls.work(TextPiece{text.bytes.get(), text.size, frames[k].end, packedSize, {}});
+                made = calls.work(TextPiece{text.bytes.data(), text.size, frames[k].end, packedSize, {}});
             lock.lock();
             prepared[k % slots] = std::move(made);
             ready[k % slots] = 1;
@@ -286,7 +286,7 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
         }
         const FrameText& text = texts[k % slots];
         frames[k].handedOver = true;
-        if (text.size > 0 && !calls.consume(TextPiece{text.bytes.get(), text.size, frames[k].end,
+        if (text.size > 0 && !calls.consume(TextPiece{text.bytes.data(), text.size, frames[k].end,
                                                       packedSize, std::move(prepared[k % slots])}))
             whole = false;
         const bool last = !whole || !frames[k].fault.empty();
@@ -334,14 +334,14 @@ class ZstdSource : public CompressedSource {
           packedEnd_(packedEnd),
           frames_(std::move(frames)),
           walkFault_(std::move(walkFault)),
-          fileSize_(fileSize),
-          decoder_(std::make_unique<ZstdDecoder>()) {}
+          fileSize_(fileSize) {}
 
     std::unique_ptr<CompressedSource> MakeDecoder() const override {
         return std::make_unique<ZstdSource>(layout_, path_, packedEnd_);
     }
 
     bool Restart(int, const AccessPoint& point, std::string&) override {
+        if (!decoder_) decoder_ = std::make_unique<ZstdDecoder>();
         decoder_->Start(point.packedOffset, packedEnd_);
         return true;
     }
@@ -355,32 +355,16 @@ class ZstdSource : public CompressedSource {
         return false;
     }
 
-    // A piece is whole frames: decoded in one call straight into the text, which serves as
-    // the window, so no window of its own is held.
+    // A piece is whole frames: decoded straight into the text, which serves as the window, so
+    // no window of its own is held. Damage inside it ends the text as the first pass found.
     bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size,
                      std::string& error) override {
         const std::vector<AccessPoint>& points = layout_->points;
-        const std::int64_t from = points[k].packedOffset;
         const std::int64_t to = k + 1 < points.size() ? points[k + 1].packedOffset : packedEnd_;
-        const bool last = k + 1 == points.size();
-        if (last && (!layout_->damage.empty() || layout_->partial))
-            return CompressedSource::DecodePiece(fd, k, out, size, error);
-        std::vector<unsigned char> packed(static_cast<std::size_t>(to - from));
-        if (PreadFull(fd, packed.data(), packed.size(), static_cast<off_t>(from)) !=
-            static_cast<std::int64_t>(packed.size())) {
-            error = path_ + ": read error";
-            return false;
-        }
-        if (!single_) single_ = ZSTD_createDCtx();
-        const std::size_t made =
-            ZSTD_decompressDCtx(single_, out, size, packed.data(), packed.size());
-        if (ZSTD_isError(made) || made != size) {
-            // Damage inside the piece: decode as far as the first pass did.
-            return CompressedSource::DecodePiece(fd, k, out, size, error);
-        }
-        return true;
+        if (!decoder_) decoder_ = std::make_unique<ZstdDecoder>();
+        decoder_->Start(points[k].packedOffset, to, true);
+        return Produce(fd, out, size, error);
     }
-    ~ZstdSource() override { ZSTD_freeDCtx(single_); }
 
   protected:
     bool FirstPass(int fd, const TextPieceCalls& calls, CompressedLayout& layout) override {
@@ -419,11 +403,11 @@ class ZstdSource : public CompressedSource {
     }
 
   private:
-    ZSTD_DCtx* single_ = nullptr;  // for whole pieces
     std::int64_t packedEnd_;       // the end of the last frame that decodes
     std::vector<Frame> frames_;    // for the first pass
     std::string walkFault_;        // what ended the walk over the frame headers early
     std::int64_t fileSize_;
+    // Made when first needed: handles that read through the decoded pieces never need one.
     std::unique_ptr<ZstdDecoder> decoder_;
 };
 
