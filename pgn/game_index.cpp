@@ -132,18 +132,19 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         return true;
     };
 
+    // Progress now and then: of `total` bytes, `done` read.
+    auto report = [&](std::int64_t done, std::int64_t total) {
+        Clock::time_point now = Clock::now();
+        if (now - lastReport < options.progressInterval) return true;
+        lastReport = now;
+        return options.progress(IndexProgress{gamesWritten, done, total});
+    };
     auto scanWhole = [&] {
         IndexScanCalls calls;
         calls.gameDone = append;
         const std::int64_t totalBytes = pgnFile.Size();
         if (options.progress) {
-            // After a read, report progress now and then.
-            calls.bytesRead = [&](std::int64_t bytesRead) {
-                Clock::time_point now = Clock::now();
-                if (now - lastReport < options.progressInterval) return true;
-                lastReport = now;
-                return options.progress(IndexProgress{gamesWritten, bytesRead, totalBytes});
-            };
+            calls.bytesRead = [&](std::int64_t bytesRead) { return report(bytesRead, totalBytes); };
         }
         return ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls,
                                  options.widestInstructions);
@@ -153,14 +154,7 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         // A compressed file is decoded once, its pieces scanned as they come; progress counts
         // the file's own bytes, as the length of its text is not known before.
         std::function<bool(std::int64_t, std::int64_t)> progress;
-        if (options.progress) {
-            progress = [&](std::int64_t done, std::int64_t total) {
-                Clock::time_point now = Clock::now();
-                if (now - lastReport < options.progressInterval) return true;
-                lastReport = now;
-                return options.progress(IndexProgress{gamesWritten, done, total});
-            };
-        }
+        if (options.progress) progress = report;
         PieceScanResult pieces = ScanTextPiecesIntoGames(pgnFile, options.bufferSize, splitter,
                                                          append, progress,
                                                          options.widestInstructions);
