@@ -114,10 +114,15 @@ StretchScan ScanStretch(const std::string& path, const unsigned char* text, std:
 }
 
 // What a helper thread makes of a piece: its stretch between its first and last cuts, scanned
-// by a splitter of its own that starts between games.
+// by a splitter of its own that starts between games, and the text the calling thread needs:
+// before the first cut, and after the last one (after the first when the stretch between is
+// not usable). The piece's own buffer is then free for the next one.
 struct PreparedPiece {
-    std::size_t first = 0, last = 0;  // the cuts (the piece's size when there are none)
-    GameSplitter splitter;            // as the stretch left it
+    bool cut = false;       // the piece has a cut
+    bool between = false;   // the stretch between its first and last cuts is scanned and usable
+    std::vector<unsigned char> head, tail;
+    std::int64_t tailAt = 0;  // where the tail begins, counted from the first cut
+    GameSplitter splitter;    // as the stretch left it
     StretchScan scan;
 };
 
@@ -131,35 +136,46 @@ class PieceScanner {
     // On the thread that decoded the piece: its cuts and the stretch between them.
     std::shared_ptr<void> Prepare(const unsigned char* piece, std::size_t size) const {
         auto prepared = std::make_shared<PreparedPiece>();
-        prepared->first = FirstCut(piece, size, 0);
-        prepared->last = prepared->first < size ? LastCut(piece, size, prepared->first) : size;
-        if (prepared->last < size) {
+        PreparedPiece& p = *prepared;
+        const std::size_t first = FirstCut(piece, size, 0);
+        const std::size_t last = first < size ? LastCut(piece, size, first) : size;
+        p.cut = first < size;
+        if (last < size) {
             // Several helpers scan at once: each with a buffer that stays in its cache.
-            prepared->scan = ScanStretch(file_.Path(), piece + prepared->first,
-                                         prepared->last - prepared->first, prepared->splitter,
-                                         std::min(bufferSize_, kHelperBuffer), widest_, false, -1);
+            p.scan = ScanStretch(file_.Path(), piece + first, last - first, p.splitter,
+                                 std::min(bufferSize_, kHelperBuffer), widest_, false, -1);
+            p.between = p.scan.ok && p.scan.endsAsAFileStarts;
+            if (!p.scan.ok) return prepared;
         }
+        p.head.assign(piece, piece + first);
+        const std::size_t tail = p.between ? last : first;
+        if (p.cut) p.tail.assign(piece + tail, piece + size);
+        p.tailAt = static_cast<std::int64_t>(tail - first);
         return prepared;
     }
 
     // Takes the next piece of the text, in file order. False on a failure (in Result()).
-    bool Take(const unsigned char* piece, std::size_t size, const PreparedPiece& prepared) {
+    bool Take(const PreparedPiece& prepared) {
         if (result_.gaveUp) return true;  // decoding goes on for the file's layout
-        const std::size_t first = prepared.first, last = prepared.last;
-        if (first == size) return Hold(piece, size);
-        // The held text and the piece up to its first cut.
-        held_.insert(held_.end(), piece, piece + first);
-        bool kept = false;
-        if (!Stretch(held_.data(), held_.size(), heldBase_, false, kept)) return false;
-        if (!kept) return Hold(piece + first, size - first);
-        const std::int64_t base = heldBase_ + static_cast<std::int64_t>(held_.size());
-        held_.clear();
-        heldBase_ = base;
-        if (last < size && !prepared.scan.ok) {
+        if (!prepared.scan.error.empty()) {
             result_.scan.error = prepared.scan.error;
             return false;
         }
-        if (last == size || !prepared.scan.endsAsAFileStarts) return Hold(piece + first, size - first);
+        if (!prepared.cut) return Hold(prepared.head);
+        // The held text and the piece up to its first cut.
+        held_.insert(held_.end(), prepared.head.begin(), prepared.head.end());
+        bool kept = false;
+        if (!Stretch(held_.data(), held_.size(), heldBase_, false, kept)) return false;
+        if (!kept) {
+            // The first cut is inside a comment: the text after it is needed again, and only
+            // the helper held it. Rare: the file is indexed whole after the pass.
+            if (prepared.between) return GiveUp();
+            return Hold(prepared.tail);
+        }
+        const std::int64_t base = heldBase_ + static_cast<std::int64_t>(held_.size());
+        held_.clear();
+        heldBase_ = base;
+        if (!prepared.between) return Hold(prepared.tail);
         // The stretch between the cuts, scanned from between games: a game the first cut left
         // open (a header with no moves) ends at its tag line, as it would have here.
         const SplitGame& open = splitter_.Current();
@@ -172,8 +188,8 @@ class PieceScanner {
         splitter_ = prepared.splitter;
         NoteOpenGame(base);
         NoteLineEnd(prepared.scan.firstLineEnd);
-        heldBase_ = base + static_cast<std::int64_t>(last - first);
-        return Hold(piece + last, size - last);
+        heldBase_ = base + prepared.tailAt;
+        return Hold(prepared.tail);
     }
 
     // The text after the last cut, up to the end of the text.
@@ -186,12 +202,13 @@ class PieceScanner {
     PieceScanResult& Result() { return result_; }
 
   private:
-    bool Hold(const unsigned char* text, std::size_t size) {
-        held_.insert(held_.end(), text, text + size);
-        if (held_.size() > kMostHeldText) {
-            result_.gaveUp = true;
-            std::vector<unsigned char>().swap(held_);
-        }
+    bool Hold(const std::vector<unsigned char>& text) {
+        held_.insert(held_.end(), text.begin(), text.end());
+        return held_.size() > kMostHeldText ? GiveUp() : true;
+    }
+    bool GiveUp() {
+        result_.gaveUp = true;
+        std::vector<unsigned char>().swap(held_);
         return true;
     }
 
@@ -266,8 +283,7 @@ PieceScanResult ScanTextPiecesIntoGames(
         return scanner.Prepare(piece.data, piece.size);
     };
     calls.consume = [&](const platform::TextPiece& piece) {
-        if (!scanner.Take(piece.data, piece.size,
-                          *static_cast<const PreparedPiece*>(piece.prepared.get()))) {
+        if (!scanner.Take(*static_cast<const PreparedPiece*>(piece.prepared.get()))) {
             failed = true;
             return false;
         }

@@ -8,7 +8,8 @@
 // next. A cut is kept only when the scanner's state there is what a new file starts with: the
 // last game's lines are read again from its first line, following its brace comments, and a
 // cut inside a comment (a comment holding a blank line and a tag-like line) is dropped, the
-// stretch then running on to a later cut.
+// stretch then running on to a later cut. Pieces are scanned between their first and last cuts
+// on the threads that decoded them; the short stretches across their ends on the caller's.
 #include <cstdint>
 #include <functional>
 

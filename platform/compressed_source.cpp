@@ -52,7 +52,11 @@ std::unique_ptr<CompressedSource> CompressedSource::Open(int fd, const std::stri
 }
 
 void CompressedSource::EnsureLayout(int fd) {
-    if (!layout_) DecodeWholeText(fd, TextPieceCalls{[](const TextPiece&) { return true; }, {}});
+    // No work on the text, but given as work the frames are decoded on several threads.
+    if (!layout_) {
+        DecodeWholeText(fd, TextPieceCalls{[](const TextPiece&) { return true; },
+                                           [](const TextPiece&) { return std::shared_ptr<void>(); }});
+    }
 }
 
 bool HandOver(const TextPieceCalls& calls, TextPiece piece) {

@@ -52,6 +52,8 @@ struct TextPiece {
 };
 struct TextPieceCalls {
     // Takes a piece, in file order on the calling thread; returning false stops the pass.
+    // With `work`, it is given what the work made of the piece, and its text only perhaps
+    // (`data` may be null: the text is the work's to take what is needed from).
     std::function<bool(const TextPiece&)> consume;
     // Work on a piece done on the thread that decoded it, before it is handed over (may be
     // empty; on any thread, several pieces at once).

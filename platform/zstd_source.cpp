@@ -223,56 +223,60 @@ constexpr std::int64_t kFirstPassBudget = 44 << 20;
 constexpr std::size_t kFirstPassPiece = 4 << 20;
 constexpr int kMostFirstPassThreads = 8;
 
-// Decodes whole frames on helper threads, as many at once as the budget holds, and hands
-// them over in file order on the calling thread. Stops at the first damaged frame.
+// Decodes whole frames on helper threads, each into a buffer of its own, as many helpers as the
+// budget holds; each frame is worked on by the helper that decoded it, which then goes on to
+// the next frame, and what the work made of it is handed over in file order on the calling
+// thread (the text itself only to `work`, when there is one). Stops at the first damaged frame.
 bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedSize,
                         const TextPieceCalls& calls) {
     std::int64_t largest = 1;
     for (const Frame& f : frames) largest = std::max(largest, f.textBound);
-    const std::size_t slots = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(kFirstPassBudget / largest, 1, kMostFirstPassThreads));
-    // The caller hands over and scans; the helpers decode (none on a single processor).
-    const int helpers = static_cast<int>(std::min<std::int64_t>(
-        {UsableCpuCount() - 1, static_cast<std::int64_t>(slots),
-         static_cast<std::int64_t>(frames.size())}));
-    std::vector<FrameText> texts(helpers > 0 ? slots : 1);
+    const std::int64_t buffers =
+        std::clamp<std::int64_t>(kFirstPassBudget / largest, 1, kMostFirstPassThreads);
+    // The caller hands over; the helpers decode (none on a single processor, or without work
+    // that takes what the caller needs from the text).
+    const int helpers = !calls.work ? 0
+                                    : static_cast<int>(std::min<std::int64_t>(
+                                          {UsableCpuCount() - 1, buffers,
+                                           static_cast<std::int64_t>(frames.size())}));
     if (helpers <= 0) {
         FrameDecoder decoder;
+        FrameText text;
         for (Frame& frame : frames) {
-            decoder.Decode(fd, frame, texts[0]);
+            decoder.Decode(fd, frame, text);
             frame.handedOver = true;
-            if (texts[0].size > 0 &&
-                !HandOver(calls, TextPiece{texts[0].bytes.data(), texts[0].size, frame.end,
-                                           packedSize, {}}))
+            if (text.size > 0 &&
+                !HandOver(calls, TextPiece{text.bytes.data(), text.size, frame.end, packedSize, {}}))
                 return false;
             if (!frame.fault.empty()) break;
         }
         return true;
     }
 
+    // Frames decoded and worked on, not yet handed over: a few for each helper.
+    const std::size_t ahead = 4 * static_cast<std::size_t>(helpers);
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<char> ready(slots, 0);
-    std::vector<std::shared_ptr<void>> prepared(slots);
+    std::vector<char> ready(ahead, 0);
+    std::vector<std::shared_ptr<void>> prepared(ahead);
     std::size_t next = 0, handed = 0;
     bool stop = false;
     auto work = [&] {
         FrameDecoder decoder;
+        FrameText text;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            // The next frame, once its slot has been handed over.
-            changed.wait(lock, [&] { return stop || next >= frames.size() || next < handed + slots; });
+            changed.wait(lock, [&] { return stop || next >= frames.size() || next < handed + ahead; });
             if (stop || next >= frames.size()) return;
             const std::size_t k = next++;
             lock.unlock();
-            FrameText& text = texts[k % slots];
             decoder.Decode(fd, frames[k], text);
             std::shared_ptr<void> made;
-            if (calls.work && text.size > 0)
+            if (text.size > 0)
                 made = calls.work(TextPiece{text.bytes.data(), text.size, frames[k].end, packedSize, {}});
             lock.lock();
-            prepared[k % slots] = std::move(made);
-            ready[k % slots] = 1;
+            prepared[k % ahead] = std::move(made);
+            ready[k % ahead] = 1;
             changed.notify_all();
         }
     };
@@ -280,19 +284,21 @@ bool DecodeFramesAtOnce(int fd, std::vector<Frame>& frames, std::int64_t packedS
     for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
     bool whole = true;
     for (std::size_t k = 0; k < frames.size(); ++k) {
+        std::shared_ptr<void> made;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return ready[k % slots] != 0; });
+            changed.wait(lock, [&] { return ready[k % ahead] != 0; });
+            made = std::move(prepared[k % ahead]);
         }
-        const FrameText& text = texts[k % slots];
         frames[k].handedOver = true;
-        if (text.size > 0 && !calls.consume(TextPiece{text.bytes.data(), text.size, frames[k].end,
-                                                      packedSize, std::move(prepared[k % slots])}))
+        const std::size_t size = static_cast<std::size_t>(frames[k].textSize);
+        if (size > 0 &&
+            !calls.consume(TextPiece{nullptr, size, frames[k].end, packedSize, std::move(made)}))
             whole = false;
         const bool last = !whole || !frames[k].fault.empty();
         {
             std::lock_guard<std::mutex> lock(mutex);
-            ready[k % slots] = 0;
+            ready[k % ahead] = 0;
             ++handed;
             if (last) stop = true;
         }
