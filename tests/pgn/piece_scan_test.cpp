@@ -3,6 +3,7 @@
 // lines and tag-like lines, games with no moves, and for every kind of line end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,15 +72,26 @@ TEST_F(PieceScanTest, PiecesEndingAnywhereIndexAsThePlainFile) {
         {"end-of-file mark", text + "\x1a"},
         {"byte-order mark", "\xEF\xBB\xBF" + text},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::string> plain = IndexOf("plain.pgn", c.text);
-        for (std::size_t frame : {1, 2, 7, 64, 333, 100000}) {
-            SCOPED_TRACE("frames of " + std::to_string(frame));
-            EXPECT_EQ(IndexOf("frames.pgn.zst", testfiles::ZstdFrames(c.text, frame)), plain);
+    // On one processor the frames are decoded and scanned in turn; on more, on helpers.
+    const char* before = std::getenv("ANNOTRIX_WORKERS");
+    const std::string saved = before ? before : "";
+    for (const char* workers : {"1", "4"}) {
+        SCOPED_TRACE(std::string("workers ") + workers);
+        ::setenv("ANNOTRIX_WORKERS", workers, 1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<std::string> plain = IndexOf("plain.pgn", c.text);
+            for (std::size_t frame : {1, 2, 7, 64, 333, 100000}) {
+                SCOPED_TRACE("frames of " + std::to_string(frame));
+                EXPECT_EQ(IndexOf("frames.pgn.zst", testfiles::ZstdFrames(c.text, frame)), plain);
+            }
+            EXPECT_EQ(IndexOf("games.pgn.gz", testfiles::Gzip(c.text)), plain);
         }
-        EXPECT_EQ(IndexOf("games.pgn.gz", testfiles::Gzip(c.text)), plain);
     }
+    if (before)
+        ::setenv("ANNOTRIX_WORKERS", saved.c_str(), 1);
+    else
+        ::unsetenv("ANNOTRIX_WORKERS");
 }
 
 TEST_F(PieceScanTest, TextWithoutCutsIsIndexedWholeAfterTheFirstPass) {
