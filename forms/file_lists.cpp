@@ -151,7 +151,7 @@ FileListBox::FileListBox(std::string name) : ListView(std::move(name)) {
 
 void FileListBox::Reload() {
     const std::string chosen = FileName();
-    SetRows(ReadFiles(path_, pattern_));
+    SetRows(ReadFiles(path_, pattern_, endings_));
     int keep = -1;
     for (int i = 0; i < RowCount(); ++i)
         if (RowText(i) == chosen) keep = i;
@@ -163,7 +163,7 @@ platform::Status FileListBox::SetPath(const std::string& path) {
     if (!target) return platform::Failure{target.message};
     const bool changed = target.value != path_;
     path_ = std::move(target.value);
-    SetRows(ReadFiles(path_, pattern_));
+    SetRows(ReadFiles(path_, pattern_, endings_));
     Highlight(-1);
     if (changed && PathChange) PathChange();
     return {};
@@ -174,6 +174,12 @@ void FileListBox::SetPattern(std::string pattern) {
     pattern_ = std::move(pattern);
     Reload();
     if (PatternChange) PatternChange();
+}
+
+void FileListBox::SetEndingsBeyondPattern(std::vector<std::string> endings) {
+    if (endings == endings_) return;
+    endings_ = std::move(endings);
+    Reload();
 }
 
 std::string FileListBox::FileName() const {
