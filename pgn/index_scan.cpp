@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/read_ahead.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -290,13 +292,10 @@ template <class Blocks>
 inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t bufferSize,
                                 GameSplitter& splitter, const IndexScanCalls& calls) {
     IndexScanResult result;
-    const std::int64_t fileEnd = file.Size();
-    std::size_t capacity = std::max<std::size_t>(bufferSize, 2);
-    // The slack lets the last block of the buffer be loaded whole; its bytes are masked off.
-    std::vector<unsigned char> buffer(capacity + kBlock, 0);
-    std::int64_t bufferStart = 0;  // file offset of buffer[0]
-    std::size_t filled = 0;
-    std::size_t pos = 0;           // next byte to scan
+    platform::ReadAhead window;
+    window.Start(file, std::max<std::size_t>(bufferSize, 2));
+    const std::int64_t fileEnd = window.FileEnd();
+    std::size_t pos = 0;           // next byte of the window to scan
     bool lineStartsAtPos = true;   // the byte before pos ended a line (or pos is the file start)
     bool crBeforePos = false;      // the byte before pos is a CR
     bool readMore = false;         // a line's opening bytes run past the buffered ones
@@ -318,31 +317,19 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
     };
 
     for (;;) {
-        const bool atEof = bufferStart + static_cast<std::int64_t>(filled) >= fileEnd;
+        // The window's bytes; the window holds at least kBlock readable bytes past its end.
+        const unsigned char* const buffer = window.Data();
+        const std::size_t filled = window.Size();
+        const std::int64_t bufferStart = window.Start();
+        const bool atEof = window.AtEnd();
         std::size_t left = filled - pos;
-        if (!atEof && (readMore || left <= kBlock) && (pos > 0 || filled < capacity || readMore)) {
-            // Keep the bytes not yet scanned and read more behind them.
-            if (pos > 0) {
-                std::memmove(buffer.data(), buffer.data() + pos, left);
-                bufferStart += static_cast<std::int64_t>(pos);
-                filled = left;
-                pos = 0;
-            }
-            if (filled == capacity) {
-                capacity *= 2;
-                buffer.resize(capacity + kBlock, 0);
-            }
-            const std::int64_t wanted = std::min<std::int64_t>(
-                fileEnd - (bufferStart + static_cast<std::int64_t>(filled)),
-                static_cast<std::int64_t>(capacity - filled));
-            const std::int64_t got = file.ReadAt(bufferStart + static_cast<std::int64_t>(filled),
-                                                 reinterpret_cast<char*>(buffer.data() + filled),
-                                                 static_cast<std::size_t>(wanted));
-            if (got < 0) return fail(file.LastError());
-            if (got < wanted) return fail(file.Path() + ": the file has become shorter while it was being read");
-            filled += static_cast<std::size_t>(wanted);
+        if (!atEof && (readMore || left <= kBlock)) {
+            // Keep the bytes not yet scanned and read more behind them: when a line's opening
+            // runs past them, as many again, so a long opening is read in a few steps.
+            if (!window.Advance(pos, readMore ? left : 1)) return fail(window.Error());
+            pos = 0;
             readMore = false;
-            if (calls.bytesRead && !calls.bytesRead(bufferStart + static_cast<std::int64_t>(filled))) {
+            if (calls.bytesRead && !calls.bytesRead(window.Start() + static_cast<std::int64_t>(window.Size()))) {
                 result.ok = true;
                 result.stopped = true;
                 return result;
@@ -358,7 +345,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             std::int64_t counted = 0;
             const std::size_t from = pos;
             while (pos + kBlock < filled) {
-                const unsigned char* block = buffer.data() + pos;
+                const unsigned char* block = buffer + pos;
                 const BlockMasks m = Blocks::MasksOf(block);
                 const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
                 const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
@@ -377,7 +364,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
                     const int last = 63 - __builtin_clzll(starts);
                     if (rest != std::uint64_t{1} << last || block[last] != '[' ||
                         !OpensTagLine(reinterpret_cast<const char*>(block + last),
-                                      reinterpret_cast<const char*>(buffer.data() + filled))) {
+                                      reinterpret_cast<const char*>(buffer + filled))) {
                         break;
                     }
                 }
@@ -395,7 +382,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // Unless the file ends here, the byte after the block must be in the buffer: it tells
         // whether a CR at the block's end is the first half of a CR LF.
         const std::size_t n = atEof ? std::min(kBlock, left) : std::min(kBlock, left - 1);
-        const unsigned char* block = buffer.data() + pos;
+        const unsigned char* block = buffer + pos;
         const BlockMasks m = Blocks::MasksOf(block);
         const std::uint64_t valid = n == kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
         const std::uint64_t lf = m.lf & valid;
@@ -445,7 +432,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             const std::uint64_t before = starts & ((std::uint64_t{1} << i) - 1);
             if (before != 0) splitter.Skip(Blocks::BitCount(before));
             const char* line = reinterpret_cast<const char*>(block + i);
-            const char* buffered = reinterpret_cast<const char*>(buffer.data() + filled);
+            const char* buffered = reinterpret_cast<const char*>(buffer + filled);
             const unsigned char first = block[i];
             // A tag line in a header changes nothing: it is only counted.
             if (first == '[' && splitter.Wants() == GameSplitter::Interest::AllButTag &&
