@@ -292,8 +292,11 @@ template <class Blocks>
 inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t bufferSize,
                                 GameSplitter& splitter, const IndexScanCalls& calls) {
     IndexScanResult result;
+    // Pieces too small to be worth a hand-over between threads (as some tests ask for) are
+    // read in place.
+    constexpr std::size_t kLeastPieceReadAhead = 4096;
     platform::ReadAhead window;
-    window.Start(file, std::max<std::size_t>(bufferSize, 2));
+    window.Start(file, std::max<std::size_t>(bufferSize, 2), bufferSize >= kLeastPieceReadAhead);
     const std::int64_t fileEnd = window.FileEnd();
     std::size_t pos = 0;           // next byte of the window to scan
     bool lineStartsAtPos = true;   // the byte before pos ended a line (or pos is the file start)

@@ -63,7 +63,7 @@ void ExpectIndexedLikeThePlainReading(const pgn_test::ScratchDir& dir, const std
 TEST(IndexScanTest, RandomTextsIndexLikeThePlainReadingWithPiecesOfEverySize) {
     pgn_test::ScratchDir dir;
     std::mt19937 random(2026);
-    for (int t = 0; t < 80; ++t) {
+    for (int t = 0; t < 150; ++t) {
         const std::string bytes = RandomPgnText(random, 10 + static_cast<int>(random() % 120));
         for (std::size_t bufferSize : {std::size_t{2}, std::size_t{5}, std::size_t{63}, std::size_t{64},
                                        std::size_t{65}, std::size_t{200}, std::size_t{1000}, std::size_t{1} << 20}) {
