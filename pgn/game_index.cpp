@@ -138,7 +138,9 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         };
     }
     const IndexScanResult scan = ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls,
-                                                   options.widestInstructions);
+                                                   !options.widestInstructions ? ScanInstructions::Portable
+                                                   : options.upTo32Bytes       ? ScanInstructions::Wide
+                                                                               : ScanInstructions::Widest);
     if (!scan.ok) return fail(scan.error);
     result.stopped = scan.stopped;
     // The file's own line end is the first one found, however far into the file.

@@ -37,14 +37,18 @@ std::string RandomPgnText(std::mt19937& random, int lines) {
     return text;
 }
 
+// The scans by their width: 0 the portable one, 1 with 32-byte compares, 2 the widest.
+const char* const kWidthNames[] = {", portable", ", 32 bytes", ", widest"};
+
 void ExpectIndexedLikeThePlainReading(const pgn_test::ScratchDir& dir, const std::string& bytes,
-                                      std::size_t bufferSize, bool widest, const std::string& what) {
+                                      std::size_t bufferSize, int width, const std::string& what) {
     const std::vector<reference::Game> expected = reference::Games(reference::Lines(bytes));
     platform::ByteFile pgnFile;
     platform::RecordFile index;
     pgn::IndexOptions options;
     options.bufferSize = bufferSize;
-    options.widestInstructions = widest;
+    options.widestInstructions = width > 0;
+    options.upTo32Bytes = width == 1;
     const pgn::IndexResult r =
         pgn::IndexPgnFile(dir.Write("random.pgn", bytes), pgnFile, dir.PathOf("random.idx"), index, options);
     ASSERT_TRUE(r.ok) << what << ": " << r.message;
@@ -67,10 +71,10 @@ TEST(IndexScanTest, RandomTextsIndexLikeThePlainReadingWithPiecesOfEverySize) {
         const std::string bytes = RandomPgnText(random, 10 + static_cast<int>(random() % 120));
         for (std::size_t bufferSize : {std::size_t{2}, std::size_t{5}, std::size_t{63}, std::size_t{64},
                                        std::size_t{65}, std::size_t{200}, std::size_t{1000}, std::size_t{1} << 20}) {
-            for (bool widest : {true, false}) {
-                ExpectIndexedLikeThePlainReading(dir, bytes, bufferSize, widest,
+            for (int width : {2, 1, 0}) {
+                ExpectIndexedLikeThePlainReading(dir, bytes, bufferSize, width,
                                                  "text " + std::to_string(t) + ", pieces of " +
-                                                     std::to_string(bufferSize) + (widest ? ", widest" : ", portable"));
+                                                     std::to_string(bufferSize) + kWidthNames[width]);
                 if (HasFatalFailure()) return;
             }
         }
@@ -85,9 +89,9 @@ TEST(IndexScanTest, LargeRandomFileIndexesLikeThePlainReadingAcrossReadAheadPiec
     const std::string bytes = RandomPgnText(random, 60000);
     ASSERT_GT(bytes.size(), 1000000u);
     for (std::size_t bufferSize : {std::size_t{4099}, std::size_t{65537}, std::size_t{1} << 20}) {
-        for (bool widest : {true, false}) {
-            ExpectIndexedLikeThePlainReading(dir, bytes, bufferSize, widest,
-                                             "pieces of " + std::to_string(bufferSize) + (widest ? ", widest" : ", portable"));
+        for (int width : {2, 1, 0}) {
+            ExpectIndexedLikeThePlainReading(dir, bytes, bufferSize, width,
+                                             "pieces of " + std::to_string(bufferSize) + kWidthNames[width]);
             if (HasFatalFailure()) return;
         }
     }
