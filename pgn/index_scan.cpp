@@ -111,6 +111,108 @@ inline std::uint64_t WalkComments(const unsigned char* block, std::uint64_t star
     return inside;
 }
 
+// Where a run of whole blocks that change nothing stopped: the next block to look at, the
+// line starts counted, and what is carried into that block.
+struct Skim {
+    std::size_t pos = 0;
+    std::int64_t counted = 0;
+    bool lineStartsAtPos = false;
+    CommentCarry comment;
+};
+
+// The whole blocks of a movetext from `pos` on, each with the byte after it buffered, that
+// hold no line that may end the game (a line may, that opens with a blank, a line end or
+// "[" outside a brace comment): their lines are only counted. The comments are followed only
+// where a block holds a byte that may open or hide one, or one is open.
+template <class Blocks>
+inline Skim SkimMovetext(const unsigned char* buffer, std::size_t filled, Skim s) {
+    std::size_t pos = s.pos;
+    std::int64_t counted = 0;
+    bool lineStarts = s.lineStartsAtPos;
+    CommentCarry comment = s.comment;
+    for (; pos + kBlock < filled; pos += kBlock) {
+        const unsigned char* block = buffer + pos;
+        const BlockMasks m = Blocks::MasksOf(block);
+        const std::uint64_t lfNext = (m.lf >> 1) | (static_cast<std::uint64_t>(block[kBlock] == '\n') << 63);
+        const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
+        const std::uint64_t starts = (ends << 1) | lineStarts;
+        const std::uint64_t mayEnd = starts & (m.low | m.bracket);
+        if (comment.inBrace || comment.hidden || Blocks::CommentOpenersOf(block) != 0) {
+            CommentCarry after = comment;
+            if ((mayEnd & ~WalkComments<Blocks>(block, starts, ends, ~0ULL, 0, after)) != 0) break;
+            comment = after;
+        } else if (mayEnd != 0) {
+            break;
+        }
+        counted += Blocks::BitCount(starts);
+        lineStarts = ends >> 63;
+    }
+    return Skim{pos, counted, lineStarts, comment};
+}
+
+// The whole blocks of a header from `pos` on, each with the byte after it buffered, whose
+// lines are all tag lines: they are only counted. The last line of a block, cut off by its
+// end, is judged from the next block's bytes.
+template <class Blocks>
+inline Skim SkimHeader(const unsigned char* buffer, std::size_t filled, Skim s) {
+    std::size_t pos = s.pos;
+    std::int64_t counted = 0;
+    bool lineStarts = s.lineStartsAtPos;
+    for (; pos + kBlock < filled; pos += kBlock) {
+        const unsigned char* block = buffer + pos;
+        const BlockMasks m = Blocks::MasksOf(block);
+        const std::uint64_t lfNext = (m.lf >> 1) | (static_cast<std::uint64_t>(block[kBlock] == '\n') << 63);
+        const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
+        const std::uint64_t starts = (ends << 1) | lineStarts;
+        std::uint64_t nameBytes = 0;
+        if (const std::uint64_t rest = starts & ~TagLineStarts<Blocks>(block, starts, m, ~0ULL, &nameBytes)) {
+            // Only the last line may be cut off, its "[" the block's last byte or its name
+            // running to there.
+            const int last = 63 - __builtin_clzll(starts);
+            if (rest != std::uint64_t{1} << last || block[last] != '[') break;
+            const bool nameBegun = last < 63;
+            if (nameBegun && (~nameBytes >> (last + 1)) != 0) break;
+            const std::size_t nextBytes = filled - pos - kBlock;
+            const std::uint64_t nextValid =
+                nextBytes >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << nextBytes) - 1;
+            if (!TagNameEndsInNext<Blocks>(block + kBlock, nextValid, nameBegun)) break;
+        }
+        counted += Blocks::BitCount(starts);
+        lineStarts = ends >> 63;
+    }
+    return Skim{pos, counted, lineStarts, CommentCarry{}};
+}
+
+// Each kind of blocks' skims as functions of their own, compiled for its instructions: kept
+// out of the scan's one large function, their loops keep their values and constants in
+// registers.
+template <class Blocks>
+struct Skims;
+#define ANNOTRIX_SKIMS(Blocks, Target)                                                              \
+    Target __attribute__((noinline, flatten)) Skim SkimMovetext##Blocks(const unsigned char* buffer, \
+                                                                       std::size_t filled, Skim s) {  \
+        return SkimMovetext<Blocks>(buffer, filled, s);                                                \
+    }                                                                                                  \
+    Target __attribute__((noinline, flatten)) Skim SkimHeader##Blocks(const unsigned char* buffer,   \
+                                                                     std::size_t filled, Skim s) {    \
+        return SkimHeader<Blocks>(buffer, filled, s);                                                  \
+    }                                                                                                  \
+    template <>                                                                                        \
+    struct Skims<Blocks> {                                                                             \
+        static Skim Movetext(const unsigned char* b, std::size_t f, Skim s) {                         \
+            return SkimMovetext##Blocks(b, f, s);                                                      \
+        }                                                                                              \
+        static Skim Header(const unsigned char* b, std::size_t f, Skim s) {                           \
+            return SkimHeader##Blocks(b, f, s);                                                        \
+        }                                                                                              \
+    };
+ANNOTRIX_SKIMS(PortableBlocks, )
+#if defined(ANNOTRIX_WIDE_BLOCKS)
+ANNOTRIX_SKIMS(WideBlocks, __attribute__((target("avx2,popcnt"))))
+ANNOTRIX_SKIMS(WidestBlocks, __attribute__((target("avx512f,avx512bw,avx2,popcnt"))))
+#endif
+#undef ANNOTRIX_SKIMS
+
 // The lines the splitter must see, among those starting in a block; `tags` are known tag lines.
 inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts, std::uint64_t tags,
                                  const BlockMasks& m) {
@@ -175,47 +277,14 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // are only counted.
         if (endingFound && splitter.Wants() != GameSplitter::Interest::Every) {
             const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
-            if (!inMovetext) comment = {};
-            std::int64_t counted = 0;
             const std::size_t from = pos;
-            while (pos + kBlock < filled) {
-                const unsigned char* block = buffer + pos;
-                const BlockMasks m = Blocks::MasksOf(block);
-                const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
-                const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
-                const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
-                if (inMovetext) {
-                    // A line that may end the game is looked at, unless it begins inside a
-                    // brace comment; the comments are followed only where a block holds a
-                    // byte that may open or hide one, or one is open.
-                    const std::uint64_t mayEnd = starts & (m.low | m.bracket);
-                    if (comment.inBrace || comment.hidden || Blocks::CommentOpenersOf(block) != 0) {
-                        CommentCarry after = comment;
-                        if ((mayEnd & ~WalkComments<Blocks>(block, starts, ends, ~0ULL, 0, after)) != 0) break;
-                        comment = after;
-                    } else if (mayEnd != 0) {
-                        break;
-                    }
-                } else {
-                    std::uint64_t nameBytes = 0;
-                    if (const std::uint64_t rest = starts & ~TagLineStarts<Blocks>(block, starts, m, ~0ULL, &nameBytes)) {
-                        // Only the last line may be cut off by the block's end, its "[" the
-                        // block's last byte or its name running to there; the next block's
-                        // bytes tell whether it opens as a tag line.
-                        const int last = 63 - __builtin_clzll(starts);
-                        if (rest != std::uint64_t{1} << last || block[last] != '[') break;
-                        const bool nameBegun = last < 63;
-                        if (nameBegun && (~nameBytes >> (last + 1)) != 0) break;
-                        const std::size_t nextBytes = filled - pos - kBlock;
-                        const std::uint64_t nextValid =
-                            nextBytes >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << nextBytes) - 1;
-                        if (!TagNameEndsInNext<Blocks>(block + kBlock, nextValid, nameBegun)) break;
-                    }
-                }
-                counted += Blocks::BitCount(starts);
-                lineStartsAtPos = ends >> 63;
-                pos += kBlock;
-            }
+            const Skim start{pos, 0, lineStartsAtPos, inMovetext ? comment : CommentCarry{}};
+            const Skim skim = inMovetext ? Skims<Blocks>::Movetext(buffer, filled, start)
+                                         : Skims<Blocks>::Header(buffer, filled, start);
+            pos = skim.pos;
+            lineStartsAtPos = skim.lineStartsAtPos;
+            comment = skim.comment;
+            const std::int64_t counted = skim.counted;
             if (pos != from) crBeforePos = buffer[pos - 1] == '\r';
             splitter.Skip(counted);
             if (pos != from && pos + kBlock >= filled && !atEof) continue;  // read on first
