@@ -151,67 +151,48 @@ inline Skim SkimMovetext(const unsigned char* buffer, std::size_t filled, Skim s
 }
 
 // The whole blocks of a header from `pos` on, each with the byte after it buffered, whose
-// lines are all tag lines: they are only counted. The last line of a block, cut off by its
-// end, is judged from the next block's bytes.
+// lines are all tag lines that open as most do ("[", a name of letters and digits, a blank):
+// they are only counted. The last line of a block, cut off by its end, is judged from the
+// next block, whose masks are made one block ahead and kept for its own turn.
 template <class Blocks>
 inline Skim SkimHeader(const unsigned char* buffer, std::size_t filled, Skim s) {
     std::size_t pos = s.pos;
     std::int64_t counted = 0;
     bool lineStarts = s.lineStartsAtPos;
+    if (pos + kBlock >= filled) return Skim{pos, 0, lineStarts, CommentCarry{}};
+    BlockMasks m = Blocks::MasksOf(buffer + pos);
+    TagMasks t = Blocks::TagMasksOf(buffer + pos);
     for (; pos + kBlock < filled; pos += kBlock) {
-        const unsigned char* block = buffer + pos;
-        const BlockMasks m = Blocks::MasksOf(block);
-        const std::uint64_t lfNext = (m.lf >> 1) | (static_cast<std::uint64_t>(block[kBlock] == '\n') << 63);
+        const unsigned char* next = buffer + pos + kBlock;
+        const BlockMasks mNext = Blocks::MasksOf(next);
+        const TagMasks tNext = Blocks::TagMasksOf(next);
+        const std::uint64_t lfNext = (m.lf >> 1) | (mNext.lf << 63);
         const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
         const std::uint64_t starts = (ends << 1) | lineStarts;
-        std::uint64_t nameBytes = 0;
-        if (const std::uint64_t rest = starts & ~TagLineStarts<Blocks>(block, starts, m, ~0ULL, &nameBytes)) {
-            // Only the last line may be cut off, its "[" the block's last byte or its name
-            // running to there.
-            const int last = 63 - __builtin_clzll(starts);
-            if (rest != std::uint64_t{1} << last || block[last] != '[') break;
-            const bool nameBegun = last < 63;
-            if (nameBegun && (~nameBytes >> (last + 1)) != 0) break;
+        // Every line opens with "[" and a letter or digit, and the run of letters and digits
+        // that follows (a name's bit added to its run carries to the byte after it) ends in
+        // a blank; a run carried out of the block, or a "[" as its last byte, goes on in the
+        // next block.
+        const std::uint64_t names = starts << 1;
+        std::uint64_t afterNames = 0;
+        const bool runsOut = __builtin_add_overflow(t.alnum, names, &afterNames);
+        const bool bracketLast = (starts & m.bracket) >> 63;
+        if (((starts & ~m.bracket) | (names & ~t.alnum) | (afterNames & ~t.alnum & ~t.space)) != 0) break;
+        if (runsOut | bracketLast) {
             const std::size_t nextBytes = filled - pos - kBlock;
             const std::uint64_t nextValid =
                 nextBytes >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << nextBytes) - 1;
-            if (!TagNameEndsInNext<Blocks>(block + kBlock, nextValid, nameBegun)) break;
+            const std::uint64_t alnum = tNext.alnum & nextValid;
+            const std::uint64_t after = (alnum + 1) & ~alnum;  // the first byte past the name's run
+            if ((bracketLast & !(alnum & 1)) | ((after & -after & tNext.space & nextValid) == 0)) break;
         }
         counted += Blocks::BitCount(starts);
         lineStarts = ends >> 63;
+        m = mNext;
+        t = tNext;
     }
     return Skim{pos, counted, lineStarts, CommentCarry{}};
 }
-
-// Each kind of blocks' skims as functions of their own, compiled for its instructions: kept
-// out of the scan's one large function, their loops keep their values and constants in
-// registers.
-template <class Blocks>
-struct Skims;
-#define ANNOTRIX_SKIMS(Blocks, Target)                                                              \
-    Target __attribute__((noinline, flatten)) Skim SkimMovetext##Blocks(const unsigned char* buffer, \
-                                                                       std::size_t filled, Skim s) {  \
-        return SkimMovetext<Blocks>(buffer, filled, s);                                                \
-    }                                                                                                  \
-    Target __attribute__((noinline, flatten)) Skim SkimHeader##Blocks(const unsigned char* buffer,   \
-                                                                     std::size_t filled, Skim s) {    \
-        return SkimHeader<Blocks>(buffer, filled, s);                                                  \
-    }                                                                                                  \
-    template <>                                                                                        \
-    struct Skims<Blocks> {                                                                             \
-        static Skim Movetext(const unsigned char* b, std::size_t f, Skim s) {                         \
-            return SkimMovetext##Blocks(b, f, s);                                                      \
-        }                                                                                              \
-        static Skim Header(const unsigned char* b, std::size_t f, Skim s) {                           \
-            return SkimHeader##Blocks(b, f, s);                                                        \
-        }                                                                                              \
-    };
-ANNOTRIX_SKIMS(PortableBlocks, )
-#if defined(ANNOTRIX_WIDE_BLOCKS)
-ANNOTRIX_SKIMS(WideBlocks, __attribute__((target("avx2,popcnt"))))
-ANNOTRIX_SKIMS(WidestBlocks, __attribute__((target("avx512f,avx512bw,avx2,popcnt"))))
-#endif
-#undef ANNOTRIX_SKIMS
 
 // The lines the splitter must see, among those starting in a block; `tags` are known tag lines.
 inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts, std::uint64_t tags,
@@ -279,8 +260,8 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
             const std::size_t from = pos;
             const Skim start{pos, 0, lineStartsAtPos, inMovetext ? comment : CommentCarry{}};
-            const Skim skim = inMovetext ? Skims<Blocks>::Movetext(buffer, filled, start)
-                                         : Skims<Blocks>::Header(buffer, filled, start);
+            const Skim skim = inMovetext ? SkimMovetext<Blocks>(buffer, filled, start)
+                                         : SkimHeader<Blocks>(buffer, filled, start);
             pos = skim.pos;
             lineStartsAtPos = skim.lineStartsAtPos;
             comment = skim.comment;

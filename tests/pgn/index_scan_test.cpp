@@ -81,6 +81,25 @@ TEST(IndexScanTest, RandomTextsIndexLikeThePlainReadingWithPiecesOfEverySize) {
     }
 }
 
+// A line among the tags that opens with "[" but is no tag line ends the header, wherever it
+// falls in a block: its "[" the block's last byte, its name or the blank after it in the
+// next block.
+TEST(IndexScanTest, BracketLineThatIsNoTagEndsTheHeaderAtEveryOffset) {
+    pgn_test::ScratchDir dir;
+    for (const char* odd : {"[ If 25.Ke4 ...]", "[%clk 0:05]", "[]", "[Event", "[Ab\"c\"]", "[Ab1:x \"y\"]"}) {
+        for (std::size_t pad = 0; pad <= 70; ++pad) {
+            const std::string text = "[Event \"E\"]\n[Site \"Somewhere\"]\n[Date \"2000.01.01\"]\n[Round \"1\"]\n"
+                                     "[White \"W\"]\n[Annotator \"" + std::string(pad, 'x') + "\"]\n" + odd +
+                                     "\n[Black \"B\"]\n\n1. e4 e5 *\n";
+            for (int width : {2, 1, 0}) {
+                ExpectIndexedLikeThePlainReading(dir, text, std::size_t{1} << 20, width,
+                                                 std::string(odd) + ", pad " + std::to_string(pad) + kWidthNames[width]);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
 // A file of many pieces, read ahead on a thread, with pieces whose ends fall at every offset
 // within a block.
 TEST(IndexScanTest, LargeRandomFileIndexesLikeThePlainReadingAcrossReadAheadPieces) {
