@@ -177,14 +177,17 @@ inline Skim SkimHeader(const unsigned char* buffer, std::size_t filled, Skim s) 
         std::uint64_t afterNames = 0;
         const bool runsOut = __builtin_add_overflow(t.alnum, names, &afterNames);
         const bool bracketLast = (starts & m.bracket) >> 63;
-        if (((starts & ~m.bracket) | (names & ~t.alnum) | (afterNames & ~t.alnum & ~t.space)) != 0) break;
-        if (runsOut | bracketLast) {
-            const std::size_t nextBytes = filled - pos - kBlock;
-            const std::uint64_t nextValid =
-                nextBytes >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << nextBytes) - 1;
-            const std::uint64_t alnum = tNext.alnum & nextValid;
-            const std::uint64_t after = (alnum + 1) & ~alnum;  // the first byte past the name's run
-            if ((bracketLast & !(alnum & 1)) | ((after & -after & tNext.space & nextValid) == 0)) break;
+        // The line cut off by the block's end, if any, judged without a branch: about one
+        // block in three has one.
+        const std::size_t nextBytes = filled - pos - kBlock;
+        const std::uint64_t nextValid = nextBytes >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << nextBytes) - 1;
+        const std::uint64_t nextAlnum = tNext.alnum & nextValid;
+        const std::uint64_t after = (nextAlnum + 1) & ~nextAlnum;  // the first byte past the name's run
+        const bool cutOff = runsOut | bracketLast;
+        const bool cutOffBad = (bracketLast & !(nextAlnum & 1)) | ((after & -after & tNext.space & nextValid) == 0);
+        if ((((starts & ~m.bracket) | (names & ~t.alnum) | (afterNames & ~t.alnum & ~t.space)) != 0) |
+            (cutOff & cutOffBad)) {
+            break;
         }
         counted += Blocks::BitCount(starts);
         lineStarts = ends >> 63;
