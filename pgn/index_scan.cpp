@@ -137,12 +137,13 @@ inline Skim SkimMovetext(const unsigned char* buffer, std::size_t filled, Skim s
         const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
         const std::uint64_t starts = (ends << 1) | lineStarts;
         const std::uint64_t mayEnd = starts & (m.low | m.bracket);
-        if (comment.inBrace || comment.hidden || Blocks::CommentOpenersOf(block) != 0) {
+        const std::uint64_t openers = Blocks::CommentOpenersOf(block);
+        const bool carried = comment.inBrace | comment.hidden;
+        if ((mayEnd | openers | carried) != 0) {  // one branch for the usual block
+            if (!carried && openers == 0) break;
             CommentCarry after = comment;
             if ((mayEnd & ~WalkComments<Blocks>(block, starts, ends, ~0ULL, 0, after)) != 0) break;
             comment = after;
-        } else if (mayEnd != 0) {
-            break;
         }
         counted += Blocks::BitCount(starts);
         lineStarts = ends >> 63;
