@@ -17,15 +17,13 @@ using namespace block_masks;
 // that open as most do, with "[", a name of letters and digits, then a blank. Only bytes under
 // `valid` count. A tag line that opens otherwise (a name with "_" or ":", no blank after it),
 // or whose name runs on past the block, is left out; the caller then reads it byte by byte.
-// With `nameBytes`, the block's letters and digits (when it has a line opening with "[").
 template <class Blocks>
 inline std::uint64_t TagLineStarts(const unsigned char* block, std::uint64_t starts, const BlockMasks& m,
-                                   std::uint64_t valid, std::uint64_t* nameBytes = nullptr) {
+                                   std::uint64_t valid) {
     const std::uint64_t opening = starts & m.bracket;
     if (opening == 0) return 0;
     const TagMasks t = Blocks::TagMasksOf(block);
     const std::uint64_t alnum = t.alnum & valid;
-    if (nameBytes) *nameBytes = alnum;
     const std::uint64_t names = (opening << 1) & alnum;  // names that begin with a letter or digit
     std::uint64_t tags = names >> 1;
     // Adding a name's first bit to the run of letters and digits it opens carries through the
@@ -38,19 +36,6 @@ inline std::uint64_t TagLineStarts(const unsigned char* block, std::uint64_t sta
         if (below != 0) tags &= ~(std::uint64_t{1} << (63 - __builtin_clzll(below)));
     }
     return tags;
-}
-
-// Whether a tag line cut off by a block's end goes on in the next block (`next`, of which
-// the bytes under `valid` are the file's) as most do: its name (begun in the block when
-// `nameBegun`, else the block ended with its "[") runs on in letters and digits, then a blank.
-// False also when the next block does not show it; the caller then reads the line's bytes.
-template <class Blocks>
-inline bool TagNameEndsInNext(const unsigned char* next, std::uint64_t valid, bool nameBegun) {
-    const TagMasks t = Blocks::TagMasksOf(next);
-    const std::uint64_t alnum = t.alnum & valid;
-    if (!nameBegun && (alnum & 1) == 0) return false;  // a name begins with a letter or digit
-    const std::uint64_t after = (alnum + 1) & ~alnum;   // the first byte past the name's run
-    return (after & -after & t.space & valid) != 0;
 }
 
 // Where the brace comments of a movetext stand between the bytes the scanner has looked at.
