@@ -135,6 +135,9 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         lastReport = now;
         return options.progress(IndexProgress{gamesWritten, done, total});
     };
+    const ScanInstructions instructions = !options.widestInstructions ? ScanInstructions::Portable
+                                          : options.upTo32Bytes       ? ScanInstructions::Wide
+                                                                      : ScanInstructions::Widest;
     auto scanWhole = [&] {
         IndexScanCalls calls;
         calls.gameDone = append;
@@ -142,8 +145,7 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         if (options.progress) {
             calls.bytesRead = [&](std::int64_t bytesRead) { return report(bytesRead, totalBytes); };
         }
-        return ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls,
-                                 options.widestInstructions);
+        return ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls, instructions);
     };
     IndexScanResult scan;
     if (pgnFile.NeedsFirstPass()) {
@@ -153,7 +155,7 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         if (options.progress) progress = report;
         PieceScanResult pieces = ScanTextPiecesIntoGames(pgnFile, options.bufferSize, splitter,
                                                          append, progress,
-                                                         options.widestInstructions);
+                                                         instructions);
         if (pieces.gaveUp) {
             // Its layout is known now: scan it as a whole, from the start.
             if (!writer.Restart()) return fail(index.LastError());

@@ -92,7 +92,7 @@ bool EndsAsAFileStarts(const unsigned char* text, std::size_t size, const GameSp
 
 // Scans text[0, size) into `splitter`; at the end of the text the splitter is finished.
 StretchScan ScanStretch(const std::string& path, const unsigned char* text, std::size_t size,
-                        GameSplitter& splitter, std::size_t bufferSize, bool widest,
+                        GameSplitter& splitter, std::size_t bufferSize, ScanInstructions instructions,
                         bool textEnd, std::int64_t beganBefore) {
     StretchScan out;
     platform::ByteFile view;
@@ -103,7 +103,7 @@ StretchScan ScanStretch(const std::string& path, const unsigned char* text, std:
         return true;
     };
     const IndexScanResult scan = ScanFileIntoGames(
-        view, std::max<std::size_t>(std::min(bufferSize, size + 64), 64), splitter, calls, widest);
+        view, std::max<std::size_t>(std::min(bufferSize, size + 64), 64), splitter, calls, instructions);
     out.ok = scan.ok;
     out.error = scan.error;
     out.firstLineEnd = scan.firstLineEnd;
@@ -129,9 +129,9 @@ struct PreparedPiece {
 class PieceScanner {
   public:
     PieceScanner(platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
-                 const std::function<bool(const SplitGame&, std::string&)>& gameDone, bool widest)
+                 const std::function<bool(const SplitGame&, std::string&)>& gameDone, ScanInstructions instructions)
         : file_(file), bufferSize_(bufferSize), splitter_(splitter), gameDone_(gameDone),
-          widest_(widest) {}
+          instructions_(instructions) {}
 
     // On the thread that decoded the piece: its cuts and the stretch between them.
     std::shared_ptr<void> Prepare(const unsigned char* piece, std::size_t size) const {
@@ -143,7 +143,7 @@ class PieceScanner {
         if (last < size) {
             // Several helpers scan at once: each with a buffer that stays in its cache.
             p.scan = ScanStretch(file_.Path(), piece + first, last - first, p.splitter,
-                                 std::min(bufferSize_, kHelperBuffer), widest_, false, -1);
+                                 std::min(bufferSize_, kHelperBuffer), instructions_, false, -1);
             p.between = p.scan.ok && p.scan.endsAsAFileStarts;
             if (!p.scan.ok) return prepared;
         }
@@ -238,7 +238,7 @@ class PieceScanner {
                  bool& kept) {
         const GameSplitter before = splitter_;
         const StretchScan scan = ScanStretch(file_.Path(), text, size, splitter_, bufferSize_,
-                                             widest_, textEnd, openNumber_);
+                                             instructions_, textEnd, openNumber_);
         if (!scan.ok) {
             result_.scan.error = scan.error;
             return false;
@@ -260,7 +260,7 @@ class PieceScanner {
     std::size_t bufferSize_;
     GameSplitter& splitter_;
     const std::function<bool(const SplitGame&, std::string&)>& gameDone_;
-    bool widest_;
+    ScanInstructions instructions_;
     PieceScanResult result_;
     std::vector<unsigned char> held_;  // text after the last cut kept
     std::int64_t heldBase_ = 0;        // where it begins in the file's text
@@ -274,9 +274,9 @@ class PieceScanner {
 PieceScanResult ScanTextPiecesIntoGames(
     platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
     const std::function<bool(const SplitGame&, std::string& error)>& gameDone,
-    const std::function<bool(std::int64_t done, std::int64_t total)>& progress, bool widest) {
+    const std::function<bool(std::int64_t done, std::int64_t total)>& progress, ScanInstructions instructions) {
     // The games are counted from the splitter on: it must start between games, unnumbered.
-    PieceScanner scanner(file, bufferSize, splitter, gameDone, widest);
+    PieceScanner scanner(file, bufferSize, splitter, gameDone, instructions);
     bool failed = false;
     platform::TextPieceCalls calls;
     calls.work = [&](const platform::TextPiece& piece) {

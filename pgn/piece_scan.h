@@ -32,6 +32,6 @@ PieceScanResult ScanTextPiecesIntoGames(
     platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
     const std::function<bool(const SplitGame&, std::string& error)>& gameDone,
     const std::function<bool(std::int64_t done, std::int64_t total)>& progress,
-    bool widest = true);
+    ScanInstructions instructions = ScanInstructions::Widest);
 
 }  // namespace pgn

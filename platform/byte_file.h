@@ -64,6 +64,8 @@ public:
     std::int64_t Size() const;
 
     bool IsCompressed() const { return compressed_ != nullptr; }
+    // Text held in memory (ViewText): reading it is a copy, never a wait.
+    bool IsTextView() const { return text_ != nullptr; }
     Compression Kind() const { return kind_; }
     // Why a compressed file's text ends before its data does (empty when it does not).
     std::string Damage() const {
