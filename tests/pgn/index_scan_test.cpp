@@ -55,9 +55,9 @@ void ExpectIndexedLikeThePlainReading(const pgn_test::ScratchDir& dir, const std
     EXPECT_EQ(static_cast<int>(r.lineEnding), reference::FirstLineEnd(bytes)) << what;
     ASSERT_EQ(r.gameCount, static_cast<std::int64_t>(expected.size())) << what;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        pgn::GameIndexRecord got;
-        std::string error;
-        ASSERT_TRUE(pgn::ReadGameIndexRecord(index, static_cast<std::int64_t>(i) + 1, got, error)) << error;
+        const auto found = pgn::ReadGameIndexRecord(index, static_cast<std::int64_t>(i) + 1);
+        ASSERT_TRUE(found.ok) << found.message;
+        const pgn::GameIndexRecord& got = found.value;
         const pgn::GameIndexRecord want{static_cast<std::int32_t>(i + 1), expected[i].firstByte,
                                         static_cast<std::int32_t>(expected[i].lineCount)};
         ASSERT_EQ(got, want) << what << ", game " << i + 1;

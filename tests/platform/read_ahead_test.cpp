@@ -24,8 +24,8 @@ std::string WriteBytes(const platform::TempDir& dir, const std::string& name, co
 // bytes at its offset, on the reading thread and without it.
 TEST(ReadAheadTest, WindowHoldsTheFilesBytesWhateverIsKeptOrAskedFor) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     std::mt19937 random(7);
     std::string bytes(300000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
@@ -75,8 +75,8 @@ TEST(ReadAheadTest, WindowHoldsTheFilesBytesWhateverIsKeptOrAskedFor) {
 // A file cut short while it is read ends the reading with a message naming the file.
 TEST(ReadAheadTest, FileThatBecomesShorterIsReported) {
     platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
+    const platform::Status created = dir.Create();
+    ASSERT_TRUE(created.ok) << created.message;
     for (bool thread : {true, false}) {
         const std::string path = WriteBytes(dir, "shrinks", std::string(200000, 'x'));
         platform::ByteFile file;
