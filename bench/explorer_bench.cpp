@@ -3,15 +3,27 @@
 // The file is ANNOTRIX_BENCH_PGN or ten copies of a corpus file (bench_pgn_file.h).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-
 #include "bench/bench_pgn_file.h"
 #include "export/opening_cache.h"
 #include "export/opening_index_build.h"
+#include "platform/staged_file.h"
 #include "pgn/fen.h"
 #include "position/position_key.h"
 
 namespace {
+
+// Builds the index of the bench file into `path`; its size, or -1 on a failure.
+std::int64_t BuildInto(bench::IndexedBenchFile& file, const platform::FileStamp& stamp,
+                       const std::string& path) {
+    platform::StagedFile out;
+    if (!out.Open(path)) return -1;
+    if (!exporting::BuildOpeningIndex(file.pgnFile, file.index, stamp, out,
+                                      {bench::BatchThreadsWanted(), {}, {}, 0})
+             .ok)
+        return -1;
+    const std::int64_t size = out.Size();
+    return out.Commit() ? size : -1;
+}
 
 struct BuiltIndex {
     bench::IndexedBenchFile file;
@@ -23,13 +35,9 @@ struct BuiltIndex {
 
     BuiltIndex() {
         if (!file.ready || !file.pgnFile.Stamp(stamp)) return;
-        auto built = exporting::BuildOpeningIndexBytes(file.pgnFile, file.index, stamp,
-                                                       {bench::BatchThreadsWanted(), {}, {}});
-        if (!built.ok) return;
         path = file.dir.FilePath("explorer.idx");
-        std::ofstream(path, std::ios::binary) << built.value;
-        bytes = static_cast<std::int64_t>(built.value.size());
-        ready = index.Open(path, stamp).ok;
+        bytes = BuildInto(file, stamp, path);
+        ready = bytes > 0 && index.Open(path, file.pgnFile, file.index).ok;
     }
 };
 
@@ -45,11 +53,8 @@ position::PositionKey KeyOf(const char* fen) {
 void BM_ExplorerBuild(benchmark::State& state) {
     BuiltIndex& b = Built();
     if (!b.ready) return state.SkipWithError("no index");
-    for (auto _ : state) {
-        auto built = exporting::BuildOpeningIndexBytes(b.file.pgnFile, b.file.index, b.stamp,
-                                                       {bench::BatchThreadsWanted(), {}, {}});
-        benchmark::DoNotOptimize(built.value.data());
-    }
+    const std::string again = b.file.dir.FilePath("explorer-again.idx");
+    for (auto _ : state) benchmark::DoNotOptimize(BuildInto(b.file, b.stamp, again));
     state.counters["games"] = static_cast<double>(b.index.GameCount());
     state.counters["positions"] = static_cast<double>(b.index.PositionCount());
     state.counters["index/pgn"] =
@@ -62,7 +67,7 @@ void BM_ExplorerOpenChecked(benchmark::State& state) {
     if (!b.ready) return state.SkipWithError("no index");
     for (auto _ : state) {
         exporting::OpeningIndex index;
-        benchmark::DoNotOptimize(index.Open(b.path, b.stamp).ok);
+        benchmark::DoNotOptimize(index.Open(b.path, b.file.pgnFile, b.file.index).ok);
     }
 }
 BENCHMARK(BM_ExplorerOpenChecked)->Unit(benchmark::kMillisecond);

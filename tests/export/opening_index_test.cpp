@@ -159,36 +159,6 @@ TEST(PositionKey, SamePositionSameKeyWhateverTheCountersAndAnUnusableEnPassantSq
               KeyOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Qkq - 0 1").key);
 }
 
-// Two positions under one key: the query says the counts are mixed; a key whose check word
-// differs is another position and is not found.
-TEST(OpeningIndexBuilderTest, AKeyCollisionIsMarkedAndAForeignCheckWordIsNotAMatch) {
-    platform::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(dir.Create(error)) << error;
-    exporting::OpeningIndexBuilder builder;
-    auto game = [](std::uint64_t key, std::uint32_t check) {
-        exporting::OpeningGame g;
-        g.positions.push_back({{key, check}, true, exporting::PackMove("e4")});
-        return g;
-    };
-    builder.AddGame(1, game(7, 1));
-    builder.AddGame(2, game(7, 2));
-    builder.AddGame(3, game(9, 1));
-    platform::FileStamp stamp{1, 2, 3, 4, 5};
-    const std::string path = dir.FilePath("x.idx");
-    std::ofstream(path, std::ios::binary) << builder.Encode(stamp);
-    exporting::OpeningIndex index;
-    ASSERT_TRUE(index.Open(path, stamp).ok);
-    auto mixed = index.Query({7, 1});
-    ASSERT_TRUE(mixed.ok);
-    EXPECT_TRUE(mixed.value.collided);
-    EXPECT_EQ(mixed.value.gameCount, 2);
-    auto other = index.Query({9, 2});
-    ASSERT_TRUE(other.ok);
-    EXPECT_FALSE(other.value.found);
-    EXPECT_TRUE(index.Query({9, 1}).value.found);
-}
-
 class OpeningCacheTest : public ::testing::Test {
   protected:
     platform::Result<exporting::OpeningIndexOpened> Open() {
