@@ -12,6 +12,7 @@
 #include "pgn/fen.h"
 #include "pgn/game_loader.h"
 #include "pgn/position_store.h"
+#include "platform/staged_file.h"
 #include "position/position_key.h"
 #include "tests/export/export_test_files.h"
 
@@ -39,6 +40,10 @@ constexpr const char* kAfterNf3 = "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R
 constexpr const char* kFourKnightsish =
     "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
 constexpr const char* kAfterQh5 = "rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2";
+// Reached by game 3 alone (twice), and by game 1 alone.
+constexpr const char* kAfterNf3Nf6 = "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 2 2";
+constexpr const char* kAfterE4E5Nf3 =
+    "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2";
 
 position::PositionKey KeyOf(const char* fen) {
     pgn::FenReadResult r = pgn::ReadStartFen(fen);
@@ -116,6 +121,9 @@ TEST_F(OpeningIndexTest, MovesCountEachGameOnceWithItsResultRatingAndYear) {
         {"transposed", kFourKnightsish, {{"", 2, 1, 0, 1, 5100, 2, 2001, true}}, {1, 2}},
         // Game 4 stopped here: it reached the position, but no move follows.
         {"where a score stops", kAfterQh5, {}, {4}},
+        // Positions of one game: the move, result, rating and year come from its replay.
+        {"one game, twice", kAfterNf3Nf6, {{"Ng1", 1, 0, 1, 0, 0, 0, 0}}, {3}},
+        {"one game, Black's rating", kAfterE4E5Nf3, {{"Nc6", 1, 1, 0, 0, 2400, 1, 2001}}, {1}},
     };
     for (const Case& c : cases) {
         ExplorerAnswer a = Ask(c.fen);
@@ -137,6 +145,30 @@ TEST_F(OpeningIndexTest, GamesArePagedAndFiltered) {
     ExpectLines(a, {{"Nf3", 1, 0, 1, 0, 0, 0, 0}, {"e4", 1, 1, 0, 0, 2500, 1, 2001}},
                 "filtered start");
     EXPECT_EQ(a.games, (std::vector<std::int64_t>{1, 3}));
+}
+
+TEST_F(OpeningIndexTest, AFilteredOutGameLeavesItsPositionFoundButEmpty) {
+    ExplorerAnswer a = Ask(kAfterNf3Nf6, 0, 0, [](std::int64_t g) { return g != 3; });
+    EXPECT_TRUE(a.found);
+    EXPECT_TRUE(a.moves.empty());
+    EXPECT_EQ(a.gameCount, 0);
+}
+
+// The index keeps shortened keys, which other positions can share; a key that differs from
+// a stored one only in its low bits or in its check word is found only if a replay finds it.
+TEST_F(OpeningIndexTest, AKeyThatOnlyLooksStoredIsRejectedByTheReplay) {
+    for (const char* fen : {kStart, kAfterE4E5, kAfterNf3Nf6, kAfterE4E5Nf3, kAfterQh5}) {
+        const position::PositionKey key = KeyOf(fen);
+        for (const position::PositionKey& other :
+             {position::PositionKey{key.key ^ 1, key.check},
+              position::PositionKey{key.key, key.check ^ 1}}) {
+            auto r = index_.Query(other);
+            ASSERT_TRUE(r.ok) << r.message;
+            EXPECT_FALSE(r.value.found) << fen;
+            EXPECT_EQ(r.value.gameCount, 0) << fen;
+        }
+        EXPECT_TRUE(Ask(fen).found) << fen;
+    }
 }
 
 TEST_F(OpeningIndexTest, APositionNoGameReachedIsNotFound) {
@@ -198,10 +230,13 @@ TEST_F(OpeningCacheTest, AGoodCacheFileIsUsedAndABadOneRebuilt) {
     flipped[flipped.size() - 3] ^= 0x10;  // a game number in the data
     std::string otherStamp = good;
     otherStamp[33] ^= 1;  // the size of the PGN file it was made from
+    std::string olderVersion = good;
+    olderVersion[8] = 1;
     const std::vector<Case> cases = {
         {"a byte changed", flipped},
         {"cut short", good.substr(0, good.size() - 5)},
         {"made from another file", otherStamp},
+        {"made by an older version", olderVersion},
         {"not an index", "[Event \"?\"]\n"},
         {"empty", ""},
     };
@@ -254,6 +289,79 @@ TEST(OpeningCacheFallbackTest, AnUnusableCacheDirectoryFallsBackToThePrivateFile
     auto start = index.Query(KeyOf(kStart));
     ASSERT_TRUE(start.ok);
     EXPECT_EQ(start.value.gameCount, 4);
+}
+
+}  // namespace
+
+namespace {
+
+platform::Status BuildInto(IndexedFile& file, const std::string& path, std::size_t bufferTuples) {
+    platform::FileStamp stamp;
+    EXPECT_TRUE(file.pgnFile.Stamp(stamp));
+    platform::StagedFile out;
+    if (!out.Open(path)) return platform::Failure{out.LastError()};
+    exporting::OpeningBuildOptions options;
+    options.bufferTuples = bufferTuples;
+    platform::Status built = exporting::BuildOpeningIndex(file.pgnFile, file.index, stamp, out, options);
+    if (built.ok && !out.Commit()) return platform::Failure{out.LastError()};
+    return built;
+}
+
+// However small the sorting buffer, and so however many runs are merged (in more than one
+// pass when there are many), the index file is the same, byte for byte.
+TEST(OpeningIndexBuildTest, AnyBufferSizeWritesTheSameFile) {
+    struct Case {
+        const char* what;
+        IndexedFile* file;
+        std::vector<std::size_t> buffers;
+    };
+    IndexedFile small{kGames};
+    IndexedFile corpus(export_test::CorpusFile("twic0920.pgn"), true);
+    for (const Case& c : {Case{"games of the fixture", &small, {1, 3}},
+                          Case{"twic0920.pgn", &corpus, {1000, 50000}}}) {
+        const std::string expected = c.file->PathOf("whole.idx");
+        ASSERT_TRUE(BuildInto(*c.file, expected, 0).ok) << c.what;
+        const std::string whole = c.file->Read(expected);
+        for (std::size_t buffer : c.buffers) {
+            const std::string path = c.file->PathOf("runs-" + std::to_string(buffer) + ".idx");
+            platform::Status built = BuildInto(*c.file, path, buffer);
+            ASSERT_TRUE(built.ok) << c.what << ": " << built.message;
+            EXPECT_TRUE(c.file->Read(path) == whole) << c.what << ", buffer " << buffer;
+        }
+    }
+}
+
+// A file whose checksum matches but whose blocks do not make sense (written by something
+// else, or damaged in a way the checksum misses) is reported at the query, never believed.
+TEST(OpeningIndexBuildTest, ADamagedBlockBehindAMatchingChecksumIsReported) {
+    IndexedFile file{kGames};
+    const std::string path = file.PathOf("x.idx");
+    ASSERT_TRUE(BuildInto(file, path, 0).ok);
+    const std::string good = file.Read(path);
+    exporting::OpeningIndex index;
+    ASSERT_TRUE(index.Open(path, file.pgnFile, file.index).ok);
+    const std::size_t blocks = static_cast<std::size_t>(exporting::kOpeningHeaderSize) +
+                               4 * exporting::kOpeningGameFactsSize;
+    struct Case {
+        const char* what;
+        std::size_t at;  // within the first block
+        char byte;
+    };
+    for (const Case& c : {Case{"dropped key bits", 0, char(99)}, Case{"Rice parameter", 1, char(60)},
+                          Case{"position count", 2, char(0)}, Case{"stream size", 3, char(0)}}) {
+        std::string bad = good;
+        bad[blocks + c.at] = c.byte;
+        exporting::OpeningChecksum sum;
+        sum.Add(reinterpret_cast<const std::uint8_t*>(bad.data()) + exporting::kOpeningHeaderSize,
+                bad.size() - exporting::kOpeningHeaderSize);
+        const std::uint64_t value = sum.Value();
+        for (int i = 0; i < 8; ++i) bad[120 + i] = static_cast<char>(value >> (8 * i));
+        file.Write("x.idx", bad);
+        ASSERT_TRUE(index.Open(path, file.pgnFile, file.index).ok) << c.what;
+        auto r = index.Query(KeyOf(kStart));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.message.find("cannot be used"), std::string::npos) << c.what << ": " << r.message;
+    }
 }
 
 }  // namespace
