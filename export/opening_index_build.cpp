@@ -1,5 +1,9 @@
 #include "export/opening_index_build.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +19,9 @@ namespace {
 
 constexpr std::size_t kFactsBytes = 7;
 constexpr std::size_t kPositionBytes = 21;
+// Each game's positions wait as about twice its text's size until the gathering thread takes
+// them: shorter runs of games than the batches' default keep what waits to a few MiB.
+constexpr std::int64_t kGatherRunBytes = 64 * 1024;
 
 std::uint64_t Get(const char* in, int bytes) {
     return GetLittle(reinterpret_cast<const std::uint8_t*>(in), bytes);
@@ -71,6 +78,51 @@ class ProgressGate {
     const OpeningBuildOptions& options_;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     bool cancelled_ = false;
+};
+
+// Chunks of tuples from the merging thread to the writing one, a few at a time.
+class TupleChannel {
+  public:
+    static constexpr std::size_t kChunk = 16 * 1024;
+    // Hands `chunk` over (leaving it empty); false once the receiver has stopped.
+    bool Send(std::vector<PositionTuple>& chunk) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return queue_.size() < kChunksWaiting || stopped_; });
+        if (stopped_) return false;
+        queue_.push_back(std::move(chunk));
+        chunk.clear();
+        changed_.notify_all();
+        return true;
+    }
+    void Close() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+    // The next chunk; false when the sender has closed and every chunk was taken.
+    bool Receive(std::vector<PositionTuple>& chunk) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return !queue_.empty() || closed_; });
+        if (queue_.empty()) return false;
+        chunk = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+    // The receiver takes no more: a waiting sender gives up.
+    void Stop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    static constexpr std::size_t kChunksWaiting = 4;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<PositionTuple>> queue_;
+    bool closed_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace
@@ -134,7 +186,8 @@ platform::Status BuildOpeningIndex(const platform::ByteFile& pgnFile,
         return gate.Continue(g.number, gameCount);
     };
     const std::string readError =
-        RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take);
+        RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take,
+                        kGatherRunBytes);
     if (gate.Cancelled()) return platform::Failure{kExplorerBuildCancelled};
     if (!failure.empty()) return platform::Failure{failure};
     if (writeFailed) return writer.Failure();
@@ -142,15 +195,30 @@ platform::Status BuildOpeningIndex(const platform::ByteFile& pgnFile,
     if (platform::Status sorted = sorter.Finish(); !sorted.ok) return sorted;
     if (!readError.empty()) return platform::Failure{readError};
 
-    bool written = true;
-    std::uint64_t merged = 0;
-    platform::Status mergedStatus = sorter.Merge([&](const PositionTuple& t) {
-        written = writer.AddTuple(t);
-        // The merge takes a while on a large file: the progress bar stays full, Esc still works.
-        if (written && (++merged & 0xFFFF) == 0 && !gate.Continue(gameCount, gameCount))
-            return false;
-        return written;
+    // The merge runs on a thread of its own and hands the tuples over in chunks, so that
+    // merging and writing the index take turns on two cores.
+    TupleChannel channel;
+    platform::Status mergedStatus;
+    std::thread merging([&] {
+        std::vector<PositionTuple> chunk;
+        mergedStatus = sorter.Merge([&](const PositionTuple& t) {
+            chunk.push_back(t);
+            return chunk.size() < TupleChannel::kChunk || channel.Send(chunk);
+        });
+        if (!chunk.empty()) channel.Send(chunk);
+        channel.Close();
     });
+    bool written = true;
+    std::vector<PositionTuple> chunk;
+    while (written && channel.Receive(chunk)) {
+        for (const PositionTuple& t : chunk) {
+            if (!(written = writer.AddTuple(t))) break;
+        }
+        // The merge takes a while on a large file: the progress bar stays full, Esc still works.
+        if (written && !gate.Continue(gameCount, gameCount)) written = false;
+    }
+    channel.Stop();
+    merging.join();
     if (gate.Cancelled()) return platform::Failure{kExplorerBuildCancelled};
     if (!written) return writer.Failure();
     if (!mergedStatus.ok) return mergedStatus;

@@ -15,7 +15,7 @@ namespace {
 constexpr char kRunsMarker[8] = {'A', 'N', 'X', 'R', 'U', 'N', 'S', '1'};
 constexpr std::size_t kLongestRecord = 10 + 4 + 3 + 5 + 3 + 3 + 1;
 constexpr std::size_t kEncodeChunk = 1 << 20;
-constexpr std::size_t kMergeMemory = 16 << 20;
+constexpr std::size_t kMergeMemory = 8 << 20;
 
 // Writes one run's tuples, each as its key's difference to the one before and its fields.
 class RunEncoder {

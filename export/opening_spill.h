@@ -55,8 +55,8 @@ class TupleSorter {
     int RunCount() const { return static_cast<int>(runs_.size()); }
     // A file's name in the sorter's temporary directory, for other scratch files of the build.
     std::string ScratchPath(const std::string& name) const { return dir_.FilePath(name); }
-    static constexpr std::size_t kDefaultBufferTuples = 384 * 1024;
-    static constexpr int kMergeFanIn = 128;
+    static constexpr std::size_t kDefaultBufferTuples = 256 * 1024;
+    static constexpr int kMergeFanIn = 256;
 
     struct Run {
         std::int64_t offset = 0;

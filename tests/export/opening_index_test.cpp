@@ -318,7 +318,7 @@ TEST(OpeningIndexBuildTest, AnyBufferSizeWritesTheSameFile) {
     IndexedFile small{kGames};
     IndexedFile corpus(export_test::CorpusFile("twic0920.pgn"), true);
     for (const Case& c : {Case{"games of the fixture", &small, {1, 3}},
-                          Case{"twic0920.pgn", &corpus, {1000, 50000}}}) {
+                          Case{"twic0920.pgn", &corpus, {500, 50000}}}) {
         const std::string expected = c.file->PathOf("whole.idx");
         ASSERT_TRUE(BuildInto(*c.file, expected, 0).ok) << c.what;
         const std::string whole = c.file->Read(expected);
