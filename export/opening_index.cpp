@@ -180,9 +180,9 @@ platform::Status OpeningIndex::Open(const std::string& path, const platform::Byt
                                       list.size()) != static_cast<std::int64_t>(list.size()))
         return fail(file_.LastError());
     for (std::size_t i = 0; i < list.size(); i += 8) moves_.push_back(GetLittle(&list[i], 8));
+    if (!pgnFile.Duplicate(pgnFile_)) return fail(pgnFile_.LastError());
+    if (!gameIndex.Duplicate(gameIndex_)) return fail(gameIndex_.LastError());
     header_ = r;
-    pgnFile_ = &pgnFile;
-    gameIndex_ = &gameIndex;
     return {};
 }
 
@@ -209,7 +209,7 @@ platform::Result<bool> OpeningIndex::GameReaches(std::int64_t number,
                                                  const position::PositionKey& key,
                                                  OpeningGame& game) const {
     platform::Result<std::vector<std::string>> lines =
-        pgn::ReadIndexedGameLines(*pgnFile_, *gameIndex_, number);
+        pgn::ReadIndexedGameLines(pgnFile_, gameIndex_, number);
     if (!lines.ok) return platform::Failure{lines.message};
     OpeningGameReader reader;
     reader.Read(lines.value, game);

@@ -113,7 +113,8 @@ class OpeningIndex {
     // Opens the index file of `pgnFile` (indexed by `gameIndex`) and checks it whole: its
     // header, that it was made from the file as it is now (its stamp), its sizes against the
     // file's and its checksum. A failure says what is wrong; the caller then builds the index
-    // again. The PGN file and its index stay in use for the queries, which replay games.
+    // again. The queries replay games through handles of their own on the PGN file and its
+    // index, so they read nothing the caller's handles are busy with.
     platform::Status Open(const std::string& path, const platform::ByteFile& pgnFile,
                           const platform::RecordFile& gameIndex);
     bool IsOpen() const { return file_.IsOpen(); }
@@ -138,8 +139,8 @@ class OpeningIndex {
                                        OpeningGame& game) const;
 
     platform::ByteFile file_;
-    const platform::ByteFile* pgnFile_ = nullptr;
-    const platform::RecordFile* gameIndex_ = nullptr;
+    platform::ByteFile pgnFile_;
+    platform::RecordFile gameIndex_;
     OpeningIndexHeader header_;
     std::vector<PackedMove> moves_;
 };
