@@ -4,26 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_pgn_file.h"
+#include "bench/explorer_index_file.h"
 #include "export/opening_cache.h"
-#include "export/opening_index_build.h"
-#include "platform/staged_file.h"
 #include "pgn/fen.h"
 #include "position/position_key.h"
 
 namespace {
-
-// Builds the index of the bench file into `path`; its size, or -1 on a failure.
-std::int64_t BuildInto(bench::IndexedBenchFile& file, const platform::FileStamp& stamp,
-                       const std::string& path) {
-    platform::StagedFile out;
-    if (!out.Open(path)) return -1;
-    if (!exporting::BuildOpeningIndex(file.pgnFile, file.index, stamp, out,
-                                      {bench::BatchThreadsWanted(), {}, {}, 0})
-             .ok)
-        return -1;
-    const std::int64_t size = out.Size();
-    return out.Commit() ? size : -1;
-}
 
 struct BuiltIndex {
     bench::IndexedBenchFile file;
@@ -36,7 +22,7 @@ struct BuiltIndex {
     BuiltIndex() {
         if (!file.ready || !file.pgnFile.Stamp(stamp)) return;
         path = file.dir.FilePath("explorer.idx");
-        bytes = BuildInto(file, stamp, path);
+        bytes = bench::BuildExplorerIndexInto(file, stamp, path);
         ready = bytes > 0 && index.Open(path, file.pgnFile, file.index).ok;
     }
 };
@@ -54,7 +40,7 @@ void BM_ExplorerBuild(benchmark::State& state) {
     BuiltIndex& b = Built();
     if (!b.ready) return state.SkipWithError("no index");
     const std::string again = b.file.dir.FilePath("explorer-again.idx");
-    for (auto _ : state) benchmark::DoNotOptimize(BuildInto(b.file, b.stamp, again));
+    for (auto _ : state) benchmark::DoNotOptimize(bench::BuildExplorerIndexInto(b.file, b.stamp, again));
     state.counters["games"] = static_cast<double>(b.index.GameCount());
     state.counters["positions"] = static_cast<double>(b.index.PositionCount());
     state.counters["index/pgn"] =

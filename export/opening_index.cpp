@@ -212,7 +212,7 @@ platform::Result<bool> OpeningIndex::GameReaches(std::int64_t number,
         pgn::ReadIndexedGameLines(pgnFile_, gameIndex_, number);
     if (!lines.ok) return platform::Failure{lines.message};
     OpeningGameReader reader;
-    reader.Read(lines.value, game);
+    reader.Read(lines.value, game, kExplorerPlies, &key);
     return std::any_of(game.positions.begin(), game.positions.end(),
                        [&](const GamePosition& p) { return p.key == key; });
 }
