@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -361,6 +362,38 @@ TEST(OpeningIndexBuildTest, ADamagedBlockBehindAMatchingChecksumIsReported) {
         auto r = index.Query(KeyOf(kStart));
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_NE(r.message.find("cannot be used"), std::string::npos) << c.what << ": " << r.message;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Esc while the games are read, or while their positions are merged: the build stops, says
+// so, and leaves no file in the cache (nor half of one); the next use builds the index whole.
+TEST(OpeningCacheCancelTest, AStoppedBuildLeavesNothingBehind) {
+    for (int stopAt : {1, 5}) {  // four calls while the four games are read, then the merge's
+        IndexedFile file{kGames};
+        const std::string cache = file.PathOf("cache");
+        int calls = 0;
+        exporting::OpeningBuildOptions options;
+        options.progressInterval = std::chrono::milliseconds(0);
+        options.progress = [&](const exporting::OpeningBuildProgress&) { return ++calls < stopAt; };
+        exporting::OpeningIndex index;
+        auto stopped = exporting::OpenOpeningIndex(cache, file.PathOf("fallback.idx"), file.pgnFile,
+                                                   file.index, index, options);
+        EXPECT_FALSE(stopped.ok) << "stopped at call " << stopAt;
+        EXPECT_EQ(stopped.message, exporting::kExplorerBuildCancelled);
+        EXPECT_EQ(calls, stopAt);
+        EXPECT_TRUE(std::filesystem::is_empty(cache)) << "stopped at call " << stopAt;
+        EXPECT_FALSE(std::filesystem::exists(file.PathOf("fallback.idx")));
+
+        auto built = exporting::OpenOpeningIndex(cache, file.PathOf("fallback.idx"), file.pgnFile,
+                                                 file.index, index);
+        ASSERT_TRUE(built.ok) << built.message;
+        auto start = index.Query(KeyOf(kStart));
+        ASSERT_TRUE(start.ok);
+        EXPECT_EQ(start.value.gameCount, 4);
     }
 }
 
