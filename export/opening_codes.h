@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/little_endian.h"
+
 namespace exporting {
 
-void PutLittle(std::uint8_t* out, std::uint64_t value, int bytes);
-std::uint64_t GetLittle(const std::uint8_t* in, int bytes);
+using platform::GetLittleEndian;
+using platform::PutLittleEndian;
 void AppendLittle(std::string& out, std::uint64_t value, int bytes);
 
 void AppendVarint(std::string& out, std::uint64_t value);

@@ -19,9 +19,9 @@ platform::Failure Damaged(const std::string& path, const std::string& what) {
 OpeningGameFacts DecodeFacts(const std::uint8_t* in) {
     OpeningGameFacts f;
     f.result = static_cast<GameResult>(in[0] & 3);
-    f.year = static_cast<int>(GetLittle(in + 2, 2));
-    f.whiteRating = static_cast<int>(GetLittle(in + 4, 2));
-    f.blackRating = static_cast<int>(GetLittle(in + 6, 2));
+    f.year = static_cast<int>(GetLittleEndian(in + 2, 2));
+    f.whiteRating = static_cast<int>(GetLittleEndian(in + 4, 2));
+    f.blackRating = static_cast<int>(GetLittleEndian(in + 6, 2));
     return f;
 }
 
@@ -56,30 +56,30 @@ OpeningGameFacts FactsOfGame(const OpeningGame& game) {
 void EncodeFacts(const OpeningGameFacts& facts, std::uint8_t* out) {
     out[0] = static_cast<std::uint8_t>(facts.result);
     out[1] = 0;
-    PutLittle(out + 2, static_cast<std::uint64_t>(facts.year), 2);
-    PutLittle(out + 4, static_cast<std::uint64_t>(facts.whiteRating), 2);
-    PutLittle(out + 6, static_cast<std::uint64_t>(facts.blackRating), 2);
+    PutLittleEndian(out + 2, static_cast<std::uint64_t>(facts.year), 2);
+    PutLittleEndian(out + 4, static_cast<std::uint64_t>(facts.whiteRating), 2);
+    PutLittleEndian(out + 6, static_cast<std::uint64_t>(facts.blackRating), 2);
 }
 
 void EncodeOpeningHeader(const OpeningIndexHeader& h, std::uint8_t* out) {
     std::memset(out, 0, kOpeningHeaderSize);
     std::memcpy(out, kMagic, 8);
-    PutLittle(out + 8, kOpeningIndexVersion, 4);
-    PutLittle(out + 12, kExplorerPlies, 4);
-    PutLittle(out + 16, h.source.device, 8);
-    PutLittle(out + 24, h.source.inode, 8);
-    PutLittle(out + 32, static_cast<std::uint64_t>(h.source.size), 8);
-    PutLittle(out + 40, static_cast<std::uint64_t>(h.source.mtimeNs), 8);
-    PutLittle(out + 48, static_cast<std::uint64_t>(h.source.ctimeNs), 8);
-    PutLittle(out + 56, static_cast<std::uint64_t>(h.gameCount), 8);
-    PutLittle(out + 64, static_cast<std::uint64_t>(h.positionCount), 8);
-    PutLittle(out + 72, static_cast<std::uint64_t>(h.blockCount), 8);
-    PutLittle(out + 80, static_cast<std::uint64_t>(h.moveCount), 8);
-    PutLittle(out + 88, h.gamesOffset, 8);
-    PutLittle(out + 96, h.blocksOffset, 8);
-    PutLittle(out + 104, h.directoryOffset, 8);
-    PutLittle(out + 112, h.movesOffset, 8);
-    PutLittle(out + 120, h.checksum, 8);
+    PutLittleEndian(out + 8, kOpeningIndexVersion, 4);
+    PutLittleEndian(out + 12, kExplorerPlies, 4);
+    PutLittleEndian(out + 16, h.source.device, 8);
+    PutLittleEndian(out + 24, h.source.inode, 8);
+    PutLittleEndian(out + 32, static_cast<std::uint64_t>(h.source.size), 8);
+    PutLittleEndian(out + 40, static_cast<std::uint64_t>(h.source.mtimeNs), 8);
+    PutLittleEndian(out + 48, static_cast<std::uint64_t>(h.source.ctimeNs), 8);
+    PutLittleEndian(out + 56, static_cast<std::uint64_t>(h.gameCount), 8);
+    PutLittleEndian(out + 64, static_cast<std::uint64_t>(h.positionCount), 8);
+    PutLittleEndian(out + 72, static_cast<std::uint64_t>(h.blockCount), 8);
+    PutLittleEndian(out + 80, static_cast<std::uint64_t>(h.moveCount), 8);
+    PutLittleEndian(out + 88, h.gamesOffset, 8);
+    PutLittleEndian(out + 96, h.blocksOffset, 8);
+    PutLittleEndian(out + 104, h.directoryOffset, 8);
+    PutLittleEndian(out + 112, h.movesOffset, 8);
+    PutLittleEndian(out + 120, h.checksum, 8);
 }
 
 void OpeningChecksum::AddWord(std::uint64_t word) {
@@ -93,11 +93,11 @@ void OpeningChecksum::Add(const std::uint8_t* bytes, std::size_t size) {
         pending_[pendingSize_++] = *bytes++;
         --size;
         if (pendingSize_ == 8) {
-            AddWord(GetLittle(pending_, 8));
+            AddWord(GetLittleEndian(pending_, 8));
             pendingSize_ = 0;
         }
     }
-    for (; size >= 8; size -= 8, bytes += 8) AddWord(GetLittle(bytes, 8));
+    for (; size >= 8; size -= 8, bytes += 8) AddWord(GetLittleEndian(bytes, 8));
     for (; size > 0; --size) pending_[pendingSize_++] = *bytes++;
 }
 
@@ -105,7 +105,7 @@ std::uint64_t OpeningChecksum::Value() const {
     OpeningChecksum copy = *this;
     if (copy.pendingSize_ > 0) {
         std::memset(copy.pending_ + copy.pendingSize_, 0, 8 - copy.pendingSize_);
-        copy.AddWord(GetLittle(copy.pending_, 8));
+        copy.AddWord(GetLittleEndian(copy.pending_, 8));
     }
     copy.AddWord(copy.total_);
     return copy.hash_;
@@ -128,25 +128,25 @@ platform::Status OpeningIndex::Open(const std::string& path, const platform::Byt
         file_.ReadAt(0, h, kOpeningHeaderSize) != static_cast<std::int64_t>(kOpeningHeaderSize))
         return fail("it is too short");
     if (std::memcmp(h, kMagic, 8) != 0) return fail("it is not an explorer index");
-    if (GetLittle(h + 8, 4) != kOpeningIndexVersion ||
-        GetLittle(h + 12, 4) != static_cast<std::uint32_t>(kExplorerPlies))
+    if (GetLittleEndian(h + 8, 4) != kOpeningIndexVersion ||
+        GetLittleEndian(h + 12, 4) != static_cast<std::uint32_t>(kExplorerPlies))
         return fail("it was made by another version");
     OpeningIndexHeader r;
-    r.source = {GetLittle(h + 16, 8), GetLittle(h + 24, 8),
-                static_cast<std::int64_t>(GetLittle(h + 32, 8)),
-                static_cast<std::int64_t>(GetLittle(h + 40, 8)),
-                static_cast<std::int64_t>(GetLittle(h + 48, 8))};
+    r.source = {GetLittleEndian(h + 16, 8), GetLittleEndian(h + 24, 8),
+                static_cast<std::int64_t>(GetLittleEndian(h + 32, 8)),
+                static_cast<std::int64_t>(GetLittleEndian(h + 40, 8)),
+                static_cast<std::int64_t>(GetLittleEndian(h + 48, 8))};
     if (!(r.source == source))
         return fail("it was made from another file or an older version of it");
-    r.gameCount = static_cast<std::int64_t>(GetLittle(h + 56, 8));
-    r.positionCount = static_cast<std::int64_t>(GetLittle(h + 64, 8));
-    r.blockCount = static_cast<std::int64_t>(GetLittle(h + 72, 8));
-    r.moveCount = static_cast<std::int64_t>(GetLittle(h + 80, 8));
-    r.gamesOffset = GetLittle(h + 88, 8);
-    r.blocksOffset = GetLittle(h + 96, 8);
-    r.directoryOffset = GetLittle(h + 104, 8);
-    r.movesOffset = GetLittle(h + 112, 8);
-    r.checksum = GetLittle(h + 120, 8);
+    r.gameCount = static_cast<std::int64_t>(GetLittleEndian(h + 56, 8));
+    r.positionCount = static_cast<std::int64_t>(GetLittleEndian(h + 64, 8));
+    r.blockCount = static_cast<std::int64_t>(GetLittleEndian(h + 72, 8));
+    r.moveCount = static_cast<std::int64_t>(GetLittleEndian(h + 80, 8));
+    r.gamesOffset = GetLittleEndian(h + 88, 8);
+    r.blocksOffset = GetLittleEndian(h + 96, 8);
+    r.directoryOffset = GetLittleEndian(h + 104, 8);
+    r.movesOffset = GetLittleEndian(h + 112, 8);
+    r.checksum = GetLittleEndian(h + 120, 8);
     const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
     auto within = [&](std::int64_t count, std::uint64_t each) {
         return count >= 0 && static_cast<std::uint64_t>(count) <= fileSize / each;
@@ -179,7 +179,7 @@ platform::Status OpeningIndex::Open(const std::string& path, const platform::Byt
     if (!list.empty() && file_.ReadAt(static_cast<std::int64_t>(r.movesOffset), list.data(),
                                       list.size()) != static_cast<std::int64_t>(list.size()))
         return fail(file_.LastError());
-    for (std::size_t i = 0; i < list.size(); i += 8) moves_.push_back(GetLittle(&list[i], 8));
+    for (std::size_t i = 0; i < list.size(); i += 8) moves_.push_back(GetLittleEndian(&list[i], 8));
     if (!pgnFile.Duplicate(pgnFile_)) return fail(pgnFile_.LastError());
     if (!gameIndex.Duplicate(gameIndex_)) return fail(gameIndex_.LastError());
     header_ = r;
@@ -324,8 +324,8 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
         const std::int64_t at = static_cast<std::int64_t>(header_.directoryOffset) +
                                 i * static_cast<std::int64_t>(kOpeningDirectorySize);
         if (file_.ReadAt(at, b, sizeof b) != static_cast<std::int64_t>(sizeof b)) return false;
-        firstKey = GetLittle(b, 8);
-        offset = GetLittle(b + 8, 8);
+        firstKey = GetLittleEndian(b, 8);
+        offset = GetLittleEndian(b + 8, 8);
         return true;
     };
     ExplorerAnswer answer;

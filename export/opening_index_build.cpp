@@ -24,7 +24,7 @@ constexpr std::size_t kPositionBytes = 21;
 constexpr std::int64_t kGatherRunBytes = 64 * 1024;
 
 std::uint64_t Get(const char* in, int bytes) {
-    return GetLittle(reinterpret_cast<const std::uint8_t*>(in), bytes);
+    return GetLittleEndian(reinterpret_cast<const std::uint8_t*>(in), bytes);
 }
 
 // A worker hands its game to the gathering thread as bytes: the facts, then each position.

@@ -66,7 +66,7 @@ class RunReader {
         if (!ReadVarint(b, length_, pos_, delta) || pos_ + 4 > length_) return Damaged(error);
         t.key = lastKey_ + delta;
         lastKey_ = t.key;
-        t.check = static_cast<std::uint32_t>(GetLittle(b + pos_, 4));
+        t.check = static_cast<std::uint32_t>(GetLittleEndian(b + pos_, 4));
         pos_ += 4;
         if (!ReadVarint(b, length_, pos_, move) || !ReadVarint(b, length_, pos_, game) ||
             !ReadVarint(b, length_, pos_, year) || !ReadVarint(b, length_, pos_, rating) ||
