@@ -227,7 +227,8 @@ public:
     // Starting Position of the setup frame (also run by New Game).
     void OnStartPosition();
 
-    // ---- handlers whose commands come later (each does nothing yet) ----
+    // ---- the handlers of the menu commands, the game and move navigation and the setup
+    //      frame, each defined in the ui/ file of its command ----
     void OnFileOpen();
     void OnFileRevise();
     void OnFileExport();
