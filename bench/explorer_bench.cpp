@@ -58,13 +58,13 @@ void BM_ExplorerOpenChecked(benchmark::State& state) {
 }
 BENCHMARK(BM_ExplorerOpenChecked)->Unit(benchmark::kMillisecond);
 
-void Query(benchmark::State& state, const char* fen) {
+void Query(benchmark::State& state, const char* fen, const exporting::GameFilter& filter = {}) {
     BuiltIndex& b = Built();
     if (!b.ready) return state.SkipWithError("no index");
     const position::PositionKey key = KeyOf(fen);
     std::int64_t games = 0;
     for (auto _ : state) {
-        auto answer = b.index.Query(key, 0, 100);
+        auto answer = b.index.Query(key, 0, 100, filter);
         games = answer.value.gameCount;
         benchmark::DoNotOptimize(answer.value.moves.data());
     }
@@ -75,6 +75,14 @@ void BM_ExplorerQueryStart(benchmark::State& state) {
     Query(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 }
 BENCHMARK(BM_ExplorerQueryStart)->Unit(benchmark::kMillisecond);
+
+// With the Find criteria applied (here every other game meets them): every game's facts are
+// read to count it.
+void BM_ExplorerQueryStartFiltered(benchmark::State& state) {
+    Query(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+          [](std::int64_t game) { return game % 2 == 0; });
+}
+BENCHMARK(BM_ExplorerQueryStartFiltered)->Unit(benchmark::kMillisecond);
 
 void BM_ExplorerQuerySicilianNajdorf(benchmark::State& state) {
     Query(state, "rnbqkb1r/1p2pppp/p2p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R w KQkq - 0 6");

@@ -38,6 +38,38 @@ void CountGame(ExplorerMove& line, const OpeningGameFacts& facts, bool whiteMove
     line.latestYear = std::max(line.latestYear, facts.year);
 }
 
+// Reads games' facts through a window of many games at a time, so that counting the games of
+// a move (in ascending order) reads the facts part in a few large reads.
+class FactsWindow {
+  public:
+    FactsWindow(const platform::ByteFile& file, std::uint64_t offset, std::int64_t gameCount)
+        : file_(file), offset_(offset), gameCount_(gameCount), bytes_(kGames * kOpeningGameFactsSize) {}
+    // False on a read error (the file's message in its LastError()).
+    bool Get(std::int64_t game, OpeningGameFacts& facts) {
+        if (game < first_ || game >= first_ + count_) {
+            first_ = game;
+            count_ = std::min<std::int64_t>(kGames, gameCount_ - game + 1);
+            const std::size_t size = static_cast<std::size_t>(count_) * kOpeningGameFactsSize;
+            const std::int64_t at = static_cast<std::int64_t>(offset_) +
+                                    (game - 1) * static_cast<std::int64_t>(kOpeningGameFactsSize);
+            if (count_ <= 0 || file_.ReadAt(at, bytes_.data(), size) != static_cast<std::int64_t>(size)) {
+                count_ = 0;
+                return false;
+            }
+        }
+        facts = DecodeFacts(bytes_.data() + (game - first_) * kOpeningGameFactsSize);
+        return true;
+    }
+
+  private:
+    static constexpr std::int64_t kGames = 8192;
+    const platform::ByteFile& file_;
+    std::uint64_t offset_;
+    std::int64_t gameCount_;
+    std::vector<std::uint8_t> bytes_;
+    std::int64_t first_ = 0, count_ = 0;
+};
+
 // The line of a move (or of the games that ended here) before any game is counted.
 ExplorerMove EmptyLine(PackedMove move) {
     ExplorerMove line;
@@ -294,6 +326,7 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
     platform::Result<bool> reached = GameReaches(moves.front().games.front(), key, game);
     if (!reached.ok || !reached.value) return reached;
     answer.found = true;
+    FactsWindow facts(file_, header_.gamesOffset, header_.gameCount);
     for (MoveGames& mg : moves) {
         const bool countHere = filter || !mg.counted;
         if (countHere) mg.line = EmptyLine(mg.move);
@@ -301,9 +334,11 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
             if (filter && !filter(g)) continue;
             games.push_back(g);
             if (!countHere) continue;
-            platform::Result<OpeningGameFacts> facts = Facts(g);
-            if (!facts.ok) return platform::Failure{facts.message};
-            CountGame(mg.line, facts.value, whiteMoves);
+            OpeningGameFacts f;
+            if (!facts.Get(g, f))
+                return platform::Failure{"Reading the explorer index " + path +
+                                         " failed: " + file_.LastError()};
+            CountGame(mg.line, f, whiteMoves);
         }
         if (mg.move != kGameStoppedHere && mg.line.games > 0)
             answer.moves.push_back(std::move(mg.line));
