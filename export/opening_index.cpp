@@ -229,6 +229,17 @@ platform::Result<OpeningGameFacts> OpeningIndex::Facts(std::int64_t game) const 
     return DecodeFacts(b);
 }
 
+// Takes the games reaching a position one by one in file order: counts them, and keeps those
+// of the page asked for (from the 0-based `first`, at most `most` of them; 0: all).
+struct OpeningIndex::GamePage {
+    std::int64_t first = 0;
+    std::int64_t most = 0;
+    void Add(std::int64_t game, ExplorerAnswer& answer) const {
+        const std::int64_t at = answer.gameCount++;
+        if (at >= first && (most <= 0 || at < first + most)) answer.games.push_back(game);
+    }
+};
+
 // A position of a block whose shortened key matches the one asked for.
 struct OpeningIndex::Candidate {
     bool severalGames = false;
@@ -250,8 +261,7 @@ platform::Result<bool> OpeningIndex::GameReaches(std::int64_t number,
 }
 
 platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::PositionKey& key,
-                                            const GameFilter& filter,
-                                            std::vector<std::int64_t>& games,
+                                            const GameFilter& filter, GamePage& page,
                                             ExplorerAnswer& answer) const {
     const std::string& path = file_.Path();
     OpeningGame game;
@@ -260,7 +270,7 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
         if (!reached.ok || !reached.value) return reached;
         answer.found = true;
         if (filter && !filter(c.game)) return true;
-        games.push_back(c.game);
+        page.Add(c.game, answer);
         const GamePosition& p = *std::find_if(game.positions.begin(), game.positions.end(),
                                               [&](const GamePosition& q) { return q.key == key; });
         if (p.move == kGameStoppedHere) return true;
@@ -275,11 +285,23 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
         static_cast<std::int64_t>(data.size()))
         return platform::Failure{"Reading the explorer index " + path +
                                  " failed: " + file_.LastError()};
+    // Each move's games are read where they stand in the data, as they are needed.
     struct MoveGames {
         ExplorerMove line;
         bool counted = false;  // the counts were stored
         PackedMove move = 0;
-        std::vector<std::int64_t> games;
+        std::uint64_t left = 0;  // games not yet read
+        std::size_t pos = 0;     // of the next game's difference
+        std::int64_t game = 0;   // the game read last
+    };
+    auto nextGame = [&](MoveGames& mg) {
+        std::uint64_t delta = 0;
+        if (!ReadVarint(data.data(), data.size(), mg.pos, delta) || delta == 0 ||
+            delta > static_cast<std::uint64_t>(header_.gameCount - mg.game))
+            return false;
+        mg.game += static_cast<std::int64_t>(delta);
+        --mg.left;
+        return true;
     };
     std::vector<MoveGames> moves;
     std::size_t pos = 0;
@@ -310,36 +332,55 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
             mg.line.ratingSum = static_cast<std::int64_t>(v[4]);
             mg.line.latestYear = static_cast<int>(v[5]);
         }
-        std::int64_t g = 0;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            std::uint64_t delta = 0;
-            if (!ReadVarint(data.data(), data.size(), pos, delta) || delta == 0 ||
-                delta > static_cast<std::uint64_t>(header_.gameCount - g))
-                return Damaged(path, "a move's games cannot be read");
-            g += static_cast<std::int64_t>(delta);
-            mg.games.push_back(g);
+        // The first game is read now; the others follow it.
+        mg.left = count;
+        mg.pos = pos;
+        if (!nextGame(mg)) return Damaged(path, "a move's games cannot be read");
+        MoveGames skip = mg;
+        while (skip.left > 0) {
+            if (!nextGame(skip)) return Damaged(path, "a move's games cannot be read");
         }
+        pos = skip.pos;
         moves.push_back(std::move(mg));
     }
     if (moves.empty()) return Damaged(path, "a position has no games");
     // Any of its games tells whether this is the position asked for.
-    platform::Result<bool> reached = GameReaches(moves.front().games.front(), key, game);
+    platform::Result<bool> reached = GameReaches(moves.front().game, key, game);
     if (!reached.ok || !reached.value) return reached;
     answer.found = true;
-    FactsWindow facts(file_, header_.gamesOffset, header_.gameCount);
+
+    // The moves' games merged into file order: the page of games is taken from them, and a
+    // move whose counts were not stored (or are filtered) is counted game by game.
     for (MoveGames& mg : moves) {
-        const bool countHere = filter || !mg.counted;
-        if (countHere) mg.line = EmptyLine(mg.move);
-        for (std::int64_t g : mg.games) {
-            if (filter && !filter(g)) continue;
-            games.push_back(g);
-            if (!countHere) continue;
-            OpeningGameFacts f;
-            if (!facts.Get(g, f))
-                return platform::Failure{"Reading the explorer index " + path +
-                                         " failed: " + file_.LastError()};
-            CountGame(mg.line, f, whiteMoves);
+        if (filter || !mg.counted) mg.line = EmptyLine(mg.move);
+    }
+    auto later = [&](std::size_t a, std::size_t b) { return moves[a].game > moves[b].game; };
+    std::vector<std::size_t> heap(moves.size());
+    for (std::size_t i = 0; i < heap.size(); ++i) heap[i] = i;
+    std::make_heap(heap.begin(), heap.end(), later);
+    FactsWindow facts(file_, header_.gamesOffset, header_.gameCount);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        MoveGames& mg = moves[heap.back()];
+        const std::int64_t g = mg.game;
+        if (!filter || filter(g)) {
+            page.Add(g, answer);
+            if (filter || !mg.counted) {
+                OpeningGameFacts f;
+                if (!facts.Get(g, f))
+                    return platform::Failure{"Reading the explorer index " + path +
+                                             " failed: " + file_.LastError()};
+                CountGame(mg.line, f, whiteMoves);
+            }
         }
+        if (mg.left == 0) {
+            heap.pop_back();
+        } else {
+            if (!nextGame(mg)) return Damaged(path, "a move's games cannot be read");
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
+    for (MoveGames& mg : moves) {
         if (mg.move != kGameStoppedHere && mg.line.games > 0)
             answer.moves.push_back(std::move(mg.line));
     }
@@ -436,9 +477,9 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
         if (shortened == wanted) candidates.push_back(c);
     }
 
-    std::vector<std::int64_t> games;
+    GamePage page{firstGame, maxGames};
     for (const Candidate& c : candidates) {
-        platform::Result<bool> answered = Answer(c, key, filter, games, answer);
+        platform::Result<bool> answered = Answer(c, key, filter, page, answer);
         if (!answered.ok) return platform::Failure{answered.message};
         if (answered.value) break;
     }
@@ -448,11 +489,6 @@ platform::Result<ExplorerAnswer> OpeningIndex::Query(const position::PositionKey
                   if (a.endedHere != b.endedHere) return b.endedHere;
                   return a.san < b.san;
               });
-    std::sort(games.begin(), games.end());
-    answer.gameCount = static_cast<std::int64_t>(games.size());
-    const std::int64_t from = std::clamp<std::int64_t>(firstGame, 0, answer.gameCount);
-    std::int64_t to = maxGames > 0 ? std::min(answer.gameCount, from + maxGames) : answer.gameCount;
-    answer.games.assign(games.begin() + from, games.begin() + to);
     return answer;
 }
 

@@ -131,8 +131,10 @@ class OpeningIndex {
 
   private:
     struct Candidate;
+    struct GamePage;
+    // Fills `answer` from candidate `c` when a replay finds the position there (true).
     platform::Result<bool> Answer(const Candidate& c, const position::PositionKey& key,
-                                  const GameFilter& filter, std::vector<std::int64_t>& games,
+                                  const GameFilter& filter, GamePage& page,
                                   ExplorerAnswer& answer) const;
     // Whether game `number` reached `key` in its indexed plies, the replay in `game`.
     platform::Result<bool> GameReaches(std::int64_t number, const position::PositionKey& key,
