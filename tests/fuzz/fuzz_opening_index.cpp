@@ -4,9 +4,7 @@
 // a message, never a crash, a read outside the file or a hang.
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "export/opening_index.h"
@@ -30,18 +28,6 @@ constexpr const char* kGames =
     "[Event \"C\"]\n[Result \"1/2-1/2\"]\n\n1. d4 d5 2. c4 e6 3. Nc3 Nf6 1/2-1/2\n\n"
     "[Event \"D\"]\n[Result \"*\"]\n\n1. e4 c5 2. Nf3 d6 3. d4 cxd4 *\n";
 
-void WriteFile(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    FUZZ_CHECK(fd >= 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        FUZZ_CHECK(n > 0);
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
 std::string ReadFile(const std::string& path) {
     platform::ByteFile file;
     FUZZ_CHECK(file.Open(path));
@@ -63,7 +49,7 @@ struct Fixture {
         std::string error;
         FUZZ_CHECK(dir.Create(error));
         const std::string pgn = dir.FilePath("games.pgn");
-        WriteFile(pgn, kGames);
+        fuzz::WriteFile(pgn, kGames);
         FUZZ_CHECK(pgn::IndexPgnFile(pgn, pgnFile, dir.FilePath("games.idx"), index).ok);
         platform::FileStamp stamp;
         FUZZ_CHECK(pgnFile.Stamp(stamp));
@@ -98,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sum.Add(reinterpret_cast<const std::uint8_t*>(bad.data()) + header, body);
     const std::uint64_t value = sum.Value();
     for (int i = 0; i < 8; ++i) bad[120 + i] = static_cast<char>(value >> (8 * i));
-    WriteFile(fixture.indexPath, bad);
+    fuzz::WriteFile(fixture.indexPath, bad);
 
     exporting::OpeningIndex index;
     if (!index.Open(fixture.indexPath, fixture.pgnFile, fixture.index).ok) return 0;
