@@ -290,7 +290,8 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
         ExplorerMove line;
         bool counted = false;  // the counts were stored
         PackedMove move = 0;
-        std::uint64_t left = 0;  // games not yet read
+        std::uint64_t count = 0;  // its games
+        std::uint64_t left = 0;   // games not yet read
         std::size_t pos = 0;     // of the next game's difference
         std::int64_t game = 0;   // the game read last
     };
@@ -333,6 +334,7 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
             mg.line.latestYear = static_cast<int>(v[5]);
         }
         // The first game is read now; the others follow it.
+        mg.count = count;
         mg.left = count;
         mg.pos = pos;
         if (!nextGame(mg)) return Damaged(path, "a move's games cannot be read");
@@ -349,29 +351,47 @@ platform::Result<bool> OpeningIndex::Answer(const Candidate& c, const position::
     if (!reached.ok || !reached.value) return reached;
     answer.found = true;
 
-    // The moves' games merged into file order: the page of games is taken from them, and a
-    // move whose counts were not stored (or are filtered) is counted game by game.
+    FactsWindow facts(file_, header_.gamesOffset, header_.gameCount);
+    auto countGame = [&](ExplorerMove& line, std::int64_t g) {
+        OpeningGameFacts f;
+        if (!facts.Get(g, f)) return false;
+        CountGame(line, f, whiteMoves);
+        return true;
+    };
+    auto readFailed = [&] {
+        return platform::Failure{"Reading the explorer index " + path +
+                                 " failed: " + file_.LastError()};
+    };
+    // Without a filter, the stored counts stand and a move without them is counted from its
+    // own short list; with one, every game is counted as the merge below reaches it.
     for (MoveGames& mg : moves) {
         if (filter || !mg.counted) mg.line = EmptyLine(mg.move);
+        if (filter) continue;
+        answer.gameCount += static_cast<std::int64_t>(mg.count);
+        if (mg.counted) continue;
+        for (MoveGames each = mg;;) {
+            if (!countGame(mg.line, each.game)) return readFailed();
+            if (each.left == 0) break;
+            if (!nextGame(each)) return Damaged(path, "a move's games cannot be read");
+        }
     }
+    // The moves' games merged into file order give the page of games; without a filter the
+    // merge ends with the page.
     auto later = [&](std::size_t a, std::size_t b) { return moves[a].game > moves[b].game; };
     std::vector<std::size_t> heap(moves.size());
     for (std::size_t i = 0; i < heap.size(); ++i) heap[i] = i;
     std::make_heap(heap.begin(), heap.end(), later);
-    FactsWindow facts(file_, header_.gamesOffset, header_.gameCount);
-    while (!heap.empty()) {
+    const std::int64_t pageEnd =
+        page.most > 0 ? std::max<std::int64_t>(page.first, 0) + page.most : header_.gameCount + 1;
+    for (std::int64_t at = 0; !heap.empty() && (filter || at < pageEnd); ++at) {
         std::pop_heap(heap.begin(), heap.end(), later);
         MoveGames& mg = moves[heap.back()];
         const std::int64_t g = mg.game;
-        if (!filter || filter(g)) {
+        if (!filter) {
+            if (at >= page.first) answer.games.push_back(g);
+        } else if (filter(g)) {
             page.Add(g, answer);
-            if (filter || !mg.counted) {
-                OpeningGameFacts f;
-                if (!facts.Get(g, f))
-                    return platform::Failure{"Reading the explorer index " + path +
-                                             " failed: " + file_.LastError()};
-                CountGame(mg.line, f, whiteMoves);
-            }
+            if (!countGame(mg.line, g)) return readFailed();
         }
         if (mg.left == 0) {
             heap.pop_back();

@@ -398,3 +398,56 @@ TEST(OpeningCacheCancelTest, AStoppedBuildLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move of many games keeps its counts in the index; one of few, and any filtered query,
+// counts them from the games' facts. Both must give the same lines, and a page of games any
+// stretch of the file order.
+TEST(OpeningIndexManyGamesTest, StoredCountsEqualCountsFromTheFactsAndPagesFollowFileOrder) {
+    const char* results[] = {"1-0", "0-1", "1/2-1/2", "*", "1/2-1/2"};
+    std::string text;
+    const int games = 45;
+    for (int i = 1; i <= games; ++i) {
+        const std::string result = results[i % 5];
+        text += "[Event \"E\"]\n[Date \"" + std::to_string(1980 + i % 17) + ".01.01\"]\n";
+        text += "[Result \"" + result + "\"]\n";
+        if (i % 4 != 0) text += "[WhiteElo \"" + std::to_string(2000 + 7 * i) + "\"]\n";
+        text += std::string("\n1. ") + (i % 3 == 0 ? "d4 d5" : "e4 e5") + " " + result + "\n\n";
+    }
+    IndexedFile file{text};
+    exporting::OpeningIndex index;
+    auto opened = exporting::OpenOpeningIndex(file.PathOf("cache"), file.PathOf("fallback.idx"),
+                                              file.pgnFile, file.index, index);
+    ASSERT_TRUE(opened.ok) << opened.message;
+    auto stored = index.Query(KeyOf(kStart));
+    auto counted = index.Query(KeyOf(kStart), 0, 0, [](std::int64_t) { return true; });
+    ASSERT_TRUE(stored.ok && counted.ok);
+    ASSERT_EQ(stored.value.moves.size(), 2u);
+    EXPECT_EQ(stored.value.moves[0].san, "e4");
+    EXPECT_EQ(stored.value.moves[0].games, 30);  // at least 16: its counts are stored
+    ASSERT_EQ(counted.value.moves.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ExplorerMove& a = stored.value.moves[i];
+        const ExplorerMove& b = counted.value.moves[i];
+        EXPECT_EQ(a.san, b.san);
+        EXPECT_EQ((std::vector<std::int64_t>{a.games, a.whiteWins, a.draws, a.blackWins,
+                                             a.ratingSum, a.ratingCount, a.latestYear}),
+                  (std::vector<std::int64_t>{b.games, b.whiteWins, b.draws, b.blackWins,
+                                             b.ratingSum, b.ratingCount, b.latestYear}))
+            << a.san;
+    }
+    struct Page {
+        std::int64_t first, most;
+        std::vector<std::int64_t> games;
+    };
+    for (const Page& p : {Page{5, 7, {6, 7, 8, 9, 10, 11, 12}}, Page{43, 10, {44, 45}},
+                          Page{45, 3, {}}, Page{-2, 2, {1, 2}}}) {
+        auto r = index.Query(KeyOf(kStart), p.first, p.most);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.value.games, p.games) << "from " << p.first;
+        EXPECT_EQ(r.value.gameCount, games);
+    }
+}
+
+}  // namespace
