@@ -90,12 +90,6 @@ platform::Result<std::vector<std::string>> ReadGameLines(
     std::vector<PgnLineEnding>* endings = nullptr, std::size_t maxBytes = 0, bool* cut = nullptr,
     std::int64_t spanBytes = 0);
 
-// The lines of game `number`, found through record `number` of `index` and read in one read
-// of the game's span. Fails with the message of the index or the file.
-platform::Result<std::vector<std::string>> ReadIndexedGameLines(const platform::ByteFile& pgnFile,
-                                                               const platform::RecordFile& index,
-                                                               std::int64_t number);
-
 // The bytes from game `record`'s first byte to the next game's (or to the end of the file for
 // the last game); 0 when the index does not tell.
 std::int64_t GameSpanBytes(const platform::ByteFile& pgnFile, const platform::RecordFile& index,

@@ -40,11 +40,19 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
     return game;
 }
 
+platform::Result<std::vector<std::string>> ReadIndexedGameLines(const platform::ByteFile& pgnFile,
+                                                                const platform::RecordFile& index,
+                                                                std::int64_t number) {
+    const platform::Result<GameIndexRecord> record = ReadGameIndexRecord(index, number);
+    if (!record) return platform::Failure{record.message};
+    return ReadGameLines(pgnFile, record.value, nullptr, 0, nullptr,
+                         GameSpanBytes(pgnFile, index, record.value));
+}
+
 platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,
                                                const platform::RecordFile& index, std::int64_t number) {
-    const platform::Result<std::vector<std::string>> lines =
-        ReadIndexedGameLines(pgnFile, index, number);
-    if (!lines) return platform::Failure{lines.message};
+    platform::Result<std::vector<std::string>> lines = ReadIndexedGameLines(pgnFile, index, number);
+    if (!lines.ok) return platform::Failure{lines.message};
     return SplitGameLines(lines.value);
 }
 

@@ -12,6 +12,7 @@
 #include "pgn/discard_position_store.h"
 #include "pgn/fen_writer.h"
 #include "pgn/game_loader.h"
+#include "pgn/game_text.h"
 #include "platform/quit_signals.h"
 #include "position/position_record.h"
 #include "tool/commands.h"

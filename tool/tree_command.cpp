@@ -14,6 +14,7 @@
 #include "pgn/discard_position_store.h"
 #include "pgn/fen.h"
 #include "pgn/game_loader.h"
+#include "pgn/game_text.h"
 #include "pgn/game_tree.h"
 #include "platform/quit_signals.h"
 #include "tool/commands.h"
