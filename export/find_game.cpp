@@ -39,12 +39,12 @@ FindResult FindNextGame(const SelectionCriteria& criteria, const platform::ByteF
         }
         return true;
     };
-    std::string readError =
+    const platform::Status read =
         RunGamesInOrder(pgnFile, index, shownGame + 1, options.threads, makeWork, take);
 
     result.scoreErrorSummary = ScoreErrorSummary(result.scoreErrors, result.scoreErrorGames);
     if (result.found != 0 || result.cancelled) return result;
-    result.message = readError.empty() ? std::string(kNoMoreGamesMessage) : readError;
+    result.message = read ? std::string(kNoMoreGamesMessage) : read.message;
     return result;
 }
 

@@ -154,7 +154,8 @@ MultipleExportResult ExportMultipleTo(platform::AppendOutput& output, const std:
         }
         return true;
     };
-    std::string readError = RunGamesInOrder(pgnFile, index, 1, options.threads, makeWork, take);
+    const platform::Status read =
+        RunGamesInOrder(pgnFile, index, 1, options.threads, makeWork, take);
 
     if (!writeFailed && !writer.Finish()) writeFailed = true;
     result.exported = writer.Written();
@@ -168,8 +169,8 @@ MultipleExportResult ExportMultipleTo(platform::AppendOutput& output, const std:
         }
         return result;
     }
-    if (!readError.empty()) {
-        result.message = readError + ". The export to " + fileName + " stopped; " +
+    if (!read) {
+        result.message = read.message + ". The export to " + fileName + " stopped; " +
                          GamesWritten(result.exported);
         return result;
     }

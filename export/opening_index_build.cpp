@@ -185,7 +185,7 @@ platform::Status BuildOpeningIndex(const platform::ByteFile& pgnFile,
         }
         return gate.Continue(g.number, gameCount);
     };
-    const std::string readError =
+    const platform::Status read =
         RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take,
                         kGatherRunBytes);
     if (gate.Cancelled()) return platform::Failure{kExplorerBuildCancelled};
@@ -193,7 +193,7 @@ platform::Status BuildOpeningIndex(const platform::ByteFile& pgnFile,
     if (writeFailed) return writer.Failure();
     // A run that could not be written stops the batch too; Finish says why.
     if (platform::Status sorted = sorter.Finish(); !sorted.ok) return sorted;
-    if (!readError.empty()) return platform::Failure{readError};
+    if (!read) return read;
 
     // The merge runs on a thread of its own and hands the tuples over in chunks, so that
     // merging and writing the index take turns on two cores.

@@ -38,11 +38,10 @@ platform::Status RunOpeningBatch(const platform::ByteFile& pgnFile,
         }
         return true;
     };
-    const std::string readError =
+    const platform::Status read =
         RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, taker);
     if (cancelled) return platform::Failure{stopped};
-    if (!readError.empty()) return platform::Failure{readError};
-    return {};
+    return read;
 }
 
 platform::Result<std::vector<ScannedGame>> ScanGamesForPosition(

@@ -148,10 +148,10 @@ int BatchThreads(int requested) {
     return platform::UsableCpuCount();
 }
 
-std::string RunGamesInOrder(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
-                            std::int64_t firstGame, int threads,
-                            const GameWorkFactory& makeWork, const TakeGame& take,
-                            std::int64_t runBytes) {
+platform::Status RunGamesInOrder(const platform::ByteFile& pgnFile,
+                                 const platform::RecordFile& index, std::int64_t firstGame,
+                                 int threads, const GameWorkFactory& makeWork,
+                                 const TakeGame& take, std::int64_t runBytes) {
     if (runBytes <= 0) runBytes = kDefaultRunBytes;
     firstGame = std::max<std::int64_t>(firstGame, 1);
     const std::int64_t gameCount = index.RecordCount();
@@ -172,7 +172,8 @@ std::string RunGamesInOrder(const platform::ByteFile& pgnFile, const platform::R
             work(record, lines, game);
             if (!take(game)) return {};
         }
-        return error;
+        if (!error.empty()) return platform::Failure{error};
+        return {};
     }
 
     const std::int64_t averageGame = std::max<std::int64_t>(1, pgnFile.Size() / gameCount);
@@ -181,7 +182,8 @@ std::string RunGamesInOrder(const platform::ByteFile& pgnFile, const platform::R
     pool.Start(threads, makeWork);
     std::string error = pool.Consume(take);
     pool.StopAndJoin();
-    return error;
+    if (!error.empty()) return platform::Failure{error};
+    return {};
 }
 
 }  // namespace exporting

@@ -43,12 +43,12 @@ using TakeGame = std::function<bool(BatchGame& game)>;
 // Threads for a batch: `requested`, or one per core when it is 0.
 int BatchThreads(int requested);
 
-// Runs the games from `firstGame` to the last indexed one. Returns the read failure that
-// ended the batch early, empty when every game was read or the batch stopped itself.
+// Runs the games from `firstGame` to the last indexed one. Fails with the read failure that
+// ended the batch early; succeeds when every game was read or the batch stopped itself.
 // `runBytes` sets the size of a run (0: the default of 512 KiB; tests make it small).
-std::string RunGamesInOrder(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
-                            std::int64_t firstGame, int threads,
-                            const GameWorkFactory& makeWork, const TakeGame& take,
-                            std::int64_t runBytes = 0);
+platform::Status RunGamesInOrder(const platform::ByteFile& pgnFile,
+                                 const platform::RecordFile& index, std::int64_t firstGame,
+                                 int threads, const GameWorkFactory& makeWork,
+                                 const TakeGame& take, std::int64_t runBytes = 0);
 
 }  // namespace exporting

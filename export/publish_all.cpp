@@ -108,9 +108,10 @@ PublishAllResult PublishAllTo(platform::AppendOutput& book, const std::string& b
         }
         return true;
     };
-    std::string readError = RunGamesInOrder(pgnFile, index, 1, options.threads, makeWork, take);
+    const platform::Status read =
+        RunGamesInOrder(pgnFile, index, 1, options.threads, makeWork, take);
 
-    if (failure.empty() && !readError.empty()) failure = readError + ".";
+    if (failure.empty() && !read) failure = read.message + ".";
     // Everything reaches the disk before the list files take their names.
     for (PieceWriter* w : writers) {
         if (!failure.empty()) break;

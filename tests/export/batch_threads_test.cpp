@@ -81,7 +81,7 @@ OrderedRun RunDigests(const IndexedFile& f, std::int64_t firstGame, int threads,
         return g.number != stopAt;
     };
     run.error = RunGamesInOrder(f.pgnFile, f.index, firstGame, threads, makeWork,
-                                take, runBytes);
+                                take, runBytes).message;
     return run;
 }
 
