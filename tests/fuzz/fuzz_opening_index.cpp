@@ -46,8 +46,7 @@ struct Fixture {
     std::vector<position::PositionKey> keys;
 
     Fixture() {
-        std::string error;
-        FUZZ_CHECK(dir.Create(error));
+        FUZZ_CHECK(dir.Create().ok);
         const std::string pgn = dir.FilePath("games.pgn");
         fuzz::WriteFile(pgn, kGames);
         FUZZ_CHECK(pgn::IndexPgnFile(pgn, pgnFile, dir.FilePath("games.idx"), index).ok);
