@@ -94,7 +94,7 @@ struct AppState {
     int SelectedSquare = 0;      // ... from this square
     std::string SetupPieceGlyph; // piece chosen in the setup palette
     int SetupPieceColour = 0;
-    int SetupPieceSide = 0;      // its side (position::kWhite or kBlack)
+    position::Side SetupPieceSide = position::Side::Black;  // its side
     // The position being built in setup mode; the board's labels are painted from it.
     position::PositionRecord SetupPosition;
 };

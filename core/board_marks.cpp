@@ -5,7 +5,8 @@
 namespace core {
 
 int CheckedKingSquare(const position::PositionRecord& p) {
-    const int colour = p.SideToMove == 'W' ? position::kWhite : position::kBlack;
+    const position::Side colour =
+        p.SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
     // The king is looked up on the board: a position being set up keeps no king squares.
     for (int s = 0; s < 64; ++s) {
         const position::SquareEntry& e = p.Squares[s];
@@ -18,7 +19,8 @@ int CheckedKingSquare(const position::PositionRecord& p) {
 std::pair<int, int> MovedSquares(const position::PositionRecord& before,
                                  const position::PositionRecord& after) {
     if (before.SideToMove == after.SideToMove) return {-1, -1};
-    const int mover = after.SideToMove == 'W' ? position::kBlack : position::kWhite;
+    const position::Side mover =
+        after.SideToMove == position::Side::White ? position::Side::Black : position::Side::White;
     const auto holdsMover = [mover](const position::SquareEntry& e) {
         return e.Piece != ' ' && e.Colour == mover;
     };

@@ -95,7 +95,7 @@ void AppendMoveText(std::string& text, const position::PositionRecord& before, b
                     std::string_view san) {
     if (!text.empty() && !IsBlank(text.back())) text += ' ';
     const std::string n = std::to_string(before.FullmoveNumber);
-    if (before.SideToMove == 'W')
+    if (before.SideToMove == position::Side::White)
         text += n + ". ";
     else if (firstOfLine)
         text += n + "... ";  // Black's move opens the game or the analysis line
@@ -111,7 +111,8 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
     // The piece picked up must still be one of the side to move: a position shown since the
     // pick-up (a step back, another game) may hold anything on that square.
     const position::SquareEntry& mover = buffers[1].Squares[from];
-    const int side = buffers[1].SideToMove == 'W' ? position::kWhite : position::kBlack;
+    const position::Side side =
+        buffers[1].SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
     const bool stillThere = position::IsPieceLetter(mover.Piece) && mover.Colour == side;
     const int code = to == from || !stillThere ? position::kIllegal
                                                 : position::TestMove(buffers, from, to);
@@ -171,7 +172,7 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
     // A move that leaves no legal reply ends an entered game; an analysis is no game of its own.
     if (end.legalMoves.count == 0 && !state.AnalysisMode)
         out.result = !end.sideToMoveInCheck        ? pgn::ResultOption::Draw
-                     : before.SideToMove == 'W' ? pgn::ResultOption::WhiteWins
+                     : before.SideToMove == position::Side::White ? pgn::ResultOption::WhiteWins
                                                 : pgn::ResultOption::BlackWins;
     return out;
 }

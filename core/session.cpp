@@ -84,9 +84,9 @@ platform::Status Session::StartGameFrom(const position::PositionRecord& start, b
     position::PositionBuffers& buffers = state_.PositionBuffers;
     buffers[1] = start;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
-    const bool white = start.SideToMove == 'W';
+    const bool white = start.SideToMove == position::Side::White;
     state_.SideToMoveInCheck = position::IsSquareAttacked(
-        start, start.KingSquares[white ? 0 : 1], white ? position::kWhite : position::kBlack);
+        start, start.KingSquares[white ? 0 : 1], white ? position::Side::White : position::Side::Black);
     state_.LastPly = state_.CurrentPly = state_.ChosenPly = 1;
     enteredMoves_.clear();
     state_.SetupGame = setUp;
@@ -445,7 +445,7 @@ void Session::PickUpPiece(int square) {
     state_.PieceSelected = true;
 }
 
-void Session::ChooseSetupPiece(const std::string& glyph, int side, int colour) {
+void Session::ChooseSetupPiece(const std::string& glyph, position::Side side, int colour) {
     state_.SetupPieceGlyph = glyph;
     state_.SetupPieceSide = side;
     state_.SetupPieceColour = colour;
@@ -457,7 +457,7 @@ void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
         if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k]) piece = letters[k];
     }
     state_.SetupPosition.Squares[square] =
-        position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
+        position::SquareEntry{piece, state_.SetupPieceSide};
 }
 
 std::string Session::ShownFen() const { return pgn::PositionToFen(state_.PositionBuffers[1], 1); }
@@ -478,8 +478,8 @@ platform::Status Session::SetupFromFen(std::string_view fen) {
 
 void Session::ClearSetupBoard() {
     for (position::SquareEntry& e : state_.SetupPosition.Squares)
-        e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};
-    ChooseSetupPiece("", position::kBlack, 0);
+        e = position::SquareEntry{' ', position::Side::Black};
+    ChooseSetupPiece("", position::Side::Black, 0);
 }
 
 std::string Session::SaveBoardColors(const BoardColors& colors,
@@ -528,7 +528,7 @@ Session::PositionCommands Session::ShownCommands() const {
     out.current = firstAt(state_.CurrentPly);
     const pgn::CommentCommands before =
         state_.CurrentPly > 1 ? firstAt(state_.CurrentPly - 1) : pgn::CommentCommands{};
-    const bool whiteMoved = state_.PositionBuffers[1].SideToMove == 'B';
+    const bool whiteMoved = state_.PositionBuffers[1].SideToMove == position::Side::Black;
     (whiteMoved ? out.whiteClock : out.blackClock) = out.current.clock;
     (whiteMoved ? out.blackClock : out.whiteClock) = before.clock;
     return out;

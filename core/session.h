@@ -274,7 +274,7 @@ public:
     // ends around it dropped), read as a game's start position is, with the same checks. On
     // failure the setup position stays and the message says what is wrong.
     platform::Status SetupFromFen(std::string_view fen);
-    void ChooseSetupPiece(const std::string& glyph, int side, int colour);
+    void ChooseSetupPiece(const std::string& glyph, position::Side side, int colour);
     void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
     void ClearSetupBoard();
     // Chess960 in setup: whether the position being built castles by the Chess960 rules, and

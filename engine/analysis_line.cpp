@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-int SideColour(const position::PositionRecord& p) {
-    return p.SideToMove == 'W' ? position::kWhite : position::kBlack;
+position::Side SideColour(const position::PositionRecord& p) {
+    return p.SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
 }
 
 // Plays one coordinate move on buffer 1 by the trial protocol; false (buffers unchanged) when
@@ -38,6 +38,7 @@ bool PlayUciMove(position::PositionBuffers& b, std::string_view move, std::strin
 }  // namespace
 
 std::string AnalysisProblem(const position::PositionRecord& p) {
+    // Counted by position::SideIndex: White first.
     int kings[2] = {0, 0};
     int men[2] = {0, 0};
     int pawns[2] = {0, 0};
@@ -45,7 +46,7 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
     for (int s = 0; s < 64; ++s) {
         const position::SquareEntry& e = p.Squares[s];
         if (!position::IsPieceLetter(e.Piece)) continue;
-        const int side = e.Colour == position::kWhite ? 1 : 0;
+        const int side = position::SideIndex(e.Colour);
         ++men[side];
         if (e.Piece == 'P') ++pawns[side];
         if (e.Piece == 'K') {
@@ -57,23 +58,22 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
     if (kings[0] != 1 || kings[1] != 1) return "The board needs one king of each side";
     if (men[0] > 16 || men[1] > 16 || pawns[0] > 8 || pawns[1] > 8)
         return "One side has more pieces than a game can give it";
-    if (p.SideToMove != 'W' && p.SideToMove != 'B') return "The side to move is unknown";
-    const int waiting = p.SideToMove == 'W' ? position::kBlack : position::kWhite;
-    if (position::IsSquareAttacked(p, kingSquare[waiting == position::kWhite ? 1 : 0], waiting))
+    if (!position::IsWhiteOrBlack(p.SideToMove)) return "The side to move is unknown";
+    const position::Side waiting = position::Opposite(p.SideToMove);
+    if (position::IsSquareAttacked(p, kingSquare[position::SideIndex(waiting)], waiting))
         return "The side not to move is in check";
 
     position::PositionBuffers b;
     b[1] = p;
-    b[1].KingSquares = {static_cast<std::int16_t>(kingSquare[1]),
-                        static_cast<std::int16_t>(kingSquare[0])};
+    b[1].KingSquares = {static_cast<std::int16_t>(kingSquare[0]),
+                        static_cast<std::int16_t>(kingSquare[1])};
     position::CopyPosition(b, position::kCopyCurrentToWork);
     bool any = false;
     position::ForEachLegalMove(b[1], b[2], [&any](int, int, int, const position::PositionRecord&) {
         any = true;
     });
     if (any) return {};
-    return position::IsSquareAttacked(b[1], kingSquare[SideColour(p) == position::kWhite ? 1 : 0],
-                                      SideColour(p))
+    return position::IsSquareAttacked(b[1], kingSquare[position::SideIndex(SideColour(p))], SideColour(p))
                ? "Checkmate"
                : "Stalemate";
 }
@@ -85,14 +85,14 @@ std::vector<std::string> LineToSan(const position::PositionRecord& start,
     b[1] = start;
     position::CopyPosition(b, position::kCopyCurrentToWork);
     for (const std::string& move : uciMoves) {
-        const char side = b[1].SideToMove;
+        const position::Side side = b[1].SideToMove;
         const int number = b[1].FullmoveNumber;
         std::string san;
         if (move.size() < 4 || !PlayUciMove(b, move, san)) break;
         const position::GameEnd end = position::CheckGameEnd(b);
         // The suffix is "+ ", "# " or " ": only its sign belongs to the move.
         if (!end.suffix.empty() && end.suffix[0] != ' ') san += end.suffix[0];
-        if (side == 'W')
+        if (side == position::Side::White)
             words.push_back(std::to_string(number) + ". " + san);
         else if (words.empty())
             words.push_back(std::to_string(number) + "... " + san);

@@ -127,7 +127,7 @@ GameAnnotator::GameAnnotator(std::string movetext, const position::PositionRecor
     // Every position before or after a move of an annotated side, in the order of the game.
     std::vector<bool> want(plies_.size(), false);
     for (std::size_t k = 1; k < plies_.size(); ++k) {
-        const bool white = plies_[k - 1].position.SideToMove == 'W';
+        const bool white = plies_[k - 1].position.SideToMove == position::Side::White;
         if (white ? settings_.white : settings_.black) want[k - 1] = want[k] = true;
     }
     for (std::size_t k = 0; k < plies_.size(); ++k) {
@@ -154,7 +154,7 @@ void GameAnnotator::Supply(const PositionScore& score) {
 }
 
 bool GameAnnotator::Annotated(std::size_t k) const {
-    const bool white = plies_[k - 1].position.SideToMove == 'W';
+    const bool white = plies_[k - 1].position.SideToMove == position::Side::White;
     return (white ? settings_.white : settings_.black) && plies_[k - 1].score && plies_[k].score;
 }
 
@@ -185,7 +185,7 @@ std::string GameAnnotator::Result() const {
         if (nag != 0 && !marked) inserts[q] += " $" + std::to_string(nag);
         if (!after.terminal) {
             const std::string eval =
-                "[%eval " + EvalText(after.score->score, after.position.SideToMove == 'W') + "]";
+                "[%eval " + EvalText(after.score->score, after.position.SideToMove == position::Side::White) + "]";
             const std::size_t brace = SkipBlanks(s, q);
             if (brace < s.size() && s[brace] == '{') {
                 inserts[brace + 1] +=

@@ -40,7 +40,7 @@ class PositionCollector : public pgn::ReplayVisitor {
         for (const GamePosition& seen : out_) {
             if (seen.key == key) return;
         }
-        out_.push_back({key, p.SideToMove == 'W', move});
+        out_.push_back({key, p.SideToMove == position::Side::White, move});
     }
 
     std::vector<GamePosition>& out_;
@@ -49,8 +49,8 @@ class PositionCollector : public pgn::ReplayVisitor {
     bool finished_ = false;
 };
 
-int SideOf(const PositionRecord& p) {
-    return p.SideToMove == 'W' ? position::kWhite : position::kBlack;
+position::Side SideOf(const PositionRecord& p) {
+    return p.SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
 }
 
 }  // namespace
@@ -70,8 +70,8 @@ std::string UnpackMove(PackedMove move) {
 }
 
 std::string SanBetween(const PositionRecord& before, const PositionRecord& after) {
-    const int mover = SideOf(before);
-    const std::size_t kingIndex = mover == position::kWhite ? 0 : 1;
+    const position::Side mover = SideOf(before);
+    const std::size_t kingIndex = position::SideIndex(mover);
     int from = -1;
     int to = -1;
     if (before.KingSquares[kingIndex] != after.KingSquares[kingIndex]) {

@@ -41,7 +41,7 @@ char* WriteRow(const position::SquareEntry* squares, char* p) {
     int empty = 0;
     for (int file = 0; file < 8; ++file) {
         const position::SquareEntry& e = squares[file];
-        const auto& letters = e.Colour == position::kWhite ? kPieceLetters.white : kPieceLetters.other;
+        const auto& letters = e.Colour == position::Side::White ? kPieceLetters.white : kPieceLetters.other;
         const char letter = letters[static_cast<unsigned char>(e.Piece)];
         if (letter == 0) {
             ++empty;
@@ -57,7 +57,7 @@ char* WriteRow(const position::SquareEntry* squares, char* p) {
 // The five fields after the placement, from the blank before the side to move on.
 char* WriteOtherFields(const position::PositionRecord& record, char* p) {
     *p++ = ' ';
-    *p++ = LowerAscii(record.SideToMove);
+    *p++ = LowerAscii(position::SideLetter(record.SideToMove));
     *p++ = ' ';
     p = WriteCastlingField(record, p);
     *p++ = ' ';

@@ -26,8 +26,8 @@ bool Try(PositionBuffers& buffers, int from, int to, char promotion, std::string
 // A null move: the turn passes, nothing on the board changes.
 void Pass(PositionBuffers& buffers, std::string_view token) {
     PositionRecord& current = buffers.Current();
-    if (current.SideToMove == 'B') ++current.FullmoveNumber;
-    current.SideToMove = current.SideToMove == 'W' ? 'B' : 'W';
+    if (current.SideToMove == position::Side::Black) ++current.FullmoveNumber;
+    current.SideToMove = current.SideToMove == position::Side::White ? position::Side::Black : position::Side::White;
     current.EnPassantSquare = {'-', ' '};
     ++current.HalfmoveClock;
     position::SetLastMove(current, token.substr(0, 8));
@@ -43,7 +43,7 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
         play.done = true;
         return play;
     }
-    const bool white = buffers.Current().SideToMove == 'W';
+    const bool white = buffers.Current().SideToMove == position::Side::White;
     if (move.kind == TokenKind::CastleKingSide || move.kind == TokenKind::CastleQueenSide) {
         const PositionRecord& current = buffers.Current();
         int from = white ? position::kE1 : position::kE8;
@@ -58,7 +58,7 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
         // Only the king castles: any other piece on its square would pass the move test as
         // an ordinary move to the castling square.
         const position::SquareEntry& mover = buffers.Current().Squares[from];
-        const bool king = mover.Piece == 'K' && mover.Colour == (white ? position::kWhite : position::kBlack);
+        const bool king = mover.Piece == 'K' && mover.Colour == (white ? position::Side::White : position::Side::Black);
         if (king && Try(buffers, from, to, 0, token)) play = {true, from, to, 0, {}};
         return play;
     }
@@ -76,7 +76,7 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
     if (promotes ? !IsPromotionPiece(move.promotion) : move.promotion != 0) return play;
 
     const PositionRecord& current = buffers.Current();
-    int colour = white ? position::kWhite : position::kBlack;
+    const position::Side colour = white ? position::Side::White : position::Side::Black;
     for (int from = 0; from < 64; ++from) {
         const position::SquareEntry& e = current.Squares[from];
         if (e.Piece != move.piece || e.Colour != colour) continue;

@@ -9,14 +9,14 @@ constexpr int kStandardRookFiles[4] = {7, 0, 7, 0};
 int BaseOf(int right) {
     return right < 2 ? kA1 : kA8;
 }
-int ColourOf(int right) {
-    return right < 2 ? kWhite : kBlack;
+Side ColourOf(int right) {
+    return right < 2 ? Side::White : Side::Black;
 }
 bool KingSide(int right) {
     return right % 2 == 0;
 }
 
-bool HoldsRook(const PositionRecord& p, int square, int colour) {
+bool HoldsRook(const PositionRecord& p, int square, Side colour) {
     return p.Squares[square].Piece == 'R' && p.Squares[square].Colour == colour;
 }
 

@@ -55,9 +55,9 @@ template <int K>
 // `masks` are those of the side to move (MakeBoardMasks).
 inline KingExposure FindKingExposure(const PositionRecord& p, const BoardMasks& masks) {
     KingExposure x;
-    if (p.SideToMove != 'W' && p.SideToMove != 'B') return x;
-    const int colour = p.SideToMove == 'W' ? kWhite : kBlack;
-    const int king = p.KingSquares[colour == kWhite ? 0 : 1];
+    if (p.SideToMove != Side::White && p.SideToMove != Side::Black) return x;
+    const Side colour = p.SideToMove == Side::White ? Side::White : Side::Black;
+    const int king = p.KingSquares[SideIndex(colour)];
     if (king < 0 || king > 63) return x;
     x.known = true;
     x.inCheck = IsSquareAttacked(p, king, colour);

@@ -8,22 +8,22 @@ namespace {
 // test would allow them: one step onto an empty square, two from its home row over two empty
 // squares, a diagonal step onto a piece of the other colour (not across the board's edge),
 // four each onto the far rank. A diagonal step onto the en-passant square is tried in full.
-int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, int colour,
+int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, Side colour,
                    const BoardMasks& masks, const KingExposure& exposure) {
-    const int d = colour == kWhite ? -1 : 1;
+    const int d = colour == Side::White ? -1 : 1;
     const int file = s % 8;
-    const bool toFarRank = colour == kWhite ? s < 16 : s >= 48;
+    const bool toFarRank = colour == Side::White ? s < 16 : s >= 48;
     const int each = toFarRank ? 4 : 1;
     int count = 0;
     const int step = s + 8 * d;
     if (step >= 0 && step < 64 && !(masks.occupied & Bit(step))) {
         count += each;
-        const bool home = colour == kWhite ? (s >= 48 && s <= 55) : (s >= 8 && s <= 15);
+        const bool home = colour == Side::White ? (s >= 48 && s <= 55) : (s >= 8 && s <= 15);
         if (home && !(masks.occupied & Bit(s + 16 * d))) ++count;
     }
     // The two diagonals with the file each may not start on.
     const int diagonals[2] = {9 * d, 7 * d};
-    const bool allowed[2] = {colour == kWhite ? file != 0 : file != 7, colour == kWhite ? file != 7 : file != 0};
+    const bool allowed[2] = {colour == Side::White ? file != 0 : file != 7, colour == Side::White ? file != 7 : file != 0};
     for (int k = 0; k < 2; ++k) {
         const int t = s + diagonals[k];
         if (!allowed[k] || t < 0 || t > 63) continue;
@@ -40,7 +40,7 @@ int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, i
 }  // namespace
 
 int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
-    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const Side side = current.SideToMove == Side::White ? Side::White : Side::Black;
     const BoardMasks masks = MakeBoardMasks(current, side);
     const KingExposure exposure = FindKingExposure(current, masks);
     const auto& c = tables::kCandidates;
@@ -58,7 +58,7 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
             case 'P':
                 if (exposure.NeedsTest(s, kOrdinaryMove))
                     detail::TryCandidates<'P', false>(current, work, s, side, exposure,
-                                                      side == kWhite ? c.whitePawn[s] : c.blackPawn[s], one);
+                                                      side == Side::White ? c.whitePawn[s] : c.blackPawn[s], one);
                 else
                     count += CountPawnMoves(current, work, s, side, masks, exposure);
                 break;
@@ -86,7 +86,7 @@ LegalMoveList ListLegalMoves(PositionBuffers& buffers) {
     });
     LegalMoveList list;
     list.count = count;
-    list.text = current.SideToMove == 'W' ? "White has " : "Black has ";
+    list.text = current.SideToMove == Side::White ? "White has " : "Black has ";
     list.text += ' ';
     list.text += std::to_string(count);
     list.text += " legal moves:\r\n";
@@ -97,10 +97,10 @@ LegalMoveList ListLegalMoves(PositionBuffers& buffers) {
 GameEnd CheckGameEnd(PositionBuffers& buffers) {
     const PositionRecord& current = buffers[1];
     GameEnd end;
-    if (current.SideToMove == 'W')
-        end.sideToMoveInCheck = IsSquareAttacked(current, current.KingSquares[0], kWhite);
+    if (current.SideToMove == Side::White)
+        end.sideToMoveInCheck = IsSquareAttacked(current, current.KingSquares[0], Side::White);
     else
-        end.sideToMoveInCheck = IsSquareAttacked(current, current.KingSquares[1], kBlack);
+        end.sideToMoveInCheck = IsSquareAttacked(current, current.KingSquares[1], Side::Black);
     end.legalMoves = ListLegalMoves(buffers);
     const bool none = end.legalMoves.count == 0;
     std::string_view suffix = " ", message;

@@ -54,7 +54,7 @@ template <bool KingMove, bool MakeEvery, typename Visit>
 // Pawns and kings: each candidate of the listing goes through the piece's move test.
 template <char Piece, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current, PositionRecord& work,
-                                                 int s, int colour, const KingExposure& exposure,
+                                                 int s, Side colour, const KingExposure& exposure,
                                                  const tables::CandidateList& candidates,
                                                  Visit& visit) {
     for (std::uint8_t t : candidates) {
@@ -68,12 +68,12 @@ template <char Piece, bool MakeEvery, typename Visit>
 // (those were tried, and castled, with the steps).
 template <bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryChess960Castlings(const PositionRecord& current,
-                                                        PositionRecord& work, int s, int colour,
+                                                        PositionRecord& work, int s, Side colour,
                                                         const KingExposure& exposure,
                                                         const tables::CandidateList& candidates,
                                                         Visit& visit) {
-    const int first = colour == kWhite ? 0 : 2;
-    const int base = colour == kWhite ? kA1 : kA8;
+    const int first = colour == Side::White ? 0 : 2;
+    const int base = colour == Side::White ? kA1 : kA8;
     for (int right = first; right < first + 2; ++right) {
         if (current.CastlingRights[right] != -1) continue;
         const int t = base + current.CastlingRookFiles[right];
@@ -88,10 +88,10 @@ template <bool MakeEvery, typename Visit>
 // The king: its candidates, and in a Chess960 position the castlings onto its rooks.
 template <bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryKing(const PositionRecord& current, PositionRecord& work,
-                                           int s, int colour, const KingExposure& exposure,
+                                           int s, Side colour, const KingExposure& exposure,
                                            Visit& visit) {
     const auto& c = tables::kCandidates;
-    const tables::CandidateList& candidates = colour == kWhite ? c.whiteKing[s] : c.blackKing[s];
+    const tables::CandidateList& candidates = colour == Side::White ? c.whiteKing[s] : c.blackKing[s];
     TryCandidates<'K', MakeEvery>(current, work, s, colour, exposure, candidates, visit);
     if (current.Chess960)
         TryChess960Castlings<MakeEvery>(current, work, s, colour, exposure, candidates, visit);
@@ -109,7 +109,7 @@ template <char Piece, bool MakeEvery, typename Visit>
 
 template <bool MakeEvery, typename Visit>
 inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work, Visit& visit) {
-    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const Side side = current.SideToMove == Side::White ? Side::White : Side::Black;
     const BoardMasks masks = MakeBoardMasks(current, side);
     const KingExposure exposure = FindKingExposure(current, masks);
     const auto& c = tables::kCandidates;
@@ -118,7 +118,7 @@ inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work
         switch (current.Squares[s].Piece) {
             case 'P':
                 TryCandidates<'P', MakeEvery>(current, work, s, side, exposure,
-                                              side == kWhite ? c.whitePawn[s] : c.blackPawn[s], visit);
+                                              side == Side::White ? c.whitePawn[s] : c.blackPawn[s], visit);
                 break;
             case 'N': TryReached<'N', MakeEvery>(current, work, s, masks, exposure, visit); break;
             case 'B': TryReached<'B', MakeEvery>(current, work, s, masks, exposure, visit); break;
@@ -161,7 +161,7 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work);
 // Is the move of the side to move from `from` to `to` a pawn's move onto its far rank?
 inline bool IsPromotionMove(const PositionRecord& current, int from, int to) {
     const SquareEntry& e = current.Squares[from];
-    return e.Piece == 'P' && ((e.Colour == kWhite && to <= 7) || (e.Colour == kBlack && to >= 56));
+    return e.Piece == 'P' && ((e.Colour == Side::White && to <= 7) || (e.Colour == Side::Black && to >= 56));
 }
 
 // The legal moves of the side to move in buffer 1: their count and the listing text,

@@ -33,18 +33,18 @@ namespace detail {
 
 inline bool HoldsPiece(const SquareEntry& e) { return IsPieceLetter(e.Piece); }
 
-inline bool HoldsColour(const SquareEntry& e, int colour) {
+inline bool HoldsColour(const SquareEntry& e, Side colour) {
     return HoldsPiece(e) && e.Colour == colour;
 }
 
 // Squares strictly between from and to along d must be empty; the to-square must be empty or
 // hold a piece of the other colour.
-inline bool WalkClear(const PositionRecord& p, int from, int to, int d, int colour) {
+inline bool WalkClear(const PositionRecord& p, int from, int to, int d, Side colour) {
     for (int s = from + d; s != to; s += d) {
         if (HoldsPiece(p.Squares[s])) return false;
     }
     const SquareEntry& target = p.Squares[to];
-    return !HoldsPiece(target) || target.Colour == 1 - colour;
+    return !HoldsPiece(target) || target.Colour == Opposite(colour);
 }
 
 inline bool EnPassantMatches(const PositionRecord& p, int to) {
@@ -52,36 +52,36 @@ inline bool EnPassantMatches(const PositionRecord& p, int to) {
            p.EnPassantSquare[1] == tables::kSquareNames[to][1];
 }
 
-inline int TestPawn(const PositionRecord& p, int from, int to, int colour) {
-    const int d = colour == kWhite ? -1 : 1;
+inline int TestPawn(const PositionRecord& p, int from, int to, Side colour) {
+    const int d = colour == Side::White ? -1 : 1;
     const int file = from % 8;
     const int diff = to - from;
     if (diff == 8 * d) return HoldsPiece(p.Squares[to]) ? kIllegal : kOrdinaryMove;
     if (diff == 16 * d) {
-        bool onHomeRow = colour == kWhite ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
+        bool onHomeRow = colour == Side::White ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
         if (onHomeRow && !HoldsPiece(p.Squares[from + 8 * d]) && !HoldsPiece(p.Squares[to]))
             return (from + to) / 2;
         return kIllegal;
     }
     bool diagonal = false;
-    if (diff == 9 * d) diagonal = colour == kWhite ? file != 0 : file != 7;
-    else if (diff == 7 * d) diagonal = colour == kWhite ? file != 7 : file != 0;
+    if (diff == 9 * d) diagonal = colour == Side::White ? file != 0 : file != 7;
+    else if (diff == 7 * d) diagonal = colour == Side::White ? file != 7 : file != 0;
     if (!diagonal) return kIllegal;
-    if (HoldsColour(p.Squares[to], 1 - colour)) return kOrdinaryMove;
+    if (HoldsColour(p.Squares[to], Opposite(colour))) return kOrdinaryMove;
     if (EnPassantMatches(p, to)) return to - 8 * d;
     return kIllegal;
 }
 
-inline int TestCastling(const PositionRecord& p, int from, int to, int colour);
-inline int TestChess960Castling(const PositionRecord& p, int from, int to, int colour);
+inline int TestCastling(const PositionRecord& p, int from, int to, Side colour);
+inline int TestChess960Castling(const PositionRecord& p, int from, int to, Side colour);
 
 }  // namespace detail
 
-bool IsSquareAttacked(const PositionRecord& p, int sq, int defendingColour);
+bool IsSquareAttacked(const PositionRecord& p, int sq, Side defendingColour);
 
 // Buffer-numbered form: IsSquareAttacked(buffers, 1 or 2, square, colour).
 inline bool IsSquareAttacked(const PositionBuffers& buffers, int buffer, int sq,
-                             int defendingColour) {
+                             Side defendingColour) {
     return IsSquareAttacked(buffers[buffer], sq, defendingColour);
 }
 
@@ -91,7 +91,7 @@ namespace detail {
 // on the board and different. The legal-move enumeration calls this form directly, having
 // looked at the piece once for all its candidates.
 template <char Piece>
-[[gnu::always_inline]] inline int TestMoveOf(const PositionRecord& p, int from, int to, int colour) {
+[[gnu::always_inline]] inline int TestMoveOf(const PositionRecord& p, int from, int to, Side colour) {
     int result = kIllegal;
     if constexpr (Piece == 'P') {
         result = TestPawn(p, from, to, colour);
@@ -127,7 +127,7 @@ template <char Piece>
 [[gnu::always_inline]] inline int TestMove(const PositionRecord& p, int from, int to) {
     if (from < 0 || from > 63 || to < 0 || to > 63 || from == to) return kIllegal;
     const SquareEntry& mover = p.Squares[from];
-    const int colour = mover.Colour;
+    const Side colour = mover.Colour;
     switch (mover.Piece) {
         case 'P': return detail::TestMoveOf<'P'>(p, from, to, colour);
         case 'N': return detail::TestMoveOf<'N'>(p, from, to, colour);
@@ -145,19 +145,19 @@ inline int TestMove(const PositionBuffers& buffers, int from, int to) {
 
 namespace detail {
 
-inline int TestCastling(const PositionRecord& p, int from, int to, int colour) {
+inline int TestCastling(const PositionRecord& p, int from, int to, Side colour) {
     auto empty = [&](int s) { return !HoldsPiece(p.Squares[s]); };
     int code = kIllegal, crossed = 0, right = 0;
-    if (from == kE1 && to == kG1 && colour == kWhite) {
+    if (from == kE1 && to == kG1 && colour == Side::White) {
         if (!empty(kF1) || !empty(kG1)) return kIllegal;
         code = kWhiteCastlesKingSide, crossed = kF1, right = 0;
-    } else if (from == kE1 && to == kC1 && colour == kWhite) {
+    } else if (from == kE1 && to == kC1 && colour == Side::White) {
         if (!empty(57) || !empty(kC1) || !empty(kD1)) return kIllegal;
         code = kWhiteCastlesQueenSide, crossed = kD1, right = 1;
-    } else if (from == kE8 && to == kG8 && colour == kBlack) {
+    } else if (from == kE8 && to == kG8 && colour == Side::Black) {
         if (!empty(kF8) || !empty(kG8)) return kIllegal;
         code = kBlackCastlesKingSide, crossed = kF8, right = 2;
-    } else if (from == kE8 && to == kC8 && colour == kBlack) {
+    } else if (from == kE8 && to == kC8 && colour == Side::Black) {
         if (!empty(1) || !empty(kC8) || !empty(kD8)) return kIllegal;
         code = kBlackCastlesQueenSide, crossed = kD8, right = 3;
     } else {
@@ -175,11 +175,11 @@ inline int TestCastling(const PositionRecord& p, int from, int to, int colour) {
 // rook's start to their ends must be empty but for those two; and the king may be in check
 // neither now nor on any square it passes. Its end square is left to KingSafeAfterMove,
 // which sees the board with the rook moved.
-inline int TestChess960Castling(const PositionRecord& p, int from, int to, int colour) {
-    const int base = colour == kWhite ? kA1 : kA8;
+inline int TestChess960Castling(const PositionRecord& p, int from, int to, Side colour) {
+    const int base = colour == Side::White ? kA1 : kA8;
     if (from / 8 != base / 8 || to / 8 != base / 8) return kIllegal;
     const bool kingSide = to > from;
-    const int right = (colour == kWhite ? 0 : 2) + (kingSide ? 0 : 1);
+    const int right = (colour == Side::White ? 0 : 2) + (kingSide ? 0 : 1);
     if (p.CastlingRights[right] != -1 || p.CastlingRookFiles[right] != to % 8) return kIllegal;
     const int kingTo = base + (kingSide ? 6 : 2);
     const int rookTo = base + (kingSide ? 5 : 3);
@@ -196,7 +196,7 @@ inline int TestChess960Castling(const PositionRecord& p, int from, int to, int c
 
 // A ray of squares outward from the attacked square: true when the first piece met is an
 // attacker of one of the two given kinds.
-inline bool RayHits(const PositionRecord& p, const tables::Ray& ray, int attacker, char kindA,
+inline bool RayHits(const PositionRecord& p, const tables::Ray& ray, Side attacker, char kindA,
                     char kindB) {
     for (std::uint8_t s : ray) {
         const SquareEntry& e = p.Squares[s];
@@ -208,11 +208,11 @@ inline bool RayHits(const PositionRecord& p, const tables::Ray& ray, int attacke
 
 }  // namespace detail
 
-[[gnu::always_inline]] inline bool IsSquareAttacked(const PositionRecord& p, int sq, int defendingColour) {
+[[gnu::always_inline]] inline bool IsSquareAttacked(const PositionRecord& p, int sq, Side defendingColour) {
     if (sq < 0 || sq > 63) return false;
-    const int attacker = 1 - defendingColour;
+    const Side attacker = Opposite(defendingColour);
     const auto& a = tables::kAttacks;
-    const auto& pawnsFrom = attacker == kWhite ? a.whitePawnFrom[sq] : a.blackPawnFrom[sq];
+    const auto& pawnsFrom = attacker == Side::White ? a.whitePawnFrom[sq] : a.blackPawnFrom[sq];
     for (std::uint8_t s : pawnsFrom) {
         const SquareEntry& e = p.Squares[s];
         if (e.Piece == 'P' && e.Colour == attacker) return true;

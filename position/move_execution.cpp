@@ -16,7 +16,7 @@ int TryMove(PositionBuffers& buffers, int from, int to) {
 }
 
 int FindPromotionSquare(const PositionBuffers& buffers) {
-    int first = buffers[1].SideToMove == 'W' ? 0 : 56;
+    int first = buffers[1].SideToMove == Side::White ? 0 : 56;
     for (int s = first; s < first + 8; ++s)
         if (buffers[2].Squares[s].Piece == 'P') return s;
     return -1;

@@ -33,7 +33,7 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
         // The king has moved onto its rook's square: both leave, then land on their ends.
         const int base = code <= 2 ? kA1 : kA8;
         const bool kingSide = code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide;
-        const std::int16_t colour = code <= 2 ? kWhite : kBlack;
+        const Side colour = code <= 2 ? Side::White : Side::Black;
         work.Squares[from] = SquareEntry{' ', colour};
         work.Squares[to] = SquareEntry{' ', colour};
         work.Squares[base + (kingSide ? 5 : 3)] = SquareEntry{'R', colour};
@@ -43,18 +43,18 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
         static constexpr Castling kCastlings[4] = {
             {kE1, kF1, kG1, kH1}, {kE1, kD1, kC1, kA1}, {kE8, kF8, kG8, kH8}, {kE8, kD8, kC8, kA8}};
         const Castling& c = kCastlings[code - 1];
-        const std::int16_t colour = code <= 2 ? kWhite : kBlack;
+        const Side colour = code <= 2 ? Side::White : Side::Black;
         work.Squares[c.kingFrom] = SquareEntry{' ', colour};
         work.Squares[c.rookTo] = SquareEntry{'R', colour};
         work.Squares[c.kingTo] = SquareEntry{'K', colour};
         work.Squares[c.rookFrom] = SquareEntry{' ', colour};
     }
 
-    if (work.SideToMove == 'B') {
-        work.SideToMove = 'W';
+    if (work.SideToMove == Side::Black) {
+        work.SideToMove = Side::White;
         work.FullmoveNumber += 1;
     } else {
-        work.SideToMove = 'B';
+        work.SideToMove = Side::Black;
     }
 
     if (mover.Piece != 'P') {
@@ -71,7 +71,7 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
         if (IsCastlingCode(code) && work.Chess960)
             kingTo = (code <= 2 ? kA1 : kA8) +
                      (code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide ? 6 : 2);
-        if (current.SideToMove == 'W') {
+        if (current.SideToMove == Side::White) {
             work.KingSquares[0] = static_cast<std::int16_t>(kingTo);
             work.CastlingRights[0] = work.CastlingRights[1] = 0;
         } else {
@@ -102,8 +102,8 @@ inline void ApplyMove(PositionBuffers& buffers, int from, int to, int code) {
 
 // After ApplyMove: is the king of the side that has just moved safe in the work position?
 inline bool KingSafeAfterMove(const PositionRecord& work) {
-    if (work.SideToMove == 'B') return !IsSquareAttacked(work, work.KingSquares[0], kWhite);
-    return !IsSquareAttacked(work, work.KingSquares[1], kBlack);
+    if (work.SideToMove == Side::Black) return !IsSquareAttacked(work, work.KingSquares[0], Side::White);
+    return !IsSquareAttacked(work, work.KingSquares[1], Side::Black);
 }
 
 inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeAfterMove(buffers[2]); }

@@ -36,14 +36,14 @@ bool Between(const PositionRecord& p, int from, int to, int d) {
 }
 
 // The king's two-square step from its home square along its home rank.
-std::string CastlingReason(const PositionRecord& p, int from, int to, int colour) {
-    struct Side {
+std::string CastlingReason(const PositionRecord& p, int from, int to, Side colour) {
+    struct Castling {
         int king, to, rook, crossed, right;
     };
-    const Side sides[4] = {{kE1, kG1, kH1, kF1, 0}, {kE1, kC1, kA1, kD1, 1},
+    const Castling sides[4] = {{kE1, kG1, kH1, kF1, 0}, {kE1, kC1, kA1, kD1, 1},
                            {kE8, kG8, kH8, kF8, 2}, {kE8, kC8, kA8, kD8, 3}};
-    for (const Side& s : sides) {
-        if (s.king != from || s.to != to || (s.right < 2) != (colour == kWhite)) continue;
+    for (const Castling& s : sides) {
+        if (s.king != from || s.to != to || (s.right < 2) != (colour == Side::White)) continue;
         if (p.CastlingRights[s.right] != -1)
             return "Illegal move: castling on that side is no longer allowed.";
         const int d = s.rook > s.king ? 1 : -1;
@@ -58,9 +58,9 @@ std::string CastlingReason(const PositionRecord& p, int from, int to, int colour
 
 // A Chess960 castling: the king moved onto its own rook, or dropped on the square the castling
 // would take it to. Empty when `to` is neither for the mover's rights, or nothing forbids it.
-std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, int colour) {
-    const int first = colour == kWhite ? 0 : 2;
-    const int base = colour == kWhite ? kA1 : kA8;
+std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, Side colour) {
+    const int first = colour == Side::White ? 0 : 2;
+    const int base = colour == Side::White ? kA1 : kA8;
     for (int right = first; right < first + 2; ++right) {
         const bool kingSide = right == first;
         const int rook = base + p.CastlingRookFiles[right];
@@ -87,9 +87,9 @@ std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, in
     return {};
 }
 
-std::string PawnReason(const PositionRecord& p, int from, int to, int colour) {
-    const int d = colour == kWhite ? -8 : 8;
-    const bool homeRow = colour == kWhite ? from / 8 == 6 : from / 8 == 1;
+std::string PawnReason(const PositionRecord& p, int from, int to, Side colour) {
+    const int d = colour == Side::White ? -8 : 8;
+    const bool homeRow = colour == Side::White ? from / 8 == 6 : from / 8 == 1;
     if (to == from + d) return Empty(p, to) ? std::string() : kBlocked;
     if (to == from + 2 * d && homeRow)
         return Empty(p, from + d) && Empty(p, to) ? std::string() : kBlocked;
@@ -103,7 +103,7 @@ std::string PawnReason(const PositionRecord& p, int from, int to, int colour) {
 
 std::string MoveRefusalReason(const PositionRecord& p, int from, int to) {
     const SquareEntry& mover = p.Squares[from];
-    const int colour = mover.Colour;
+    const Side colour = mover.Colour;
     const SquareEntry& target = p.Squares[to];
     if (p.Chess960 && mover.Piece == 'K') {
         const std::string castling = Chess960CastlingReason(p, from, to, colour);

@@ -12,7 +12,7 @@ constexpr char kPromotionPieces[4] = {'Q', 'R', 'B', 'N'};
 
 bool IsPromotion(const PositionRecord& work, int to) {
     const SquareEntry& e = work.Squares[to];
-    return e.Piece == 'P' && ((e.Colour == kWhite && to <= 7) || (e.Colour == kBlack && to >= 56));
+    return e.Piece == 'P' && ((e.Colour == Side::White && to <= 7) || (e.Colour == Side::Black && to >= 56));
 }
 
 // One record per ply: level[i] is the current position at ply i and level[i + 1] its work

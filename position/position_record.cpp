@@ -36,9 +36,9 @@ void EncodePositionRecord(const PositionRecord& record,
     for (int k = 0; k < 64; ++k) {
         std::size_t at = kSquares + kSquareEntrySize * k;
         out[at] = static_cast<std::uint8_t>(record.Squares[k].Piece);
-        PutInt16(out, at + 1, record.Squares[k].Colour);
+        PutInt16(out, at + 1, record.Squares[k].Colour == Side::White ? 1 : 0);
     }
-    out[kSideToMove] = static_cast<std::uint8_t>(record.SideToMove);
+    out[kSideToMove] = static_cast<std::uint8_t>(SideLetter(record.SideToMove));
     out[kEnPassantSquare] = static_cast<std::uint8_t>(record.EnPassantSquare[0]);
     out[kEnPassantSquare + 1] = static_cast<std::uint8_t>(record.EnPassantSquare[1]);
     for (int i = 0; i < 4; ++i) PutInt16(out, kCastlingRights + 2 * i, record.CastlingRights[i]);
@@ -65,9 +65,9 @@ PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecor
     for (int k = 0; k < 64; ++k) {
         std::size_t at = kSquares + kSquareEntrySize * k;
         record.Squares[k].Piece = static_cast<char>(in[at]);
-        record.Squares[k].Colour = GetInt16(in, at + 1);
+        record.Squares[k].Colour = GetInt16(in, at + 1) == 1 ? Side::White : Side::Black;
     }
-    record.SideToMove = static_cast<char>(in[kSideToMove]);
+    record.SideToMove = SideFromLetter(static_cast<char>(in[kSideToMove]));
     record.EnPassantSquare[0] = static_cast<char>(in[kEnPassantSquare]);
     record.EnPassantSquare[1] = static_cast<char>(in[kEnPassantSquare + 1]);
     for (int i = 0; i < 4; ++i) record.CastlingRights[i] = GetInt16(in, kCastlingRights + 2 * i);
@@ -93,13 +93,13 @@ void CopyPosition(PositionBuffers& buffers, int code) {
 }
 
 void WriteInitialPosition(PositionRecord& record) {
-    record.SideToMove = 'W';
+    record.SideToMove = Side::White;
     record.CastlingRights = {-1, -1, -1, -1};
     record.EnPassantSquare = {'-', ' '};
     record.HalfmoveClock = 0;
     record.FullmoveNumber = 1;
-    for (int s = 0; s < 16; ++s) record.Squares[s].Colour = kBlack;
-    for (int s = 48; s < 64; ++s) record.Squares[s].Colour = kWhite;
+    for (int s = 0; s < 16; ++s) record.Squares[s].Colour = Side::Black;
+    for (int s = 48; s < 64; ++s) record.Squares[s].Colour = Side::White;
     for (int s = 8; s < 16; ++s) record.Squares[s].Piece = 'P';
     for (int s = 48; s < 56; ++s) record.Squares[s].Piece = 'P';
     for (int s = 16; s < 48; ++s) record.Squares[s].Piece = ' ';

@@ -50,7 +50,7 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
 
     san += SquareName(to);
 
-    if (piece == 'P' && ((mover.Colour == kWhite && to <= 7) || (mover.Colour == kBlack && to >= 56))) {
+    if (piece == 'P' && ((mover.Colour == Side::White && to <= 7) || (mover.Colour == Side::Black && to >= 56))) {
         san += '=';
         san += after.Squares[to].Piece;
     }

@@ -51,7 +51,7 @@ int MarkColour(char colour) {
 void BoardPanel::PaintPiece(int s, const position::PositionRecord& p) {
     const position::SquareEntry& entry = p.Squares[s];
     forms::Label& square = lblSquare[s];
-    square.SetForeColor(entry.Colour == position::kWhite ? state_.WhitePieceColor
+    square.SetForeColor(entry.Colour == position::Side::White ? state_.WhitePieceColor
                                                          : state_.BlackPieceColor);
     square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
 }

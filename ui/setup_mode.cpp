@@ -91,7 +91,7 @@ void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
     if (caption.empty()) return;
     // The caption is "W" or "B" followed by the piece's display string.
     const bool white = caption[0] == 'W';
-    session_.ChooseSetupPiece(caption.substr(1), white ? position::kWhite : position::kBlack,
+    session_.ChooseSetupPiece(caption.substr(1), white ? position::Side::White : position::Side::Black,
                               white ? state_.WhitePieceColor : state_.BlackPieceColor);
     if (white) {
         lblMsg.SetAlignment(0);
@@ -178,7 +178,7 @@ void MainWindow::OnClearBoard() {
 void MainWindow::OnResumeFromSetup() {
     position::PositionRecord p = state_.SetupPosition;
     position::SetKingSquares(p);
-    p.SideToMove = Setup.optW2Move.Value() ? 'W' : 'B';
+    p.SideToMove = Setup.optW2Move.Value() ? position::Side::White : position::Side::Black;
     p.Chess960 = Setup.chkChess960.Value() == 1;
 
     if (const std::string problem = position::SetupPositionProblem(p); !problem.empty()) {

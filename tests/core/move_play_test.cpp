@@ -52,10 +52,10 @@ struct MovePlayTest : ::testing::Test {
 
 TEST(AppendMoveText, NumbersAndBlanks) {
     position::PositionRecord white;  // White to move at move 2
-    white.SideToMove = 'W';
+    white.SideToMove = position::Side::White;
     white.FullmoveNumber = 2;
     position::PositionRecord black = white;
-    black.SideToMove = 'B';
+    black.SideToMove = position::Side::Black;
     black.FullmoveNumber = 12;
     struct Case {
         std::string text;

@@ -20,9 +20,9 @@ using position::PositionBuffers;
 using position::PositionRecord;
 
 // A position from piece placements such as "Ke1" (White, upper case) or "ke8" (Black).
-PositionRecord Board(std::initializer_list<const char*> pieces, char sideToMove = 'W') {
+PositionRecord Board(std::initializer_list<const char*> pieces, position::Side sideToMove = position::Side::White) {
     PositionRecord p;
-    for (auto& sq : p.Squares) sq = {' ', 0};
+    for (auto& sq : p.Squares) sq = {' ', position::Side::Black};
     p.SideToMove = sideToMove;
     p.CastlingRights = {0, 0, 0, 0};
     for (const char* piece : pieces) {
@@ -30,7 +30,7 @@ PositionRecord Board(std::initializer_list<const char*> pieces, char sideToMove 
         bool white = letter >= 'A' && letter <= 'Z';
         char upper = white ? letter : static_cast<char>(letter - 'a' + 'A');
         int square = position::SquareFromName(piece + 1).square;
-        p.Squares[square] = {upper, static_cast<std::int16_t>(white ? 1 : 0)};
+        p.Squares[square] = {upper, white ? position::Side::White : position::Side::Black};
         if (upper == 'K') p.KingSquares[white ? 0 : 1] = static_cast<std::int16_t>(square);
     }
     return p;
@@ -206,7 +206,7 @@ TEST(Replay, Promotion) {
         } else {
             ASSERT_TRUE(r.outcome.ok);
             EXPECT_EQ(r.last.Squares[e8].Piece, c.piece);
-            EXPECT_EQ(r.last.Squares[e8].Colour, 1);
+            EXPECT_EQ(r.last.Squares[e8].Colour, position::Side::White);
         }
     }
     // A piece letter on a move that does not promote would change the piece's kind.

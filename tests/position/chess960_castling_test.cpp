@@ -112,8 +112,8 @@ TEST(Chess960CastlingTest, KingAndRookLandOnTheirSquaresAndTheRightsGo) {
     b[2] = b[1];
     ASSERT_EQ(TryMove(b, Sq("f1"), Sq("g1")), kWhiteCastlesKingSide);
     const PositionRecord& after = b[2];
-    EXPECT_EQ(after.Squares[Sq("g1")], (SquareEntry{'K', kWhite}));
-    EXPECT_EQ(after.Squares[Sq("f1")], (SquareEntry{'R', kWhite}));
+    EXPECT_EQ(after.Squares[Sq("g1")], (SquareEntry{'K', Side::White}));
+    EXPECT_EQ(after.Squares[Sq("f1")], (SquareEntry{'R', Side::White}));
     EXPECT_EQ(after.KingSquares[0], Sq("g1"));
     EXPECT_EQ(after.CastlingRights, (std::array<std::int16_t, 4>{0, 0, 0, -1}));
     EXPECT_EQ(after.HalfmoveClock, 4);  // no capture: the rook on g1 was the king's own

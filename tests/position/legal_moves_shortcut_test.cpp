@@ -25,19 +25,19 @@ struct Move {
 // list, every candidate made and tested.
 std::vector<Move> PlainLegalMoves(const PositionRecord& current) {
     const auto& c = tables::kCandidates;
-    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const Side side = current.SideToMove == Side::White ? Side::White : Side::Black;
     std::vector<Move> out;
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = current.Squares[s];
         if (e.Colour != side) continue;
         const tables::CandidateList* list = nullptr;
         switch (e.Piece) {
-            case 'P': list = side == kWhite ? &c.whitePawn[s] : &c.blackPawn[s]; break;
+            case 'P': list = side == Side::White ? &c.whitePawn[s] : &c.blackPawn[s]; break;
             case 'N': list = &c.knight[s]; break;
             case 'B': list = &c.bishop[s]; break;
             case 'R': list = &c.rook[s]; break;
             case 'Q': list = &c.queen[s]; break;
-            case 'K': list = side == kWhite ? &c.whiteKing[s] : &c.blackKing[s]; break;
+            case 'K': list = side == Side::White ? &c.whiteKing[s] : &c.blackKing[s]; break;
             default: continue;
         }
         for (int t : *list) {
@@ -124,15 +124,15 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolWhereTheKingSquareMisleads) {
     struct Case {
         const char* fen;
         int whiteKingSquare;  // -1 keeps the square the builder found
-        char sideToMove;
+        Side sideToMove;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 36, 'W'},      // the square tested is e4, not e1
-        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 51, 'W'},      // a pawn stands on the square tested
-        {"4k3/4r3/8/8/8/8/4B3/4K2K w - -", -1, 'W'},     // two White kings
-        {"4k3/4r3/8/8/8/8/4B3/8 w - -", 60, 'W'},        // no White king at all
-        {"4k3/4r3/8/8/8/8/4B3/4K3 w - -", -1, 'X'},      // neither side letter
-        {"4k3/4r3/8/8/8/8/4B3/4K3 b - -", -1, 'b'},
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 36, Side::White},    // the square tested is e4, not e1
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 51, Side::White},    // a pawn stands on the square tested
+        {"4k3/4r3/8/8/8/8/4B3/4K2K w - -", -1, Side::White},     // two White kings
+        {"4k3/4r3/8/8/8/8/4B3/8 w - -", 60, Side::White},        // no White king at all
+        {"4k3/4r3/8/8/8/8/4B3/4K3 w - -", -1, SideFromLetter('X')},      // neither side letter
+        {"4k3/4r3/8/8/8/8/4B3/4K3 b - -", -1, SideFromLetter('b')},
     };
     for (const Case& c : cases) {
         PositionRecord p = BoardFromFen(c.fen);

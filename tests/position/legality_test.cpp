@@ -133,38 +133,38 @@ TEST(TestMoveCodes, CastlingDependsOnTheColourValuesOnly) {
     // Black pieces are those with colour 0, however they would be shown.
     PositionRecord p = BoardFromFen("4k2r/8/8/8/8/8/8/4K3 b k -");
     EXPECT_EQ(TestMove(p, kE8, kG8), 3);
-    p.Squares[kE8].Colour = kWhite;
+    p.Squares[kE8].Colour = Side::White;
     EXPECT_EQ(TestMove(p, kE8, kG8), 0);
 }
 
 TEST(IsSquareAttackedTest, EachKindOfAttacker) {
-    struct Case { const char* fen; const char* square; int defending; bool attacked; };
+    struct Case { const char* fen; const char* square; Side defending; bool attacked; };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/3p4/4K3 w - -", "e1", kWhite, true},    // Black pawn d2
-        {"4k3/8/8/8/8/8/4p3/4K3 w - -", "e1", kWhite, false},   // straight ahead: no
-        {"4k3/8/8/8/8/8/8/p3K2p w - -", "h2", kWhite, false},
-        {"4k3/3P4/8/8/8/8/8/4K3 b - -", "e8", kBlack, true},    // White pawn d7
-        {"4k3/8/8/8/8/8/8/P3K3 b - -", "h2", kBlack, false},    // a1 pawn does not wrap to h2
-        {"4k3/8/8/8/8/8/8/4K2P b - -", "a1", kBlack, false},
-        {"4k3/8/8/8/8/5n2/8/4K3 w - -", "e1", kWhite, true},
-        {"4k3/8/8/8/8/8/8/4K2n w - -", "a2", kWhite, false},    // knight h1 does not wrap
-        {"4k3/8/8/8/8/8/8/4K2N w - -", "g3", kWhite, false},    // own knight
-        {"4k3/8/8/b7/8/8/8/4K3 w - -", "e1", kWhite, true},
-        {"4k3/8/8/b7/8/8/3P4/4K3 w - -", "e1", kWhite, false},  // blocked by own pawn
-        {"4k3/8/8/b7/8/8/3n4/4K3 w - -", "e1", kWhite, false},  // and by an enemy knight
-        {"4k3/8/8/q7/8/8/8/4K3 w - -", "e1", kWhite, true},
-        {"4k3/8/8/r7/8/8/8/4K3 w - -", "e1", kWhite, false},    // rook off its lines
-        {"4k3/8/8/8/8/8/8/r3K3 w - -", "e1", kWhite, true},
-        {"4k3/8/8/8/8/8/8/rN2K3 w - -", "e1", kWhite, false},
-        {"4k3/8/8/8/8/8/r7/7K w - -", "h1", kWhite, false},     // a2 rook does not reach h1
-        {"4k3/8/8/8/8/8/7r/K7 w - -", "a1", kWhite, false},     // h2 rook does not wrap to a1
-        {"4q3/8/8/8/8/8/8/4K3 w - -", "e1", kWhite, true},
-        {"4k3/8/8/8/8/8/4K3/8 w - -", "e1", kBlack, true},      // a king attacks its neighbours
-        {"4k3/8/8/8/8/8/8/K7 b - -", "h2", kBlack, false},
-        {"4k3/8/8/8/8/8/8/7K b - -", "a2", kBlack, false},
-        {"8/8/8/8/8/8/8/b7 w - -", "a1", kWhite, false},        // a piece never attacks its square
-        {"7b/8/8/8/8/8/8/8 w - -", "a1", kWhite, true},          // the long diagonal
-        {"7b/8/8/8/8/8/8/8 w - -", "a2", kWhite, false},
+        {"4k3/8/8/8/8/8/3p4/4K3 w - -", "e1", Side::White, true},    // Black pawn d2
+        {"4k3/8/8/8/8/8/4p3/4K3 w - -", "e1", Side::White, false},   // straight ahead: no
+        {"4k3/8/8/8/8/8/8/p3K2p w - -", "h2", Side::White, false},
+        {"4k3/3P4/8/8/8/8/8/4K3 b - -", "e8", Side::Black, true},    // White pawn d7
+        {"4k3/8/8/8/8/8/8/P3K3 b - -", "h2", Side::Black, false},    // a1 pawn does not wrap to h2
+        {"4k3/8/8/8/8/8/8/4K2P b - -", "a1", Side::Black, false},
+        {"4k3/8/8/8/8/5n2/8/4K3 w - -", "e1", Side::White, true},
+        {"4k3/8/8/8/8/8/8/4K2n w - -", "a2", Side::White, false},    // knight h1 does not wrap
+        {"4k3/8/8/8/8/8/8/4K2N w - -", "g3", Side::White, false},    // own knight
+        {"4k3/8/8/b7/8/8/8/4K3 w - -", "e1", Side::White, true},
+        {"4k3/8/8/b7/8/8/3P4/4K3 w - -", "e1", Side::White, false},  // blocked by own pawn
+        {"4k3/8/8/b7/8/8/3n4/4K3 w - -", "e1", Side::White, false},  // and by an enemy knight
+        {"4k3/8/8/q7/8/8/8/4K3 w - -", "e1", Side::White, true},
+        {"4k3/8/8/r7/8/8/8/4K3 w - -", "e1", Side::White, false},    // rook off its lines
+        {"4k3/8/8/8/8/8/8/r3K3 w - -", "e1", Side::White, true},
+        {"4k3/8/8/8/8/8/8/rN2K3 w - -", "e1", Side::White, false},
+        {"4k3/8/8/8/8/8/r7/7K w - -", "h1", Side::White, false},     // a2 rook does not reach h1
+        {"4k3/8/8/8/8/8/7r/K7 w - -", "a1", Side::White, false},     // h2 rook does not wrap to a1
+        {"4q3/8/8/8/8/8/8/4K3 w - -", "e1", Side::White, true},
+        {"4k3/8/8/8/8/8/4K3/8 w - -", "e1", Side::Black, true},      // a king attacks its neighbours
+        {"4k3/8/8/8/8/8/8/K7 b - -", "h2", Side::Black, false},
+        {"4k3/8/8/8/8/8/8/7K b - -", "a2", Side::Black, false},
+        {"8/8/8/8/8/8/8/b7 w - -", "a1", Side::White, false},        // a piece never attacks its square
+        {"7b/8/8/8/8/8/8/8 w - -", "a1", Side::White, true},          // the long diagonal
+        {"7b/8/8/8/8/8/8/8 w - -", "a2", Side::White, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSquareAttacked(BoardFromFen(c.fen), Sq(c.square), c.defending), c.attacked)
@@ -175,10 +175,10 @@ TEST(IsSquareAttackedTest, EachKindOfAttacker) {
 TEST(IsSquareAttackedTest, IgnoresColourOfEmptySquaresAndOffBoardSquares) {
     PositionRecord p = BoardFromFen("4k3/8/8/8/8/8/8/4K3 w - -");
     for (auto& e : p.Squares)
-        if (e.Piece == ' ') e.Colour = kBlack;
-    EXPECT_FALSE(IsSquareAttacked(p, Sq("d4"), kWhite));
-    EXPECT_FALSE(IsSquareAttacked(p, -1, kWhite));
-    EXPECT_FALSE(IsSquareAttacked(p, 64, kWhite));
+        if (e.Piece == ' ') e.Colour = Side::Black;
+    EXPECT_FALSE(IsSquareAttacked(p, Sq("d4"), Side::White));
+    EXPECT_FALSE(IsSquareAttacked(p, -1, Side::White));
+    EXPECT_FALSE(IsSquareAttacked(p, 64, Side::White));
     EXPECT_EQ(TestMove(p, -1, 3), 0);
     EXPECT_EQ(TestMove(p, 60, 64), 0);
 }

@@ -31,9 +31,9 @@ TEST(ApplyMoveTest, DoubleStepThenReply) {
     int code = TestMove(b, Sq("e2"), Sq("e4"));
     ApplyMove(b, Sq("e2"), Sq("e4"), code);
     const PositionRecord& w = b[2];
-    EXPECT_EQ(w.Squares[Sq("e4")], (SquareEntry{'P', 1}));
+    EXPECT_EQ(w.Squares[Sq("e4")], (SquareEntry{'P', Side::White}));
     EXPECT_EQ(w.Squares[Sq("e2")].Piece, ' ');
-    EXPECT_EQ(w.SideToMove, 'B');
+    EXPECT_EQ(w.SideToMove, Side::Black);
     EXPECT_EQ(EnPassantText(w), "e3");
     EXPECT_EQ(w.HalfmoveClock, 0);
     EXPECT_EQ(w.FullmoveNumber, 1);
@@ -75,11 +75,11 @@ TEST(ApplyMoveTest, CastlingMovesKingAndRookAndClearsRights) {
     for (const Case& c : cases) {
         PositionBuffers b = BuffersFromFen(c.fen);
         const int kingFrom = c.king == 0 ? kE1 : kE8;
-        const int colour = c.king == 0 ? kWhite : kBlack;
+        const Side colour = c.king == 0 ? Side::White : Side::Black;
         ASSERT_NE(TryMove(b, kingFrom, Sq(c.kingTo)), 0) << c.fen << c.kingTo;
         const PositionRecord& w = b[2];
-        EXPECT_EQ(w.Squares[Sq(c.kingTo)], (SquareEntry{'K', static_cast<std::int16_t>(colour)}));
-        EXPECT_EQ(w.Squares[Sq(c.rookTo)], (SquareEntry{'R', static_cast<std::int16_t>(colour)}));
+        EXPECT_EQ(w.Squares[Sq(c.kingTo)], (SquareEntry{'K', colour}));
+        EXPECT_EQ(w.Squares[Sq(c.rookTo)], (SquareEntry{'R', colour}));
         EXPECT_EQ(w.Squares[kingFrom].Piece, ' ');
         EXPECT_EQ(w.Squares[Sq(c.rookFrom)].Piece, ' ');
         EXPECT_EQ(w.KingSquares[c.king], Sq(c.kingTo));
@@ -106,7 +106,7 @@ TEST(ApplyMoveTest, EnPassantRemovesThePassedPawn) {
     b[2] = b[1];
     int code = TryMove(b, Sq("e5"), Sq("d6"));
     EXPECT_EQ(code, Sq("d5"));
-    EXPECT_EQ(b[2].Squares[Sq("d6")], (SquareEntry{'P', 1}));
+    EXPECT_EQ(b[2].Squares[Sq("d6")], (SquareEntry{'P', Side::White}));
     EXPECT_EQ(b[2].Squares[Sq("d5")].Piece, ' ');
     EXPECT_EQ(b[2].Squares[Sq("e5")].Piece, ' ');
     EXPECT_EQ(b[2].HalfmoveClock, 0);
@@ -169,7 +169,7 @@ TEST(Promotion, AsksUntilOneOfTheFourPieces) {
     ASSERT_NE(TryMove(b, Sq("e7"), Sq("d8")), 0);
     ScriptedPrompt script{"", "K", "x", "1", "n"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("d8")], (SquareEntry{'N', 1}));
+    EXPECT_EQ(b[2].Squares[Sq("d8")], (SquareEntry{'N', Side::White}));
     EXPECT_EQ(script.prompts, std::vector<std::string>(5, std::string(kPromotePrompt)));
     EXPECT_EQ(script.messages, (std::vector<std::string>{
                                    std::string(kMustSelectPieceMessage),
@@ -192,7 +192,7 @@ TEST(Promotion, APawnPlacedOnTheFarRankIsPromotedAfterTheNextWhiteMove) {
     ASSERT_NE(TryMove(b, Sq("e1"), Sq("d1")), 0);
     ScriptedPrompt script{"Q"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("b8")], (SquareEntry{'Q', 0}));
+    EXPECT_EQ(b[2].Squares[Sq("b8")], (SquareEntry{'Q', Side::Black}));
 }
 
 TEST(Promotion, BlackLooksAtTheFirstRankAndGivesUpWhenNoAnswerCanCome) {
@@ -220,7 +220,7 @@ TEST(TrialProtocol, RestoreAfterTrialEqualsAWholeRecordCopy) {
     };
     for (const char* fen : fens) {
         PositionBuffers b = testing::BuffersFromFen(fen);
-        b[1].Squares[20].Colour = 1;  // odd leftovers must be restored too
+        b[1].Squares[20].Colour = Side::White;  // odd leftovers must be restored too
         b[2] = b[1];
         int tried = 0;
         for (int from = 0; from < 64; ++from)

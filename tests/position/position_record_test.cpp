@@ -19,7 +19,7 @@ PositionRecord StartPosition() {
 
 TEST(PositionRecordBytes, FieldsLandAtTheirOffsetsLittleEndian) {
     PositionRecord p = StartPosition();
-    p.SideToMove = 'B';
+    p.SideToMove = Side::Black;
     p.EnPassantSquare = {'e', '3'};
     p.CastlingRights = {-1, 0, -1, 0};
     p.HalfmoveClock = 0x1234;
@@ -82,10 +82,10 @@ TEST(PositionRecordBytes, MoveCountersPastSixteenBitsSurviveTheTrip) {
     }
 }
 
-TEST(PositionRecordBytes, DecodeInvertsEncodeEvenForOddColoursOfEmptySquares) {
+TEST(PositionRecordBytes, DecodeInvertsEncodeEvenForTheColoursOfEmptySquares) {
     PositionRecord p = StartPosition();
-    p.Squares[30].Colour = 7;        // meaningless on an empty square, but must survive
-    p.Squares[31].Colour = -2;
+    p.Squares[30].Colour = Side::White;  // meaningless on an empty square, but must survive
+    p.Squares[31].Colour = Side::Black;
     p.HalfmoveClock = -1;
     PositionBytes bytes = EncodePositionRecord(p);
     PositionRecord back = DecodePositionRecord(bytes);
@@ -104,7 +104,7 @@ TEST(PositionRecordBytes, RecordsWrittenToAStoreReadBackByteIdentical) {
     PositionRecord second = first;
     second.Squares[36] = second.Squares[52];
     second.Squares[52].Piece = ' ';
-    second.SideToMove = 'B';
+    second.SideToMove = Side::Black;
     second.EnPassantSquare = {'e', '3'};
     SetLastMove(second, "e4");
     PositionBytes a = EncodePositionRecord(first), b = EncodePositionRecord(second);
@@ -123,11 +123,11 @@ TEST(PositionRecordBytes, RecordsWrittenToAStoreReadBackByteIdentical) {
 
 TEST(PositionBuffersTest, SetInitialPositionFillsBuffersOneAndTwoAlike) {
     PositionBuffers buffers;
-    buffers[2].Squares[20].Colour = 1;  // leftovers that must not make the buffers differ
+    buffers[2].Squares[20].Colour = Side::White;  // leftovers that must not make the buffers differ
     LegalMoveList list = SetInitialPosition(buffers);
     const PositionRecord& p = buffers[1];
     EXPECT_EQ(buffers[1], buffers[2]);
-    EXPECT_EQ(p.SideToMove, 'W');
+    EXPECT_EQ(p.SideToMove, Side::White);
     EXPECT_EQ(p.CastlingRights, (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
     EXPECT_EQ(EnPassantText(p), "-");
     EXPECT_EQ(p.EnPassantSquare[1], ' ');
@@ -137,9 +137,9 @@ TEST(PositionBuffersTest, SetInitialPositionFillsBuffersOneAndTwoAlike) {
     const std::string back = "RNBQKBNR";
     for (int f = 0; f < 8; ++f) {
         EXPECT_EQ(p.Squares[f].Piece, back[f]);
-        EXPECT_EQ(p.Squares[f].Colour, kBlack);
+        EXPECT_EQ(p.Squares[f].Colour, Side::Black);
         EXPECT_EQ(p.Squares[56 + f].Piece, back[f]);
-        EXPECT_EQ(p.Squares[56 + f].Colour, kWhite);
+        EXPECT_EQ(p.Squares[56 + f].Colour, Side::White);
         EXPECT_EQ(p.Squares[8 + f].Piece, 'P');
         EXPECT_EQ(p.Squares[48 + f].Piece, 'P');
     }
@@ -151,8 +151,8 @@ TEST(PositionBuffersTest, CopyPositionCodes) {
     PositionBuffers buffers;
     SetInitialPosition(buffers);
     PositionRecord start = buffers[1];
-    buffers[2].Squares[36] = {'P', 1};
-    buffers[2].SideToMove = 'B';
+    buffers[2].Squares[36] = {'P', Side::White};
+    buffers[2].SideToMove = Side::Black;
     SetLastMove(buffers[2], "e4");
 
     CopyPosition(buffers, 2);                       // not a copy code: nothing changes
@@ -163,9 +163,9 @@ TEST(PositionBuffersTest, CopyPositionCodes) {
     CopyPosition(buffers, -1);                      // undo: every field of buffer 2 restored
     EXPECT_EQ(buffers[2], start);
 
-    buffers[2].SideToMove = 'B';
+    buffers[2].SideToMove = Side::Black;
     CopyPosition(buffers, 1);                       // accept
-    EXPECT_EQ(buffers[1].SideToMove, 'B');
+    EXPECT_EQ(buffers[1].SideToMove, position::Side::Black);
     EXPECT_EQ(buffers[1], buffers[2]);
 
     CopyPosition(buffers, 3);                       // search copy

@@ -128,7 +128,7 @@ TEST_F(MoveEntryTest, PromotionAsksForThePieceBeforeAnythingIsWritten) {
         Play();
         EXPECT_EQ(window->Moves.txtMoves.Text(), "1. " + c.san + " ") << c.san;
         EXPECT_EQ(state.PositionBuffers[1].Squares[0].Piece, c.san.back());
-        EXPECT_EQ(state.PositionBuffers[1].Squares[0].Colour, position::kWhite);
+        EXPECT_EQ(state.PositionBuffers[1].Squares[0].Colour, position::Side::White);
         std::vector<std::string> refusals;
         for (std::size_t i = boxesBefore; i < backend.Boxes().size(); ++i) {
             const forms::BoxRecord& box = backend.Boxes()[i];
