@@ -11,7 +11,7 @@ int CheckedKingSquare(const position::PositionRecord& p) {
     for (int s = 0; s < 64; ++s) {
         const position::SquareEntry& e = p.Squares[s];
         if (e.Piece == 'K' && e.Colour == colour)
-            return position::IsSquareAttacked(p, s, colour) ? s : -1;
+            return position::IsSquareAttacked(p, position::Square(s), colour) ? s : -1;
     }
     return -1;
 }

@@ -102,7 +102,7 @@ void AppendMoveText(std::string& text, const position::PositionRecord& before, b
     text += san;
 }
 
-MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesText,
+MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to, std::string_view movesText,
                      const PromotionChooser& promote) {
     MoveOutcome out;
     position::PositionBuffers& buffers = state.PositionBuffers;
@@ -110,7 +110,7 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
     to = position::Chess960KingDropTarget(buffers[1], from, to);
     // The piece picked up must still be one of the side to move: a position shown since the
     // pick-up (a step back, another game) may hold anything on that square.
-    const position::SquareEntry& mover = buffers[1].Squares[from];
+    const position::SquareEntry& mover = buffers[1].Squares[from.Index()];
     const position::Side side =
         buffers[1].SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
     const bool stillThere = position::IsPieceLetter(mover.Piece) && mover.Colour == side;
@@ -130,7 +130,7 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
         out.message = std::string(kKingInCheckMessage);
         return out;
     }
-    if (position::FindPromotionSquare(buffers) >= 0 && !(promote && promote(buffers))) {
+    if (position::FindPromotionSquare(buffers) && !(promote && promote(buffers))) {
         position::CopyPosition(buffers, position::kCopyCurrentToWork);
         out.status = MoveStatus::NoPromotion;
         return out;

@@ -414,7 +414,7 @@ int Session::ResumeGame() {
     return state_.CurrentPly;
 }
 
-MoveOutcome Session::PlayMove(int from, int to, const PromotionChooser& promote) {
+MoveOutcome Session::PlayMove(position::Square from, position::Square to, const PromotionChooser& promote) {
     MoveOutcome r = core::PlayMove(state_, from, to, enteredMoves_, promote);
     if (r.status == MoveStatus::Played) enteredMoves_ = r.movesText;
     return r;

@@ -15,21 +15,21 @@ position::Side SideColour(const position::PositionRecord& p) {
 // Plays one coordinate move on buffer 1 by the trial protocol; false (buffers unchanged) when
 // it is not legal there. On success `san` holds its SAN without a check sign.
 bool PlayUciMove(position::PositionBuffers& b, std::string_view move, std::string& san) {
-    const int from = position::SquareFromName(move.substr(0, 2)).square;
-    const int to = position::SquareFromName(move.substr(2, 2)).square;
-    if (from < 0 || to < 0) return false;
-    const position::SquareEntry mover = b[1].Squares[from];
+    const std::optional<position::Square> from = position::Square::FromName(move.substr(0, 2));
+    const std::optional<position::Square> to = position::Square::FromName(move.substr(2, 2));
+    if (!from || !to) return false;
+    const position::SquareEntry mover = b[1].Squares[from->Index()];
     if (!position::IsPieceLetter(mover.Piece) || mover.Colour != SideColour(b[1])) return false;
     position::CopyPosition(b, position::kCopyCurrentToWork);
-    if (position::TryMove(b, from, to) == position::kIllegal) return false;
-    const int promotion = position::FindPromotionSquare(b);
+    if (position::TryMove(b, *from, *to) == position::kIllegal) return false;
+    const std::optional<position::Square> promotion = position::FindPromotionSquare(b);
     // A pawn reaching the last rank needs its piece named, and only such a move may name one.
-    if ((promotion >= 0) != (move.size() == 5)) {
+    if (promotion.has_value() != (move.size() == 5)) {
         position::CopyPosition(b, position::kCopyCurrentToWork);
         return false;
     }
-    if (promotion >= 0) b[2].Squares[promotion].Piece = static_cast<char>(move[4] - 'a' + 'A');
-    san = position::MoveToSan(b, from, to);
+    if (promotion) b[2].Squares[promotion->Index()].Piece = static_cast<char>(move[4] - 'a' + 'A');
+    san = position::MoveToSan(b, *from, *to);
     position::SetLastMove(b[2], san);
     position::CopyPosition(b, position::kCopyWorkToCurrent);
     return true;
@@ -42,7 +42,7 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
     int kings[2] = {0, 0};
     int men[2] = {0, 0};
     int pawns[2] = {0, 0};
-    int kingSquare[2] = {-1, -1};
+    position::Square kingSquare[2] = {position::Square(-1), position::Square(-1)};
     for (int s = 0; s < 64; ++s) {
         const position::SquareEntry& e = p.Squares[s];
         if (!position::IsPieceLetter(e.Piece)) continue;
@@ -51,7 +51,7 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
         if (e.Piece == 'P') ++pawns[side];
         if (e.Piece == 'K') {
             ++kings[side];
-            kingSquare[side] = s;
+            kingSquare[side] = position::Square(s);
         }
         if (e.Piece == 'P' && (s < 8 || s >= 56)) return "A pawn stands on the first or last rank";
     }
@@ -65,8 +65,7 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
 
     position::PositionBuffers b;
     b[1] = p;
-    b[1].KingSquares = {static_cast<std::int16_t>(kingSquare[0]),
-                        static_cast<std::int16_t>(kingSquare[1])};
+    b[1].KingSquares = {kingSquare[0], kingSquare[1]};
     position::CopyPosition(b, position::kCopyCurrentToWork);
     bool any = false;
     position::ForEachLegalMove(b[1], b[2], [&any](int, int, int, const position::PositionRecord&) {
@@ -135,7 +134,7 @@ std::optional<std::string> UciMoveBetween(const position::PositionRecord& before
                 promotion = std::string(1, static_cast<char>(a.Piece - 'A' + 'a'));
             }
         }
-        found = position::SquareName(from) + position::SquareName(to) + promotion;
+        found = position::Square(from).Name() + position::Square(to).Name() + promotion;
     });
     return found;
 }

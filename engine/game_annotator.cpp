@@ -73,7 +73,7 @@ double CappedPawns(const UciScore& score, double decided) {
 }
 
 std::string UciOf(const pgn::TreeMove& m) {
-    std::string text = position::SquareName(m.from) + position::SquareName(m.to);
+    std::string text = position::Square(m.from).Name() + position::Square(m.to).Name();
     if (m.promotion)
         text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.promotion)));
     return text;

@@ -75,8 +75,8 @@ std::string SanBetween(const PositionRecord& before, const PositionRecord& after
     int from = -1;
     int to = -1;
     if (before.KingSquares[kingIndex] != after.KingSquares[kingIndex]) {
-        from = before.KingSquares[kingIndex];
-        to = after.KingSquares[kingIndex];
+        from = before.KingSquares[kingIndex].Index();
+        to = after.KingSquares[kingIndex].Index();
     } else {
         for (int sq = 0; sq < 64; ++sq) {
             const auto& b = before.Squares[static_cast<std::size_t>(sq)];
@@ -88,7 +88,7 @@ std::string SanBetween(const PositionRecord& before, const PositionRecord& after
         }
     }
     if (from < 0 || to < 0) return "--";
-    return position::MoveToSan(before, after, from, to);
+    return position::MoveToSan(before, after, position::Square(from), position::Square(to));
 }
 
 int RatingOf(std::string_view value) {

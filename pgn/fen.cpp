@@ -166,8 +166,8 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
         if (s > 63) return fail("the placement runs past h1");
         p.Squares[s].Piece = upper;
         p.Squares[s].Colour = upper == c ? position::Side::White : position::Side::Black;
-        if (c == 'K') p.KingSquares[0] = static_cast<std::int16_t>(s), ++result.whiteKings;
-        if (c == 'k') p.KingSquares[1] = static_cast<std::int16_t>(s), ++result.blackKings;
+        if (c == 'K') p.KingSquares[0] = position::Square(s), ++result.whiteKings;
+        if (c == 'k') p.KingSquares[1] = position::Square(s), ++result.blackKings;
         ++s;
     }
     result.squaresDescribed = s;

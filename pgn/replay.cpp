@@ -15,7 +15,7 @@ using position::PositionRecord;
 
 bool InCheck(const PositionRecord& p) {
     bool white = p.SideToMove == position::Side::White;
-    int king = white ? p.KingSquares[0] : p.KingSquares[1];
+    const position::Square king = white ? p.KingSquares[0] : p.KingSquares[1];
     return position::IsSquareAttacked(p, king, white ? position::Side::White : position::Side::Black);
 }
 

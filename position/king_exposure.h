@@ -57,10 +57,11 @@ inline KingExposure FindKingExposure(const PositionRecord& p, const BoardMasks& 
     KingExposure x;
     if (p.SideToMove != Side::White && p.SideToMove != Side::Black) return x;
     const Side colour = p.SideToMove == Side::White ? Side::White : Side::Black;
-    const int king = p.KingSquares[SideIndex(colour)];
-    if (king < 0 || king > 63) return x;
+    const Square kingSquare = p.KingSquares[SideIndex(colour)];
+    if (!kingSquare.OnBoard()) return x;
+    const int king = kingSquare.Index();
     x.known = true;
-    x.inCheck = IsSquareAttacked(p, king, colour);
+    x.inCheck = IsSquareAttacked(p, kingSquare, colour);
     if (x.inCheck) return x;
     using detail::MarkPin;
     MarkPin<0>(p, masks, king, 'B', x.pinned);

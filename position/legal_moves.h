@@ -26,26 +26,26 @@ template <bool KingMove, bool MakeEvery, typename Visit>
             // it has left the old one; what stands on the new square attacks nothing there.
             const char king = work.Squares[s].Piece;
             work.Squares[s].Piece = ' ';
-            const bool safe = !IsSquareAttacked(work, t, current.Squares[s].Colour);
+            const bool safe = !IsSquareAttacked(work, Square(t), current.Squares[s].Colour);
             work.Squares[s].Piece = king;
             if (safe) visit(s, t, code);
             return;
         }
     }
     if (KingMove || exposure.NeedsTest(s, code)) {
-        ApplyMove(current, work, s, t, code);
+        ApplyMove(current, work, Square(s), Square(t), code);
         const bool safe = KingSafeAfterMove(work);
         if constexpr (MakeEvery) {
             if (safe) visit(s, t, code, work);
-            RestoreAfterTrial(current, work, s, t, code);
+            RestoreAfterTrial(current, work, Square(s), Square(t), code);
         } else {
-            RestoreAfterTrial(current, work, s, t, code);
+            RestoreAfterTrial(current, work, Square(s), Square(t), code);
             if (safe) visit(s, t, code);
         }
     } else if constexpr (MakeEvery) {
-        ApplyMove(current, work, s, t, code);
+        ApplyMove(current, work, Square(s), Square(t), code);
         visit(s, t, code, work);
-        RestoreAfterTrial(current, work, s, t, code);
+        RestoreAfterTrial(current, work, Square(s), Square(t), code);
     } else {
         visit(s, t, code);
     }
@@ -73,7 +73,7 @@ template <bool MakeEvery, typename Visit>
                                                         const tables::CandidateList& candidates,
                                                         Visit& visit) {
     const int first = colour == Side::White ? 0 : 2;
-    const int base = colour == Side::White ? kA1 : kA8;
+    const int base = (colour == Side::White ? kA1 : kA8).Index();
     for (int right = first; right < first + 2; ++right) {
         if (current.CastlingRights[right] != -1) continue;
         const int t = base + current.CastlingRookFiles[right];

@@ -77,12 +77,12 @@ inline int TestChess960Castling(const PositionRecord& p, int from, int to, Side 
 
 }  // namespace detail
 
-bool IsSquareAttacked(const PositionRecord& p, int sq, Side defendingColour);
+bool IsSquareAttacked(const PositionRecord& p, Square square, Side defendingColour);
 
 // Buffer-numbered form: IsSquareAttacked(buffers, 1 or 2, square, colour).
-inline bool IsSquareAttacked(const PositionBuffers& buffers, int buffer, int sq,
+inline bool IsSquareAttacked(const PositionBuffers& buffers, int buffer, Square square,
                              Side defendingColour) {
-    return IsSquareAttacked(buffers[buffer], sq, defendingColour);
+    return IsSquareAttacked(buffers[buffer], square, defendingColour);
 }
 
 namespace detail {
@@ -124,7 +124,8 @@ template <char Piece>
 
 }  // namespace detail
 
-[[gnu::always_inline]] inline int TestMove(const PositionRecord& p, int from, int to) {
+[[gnu::always_inline]] inline int TestMove(const PositionRecord& p, Square fromSquare, Square toSquare) {
+    const int from = fromSquare.Index(), to = toSquare.Index();
     if (from < 0 || from > 63 || to < 0 || to > 63 || from == to) return kIllegal;
     const SquareEntry& mover = p.Squares[from];
     const Side colour = mover.Colour;
@@ -139,32 +140,34 @@ template <char Piece>
     }
 }
 
-inline int TestMove(const PositionBuffers& buffers, int from, int to) {
+inline int TestMove(const PositionBuffers& buffers, Square from, Square to) {
     return TestMove(buffers[1], from, to);
 }
 
 namespace detail {
 
 inline int TestCastling(const PositionRecord& p, int from, int to, Side colour) {
-    auto empty = [&](int s) { return !HoldsPiece(p.Squares[s]); };
-    int code = kIllegal, crossed = 0, right = 0;
-    if (from == kE1 && to == kG1 && colour == Side::White) {
+    auto empty = [&](Square s) { return !HoldsPiece(p.Squares[s.Index()]); };
+    const Square king(from), target(to);
+    Square crossed;
+    int code = kIllegal, right = 0;
+    if (king == kE1 && target == kG1 && colour == Side::White) {
         if (!empty(kF1) || !empty(kG1)) return kIllegal;
         code = kWhiteCastlesKingSide, crossed = kF1, right = 0;
-    } else if (from == kE1 && to == kC1 && colour == Side::White) {
-        if (!empty(57) || !empty(kC1) || !empty(kD1)) return kIllegal;
+    } else if (king == kE1 && target == kC1 && colour == Side::White) {
+        if (!empty(kB1) || !empty(kC1) || !empty(kD1)) return kIllegal;
         code = kWhiteCastlesQueenSide, crossed = kD1, right = 1;
-    } else if (from == kE8 && to == kG8 && colour == Side::Black) {
+    } else if (king == kE8 && target == kG8 && colour == Side::Black) {
         if (!empty(kF8) || !empty(kG8)) return kIllegal;
         code = kBlackCastlesKingSide, crossed = kF8, right = 2;
-    } else if (from == kE8 && to == kC8 && colour == Side::Black) {
-        if (!empty(1) || !empty(kC8) || !empty(kD8)) return kIllegal;
+    } else if (king == kE8 && target == kC8 && colour == Side::Black) {
+        if (!empty(kB8) || !empty(kC8) || !empty(kD8)) return kIllegal;
         code = kBlackCastlesQueenSide, crossed = kD8, right = 3;
     } else {
         return kIllegal;
     }
     if (p.CastlingRights[right] != -1) return kIllegal;
-    if (IsSquareAttacked(p, from, colour)) return kIllegal;
+    if (IsSquareAttacked(p, king, colour)) return kIllegal;
     if (IsSquareAttacked(p, crossed, colour)) return kIllegal;
     return code;
 }
@@ -176,7 +179,7 @@ inline int TestCastling(const PositionRecord& p, int from, int to, Side colour) 
 // neither now nor on any square it passes. Its end square is left to KingSafeAfterMove,
 // which sees the board with the rook moved.
 inline int TestChess960Castling(const PositionRecord& p, int from, int to, Side colour) {
-    const int base = colour == Side::White ? kA1 : kA8;
+    const int base = (colour == Side::White ? kA1 : kA8).Index();
     if (from / 8 != base / 8 || to / 8 != base / 8) return kIllegal;
     const bool kingSide = to > from;
     const int right = (colour == Side::White ? 0 : 2) + (kingSide ? 0 : 1);
@@ -187,10 +190,10 @@ inline int TestChess960Castling(const PositionRecord& p, int from, int to, Side 
     const int high = std::max(std::max(from, to), std::max(kingTo, rookTo));
     for (int s = low; s <= high; ++s)
         if (s != from && s != to && HoldsPiece(p.Squares[s])) return kIllegal;
-    if (IsSquareAttacked(p, from, colour)) return kIllegal;
+    if (IsSquareAttacked(p, Square(from), colour)) return kIllegal;
     const int step = kingTo > from ? 1 : -1;
     for (int s = from + step; s != kingTo && from != kingTo; s += step)
-        if (IsSquareAttacked(p, s, colour)) return kIllegal;
+        if (IsSquareAttacked(p, Square(s), colour)) return kIllegal;
     return right + 1;
 }
 
@@ -208,7 +211,9 @@ inline bool RayHits(const PositionRecord& p, const tables::Ray& ray, Side attack
 
 }  // namespace detail
 
-[[gnu::always_inline]] inline bool IsSquareAttacked(const PositionRecord& p, int sq, Side defendingColour) {
+[[gnu::always_inline]] inline bool IsSquareAttacked(const PositionRecord& p, Square square,
+                                                    Side defendingColour) {
+    const int sq = square.Index();
     if (sq < 0 || sq > 63) return false;
     const Side attacker = Opposite(defendingColour);
     const auto& a = tables::kAttacks;

@@ -4,7 +4,7 @@
 
 namespace position {
 
-int TryMove(PositionBuffers& buffers, int from, int to) {
+int TryMove(PositionBuffers& buffers, Square from, Square to) {
     int code = TestMove(buffers[1], from, to);
     if (code == kIllegal) return kIllegal;
     ApplyMove(buffers[1], buffers[2], from, to, code);
@@ -15,11 +15,11 @@ int TryMove(PositionBuffers& buffers, int from, int to) {
     return code;
 }
 
-int FindPromotionSquare(const PositionBuffers& buffers) {
+std::optional<Square> FindPromotionSquare(const PositionBuffers& buffers) {
     int first = buffers[1].SideToMove == Side::White ? 0 : 56;
     for (int s = first; s < first + 8; ++s)
-        if (buffers[2].Squares[s].Piece == 'P') return s;
-    return -1;
+        if (buffers[2].Squares[s].Piece == 'P') return Square(s);
+    return std::nullopt;
 }
 
 PromotionAnswer ReadPromotionAnswer(std::string_view answer) {
@@ -30,14 +30,14 @@ PromotionAnswer ReadPromotionAnswer(std::string_view answer) {
 }
 
 bool PromotePawn(PositionBuffers& buffers, const AskAnswer& ask, const ShowMessage& tell) {
-    int square = FindPromotionSquare(buffers);
-    if (square < 0) return false;
+    const std::optional<Square> square = FindPromotionSquare(buffers);
+    if (!square) return false;
     for (;;) {
         std::optional<std::string> answer = ask(kPromotePrompt);
         if (!answer) return false;
         PromotionAnswer read = ReadPromotionAnswer(*answer);
         if (read.accepted()) {
-            buffers[2].Squares[square].Piece = read.piece;
+            buffers[2].Squares[square->Index()].Piece = read.piece;
             return true;
         }
         tell(read.message);

@@ -38,17 +38,18 @@ bool Between(const PositionRecord& p, int from, int to, int d) {
 // The king's two-square step from its home square along its home rank.
 std::string CastlingReason(const PositionRecord& p, int from, int to, Side colour) {
     struct Castling {
-        int king, to, rook, crossed, right;
+        Square king, to, rook, crossed;
+        int right;
     };
     const Castling sides[4] = {{kE1, kG1, kH1, kF1, 0}, {kE1, kC1, kA1, kD1, 1},
                            {kE8, kG8, kH8, kF8, 2}, {kE8, kC8, kA8, kD8, 3}};
     for (const Castling& s : sides) {
-        if (s.king != from || s.to != to || (s.right < 2) != (colour == Side::White)) continue;
+        if (s.king != Square(from) || s.to != Square(to) || (s.right < 2) != (colour == Side::White)) continue;
         if (p.CastlingRights[s.right] != -1)
             return "Illegal move: castling on that side is no longer allowed.";
         const int d = s.rook > s.king ? 1 : -1;
-        if (!Between(p, s.king, s.rook, d)) return kBlocked;
-        if (IsSquareAttacked(p, from, colour)) return "Illegal move: a king in check cannot castle.";
+        if (!Between(p, s.king.Index(), s.rook.Index(), d)) return kBlocked;
+        if (IsSquareAttacked(p, s.king, colour)) return "Illegal move: a king in check cannot castle.";
         if (IsSquareAttacked(p, s.crossed, colour))
             return "Illegal move: the king cannot castle across an attacked square.";
         return {};
@@ -60,7 +61,7 @@ std::string CastlingReason(const PositionRecord& p, int from, int to, Side colou
 // would take it to. Empty when `to` is neither for the mover's rights, or nothing forbids it.
 std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, Side colour) {
     const int first = colour == Side::White ? 0 : 2;
-    const int base = colour == Side::White ? kA1 : kA8;
+    const int base = (colour == Side::White ? kA1 : kA8).Index();
     for (int right = first; right < first + 2; ++right) {
         const bool kingSide = right == first;
         const int rook = base + p.CastlingRookFiles[right];
@@ -76,11 +77,11 @@ std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, Si
         const int high = std::max(std::max(from, rook), std::max(kingTo, rookTo));
         for (int s = low; s <= high; ++s)
             if (s != from && s != rook && !Empty(p, s)) return kBlocked;
-        if (IsSquareAttacked(p, from, colour))
+        if (IsSquareAttacked(p, Square(from), colour))
             return "Illegal move: a king in check cannot castle.";
         const int step = kingTo > from ? 1 : -1;
         for (int s = from + step; from != kingTo && s != kingTo; s += step)
-            if (IsSquareAttacked(p, s, colour))
+            if (IsSquareAttacked(p, Square(s), colour))
                 return "Illegal move: the king cannot castle across an attacked square.";
         return {};
     }
@@ -101,7 +102,8 @@ std::string PawnReason(const PositionRecord& p, int from, int to, Side colour) {
 
 }  // namespace
 
-std::string MoveRefusalReason(const PositionRecord& p, int from, int to) {
+std::string MoveRefusalReason(const PositionRecord& p, Square fromSquare, Square toSquare) {
+    const int from = fromSquare.Index(), to = toSquare.Index();
     const SquareEntry& mover = p.Squares[from];
     const Side colour = mover.Colour;
     const SquareEntry& target = p.Squares[to];

@@ -59,7 +59,7 @@ std::vector<PerftDivision> PerftDivide(const PositionRecord& start, int depth) {
     levels[0] = start;
     levels[1] = start;
     ForEachLegalMove(levels[0], levels[1], [&](int from, int to, int, PositionRecord& after) {
-        std::string move = SquareName(from) + SquareName(to);
+        std::string move = Square(from).Name() + Square(to).Name();
         auto count = [&] { return depth == 1 ? 1 : CountLeaves(levels, 1, depth - 1); };
         if (IsPromotion(after, to)) {
             for (char piece : kPromotionPieces) {

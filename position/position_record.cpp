@@ -44,8 +44,8 @@ void EncodePositionRecord(const PositionRecord& record,
     for (int i = 0; i < 4; ++i) PutInt16(out, kCastlingRights + 2 * i, record.CastlingRights[i]);
     PutCounter(out, kHalfmoveClock, record.HalfmoveClock);
     PutCounter(out, kFullmoveNumber, record.FullmoveNumber);
-    PutInt16(out, kKingSquares, record.KingSquares[0]);
-    PutInt16(out, kKingSquares + 2, record.KingSquares[1]);
+    PutInt16(out, kKingSquares, static_cast<std::int16_t>(record.KingSquares[0].Index()));
+    PutInt16(out, kKingSquares + 2, static_cast<std::int16_t>(record.KingSquares[1].Index()));
     for (int i = 0; i < 8; ++i) out[kLastMove + i] = static_cast<std::uint8_t>(record.LastMove[i]);
     for (int i = 0; i < 4; ++i)
         out[kCastlingRookFiles + i] = static_cast<std::uint8_t>(record.CastlingRookFiles[i]);
@@ -73,8 +73,8 @@ PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecor
     for (int i = 0; i < 4; ++i) record.CastlingRights[i] = GetInt16(in, kCastlingRights + 2 * i);
     record.HalfmoveClock = GetCounter(in, kHalfmoveClock);
     record.FullmoveNumber = GetCounter(in, kFullmoveNumber);
-    record.KingSquares[0] = GetInt16(in, kKingSquares);
-    record.KingSquares[1] = GetInt16(in, kKingSquares + 2);
+    record.KingSquares[0] = Square(GetInt16(in, kKingSquares));
+    record.KingSquares[1] = Square(GetInt16(in, kKingSquares + 2));
     for (int i = 0; i < 8; ++i) record.LastMove[i] = static_cast<char>(in[kLastMove + i]);
     for (int i = 0; i < 4; ++i)
         record.CastlingRookFiles[i] = static_cast<std::int8_t>(in[kCastlingRookFiles + i]);
@@ -115,21 +115,11 @@ void WriteInitialPosition(PositionRecord& record) {
     record.ShredderFen = false;
 }
 
-std::string SquareName(int square) {
-    if (square < 0 || square > 63) return "??";
-    std::string name(2, ' ');
-    name[0] = static_cast<char>('a' + square % 8);
-    name[1] = static_cast<char>('0' + (8 - square / 8));
-    return name;
-}
-
 SquareLookup SquareFromName(std::string_view text) {
-    int rank = 0;
-    if (!text.empty() && text.back() >= '0' && text.back() <= '9') rank = text.back() - '0';
-    if (rank < 1 || rank > 8) return {kNoSquare, std::string(kRankErrorMessage)};
-    int file = static_cast<unsigned char>(text.front()) - 'a';
-    if (file < 0 || file > 7) return {kNoSquare, std::string(kFileErrorMessage)};
-    return {(8 - rank) * 8 + file, {}};
+    if (const std::optional<Square> square = Square::FromName(text)) return {square, {}};
+    const int rank = text.empty() ? 0 : text.back() - '0';
+    if (rank < 1 || rank > 8) return {std::nullopt, std::string(kRankErrorMessage)};
+    return {std::nullopt, std::string(kFileErrorMessage)};
 }
 
 std::string PieceGlyph(char pieceLetter, const PieceDisplayTable& pieceDisplay) {

@@ -8,7 +8,7 @@ namespace position {
 namespace {
 
 struct CastlingPair {
-    int king, rook;
+    Square king, rook;
     Side colour;
 };
 constexpr CastlingPair kCastlingPairs[4] = {
@@ -18,8 +18,8 @@ constexpr CastlingPair kCastlingPairs[4] = {
     {kE8, kA8, Side::Black},
 };
 
-bool Holds(const PositionRecord& p, int s, char piece, Side colour) {
-    return p.Squares[s].Piece == piece && p.Squares[s].Colour == colour;
+bool Holds(const PositionRecord& p, Square s, char piece, Side colour) {
+    return p.Squares[s.Index()].Piece == piece && p.Squares[s.Index()].Colour == colour;
 }
 
 }  // namespace
@@ -59,12 +59,12 @@ std::string SetupPositionProblem(const PositionRecord& p) {
     for (int s = 0; s < 64; ++s) {
         const bool edgeRank = s < 8 || s >= 56;
         if (edgeRank && p.Squares[s].Piece == 'P')
-            return "The pawn on " + SquareName(s) + " cannot stand on the first or last rank.";
+            return "The pawn on " + Square(s).Name() + " cannot stand on the first or last rank.";
     }
     // The side that is not to move must not be in check: its king could be taken.
     const bool whiteToMove = p.SideToMove == Side::White;
     const Side waiting = whiteToMove ? Side::Black : Side::White;
-    const int king = p.KingSquares[whiteToMove ? 1 : 0];
+    const Square king = p.KingSquares[SideIndex(waiting)];
     if (IsSquareAttacked(p, king, waiting)) {
         return whiteToMove ? "The Black king is in check, but it is White's move."
                            : "The White king is in check, but it is Black's move.";
@@ -91,7 +91,7 @@ std::string CastlingBoxCaption(const PositionRecord& p, int box) {
 void SetKingSquares(PositionRecord& p) {
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = p.Squares[s];
-        if (e.Piece == 'K') p.KingSquares[SideIndex(e.Colour)] = static_cast<std::int16_t>(s);
+        if (e.Piece == 'K') p.KingSquares[SideIndex(e.Colour)] = Square(s);
     }
 }
 

@@ -74,7 +74,7 @@ void MainWindow::PickUpPiece(int s) {
 
 void MainWindow::CompleteMove(int to) {
     const core::MoveOutcome r =
-        session_.PlayMove(state_.SelectedSquare, to, PromotePawnByPrompt);
+        session_.PlayMove(position::Square(state_.SelectedSquare), position::Square(to), PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
             OnCancelMove();

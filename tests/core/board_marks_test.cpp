@@ -16,7 +16,7 @@ position::PositionRecord Fen(const std::string& fen) {
     return r.position;
 }
 
-int Sq(const char* name) { return position::SquareFromName(name).square; }
+int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
 
 TEST(BoardMarksTest, TheMovedSquaresOfEachKindOfMove) {
     const struct {

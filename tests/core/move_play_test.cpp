@@ -14,7 +14,7 @@
 namespace core {
 namespace {
 
-int Sq(const char* name) { return position::SquareFromName(name).square; }
+position::Square Sq(const char* name) { return *position::Square::FromName(name); }
 
 struct MovePlayTest : ::testing::Test {
     platform::TempDir dir;
@@ -230,7 +230,7 @@ TEST_F(MovePlayTest, PromotionGoesThroughTheChooser) {
     EXPECT_EQ(Fen(), before);
     EXPECT_EQ(state.LastPly, 1);
     const MoveOutcome r = Play("a7", "a8", [](position::PositionBuffers& b) {
-        b[2].Squares[Sq("a8")].Piece = 'Q';
+        b[2].Squares[Sq("a8").Index()].Piece = 'Q';
         return true;
     });
     EXPECT_EQ(r.status, MoveStatus::Played);

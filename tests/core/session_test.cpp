@@ -355,7 +355,7 @@ TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {
 }
 
 TEST_F(SessionModesTest, PliesComeFromTheActiveStoreAndNotFromBeforeTheAnalysis) {
-    const auto square = [](const char* name) { return position::SquareFromName(name).square; };
+    const auto square = [](const char* name) { return *position::Square::FromName(name); };
     state.PlyStorePath = dir.FilePath("do-zeza.tmp");
     ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
                                         static_cast<int>(position::kPositionRecordSize), true));
@@ -405,7 +405,7 @@ namespace {
 // The session holds the entered line: a move played at an earlier position replaces the rest,
 // and New Game starts an empty one.
 TEST_F(SessionModesTest, TheEnteredMovesAreTheLineOnTheBoard) {
-    const auto square = [](const char* name) { return position::SquareFromName(name).square; };
+    const auto square = [](const char* name) { return *position::Square::FromName(name); };
     state.PlyStorePath = dir.FilePath("do-zeza.tmp");
     ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
                                         static_cast<int>(position::kPositionRecordSize), true));

@@ -33,7 +33,7 @@ TEST(ReadFenTest, FieldsAndCounters) {
     EXPECT_EQ(p.EnPassantSquare, (std::array<char, 2>{'e', '3'}));
     EXPECT_EQ(p.HalfmoveClock, 7);
     EXPECT_EQ(p.FullmoveNumber, 42);
-    EXPECT_EQ(p.KingSquares, (std::array<std::int16_t, 2>{60, 4}));
+    EXPECT_EQ(p.KingSquares, (std::array<position::Square, 2>{position::kE1, position::kE8}));
     EXPECT_EQ(p.Squares[63], (position::SquareEntry{'R', position::Side::Black}));
     EXPECT_EQ(p.Squares[56], (position::SquareEntry{'R', position::Side::White}));
 

@@ -112,8 +112,8 @@ TEST(Chess960CastlingTest, KingAndRookLandOnTheirSquaresAndTheRightsGo) {
     b[2] = b[1];
     ASSERT_EQ(TryMove(b, Sq("f1"), Sq("g1")), kWhiteCastlesKingSide);
     const PositionRecord& after = b[2];
-    EXPECT_EQ(after.Squares[Sq("g1")], (SquareEntry{'K', Side::White}));
-    EXPECT_EQ(after.Squares[Sq("f1")], (SquareEntry{'R', Side::White}));
+    EXPECT_EQ(after.Squares[Sq("g1").Index()], (SquareEntry{'K', Side::White}));
+    EXPECT_EQ(after.Squares[Sq("f1").Index()], (SquareEntry{'R', Side::White}));
     EXPECT_EQ(after.KingSquares[0], Sq("g1"));
     EXPECT_EQ(after.CastlingRights, (std::array<std::int16_t, 4>{0, 0, 0, -1}));
     EXPECT_EQ(after.HalfmoveClock, 4);  // no capture: the rook on g1 was the king's own
@@ -155,10 +155,10 @@ TEST(Chess960CastlingTest, ListingAndSanNameCastlingByTheRooksSquare) {
     EXPECT_EQ(list.text.find("Kb1g1 "), std::string::npos) << list.text;
     ASSERT_EQ(TryMove(b, Sq("b1"), Sq("a1")), kWhiteCastlesQueenSide);
     EXPECT_EQ(MoveToSan(b, Sq("b1"), Sq("a1")), "O-O-O");
-    EXPECT_EQ(b[2].Squares[Sq("c1")].Piece, 'K');
-    EXPECT_EQ(b[2].Squares[Sq("d1")].Piece, 'R');
-    EXPECT_EQ(b[2].Squares[Sq("a1")].Piece, ' ');
-    EXPECT_EQ(b[2].Squares[Sq("b1")].Piece, ' ');
+    EXPECT_EQ(b[2].Squares[Sq("c1").Index()].Piece, 'K');
+    EXPECT_EQ(b[2].Squares[Sq("d1").Index()].Piece, 'R');
+    EXPECT_EQ(b[2].Squares[Sq("a1").Index()].Piece, ' ');
+    EXPECT_EQ(b[2].Squares[Sq("b1").Index()].Piece, ' ');
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ std::vector<Move> PlainLegalMoves(const PositionRecord& current) {
             default: continue;
         }
         for (int t : *list) {
-            int code = TestMove(current, s, t);
+            int code = TestMove(current, Square(s), Square(t));
             if (code == kIllegal) continue;
             PositionRecord work = current;
-            ApplyMove(current, work, s, t, code);
+            ApplyMove(current, work, Square(s), Square(t), code);
             if (KingSafeAfterMove(work)) out.push_back({s, t, code});
         }
     }
@@ -65,7 +65,7 @@ std::vector<Move> ExpectSameMoves(const PositionRecord& p, const std::string& wh
     ForEachLegalMove(p, work, [&](int from, int to, int code, PositionRecord& after) {
         made.push_back({from, to, code});
         PositionRecord expected = p;
-        ApplyMove(p, expected, from, to, code);
+        ApplyMove(p, expected, Square(from), Square(to), code);
         EXPECT_EQ(after, expected) << where << " move " << from << "-" << to;
     });
     EXPECT_EQ(work, p) << where;
@@ -109,7 +109,7 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolAlongRandomGames) {
                 if (moves.empty() || ::testing::Test::HasFailure()) break;
                 const Move& m = moves[random() % moves.size()];
                 PositionRecord next = p;
-                ApplyMove(p, next, m.from, m.to, m.code);
+                ApplyMove(p, next, Square(m.from), Square(m.to), m.code);
                 if (IsPromotionMove(p, m.from, m.to)) next.Squares[m.to].Piece = "QRBN"[random() % 4];
                 p = next;
             }
@@ -136,7 +136,7 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolWhereTheKingSquareMisleads) {
     };
     for (const Case& c : cases) {
         PositionRecord p = BoardFromFen(c.fen);
-        if (c.whiteKingSquare >= 0) p.KingSquares[0] = static_cast<std::int16_t>(c.whiteKingSquare);
+        if (c.whiteKingSquare >= 0) p.KingSquares[0] = Square(c.whiteKingSquare);
         p.SideToMove = c.sideToMove;
         ExpectSameMoves(p, c.fen);
     }

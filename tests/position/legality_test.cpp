@@ -133,7 +133,7 @@ TEST(TestMoveCodes, CastlingDependsOnTheColourValuesOnly) {
     // Black pieces are those with colour 0, however they would be shown.
     PositionRecord p = BoardFromFen("4k2r/8/8/8/8/8/8/4K3 b k -");
     EXPECT_EQ(TestMove(p, kE8, kG8), 3);
-    p.Squares[kE8].Colour = Side::White;
+    p.Squares[kE8.Index()].Colour = Side::White;
     EXPECT_EQ(TestMove(p, kE8, kG8), 0);
 }
 
@@ -177,10 +177,10 @@ TEST(IsSquareAttackedTest, IgnoresColourOfEmptySquaresAndOffBoardSquares) {
     for (auto& e : p.Squares)
         if (e.Piece == ' ') e.Colour = Side::Black;
     EXPECT_FALSE(IsSquareAttacked(p, Sq("d4"), Side::White));
-    EXPECT_FALSE(IsSquareAttacked(p, -1, Side::White));
-    EXPECT_FALSE(IsSquareAttacked(p, 64, Side::White));
-    EXPECT_EQ(TestMove(p, -1, 3), 0);
-    EXPECT_EQ(TestMove(p, 60, 64), 0);
+    EXPECT_FALSE(IsSquareAttacked(p, Square(-1), Side::White));
+    EXPECT_FALSE(IsSquareAttacked(p, Square(64), Side::White));
+    EXPECT_EQ(TestMove(p, Square(-1), Square(3)), 0);
+    EXPECT_EQ(TestMove(p, Square(60), Square(64)), 0);
 }
 
 }  // namespace

@@ -31,13 +31,13 @@ TEST(ApplyMoveTest, DoubleStepThenReply) {
     int code = TestMove(b, Sq("e2"), Sq("e4"));
     ApplyMove(b, Sq("e2"), Sq("e4"), code);
     const PositionRecord& w = b[2];
-    EXPECT_EQ(w.Squares[Sq("e4")], (SquareEntry{'P', Side::White}));
-    EXPECT_EQ(w.Squares[Sq("e2")].Piece, ' ');
+    EXPECT_EQ(w.Squares[Sq("e4").Index()], (SquareEntry{'P', Side::White}));
+    EXPECT_EQ(w.Squares[Sq("e2").Index()].Piece, ' ');
     EXPECT_EQ(w.SideToMove, Side::Black);
     EXPECT_EQ(EnPassantText(w), "e3");
     EXPECT_EQ(w.HalfmoveClock, 0);
     EXPECT_EQ(w.FullmoveNumber, 1);
-    EXPECT_EQ(b[1].Squares[Sq("e2")].Piece, 'P');  // buffer 1 untouched until accepted
+    EXPECT_EQ(b[1].Squares[Sq("e2").Index()].Piece, 'P');  // buffer 1 untouched until accepted
     CopyPosition(b, kCopyWorkToCurrent);
 
     Play(b, "g8", "f6");
@@ -74,14 +74,14 @@ TEST(ApplyMoveTest, CastlingMovesKingAndRookAndClearsRights) {
     };
     for (const Case& c : cases) {
         PositionBuffers b = BuffersFromFen(c.fen);
-        const int kingFrom = c.king == 0 ? kE1 : kE8;
+        const Square kingFrom = c.king == 0 ? kE1 : kE8;
         const Side colour = c.king == 0 ? Side::White : Side::Black;
         ASSERT_NE(TryMove(b, kingFrom, Sq(c.kingTo)), 0) << c.fen << c.kingTo;
         const PositionRecord& w = b[2];
-        EXPECT_EQ(w.Squares[Sq(c.kingTo)], (SquareEntry{'K', colour}));
-        EXPECT_EQ(w.Squares[Sq(c.rookTo)], (SquareEntry{'R', colour}));
-        EXPECT_EQ(w.Squares[kingFrom].Piece, ' ');
-        EXPECT_EQ(w.Squares[Sq(c.rookFrom)].Piece, ' ');
+        EXPECT_EQ(w.Squares[Sq(c.kingTo).Index()], (SquareEntry{'K', colour}));
+        EXPECT_EQ(w.Squares[Sq(c.rookTo).Index()], (SquareEntry{'R', colour}));
+        EXPECT_EQ(w.Squares[kingFrom.Index()].Piece, ' ');
+        EXPECT_EQ(w.Squares[Sq(c.rookFrom).Index()].Piece, ' ');
         EXPECT_EQ(w.KingSquares[c.king], Sq(c.kingTo));
         EXPECT_EQ(w.CastlingRights[c.rights0], 0);
         EXPECT_EQ(w.CastlingRights[c.rights1], 0);
@@ -105,10 +105,10 @@ TEST(ApplyMoveTest, EnPassantRemovesThePassedPawn) {
     b[1].HalfmoveClock = 7;
     b[2] = b[1];
     int code = TryMove(b, Sq("e5"), Sq("d6"));
-    EXPECT_EQ(code, Sq("d5"));
-    EXPECT_EQ(b[2].Squares[Sq("d6")], (SquareEntry{'P', Side::White}));
-    EXPECT_EQ(b[2].Squares[Sq("d5")].Piece, ' ');
-    EXPECT_EQ(b[2].Squares[Sq("e5")].Piece, ' ');
+    EXPECT_EQ(code, Sq("d5").Index());
+    EXPECT_EQ(b[2].Squares[Sq("d6").Index()], (SquareEntry{'P', Side::White}));
+    EXPECT_EQ(b[2].Squares[Sq("d5").Index()].Piece, ' ');
+    EXPECT_EQ(b[2].Squares[Sq("e5").Index()].Piece, ' ');
     EXPECT_EQ(b[2].HalfmoveClock, 0);
 }
 
@@ -169,7 +169,7 @@ TEST(Promotion, AsksUntilOneOfTheFourPieces) {
     ASSERT_NE(TryMove(b, Sq("e7"), Sq("d8")), 0);
     ScriptedPrompt script{"", "K", "x", "1", "n"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("d8")], (SquareEntry{'N', Side::White}));
+    EXPECT_EQ(b[2].Squares[Sq("d8").Index()], (SquareEntry{'N', Side::White}));
     EXPECT_EQ(script.prompts, std::vector<std::string>(5, std::string(kPromotePrompt)));
     EXPECT_EQ(script.messages, (std::vector<std::string>{
                                    std::string(kMustSelectPieceMessage),
@@ -192,7 +192,7 @@ TEST(Promotion, APawnPlacedOnTheFarRankIsPromotedAfterTheNextWhiteMove) {
     ASSERT_NE(TryMove(b, Sq("e1"), Sq("d1")), 0);
     ScriptedPrompt script{"Q"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("b8")], (SquareEntry{'Q', Side::Black}));
+    EXPECT_EQ(b[2].Squares[Sq("b8").Index()], (SquareEntry{'Q', Side::Black}));
 }
 
 TEST(Promotion, BlackLooksAtTheFirstRankAndGivesUpWhenNoAnswerCanCome) {
@@ -201,7 +201,7 @@ TEST(Promotion, BlackLooksAtTheFirstRankAndGivesUpWhenNoAnswerCanCome) {
     EXPECT_EQ(FindPromotionSquare(b), Sq("g1"));
     ScriptedPrompt script{""};
     EXPECT_FALSE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("g1")].Piece, 'P');
+    EXPECT_EQ(b[2].Squares[Sq("g1").Index()].Piece, 'P');
     EXPECT_EQ(script.messages.size(), 1u);
 }
 
@@ -225,11 +225,11 @@ TEST(TrialProtocol, RestoreAfterTrialEqualsAWholeRecordCopy) {
         int tried = 0;
         for (int from = 0; from < 64; ++from)
             for (int to = 0; to < 64; ++to) {
-                int code = TestMove(b, from, to);
+                int code = TestMove(b, Square(from), Square(to));
                 if (code == 0) continue;
-                ApplyMove(b, from, to, code);
+                ApplyMove(b, Square(from), Square(to), code);
                 b[2].Squares[to].Piece = 'Q';  // as a promotion would
-                RestoreAfterTrial(b[1], b[2], from, to, code);
+                RestoreAfterTrial(b[1], b[2], Square(from), Square(to), code);
                 ASSERT_EQ(b[2], b[1]) << fen << " " << from << "-" << to;
                 ++tried;
             }

@@ -25,8 +25,8 @@ inline PositionRecord BoardFromFen(std::string_view fen) {
         }
         char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         p.Squares[s] = SquareEntry{upper, upper == c ? Side::White : Side::Black};
-        if (c == 'K') p.KingSquares[0] = static_cast<std::int16_t>(s);
-        if (c == 'k') p.KingSquares[1] = static_cast<std::int16_t>(s);
+        if (c == 'K') p.KingSquares[0] = Square(s);
+        if (c == 'k') p.KingSquares[1] = Square(s);
         ++s;
     }
     p.SideToMove = side == "b" ? Side::Black : Side::White;
@@ -48,6 +48,6 @@ inline PositionBuffers BuffersFromFen(std::string_view fen) {
 }
 
 // Square number from its name, for readable test tables.
-inline int Sq(std::string_view name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+inline Square Sq(std::string_view name) { return *Square::FromName(name); }
 
 }  // namespace position::testing

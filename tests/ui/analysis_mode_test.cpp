@@ -245,7 +245,7 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
 TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
     OpenWithGames();
     ShowGamePly(3);  // after 1. e4 e5, White to move
-    const int d2 = position::SquareFromName("d2").square;
+    const int d2 = position::Square::FromName("d2")->Index();
     backend.PushClickOn(window->Board.lblSquare[d2], 1, 0);
     backend.PushBoxAnswer(forms::kIdNo);
     Play();
@@ -257,7 +257,7 @@ TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
 
     backend.PushClickOn(window->Board.lblSquare[d2], 1, 0);
     backend.PushBoxAnswer(forms::kIdYes);
-    backend.PushClickOn(window->Board.lblSquare[position::SquareFromName("d4").square], 1, 0);
+    backend.PushClickOn(window->Board.lblSquare[position::Square::FromName("d4")->Index()], 1, 0);
     Play();
     EXPECT_TRUE(state.AnalysisMode);
     EXPECT_EQ(state.AnalysisReturnPly, 3);
@@ -322,7 +322,7 @@ TEST_F(AnalysisTest, FileOpenFromSetupModeLeavesSetupCompletely) {
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
 
     // A board click asks for an analysis and then picks the piece up; no square is edited.
-    const int e2 = position::SquareFromName("e2").square;
+    const int e2 = position::Square::FromName("e2")->Index();
     const std::string before = window->Board.lblSquare[e2].Caption();
     backend.PushClickOn(window->Board.lblSquare[e2], 1, 0);
     backend.PushBoxAnswer(forms::kIdYes);

@@ -17,7 +17,7 @@ namespace ui::testing {
 namespace {
 
 struct MoveEntryTest : MainWindowFixture {
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
 
     // Clicks squares in order ("e2", "e4", ...), playing the clicks at once.
     void Click(std::initializer_list<const char*> squares) {
