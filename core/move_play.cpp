@@ -114,9 +114,9 @@ MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to
     const position::Side side =
         buffers[1].SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
     const bool stillThere = position::IsPieceLetter(mover.Piece) && mover.Colour == side;
-    const int code = to == from || !stillThere ? position::kIllegal
-                                                : position::TestMove(buffers, from, to);
-    if (code == position::kIllegal) {
+    const position::MoveCode code = to == from || !stillThere ? position::MoveCode::Illegal()
+                                                               : position::TestMove(buffers, from, to);
+    if (!code.IsLegal()) {
         // Putting the piece down on its own square, or a piece gone since the pick-up, needs
         // no reason.
         if (to != from && stillThere) out.message = position::MoveRefusalReason(buffers[1], from, to);

@@ -98,13 +98,14 @@ std::optional<std::pair<int, int>> OpeningExplorer::MoveSquares(
     std::optional<std::pair<int, int>> found;
     const auto equals = san.find('=');
     position::ForEachLegalMove(shown, work,
-                               [&](int from, int to, int, position::PositionRecord& made) {
+                               [&](const position::Move& m, position::PositionRecord& made) {
+                                   const int to = m.to.Index();
                                    // A pawn reaching its last rank becomes the piece the SAN names.
                                    if (equals != std::string::npos &&
                                        made.Squares[to].Piece == 'P' && equals + 1 < san.size())
                                        made.Squares[to].Piece = san[equals + 1];
                                    if (!found && exporting::SanBetween(shown, made) == san)
-                                       found = std::make_pair(from, to);
+                                       found = std::make_pair(m.from.Index(), to);
                                });
     return found;
 }

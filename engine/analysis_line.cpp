@@ -21,7 +21,7 @@ bool PlayUciMove(position::PositionBuffers& b, std::string_view move, std::strin
     const position::SquareEntry mover = b[1].Squares[from->Index()];
     if (!position::IsPieceLetter(mover.Piece) || mover.Colour != SideColour(b[1])) return false;
     position::CopyPosition(b, position::kCopyCurrentToWork);
-    if (position::TryMove(b, *from, *to) == position::kIllegal) return false;
+    if (!position::TryMove(b, *from, *to).IsLegal()) return false;
     const std::optional<position::Square> promotion = position::FindPromotionSquare(b);
     // A pawn reaching the last rank needs its piece named, and only such a move may name one.
     if (promotion.has_value() != (move.size() == 5)) {
@@ -68,7 +68,7 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
     b[1].KingSquares = {kingSquare[0], kingSquare[1]};
     position::CopyPosition(b, position::kCopyCurrentToWork);
     bool any = false;
-    position::ForEachLegalMove(b[1], b[2], [&any](int, int, int, const position::PositionRecord&) {
+    position::ForEachLegalMove(b[1], b[2], [&any](const position::Move&, const position::PositionRecord&) {
         any = true;
     });
     if (any) return {};
@@ -120,7 +120,8 @@ std::optional<std::string> UciMoveBetween(const position::PositionRecord& before
                                           const position::PositionRecord& after) {
     position::PositionRecord work = before;
     std::optional<std::string> found;
-    position::ForEachLegalMove(before, work, [&](int from, int to, int, const position::PositionRecord& made) {
+    position::ForEachLegalMove(before, work, [&](const position::Move& move, const position::PositionRecord& made) {
+        const int to = move.to.Index();
         if (found || made.SideToMove != after.SideToMove) return;
         std::string promotion;
         for (int s = 0; s < 64; ++s) {
@@ -134,7 +135,7 @@ std::optional<std::string> UciMoveBetween(const position::PositionRecord& before
                 promotion = std::string(1, static_cast<char>(a.Piece - 'A' + 'a'));
             }
         }
-        found = position::Square(from).Name() + position::Square(to).Name() + promotion;
+        found = move.from.Name() + move.to.Name() + promotion;
     });
     return found;
 }

@@ -16,7 +16,7 @@ bool IsPromotionPiece(char letter) {
 // One trial from `from` to `to`; on success the position is accepted into buffer 1.
 bool Try(PositionBuffers& buffers, position::Square from, position::Square to, char promotion,
          std::string_view token) {
-    if (position::TryMove(buffers, from, to) == position::kIllegal) return false;
+    if (!position::TryMove(buffers, from, to).IsLegal()) return false;
     PositionRecord& work = buffers.Work();
     if (promotion != 0) work.Squares[to.Index()].Piece = promotion;
     position::SetLastMove(work, token.substr(0, 8));

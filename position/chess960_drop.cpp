@@ -7,8 +7,8 @@ namespace position {
 namespace {
 
 bool LegalMove(const PositionRecord& p, Square from, Square to) {
-    const int code = TestMove(p, from, to);
-    if (code == kIllegal) return false;
+    const MoveCode code = TestMove(p, from, to);
+    if (!code.IsLegal()) return false;
     PositionRecord work = p;
     ApplyMove(p, work, from, to, code);
     return KingSafeAfterMove(work);

@@ -25,8 +25,8 @@ struct KingExposure {
 
     // True when a legal-by-movement move from `from` with MoveCode `code` by a piece other
     // than the king must still be made and tested; king moves are always tested.
-    bool NeedsTest(int from, int code) const {
-        return !known || inCheck || IsEnPassantCode(code) || ((pinned >> from) & 1u);
+    bool NeedsTest(int from, MoveCode code) const {
+        return !known || inCheck || code.IsEnPassant() || ((pinned >> from) & 1u);
     }
 };
 

@@ -30,8 +30,9 @@ int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, S
         if (masks.enemy & Bit(t)) {
             count += each;
         } else if (detail::EnPassantMatches(current, t) && !(masks.own & Bit(t))) {
-            auto legal = [&](int, int, int) { count += each; };
-            detail::TrialOf<false, false>(current, work, s, t, t - 8 * d, exposure, legal);
+            auto legal = [&](const Move&) { count += each; };
+            detail::TrialOf<false, false>(current, work, s, t, MoveCode::EnPassant(Square(t - 8 * d)),
+                                          exposure, legal);
         }
     }
     return count;
@@ -45,9 +46,9 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
     const KingExposure exposure = FindKingExposure(current, masks);
     const auto& c = tables::kCandidates;
     int count = 0;
-    auto one = [&](int from, int to, int) { count += IsPromotionMove(current, from, to) ? 4 : 1; };
+    auto one = [&](const Move& m) { count += IsPromotionMove(current, m.from, m.to) ? 4 : 1; };
     auto reached = [&]<char Piece>(int s) {
-        if (exposure.NeedsTest(s, kOrdinaryMove))
+        if (exposure.NeedsTest(s, MoveCode::Ordinary()))
             detail::TryReached<Piece, false>(current, work, s, masks, exposure, one);
         else
             count += CountSquares(ReachOf<Piece>(masks, s).All());
@@ -56,7 +57,7 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
         const int s = std::countr_zero(own);
         switch (current.Squares[s].Piece) {
             case 'P':
-                if (exposure.NeedsTest(s, kOrdinaryMove))
+                if (exposure.NeedsTest(s, MoveCode::Ordinary()))
                     detail::TryCandidates<'P', false>(current, work, s, side, exposure,
                                                       side == Side::White ? c.whitePawn[s] : c.blackPawn[s], one);
                 else
@@ -77,11 +78,11 @@ LegalMoveList ListLegalMoves(PositionBuffers& buffers) {
     const PositionRecord& current = buffers[1];
     std::string entries;
     int count = 0;
-    ForEachLegalMoveUnmade(current, buffers[2], [&](int from, int to, int) {
+    ForEachLegalMoveUnmade(current, buffers[2], [&](const Move& m) {
         ++count;
-        entries += current.Squares[from].Piece;
-        entries.append(tables::kSquareNames[from].data(), 2);
-        entries.append(tables::kSquareNames[to].data(), 2);
+        entries += current.Squares[m.from.Index()].Piece;
+        entries.append(tables::kSquareNames[m.from.Index()].data(), 2);
+        entries.append(tables::kSquareNames[m.to.Index()].data(), 2);
         entries += ' ';
     });
     LegalMoveList list;

@@ -15,39 +15,40 @@ namespace detail {
 // One move that has passed the movement rules: made and tested for king safety when the
 // position's exposure says the test could fail, otherwise legal as it stands. With MakeEvery
 // the visitor sees every legal move made in `work`; without it the visitor gets only the
-// squares and code, and moves are made only where the test needs them.
+// move, and moves are made only where the test needs them.
 template <bool KingMove, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TrialOf(const PositionRecord& current, PositionRecord& work,
-                                           int s, int t, int code, const KingExposure& exposure,
+                                           int s, int t, MoveCode code, const KingExposure& exposure,
                                            Visit& visit) {
+    const Move move{Square(s), Square(t), code};
     if constexpr (KingMove && !MakeEvery) {
-        if (exposure.known && code == kOrdinaryMove) {
+        if (exposure.known && code.IsOrdinary()) {
             // A king's step leaves it safe exactly when its new square is not attacked once
             // it has left the old one; what stands on the new square attacks nothing there.
             const char king = work.Squares[s].Piece;
             work.Squares[s].Piece = ' ';
-            const bool safe = !IsSquareAttacked(work, Square(t), current.Squares[s].Colour);
+            const bool safe = !IsSquareAttacked(work, move.to, current.Squares[s].Colour);
             work.Squares[s].Piece = king;
-            if (safe) visit(s, t, code);
+            if (safe) visit(move);
             return;
         }
     }
     if (KingMove || exposure.NeedsTest(s, code)) {
-        ApplyMove(current, work, Square(s), Square(t), code);
+        ApplyMove(current, work, move.from, move.to, code);
         const bool safe = KingSafeAfterMove(work);
         if constexpr (MakeEvery) {
-            if (safe) visit(s, t, code, work);
-            RestoreAfterTrial(current, work, Square(s), Square(t), code);
+            if (safe) visit(move, work);
+            RestoreAfterTrial(current, work, move.from, move.to, code);
         } else {
-            RestoreAfterTrial(current, work, Square(s), Square(t), code);
-            if (safe) visit(s, t, code);
+            RestoreAfterTrial(current, work, move.from, move.to, code);
+            if (safe) visit(move);
         }
     } else if constexpr (MakeEvery) {
-        ApplyMove(current, work, Square(s), Square(t), code);
-        visit(s, t, code, work);
-        RestoreAfterTrial(current, work, Square(s), Square(t), code);
+        ApplyMove(current, work, move.from, move.to, code);
+        visit(move, work);
+        RestoreAfterTrial(current, work, move.from, move.to, code);
     } else {
-        visit(s, t, code);
+        visit(move);
     }
 }
 
@@ -58,8 +59,8 @@ template <char Piece, bool MakeEvery, typename Visit>
                                                  const tables::CandidateList& candidates,
                                                  Visit& visit) {
     for (std::uint8_t t : candidates) {
-        int code = TestMoveOf<Piece>(current, s, t, colour);
-        if (code == kIllegal) continue;
+        const MoveCode code = TestMoveOf<Piece>(current, s, t, colour);
+        if (!code.IsLegal()) continue;
         TrialOf<Piece == 'K', MakeEvery>(current, work, s, t, code, exposure, visit);
     }
 }
@@ -80,8 +81,8 @@ template <bool MakeEvery, typename Visit>
         bool tried = false;
         for (std::uint8_t c : candidates) tried = tried || c == t;
         if (tried) continue;
-        const int code = TestChess960Castling(current, s, t, colour);
-        if (code != kIllegal) TrialOf<true, MakeEvery>(current, work, s, t, code, exposure, visit);
+        const MoveCode code = TestChess960Castling(current, s, t, colour);
+        if (code.IsLegal()) TrialOf<true, MakeEvery>(current, work, s, t, code, exposure, visit);
     }
 }
 
@@ -103,7 +104,7 @@ template <char Piece, bool MakeEvery, typename Visit>
                                               int s, const BoardMasks& masks,
                                               const KingExposure& exposure, Visit& visit) {
     ForEachReached(ReachOf<Piece>(masks, s), [&](int t) {
-        TrialOf<false, MakeEvery>(current, work, s, t, kOrdinaryMove, exposure, visit);
+        TrialOf<false, MakeEvery>(current, work, s, t, MoveCode::Ordinary(), exposure, visit);
     });
 }
 
@@ -137,15 +138,15 @@ inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work
 // entry and on return) as the work position: squares 0..63 in order, each piece's candidates
 // in listing order. The king-safety test runs only where it could fail (king moves, en
 // passant, pinned pieces, a king in check; see king_exposure.h). For each legal move calls
-// visit(from, to, code, work) with the move made in `work`; the visitor may read `work` and
+// visit(move, work) with the Move made in `work`; the visitor may read `work` and
 // change its to-square, which is restored afterwards together with everything the move changed.
 template <typename Visit>
 inline void ForEachLegalMove(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
     detail::ForEachCandidate<true>(current, work, visit);
 }
 
-// The same legal moves in the same order, for callers that need only their squares:
-// visit(from, to, code), the move not made (where the king-safety test needs the move made,
+// The same legal moves in the same order, for callers that need only the moves:
+// visit(move), the move not made (where the king-safety test needs the move made,
 // it is undone before the visit). `work` equals `current` on entry and on return.
 template <typename Visit>
 inline void ForEachLegalMoveUnmade(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
@@ -159,9 +160,10 @@ inline void ForEachLegalMoveUnmade(const PositionRecord& current, PositionRecord
 int CountLegalMoves(const PositionRecord& current, PositionRecord& work);
 
 // Is the move of the side to move from `from` to `to` a pawn's move onto its far rank?
-inline bool IsPromotionMove(const PositionRecord& current, int from, int to) {
-    const SquareEntry& e = current.Squares[from];
-    return e.Piece == 'P' && ((e.Colour == Side::White && to <= 7) || (e.Colour == Side::Black && to >= 56));
+inline bool IsPromotionMove(const PositionRecord& current, Square from, Square to) {
+    const SquareEntry& e = current.Squares[from.Index()];
+    return e.Piece == 'P' && ((e.Colour == Side::White && to.Rank() == 8) ||
+                              (e.Colour == Side::Black && to.Rank() == 1));
 }
 
 // The legal moves of the side to move in buffer 1: their count and the listing text,

@@ -4,13 +4,13 @@
 
 namespace position {
 
-int TryMove(PositionBuffers& buffers, Square from, Square to) {
-    int code = TestMove(buffers[1], from, to);
-    if (code == kIllegal) return kIllegal;
+MoveCode TryMove(PositionBuffers& buffers, Square from, Square to) {
+    const MoveCode code = TestMove(buffers[1], from, to);
+    if (!code.IsLegal()) return MoveCode::Illegal();
     ApplyMove(buffers[1], buffers[2], from, to, code);
     if (!KingSafeAfterMove(buffers[2])) {
         CopyPosition(buffers, kCopyCurrentToWork);
-        return kIllegal;
+        return MoveCode::Illegal();
     }
     return code;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Making a move in the work position and the test that completes the legality decision.
 //
-// The trial-move protocol: code = TestMove(current, from, to); if nonzero, ApplyMove makes
+// The trial-move protocol: code = TestMove(current, from, to); if legal, ApplyMove makes
 // the move in the work position (which equals the current one beforehand); if
 // KingSafeAfterMove is false the work position is restored from the current one, otherwise
 // the caller finishes it (promotion piece, LastMove) and accepts it with CopyPosition(1).
@@ -19,32 +19,32 @@ namespace position {
 // Makes the move in `work`. `current` is the position before the move (read for the side
 // that is moving); `work` must equal it on entry.
 inline void ApplyMove(const PositionRecord& current, PositionRecord& work, Square fromSquare,
-                      Square toSquare, int code) {
+                      Square toSquare, MoveCode code) {
     const int from = fromSquare.Index(), to = toSquare.Index();
     if (from < 0 || from > 63 || to < 0 || to > 63) return;
     const SquareEntry mover = work.Squares[from];
     // A capture resets the halfmove clock; a Chess960 castling's to-square holds its own rook.
-    if (work.Squares[to].Piece != ' ' && !IsCastlingCode(code)) work.HalfmoveClock = -1;
+    if (work.Squares[to].Piece != ' ' && !code.IsCastling()) work.HalfmoveClock = -1;
 
-    if (code == kOrdinaryMove || IsDoubleStepCode(code) || IsEnPassantCode(code)) {
+    if (code.IsOrdinary() || code.IsDoubleStep() || code.IsEnPassant()) {
         work.Squares[to] = mover;
         work.Squares[from].Piece = ' ';
-        if (IsEnPassantCode(code)) work.Squares[code].Piece = ' ';
-    } else if (IsCastlingCode(code) && work.Chess960) {
+        if (code.IsEnPassant()) work.Squares[code.TakenPawnSquare().Index()].Piece = ' ';
+    } else if (code.IsCastling() && work.Chess960) {
         // The king has moved onto its rook's square: both leave, then land on their ends.
-        const int base = (code <= 2 ? kA1 : kA8).Index();
-        const bool kingSide = code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide;
-        const Side colour = code <= 2 ? Side::White : Side::Black;
+        const int base = (code.IsWhiteCastling() ? kA1 : kA8).Index();
+        const bool kingSide = code.IsKingSideCastling();
+        const Side colour = code.IsWhiteCastling() ? Side::White : Side::Black;
         work.Squares[from] = SquareEntry{' ', colour};
         work.Squares[to] = SquareEntry{' ', colour};
         work.Squares[base + (kingSide ? 5 : 3)] = SquareEntry{'R', colour};
         work.Squares[base + (kingSide ? 6 : 2)] = SquareEntry{'K', colour};
-    } else if (IsCastlingCode(code)) {
+    } else if (code.IsCastling()) {
         struct Castling { Square kingFrom, rookTo, kingTo, rookFrom; };
         static constexpr Castling kCastlings[4] = {
             {kE1, kF1, kG1, kH1}, {kE1, kD1, kC1, kA1}, {kE8, kF8, kG8, kH8}, {kE8, kD8, kC8, kA8}};
-        const Castling& c = kCastlings[code - 1];
-        const Side colour = code <= 2 ? Side::White : Side::Black;
+        const Castling& c = kCastlings[code.CastlingRight()];
+        const Side colour = code.IsWhiteCastling() ? Side::White : Side::Black;
         work.Squares[c.kingFrom.Index()] = SquareEntry{' ', colour};
         work.Squares[c.rookTo.Index()] = SquareEntry{'R', colour};
         work.Squares[c.kingTo.Index()] = SquareEntry{'K', colour};
@@ -69,9 +69,8 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, Squar
     if (mover.Piece == 'K') {
         // A Chess960 castling names the rook's square; the king lands on the g or c file.
         Square kingTo = toSquare;
-        if (IsCastlingCode(code) && work.Chess960)
-            kingTo = Square((code <= 2 ? kA1 : kA8).Index() +
-                            (code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide ? 6 : 2));
+        if (code.IsCastling() && work.Chess960)
+            kingTo = Square((code.IsWhiteCastling() ? kA1 : kA8).Index() + (code.IsKingSideCastling() ? 6 : 2));
         if (current.SideToMove == Side::White) {
             work.KingSquares[0] = kingTo;
             work.CastlingRights[0] = work.CastlingRights[1] = 0;
@@ -97,7 +96,7 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, Squar
     work.HalfmoveClock += 1;
 }
 
-inline void ApplyMove(PositionBuffers& buffers, Square from, Square to, int code) {
+inline void ApplyMove(PositionBuffers& buffers, Square from, Square to, MoveCode code) {
     ApplyMove(buffers[1], buffers[2], from, to, code);
 }
 
@@ -114,14 +113,15 @@ inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeA
 // writes. The result equals CopyPosition(-1); the move enumeration uses it because it is
 // much cheaper than copying the whole record after every candidate.
 inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& work, Square fromSquare,
-                              Square toSquare, int code) {
+                              Square toSquare, MoveCode code) {
     const int from = fromSquare.Index(), to = toSquare.Index();
     work.Squares[from] = current.Squares[from];
     work.Squares[to] = current.Squares[to];
-    if (IsEnPassantCode(code)) {
-        work.Squares[code] = current.Squares[code];
-    } else if (IsCastlingCode(code)) {
-        const int base = (code <= 2 ? kA1 : kA8).Index();
+    if (code.IsEnPassant()) {
+        const int taken = code.TakenPawnSquare().Index();
+        work.Squares[taken] = current.Squares[taken];
+    } else if (code.IsCastling()) {
+        const int base = (code.IsWhiteCastling() ? kA1 : kA8).Index();
         if (current.Chess960) {
             for (int f = 0; f < 8; ++f) work.Squares[base + f] = current.Squares[base + f];
         } else {
@@ -139,8 +139,8 @@ inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& wor
 
 // Steps 1 to 3 of the trial-move protocol on buffers 1 and 2. Returns the MoveCode when the
 // move is legal (buffer 2 then holds the position after it, waiting to be finished and
-// accepted), or 0 when it is not (buffer 2 equals buffer 1 again).
-int TryMove(PositionBuffers& buffers, Square from, Square to);
+// accepted), or Illegal when it is not (buffer 2 equals buffer 1 again).
+MoveCode TryMove(PositionBuffers& buffers, Square from, Square to);
 
 // Promotion. After an accepted move of the side to move in buffer 1, the first square of the
 // far rank (a8..h8 after a White move, a1..h1 after a Black one) holding a pawn in buffer 2,

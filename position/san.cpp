@@ -32,7 +32,7 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
             if (g == from) continue;
             const SquareEntry& other = before.Squares[g];
             if (other.Piece != piece || other.Colour != mover.Colour) continue;
-            if (TestMove(before, Square(g), toSquare) != kOrdinaryMove) continue;
+            if (!TestMove(before, Square(g), toSquare).IsOrdinary()) continue;
             if (g % 8 != from % 8) {
                 if (!hasFile) qualifier.insert(qualifier.begin(), fromFile), hasFile = true;
             } else if (!hasRank) {

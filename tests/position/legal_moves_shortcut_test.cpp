@@ -17,10 +17,6 @@ namespace {
 
 using testing::BoardFromFen;
 
-struct Move {
-    int from, to, code;
-};
-
 // The enumeration as written out in the rules: squares in order, each piece's candidate
 // list, every candidate made and tested.
 std::vector<Move> PlainLegalMoves(const PositionRecord& current) {
@@ -41,11 +37,11 @@ std::vector<Move> PlainLegalMoves(const PositionRecord& current) {
             default: continue;
         }
         for (int t : *list) {
-            int code = TestMove(current, Square(s), Square(t));
-            if (code == kIllegal) continue;
+            const MoveCode code = TestMove(current, Square(s), Square(t));
+            if (!code.IsLegal()) continue;
             PositionRecord work = current;
             ApplyMove(current, work, Square(s), Square(t), code);
-            if (KingSafeAfterMove(work)) out.push_back({s, t, code});
+            if (KingSafeAfterMove(work)) out.push_back({Square(s), Square(t), code});
         }
     }
     return out;
@@ -62,21 +58,16 @@ std::vector<Move> ExpectSameMoves(const PositionRecord& p, const std::string& wh
     std::vector<Move> plain = PlainLegalMoves(p);
     std::vector<Move> made, unmade;
     PositionRecord work = p;
-    ForEachLegalMove(p, work, [&](int from, int to, int code, PositionRecord& after) {
-        made.push_back({from, to, code});
+    ForEachLegalMove(p, work, [&](const Move& m, PositionRecord& after) {
+        made.push_back(m);
         PositionRecord expected = p;
-        ApplyMove(p, expected, Square(from), Square(to), code);
-        EXPECT_EQ(after, expected) << where << " move " << from << "-" << to;
+        ApplyMove(p, expected, m.from, m.to, m.code);
+        EXPECT_EQ(after, expected) << where << " move " << m.from.Name() << "-" << m.to.Name();
     });
     EXPECT_EQ(work, p) << where;
-    ForEachLegalMoveUnmade(p, work, [&](int from, int to, int code) { unmade.push_back({from, to, code}); });
+    ForEachLegalMoveUnmade(p, work, [&](const Move& m) { unmade.push_back(m); });
     EXPECT_EQ(work, p) << where;
-    auto same = [](const std::vector<Move>& a, const std::vector<Move>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].from != b[i].from || a[i].to != b[i].to || a[i].code != b[i].code) return false;
-        return true;
-    };
+    auto same = [](const std::vector<Move>& a, const std::vector<Move>& b) { return a == b; };
     EXPECT_TRUE(same(plain, made)) << where << ": " << plain.size() << " plain, " << made.size() << " made";
     EXPECT_TRUE(same(plain, unmade)) << where << ": " << plain.size() << " plain, " << unmade.size() << " unmade";
     EXPECT_EQ(CountLegalMoves(p, work), PlainCount(p, plain)) << where;
@@ -109,8 +100,8 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolAlongRandomGames) {
                 if (moves.empty() || ::testing::Test::HasFailure()) break;
                 const Move& m = moves[random() % moves.size()];
                 PositionRecord next = p;
-                ApplyMove(p, next, Square(m.from), Square(m.to), m.code);
-                if (IsPromotionMove(p, m.from, m.to)) next.Squares[m.to].Piece = "QRBN"[random() % 4];
+                ApplyMove(p, next, m.from, m.to, m.code);
+                if (IsPromotionMove(p, m.from, m.to)) next.Squares[m.to.Index()].Piece = "QRBN"[random() % 4];
                 p = next;
             }
         }

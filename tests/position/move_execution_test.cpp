@@ -16,7 +16,7 @@ using testing::Sq;
 
 // Plays a move by the trial protocol and accepts it, as move entry does.
 void Play(PositionBuffers& b, const char* from, const char* to) {
-    ASSERT_NE(TryMove(b, Sq(from), Sq(to)), 0) << from << "-" << to;
+    ASSERT_TRUE(TryMove(b, Sq(from), Sq(to)).IsLegal()) << from << "-" << to;
     CopyPosition(b, kCopyWorkToCurrent);
 }
 
@@ -28,7 +28,7 @@ PositionBuffers Start() {
 
 TEST(ApplyMoveTest, DoubleStepThenReply) {
     PositionBuffers b = Start();
-    int code = TestMove(b, Sq("e2"), Sq("e4"));
+    const MoveCode code = TestMove(b, Sq("e2"), Sq("e4"));
     ApplyMove(b, Sq("e2"), Sq("e4"), code);
     const PositionRecord& w = b[2];
     EXPECT_EQ(w.Squares[Sq("e4").Index()], (SquareEntry{'P', Side::White}));
@@ -76,7 +76,7 @@ TEST(ApplyMoveTest, CastlingMovesKingAndRookAndClearsRights) {
         PositionBuffers b = BuffersFromFen(c.fen);
         const Square kingFrom = c.king == 0 ? kE1 : kE8;
         const Side colour = c.king == 0 ? Side::White : Side::Black;
-        ASSERT_NE(TryMove(b, kingFrom, Sq(c.kingTo)), 0) << c.fen << c.kingTo;
+        ASSERT_TRUE(TryMove(b, kingFrom, Sq(c.kingTo)).IsLegal()) << c.fen << c.kingTo;
         const PositionRecord& w = b[2];
         EXPECT_EQ(w.Squares[Sq(c.kingTo).Index()], (SquareEntry{'K', colour}));
         EXPECT_EQ(w.Squares[Sq(c.rookTo).Index()], (SquareEntry{'R', colour}));
@@ -104,8 +104,8 @@ TEST(ApplyMoveTest, EnPassantRemovesThePassedPawn) {
     PositionBuffers b = BuffersFromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
     b[1].HalfmoveClock = 7;
     b[2] = b[1];
-    int code = TryMove(b, Sq("e5"), Sq("d6"));
-    EXPECT_EQ(code, Sq("d5").Index());
+    const MoveCode code = TryMove(b, Sq("e5"), Sq("d6"));
+    EXPECT_EQ(code, MoveCode::EnPassant(Sq("d5")));
     EXPECT_EQ(b[2].Squares[Sq("d6").Index()], (SquareEntry{'P', Side::White}));
     EXPECT_EQ(b[2].Squares[Sq("d5").Index()].Piece, ' ');
     EXPECT_EQ(b[2].Squares[Sq("e5").Index()].Piece, ' ');
@@ -123,8 +123,8 @@ TEST(TrialProtocol, MovesThatExposeTheOwnKingAreUndone) {
     };
     for (const Case& c : cases) {
         PositionBuffers b = BuffersFromFen(c.fen);
-        ASSERT_NE(TestMove(b, Sq(c.from), Sq(c.to)), 0) << c.fen;
-        EXPECT_EQ(TryMove(b, Sq(c.from), Sq(c.to)), 0) << c.fen;
+        ASSERT_TRUE(TestMove(b, Sq(c.from), Sq(c.to)).IsLegal()) << c.fen;
+        EXPECT_FALSE(TryMove(b, Sq(c.from), Sq(c.to)).IsLegal()) << c.fen;
         EXPECT_EQ(b[2], b[1]) << c.fen;
     }
 }
@@ -166,7 +166,7 @@ TEST(Promotion, AnswerTextToPiece) {
 
 TEST(Promotion, AsksUntilOneOfTheFourPieces) {
     PositionBuffers b = BuffersFromFen("3r3k/4P3/8/8/8/8/8/4K3 w - -");
-    ASSERT_NE(TryMove(b, Sq("e7"), Sq("d8")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("e7"), Sq("d8")).IsLegal());
     ScriptedPrompt script{"", "K", "x", "1", "n"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
     EXPECT_EQ(b[2].Squares[Sq("d8").Index()], (SquareEntry{'N', Side::White}));
@@ -180,7 +180,7 @@ TEST(Promotion, AsksUntilOneOfTheFourPieces) {
 
 TEST(Promotion, NoPawnOnTheFarRankAsksNothing) {
     PositionBuffers b = BuffersFromFen("7k/8/4P3/8/8/8/8/4K3 w - -");
-    ASSERT_NE(TryMove(b, Sq("e6"), Sq("e7")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("e6"), Sq("e7")).IsLegal());
     ScriptedPrompt script{"q"};
     EXPECT_FALSE(PromotePawn(b, script.Ask(), script.Tell()));
     EXPECT_TRUE(script.prompts.empty());
@@ -189,7 +189,7 @@ TEST(Promotion, NoPawnOnTheFarRankAsksNothing) {
 TEST(Promotion, APawnPlacedOnTheFarRankIsPromotedAfterTheNextWhiteMove) {
     // Setup mode may leave a pawn, of either colour, on rank 8; the scan takes the first one.
     PositionBuffers b = BuffersFromFen("1p5k/8/8/8/8/8/8/4K3 w - -");
-    ASSERT_NE(TryMove(b, Sq("e1"), Sq("d1")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("e1"), Sq("d1")).IsLegal());
     ScriptedPrompt script{"Q"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
     EXPECT_EQ(b[2].Squares[Sq("b8").Index()], (SquareEntry{'Q', Side::Black}));
@@ -197,7 +197,7 @@ TEST(Promotion, APawnPlacedOnTheFarRankIsPromotedAfterTheNextWhiteMove) {
 
 TEST(Promotion, BlackLooksAtTheFirstRankAndGivesUpWhenNoAnswerCanCome) {
     PositionBuffers b = BuffersFromFen("4k3/8/8/8/8/8/6p1/K7 b - -");
-    ASSERT_NE(TryMove(b, Sq("g2"), Sq("g1")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("g2"), Sq("g1")).IsLegal());
     EXPECT_EQ(FindPromotionSquare(b), Sq("g1"));
     ScriptedPrompt script{""};
     EXPECT_FALSE(PromotePawn(b, script.Ask(), script.Tell()));
@@ -225,8 +225,8 @@ TEST(TrialProtocol, RestoreAfterTrialEqualsAWholeRecordCopy) {
         int tried = 0;
         for (int from = 0; from < 64; ++from)
             for (int to = 0; to < 64; ++to) {
-                int code = TestMove(b, Square(from), Square(to));
-                if (code == 0) continue;
+                const MoveCode code = TestMove(b, Square(from), Square(to));
+                if (!code.IsLegal()) continue;
                 ApplyMove(b, Square(from), Square(to), code);
                 b[2].Squares[to].Piece = 'Q';  // as a promotion would
                 RestoreAfterTrial(b[1], b[2], Square(from), Square(to), code);

@@ -61,8 +61,8 @@ struct AnalysisTest : MainWindowFixture {
         int from = -1, to = -1;
         position::PositionRecord work = state.PositionBuffers[1];
         position::ForEachLegalMove(state.PositionBuffers[1], work,
-                                   [&](int f, int t, int, const position::PositionRecord&) {
-                                       if (from < 0) from = f, to = t;
+                                   [&](const position::Move& m, const position::PositionRecord&) {
+                                       if (from < 0) from = m.from.Index(), to = m.to.Index();
                                    });
         ASSERT_GE(from, 0);
         backend.PushClickOn(window->Board.lblSquare[from], 1, 0);
