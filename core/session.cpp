@@ -560,8 +560,8 @@ BoardMarks Session::Marks() const {
     }
     if (inVariation_ && shownMove_ >= 0) {
         const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
-        marks.lastFrom = move.from;
-        marks.lastTo = move.to;
+        marks.lastFrom = move.played.from.Index();
+        marks.lastTo = move.played.to.Index();
     } else if (state_.CurrentPly > 1) {
         const int before = state_.CurrentPly - 1;
         const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;

@@ -73,9 +73,9 @@ double CappedPawns(const UciScore& score, double decided) {
 }
 
 std::string UciOf(const pgn::TreeMove& m) {
-    std::string text = position::Square(m.from).Name() + position::Square(m.to).Name();
-    if (m.promotion)
-        text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.promotion)));
+    std::string text = m.played.from.Name() + m.played.to.Name();
+    if (m.played.promotion)
+        text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.played.promotion)));
     return text;
 }
 

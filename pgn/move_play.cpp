@@ -13,15 +13,17 @@ bool IsPromotionPiece(char letter) {
     return letter == 'Q' || letter == 'R' || letter == 'B' || letter == 'N';
 }
 
-// One trial from `from` to `to`; on success the position is accepted into buffer 1.
-bool Try(PositionBuffers& buffers, position::Square from, position::Square to, char promotion,
-         std::string_view token) {
-    if (!position::TryMove(buffers, from, to).IsLegal()) return false;
+// One trial from `from` to `to`; on success the position is accepted into buffer 1 and the
+// move's code returned (Illegal when refused).
+position::MoveCode Try(PositionBuffers& buffers, position::Square from, position::Square to,
+                       char promotion, std::string_view token) {
+    const position::MoveCode code = position::TryMove(buffers, from, to);
+    if (!code.IsLegal()) return code;
     PositionRecord& work = buffers.Work();
     if (promotion != 0) work.Squares[to.Index()].Piece = promotion;
     position::SetLastMove(work, token.substr(0, 8));
     position::CopyPosition(buffers, position::kCopyWorkToCurrent);
-    return true;
+    return code;
 }
 
 // A null move: the turn passes, nothing on the board changes.
@@ -60,7 +62,9 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
         // an ordinary move to the castling square.
         const position::SquareEntry& mover = buffers.Current().Squares[from.Index()];
         const bool king = mover.Piece == 'K' && mover.Colour == (white ? position::Side::White : position::Side::Black);
-        if (king && Try(buffers, from, to, 0, token)) play = {true, from.Index(), to.Index(), 0, {}};
+        if (!king) return play;
+        if (const position::MoveCode code = Try(buffers, from, to, 0, token); code.IsLegal())
+            play = {true, {from, to, code, 0}, {}};
         return play;
     }
     if (move.kind != TokenKind::Move) return play;
@@ -84,16 +88,17 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
         if (e.Piece != move.piece || e.Colour != colour) continue;
         if (move.originFile != -99 && from % 8 != move.originFile) continue;
         if (move.originRow != -99 && from / 8 != move.originRow) continue;
-        if (Try(buffers, position::Square(from), targetSquare, move.promotion, token))
-            return {true, from, targetSquare.Index(), move.promotion, {}};
+        const position::Square origin(from);
+        if (const position::MoveCode code = Try(buffers, origin, targetSquare, move.promotion, token);
+            code.IsLegal())
+            return {true, {origin, targetSquare, code, move.promotion}, {}};
     }
     return play;
 }
 
-void ReplayKnownMove(PositionBuffers& buffers, int from, int to, char promotion,
-                     std::string_view san) {
-    if (from < 0) Pass(buffers, san);
-    else Try(buffers, position::Square(from), position::Square(to), promotion, san);
+void ReplayKnownMove(PositionBuffers& buffers, const position::Move& move, std::string_view san) {
+    if (position::IsNullMove(move)) Pass(buffers, san);
+    else Try(buffers, move.from, move.to, move.promotion, san);
 }
 
 }  // namespace pgn

@@ -60,4 +60,9 @@ struct Move {
     friend constexpr bool operator==(const Move&, const Move&) = default;
 };
 
+// A null move (a movetext's "--"): the turn passes and nothing on the board moves. Its
+// squares are off the board.
+constexpr Move NullMove() { return {Square(-1), Square(-1), MoveCode::Illegal(), 0}; }
+constexpr bool IsNullMove(const Move& move) { return !move.from.OnBoard(); }
+
 }  // namespace position
