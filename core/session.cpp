@@ -556,19 +556,18 @@ BoardMarks Session::Marks() const {
     for (const pgn::CommentMark& m : commands.squares) marks.squares.push_back({m.from, m.colour});
     for (const pgn::CommentMark& m : commands.arrows) {
         marks.squares.push_back({m.from, m.colour});
-        marks.squares.push_back({m.to, m.colour});
+        marks.squares.push_back({*m.to, m.colour});
     }
     if (inVariation_ && shownMove_ >= 0) {
         const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
-        marks.lastFrom = move.played.from.Index();
-        marks.lastTo = move.played.to.Index();
+        if (!position::IsNullMove(move.played)) marks.lastMove = MoveSquares{move.played.from, move.played.to};
     } else if (state_.CurrentPly > 1) {
         const int before = state_.CurrentPly - 1;
         const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;
         pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
         position::PositionRecord record;
         if (store.ReadPly(before, record)) {
-            std::tie(marks.lastFrom, marks.lastTo) = MovedSquares(record, shown);
+            marks.lastMove = MovedSquares(record, shown);
         }
     }
     return marks;
