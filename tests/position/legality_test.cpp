@@ -136,7 +136,7 @@ TEST(TestMoveCodes, Castling) {
 }
 
 TEST(TestMoveCodes, CastlingDependsOnTheColourValuesOnly) {
-    // Black pieces are those with colour 0, however they would be shown.
+    // Black pieces are those whose Colour is Black, however they would be shown.
     PositionRecord p = BoardFromFen("4k2r/8/8/8/8/8/8/4K3 b k -");
     EXPECT_EQ(TestMove(p, kE8, kG8), MoveCode::Castling(kBlackKingSide));
     p.Squares[kE8.Index()].Colour = Side::White;
