@@ -17,7 +17,8 @@ std::string MoveLabel(const position::PositionRecord& current, bool atStart) {
         if (end.sideToMoveInCheck) move += end.legalMoves.count == 0 ? "#" : "+";
     }
     // White to move means Black made the last move, in the move before this one.
-    if (current.SideToMove == position::Side::White) return std::to_string(current.FullmoveNumber - 1) + "... " + move;
+    if (current.SideToMove == position::Side::White)
+        return std::to_string(current.FullmoveNumber - 1) + "... " + move;
     return std::to_string(current.FullmoveNumber) + ". " + move;
 }
 

@@ -102,8 +102,8 @@ void AppendMoveText(std::string& text, const position::PositionRecord& before, b
     text += san;
 }
 
-MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to, std::string_view movesText,
-                     const PromotionChooser& promote) {
+MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to,
+                     std::string_view movesText, const PromotionChooser& promote) {
     MoveOutcome out;
     position::PositionBuffers& buffers = state.PositionBuffers;
     // A Chess960 king dropped where castling takes it castles, as if dropped on its rook.
@@ -111,11 +111,13 @@ MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to
     // The piece picked up must still be one of the side to move: a position shown since the
     // pick-up (a step back, another game) may hold anything on that square.
     const position::SquareEntry& mover = buffers[1].Squares[from.Index()];
-    const position::Side side =
-        buffers[1].SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
+    const position::Side side = buffers[1].SideToMove == position::Side::White
+                                    ? position::Side::White
+                                    : position::Side::Black;
     const bool stillThere = position::IsPieceLetter(mover.Piece) && mover.Colour == side;
-    const position::MoveCode code = to == from || !stillThere ? position::MoveCode::Illegal()
-                                                               : position::TestMove(buffers, from, to);
+    const position::MoveCode code = to == from || !stillThere
+                                        ? position::MoveCode::Illegal()
+                                        : position::TestMove(buffers, from, to);
     if (!code.IsLegal()) {
         // Putting the piece down on its own square, or a piece gone since the pick-up, needs
         // no reason.
@@ -171,9 +173,9 @@ MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to
     state.LegalMovesText = out.legalMoves;
     // A move that leaves no legal reply ends an entered game; an analysis is no game of its own.
     if (end.legalMoves.count == 0 && !state.AnalysisMode)
-        out.result = !end.sideToMoveInCheck        ? pgn::ResultOption::Draw
+        out.result = !end.sideToMoveInCheck                       ? pgn::ResultOption::Draw
                      : before.SideToMove == position::Side::White ? pgn::ResultOption::WhiteWins
-                                                : pgn::ResultOption::BlackWins;
+                                                                  : pgn::ResultOption::BlackWins;
     return out;
 }
 

@@ -85,8 +85,9 @@ platform::Status Session::StartGameFrom(const position::PositionRecord& start, b
     buffers[1] = start;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
     const bool white = start.SideToMove == position::Side::White;
-    state_.SideToMoveInCheck = position::IsSquareAttacked(
-        start, start.KingSquares[white ? 0 : 1], white ? position::Side::White : position::Side::Black);
+    state_.SideToMoveInCheck =
+        position::IsSquareAttacked(start, start.KingSquares[white ? 0 : 1],
+                                   white ? position::Side::White : position::Side::Black);
     state_.LastPly = state_.CurrentPly = state_.ChosenPly = 1;
     enteredMoves_.clear();
     state_.SetupGame = setUp;
@@ -414,7 +415,8 @@ int Session::ResumeGame() {
     return state_.CurrentPly;
 }
 
-MoveOutcome Session::PlayMove(position::Square from, position::Square to, const PromotionChooser& promote) {
+MoveOutcome Session::PlayMove(position::Square from, position::Square to,
+                              const PromotionChooser& promote) {
     MoveOutcome r = core::PlayMove(state_, from, to, enteredMoves_, promote);
     if (r.status == MoveStatus::Played) enteredMoves_ = r.movesText;
     return r;
@@ -456,8 +458,7 @@ void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
     for (int k = 0; k < 6; ++k) {
         if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k]) piece = letters[k];
     }
-    state_.SetupPosition.Squares[square] =
-        position::SquareEntry{piece, state_.SetupPieceSide};
+    state_.SetupPosition.Squares[square] = position::SquareEntry{piece, state_.SetupPieceSide};
 }
 
 std::string Session::ShownFen() const { return pgn::PositionToFen(state_.PositionBuffers[1], 1); }
@@ -560,7 +561,8 @@ BoardMarks Session::Marks() const {
     }
     if (inVariation_ && shownMove_ >= 0) {
         const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
-        if (!position::IsNullMove(move.played)) marks.lastMove = MoveSquares{move.played.from, move.played.to};
+        if (!position::IsNullMove(move.played))
+            marks.lastMove = MoveSquares{move.played.from, move.played.to};
     } else if (state_.CurrentPly > 1) {
         const int before = state_.CurrentPly - 1;
         const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;

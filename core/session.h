@@ -232,7 +232,8 @@ public:
     // Plays from -> to in the current position; see core::PlayMove. The move goes into the
     // entered moves (the line on the board: a move played at an earlier position replaces the
     // rest of the line).
-    MoveOutcome PlayMove(position::Square from, position::Square to, const PromotionChooser& promote);
+    MoveOutcome PlayMove(position::Square from, position::Square to,
+                         const PromotionChooser& promote);
     // The move text of the game entered on the board, or of the analysis line: what the moves
     // box shows in entry mode and what its exports write. Empty after New Game, a set-up
     // start, the start of an analysis and Resume. The user's own typing in the box is sent

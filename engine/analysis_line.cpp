@@ -68,11 +68,11 @@ std::string AnalysisProblem(const position::PositionRecord& p) {
     b[1].KingSquares = {kingSquare[0], kingSquare[1]};
     position::CopyPosition(b, position::kCopyCurrentToWork);
     bool any = false;
-    position::ForEachLegalMove(b[1], b[2], [&any](const position::Move&, const position::PositionRecord&) {
-        any = true;
-    });
+    position::ForEachLegalMove(
+        b[1], b[2], [&any](const position::Move&, const position::PositionRecord&) { any = true; });
     if (any) return {};
-    return position::IsSquareAttacked(b[1], kingSquare[position::SideIndex(SideColour(p))], SideColour(p))
+    return position::IsSquareAttacked(b[1], kingSquare[position::SideIndex(SideColour(p))],
+                                      SideColour(p))
                ? "Checkmate"
                : "Stalemate";
 }
@@ -120,23 +120,25 @@ std::optional<std::string> UciMoveBetween(const position::PositionRecord& before
                                           const position::PositionRecord& after) {
     position::PositionRecord work = before;
     std::optional<std::string> found;
-    position::ForEachLegalMove(before, work, [&](const position::Move& move, const position::PositionRecord& made) {
-        const int to = move.to.Index();
-        if (found || made.SideToMove != after.SideToMove) return;
-        std::string promotion;
-        for (int s = 0; s < 64; ++s) {
-            const position::SquareEntry& m = made.Squares[s];
-            const position::SquareEntry& a = after.Squares[s];
-            if (m.Piece != a.Piece || (position::IsPieceLetter(m.Piece) && m.Colour != a.Colour)) {
-                // Only the pawn that reached the last rank may differ: it became a piece.
-                if (s != to || m.Piece != 'P' || a.Piece == 'P' || a.Piece == 'K' ||
-                    !position::IsPieceLetter(a.Piece))
-                    return;
-                promotion = std::string(1, static_cast<char>(a.Piece - 'A' + 'a'));
+    position::ForEachLegalMove(
+        before, work, [&](const position::Move& move, const position::PositionRecord& made) {
+            const int to = move.to.Index();
+            if (found || made.SideToMove != after.SideToMove) return;
+            std::string promotion;
+            for (int s = 0; s < 64; ++s) {
+                const position::SquareEntry& m = made.Squares[s];
+                const position::SquareEntry& a = after.Squares[s];
+                if (m.Piece != a.Piece ||
+                    (position::IsPieceLetter(m.Piece) && m.Colour != a.Colour)) {
+                    // Only the pawn that reached the last rank may differ: it became a piece.
+                    if (s != to || m.Piece != 'P' || a.Piece == 'P' || a.Piece == 'K' ||
+                        !position::IsPieceLetter(a.Piece))
+                        return;
+                    promotion = std::string(1, static_cast<char>(a.Piece - 'A' + 'a'));
+                }
             }
-        }
-        found = move.from.Name() + move.to.Name() + promotion;
-    });
+            found = move.from.Name() + move.to.Name() + promotion;
+        });
     return found;
 }
 

@@ -185,7 +185,9 @@ std::string GameAnnotator::Result() const {
         if (nag != 0 && !marked) inserts[q] += " $" + std::to_string(nag);
         if (!after.terminal) {
             const std::string eval =
-                "[%eval " + EvalText(after.score->score, after.position.SideToMove == position::Side::White) + "]";
+                "[%eval " +
+                EvalText(after.score->score, after.position.SideToMove == position::Side::White) +
+                "]";
             const std::size_t brace = SkipBlanks(s, q);
             if (brace < s.size() && s[brace] == '{') {
                 inserts[brace + 1] +=

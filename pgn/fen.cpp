@@ -95,8 +95,8 @@ FenReadResult ReadStartFen(std::string_view fen) {
     if (passable) {
         const int skipped = (whiteToMove ? 16 : 40) + (file - 'a');
         const int step = whiteToMove ? 8 : -8;  // from the skipped square towards the pawn
-        passable = Holds(p, skipped + step, 'P', waiting) &&
-                   p.Squares[skipped].Piece == ' ' && p.Squares[skipped - step].Piece == ' ';
+        passable = Holds(p, skipped + step, 'P', waiting) && p.Squares[skipped].Piece == ' ' &&
+                   p.Squares[skipped - step].Piece == ' ';
     }
     if (!passable) p.EnPassantSquare = {'-', ' '};
     // The side that has just moved cannot have left its king in check.

@@ -42,7 +42,8 @@ char* WriteRow(const position::SquareEntry* squares, char* p) {
     int empty = 0;
     for (int file = 0; file < 8; ++file) {
         const position::SquareEntry& e = squares[file];
-        const auto& letters = e.Colour == position::Side::White ? kPieceLetters.white : kPieceLetters.other;
+        const auto& letters =
+            e.Colour == position::Side::White ? kPieceLetters.white : kPieceLetters.other;
         const char letter = letters[static_cast<unsigned char>(e.Piece)];
         if (letter == 0) {
             ++empty;

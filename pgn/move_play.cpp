@@ -30,7 +30,8 @@ position::MoveCode Try(PositionBuffers& buffers, position::Square from, position
 void Pass(PositionBuffers& buffers, std::string_view token) {
     PositionRecord& current = buffers.Current();
     if (current.SideToMove == position::Side::Black) ++current.FullmoveNumber;
-    current.SideToMove = current.SideToMove == position::Side::White ? position::Side::Black : position::Side::White;
+    current.SideToMove =
+        current.SideToMove == position::Side::White ? position::Side::Black : position::Side::White;
     current.EnPassantSquare = {'-', ' '};
     ++current.HalfmoveClock;
     position::SetLastMove(current, token.substr(0, 8));
@@ -50,18 +51,21 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
     if (move.kind == TokenKind::CastleKingSide || move.kind == TokenKind::CastleQueenSide) {
         const PositionRecord& current = buffers.Current();
         position::Square from = white ? position::kE1 : position::kE8;
-        position::Square to = move.kind == TokenKind::CastleKingSide ? (white ? position::kG1 : position::kG8)
-                                                                     : (white ? position::kC1 : position::kC8);
+        position::Square to = move.kind == TokenKind::CastleKingSide
+                                  ? (white ? position::kG1 : position::kG8)
+                                  : (white ? position::kC1 : position::kC8);
         if (current.Chess960) {
             // The king moves onto the rook its right names, wherever the two stand.
             const int right = (white ? 0 : 2) + (move.kind == TokenKind::CastleKingSide ? 0 : 1);
             from = current.KingSquares[white ? 0 : 1];
-            to = position::Square((white ? position::kA1 : position::kA8).Index() + current.CastlingRookFiles[right]);
+            to = position::Square((white ? position::kA1 : position::kA8).Index() +
+                                  current.CastlingRookFiles[right]);
         }
         // Only the king castles: any other piece on its square would pass the move test as
         // an ordinary move to the castling square.
         const position::SquareEntry& mover = buffers.Current().Squares[from.Index()];
-        const bool king = mover.Piece == 'K' && mover.Colour == (white ? position::Side::White : position::Side::Black);
+        const bool king = mover.Piece == 'K' &&
+                          mover.Colour == (white ? position::Side::White : position::Side::Black);
         if (!king) return play;
         if (const position::MoveCode code = Try(buffers, from, to, 0, token); code.IsLegal())
             play = {true, {from, to, code, 0}, {}};
@@ -89,7 +93,8 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
         if (move.originFile != -99 && from % 8 != move.originFile) continue;
         if (move.originRow != -99 && from / 8 != move.originRow) continue;
         const position::Square origin(from);
-        if (const position::MoveCode code = Try(buffers, origin, targetSquare, move.promotion, token);
+        if (const position::MoveCode code =
+                Try(buffers, origin, targetSquare, move.promotion, token);
             code.IsLegal())
             return {true, {origin, targetSquare, code, move.promotion}, {}};
     }
@@ -97,8 +102,10 @@ TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token, PositionB
 }
 
 void ReplayKnownMove(PositionBuffers& buffers, const position::Move& move, std::string_view san) {
-    if (position::IsNullMove(move)) Pass(buffers, san);
-    else Try(buffers, move.from, move.to, move.promotion, san);
+    if (position::IsNullMove(move))
+        Pass(buffers, san);
+    else
+        Try(buffers, move.from, move.to, move.promotion, san);
 }
 
 }  // namespace pgn

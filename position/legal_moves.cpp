@@ -23,7 +23,8 @@ int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, S
     }
     // The two diagonals with the file each may not start on.
     const int diagonals[2] = {9 * d, 7 * d};
-    const bool allowed[2] = {colour == Side::White ? file != 0 : file != 7, colour == Side::White ? file != 7 : file != 0};
+    const bool allowed[2] = {colour == Side::White ? file != 0 : file != 7,
+                             colour == Side::White ? file != 7 : file != 0};
     for (int k = 0; k < 2; ++k) {
         const int t = s + diagonals[k];
         if (!allowed[k] || t < 0 || t > 63) continue;
@@ -31,8 +32,8 @@ int CountPawnMoves(const PositionRecord& current, PositionRecord& work, int s, S
             count += each;
         } else if (detail::EnPassantMatches(current, t) && !(masks.own & Bit(t))) {
             auto legal = [&](const Move&) { count += each; };
-            detail::TrialOf<false, false>(current, work, s, t, MoveCode::EnPassant(Square(t - 8 * d)),
-                                          exposure, legal);
+            detail::TrialOf<false, false>(current, work, s, t,
+                                          MoveCode::EnPassant(Square(t - 8 * d)), exposure, legal);
         }
     }
     return count;
@@ -58,8 +59,9 @@ int CountLegalMoves(const PositionRecord& current, PositionRecord& work) {
         switch (current.Squares[s].Piece) {
             case 'P':
                 if (exposure.NeedsTest(s, MoveCode::Ordinary()))
-                    detail::TryCandidates<'P', false>(current, work, s, side, exposure,
-                                                      side == Side::White ? c.whitePawn[s] : c.blackPawn[s], one);
+                    detail::TryCandidates<'P', false>(
+                        current, work, s, side, exposure,
+                        side == Side::White ? c.whitePawn[s] : c.blackPawn[s], one);
                 else
                     count += CountPawnMoves(current, work, s, side, masks, exposure);
                 break;

@@ -18,8 +18,8 @@ namespace detail {
 // move, and moves are made only where the test needs them.
 template <bool KingMove, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TrialOf(const PositionRecord& current, PositionRecord& work,
-                                           int s, int t, MoveCode code, const KingExposure& exposure,
-                                           Visit& visit) {
+                                           int s, int t, MoveCode code,
+                                           const KingExposure& exposure, Visit& visit) {
     const Move move{Square(s), Square(t), code};
     if constexpr (KingMove && !MakeEvery) {
         if (exposure.known && code.IsOrdinary()) {
@@ -54,8 +54,9 @@ template <bool KingMove, bool MakeEvery, typename Visit>
 
 // Pawns and kings: each candidate of the listing goes through the piece's move test.
 template <char Piece, bool MakeEvery, typename Visit>
-[[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current, PositionRecord& work,
-                                                 int s, Side colour, const KingExposure& exposure,
+[[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current,
+                                                 PositionRecord& work, int s, Side colour,
+                                                 const KingExposure& exposure,
                                                  const tables::CandidateList& candidates,
                                                  Visit& visit) {
     for (std::uint8_t t : candidates) {
@@ -92,7 +93,8 @@ template <bool MakeEvery, typename Visit>
                                            int s, Side colour, const KingExposure& exposure,
                                            Visit& visit) {
     const auto& c = tables::kCandidates;
-    const tables::CandidateList& candidates = colour == Side::White ? c.whiteKing[s] : c.blackKing[s];
+    const tables::CandidateList& candidates =
+        colour == Side::White ? c.whiteKing[s] : c.blackKing[s];
     TryCandidates<'K', MakeEvery>(current, work, s, colour, exposure, candidates, visit);
     if (current.Chess960)
         TryChess960Castlings<MakeEvery>(current, work, s, colour, exposure, candidates, visit);
@@ -119,7 +121,8 @@ inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work
         switch (current.Squares[s].Piece) {
             case 'P':
                 TryCandidates<'P', MakeEvery>(current, work, s, side, exposure,
-                                              side == Side::White ? c.whitePawn[s] : c.blackPawn[s], visit);
+                                              side == Side::White ? c.whitePawn[s] : c.blackPawn[s],
+                                              visit);
                 break;
             case 'N': TryReached<'N', MakeEvery>(current, work, s, masks, exposure, visit); break;
             case 'B': TryReached<'B', MakeEvery>(current, work, s, masks, exposure, visit); break;

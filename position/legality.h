@@ -2,9 +2,9 @@
 // The two primitive rule tests every move rests on.
 //
 // TestMove decides whether the piece on `from` may go to `to` by the movement rules and
-// classifies the move (its MoveCode, position/move.h); it ignores whose turn it is and whether the mover's own
-// king is left attacked. IsSquareAttacked decides whether a square is attacked by the side
-// opposite to `defendingColour`.
+// classifies the move (its MoveCode, position/move.h); it ignores whose turn it is and whether the
+// mover's own king is left attacked. IsSquareAttacked decides whether a square is attacked by the
+// side opposite to `defendingColour`.
 //
 // Both are defined here, inline, because every generated candidate passes through them.
 #include <algorithm>
@@ -48,16 +48,20 @@ inline MoveCode TestPawn(const PositionRecord& p, int from, int to, Side colour)
     const int d = colour == Side::White ? -1 : 1;
     const int file = from % 8;
     const int diff = to - from;
-    if (diff == 8 * d) return HoldsPiece(p.Squares[to]) ? MoveCode::Illegal() : MoveCode::Ordinary();
+    if (diff == 8 * d)
+        return HoldsPiece(p.Squares[to]) ? MoveCode::Illegal() : MoveCode::Ordinary();
     if (diff == 16 * d) {
-        bool onHomeRow = colour == Side::White ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
+        bool onHomeRow =
+            colour == Side::White ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
         if (onHomeRow && !HoldsPiece(p.Squares[from + 8 * d]) && !HoldsPiece(p.Squares[to]))
             return MoveCode::DoubleStep(Square((from + to) / 2));
         return MoveCode::Illegal();
     }
     bool diagonal = false;
-    if (diff == 9 * d) diagonal = colour == Side::White ? file != 0 : file != 7;
-    else if (diff == 7 * d) diagonal = colour == Side::White ? file != 7 : file != 0;
+    if (diff == 9 * d)
+        diagonal = colour == Side::White ? file != 0 : file != 7;
+    else if (diff == 7 * d)
+        diagonal = colour == Side::White ? file != 7 : file != 0;
     if (!diagonal) return MoveCode::Illegal();
     if (HoldsColour(p.Squares[to], Opposite(colour))) return MoveCode::Ordinary();
     if (EnPassantMatches(p, to)) return MoveCode::EnPassant(Square(to - 8 * d));
@@ -83,7 +87,8 @@ namespace detail {
 // on the board and different. The legal-move enumeration calls this form directly, having
 // looked at the piece once for all its candidates.
 template <char Piece>
-[[gnu::always_inline]] inline MoveCode TestMoveOf(const PositionRecord& p, int from, int to, Side colour) {
+[[gnu::always_inline]] inline MoveCode TestMoveOf(const PositionRecord& p, int from, int to,
+                                                  Side colour) {
     MoveCode result = MoveCode::Illegal();
     if constexpr (Piece == 'P') {
         result = TestPawn(p, from, to, colour);
@@ -116,7 +121,8 @@ template <char Piece>
 
 }  // namespace detail
 
-[[gnu::always_inline]] inline MoveCode TestMove(const PositionRecord& p, Square fromSquare, Square toSquare) {
+[[gnu::always_inline]] inline MoveCode TestMove(const PositionRecord& p, Square fromSquare,
+                                                Square toSquare) {
     const int from = fromSquare.Index(), to = toSquare.Index();
     if (from < 0 || from > 63 || to < 0 || to > 63 || from == to) return MoveCode::Illegal();
     const SquareEntry& mover = p.Squares[from];
@@ -128,7 +134,8 @@ template <char Piece>
         case 'R': return detail::TestMoveOf<'R'>(p, from, to, colour);
         case 'Q': return detail::TestMoveOf<'Q'>(p, from, to, colour);
         case 'K': return detail::TestMoveOf<'K'>(p, from, to, colour);
-        default: return MoveCode::Illegal();
+        default:
+            return MoveCode::Illegal();
     }
 }
 
@@ -175,7 +182,8 @@ inline MoveCode TestChess960Castling(const PositionRecord& p, int from, int to, 
     if (from / 8 != base / 8 || to / 8 != base / 8) return MoveCode::Illegal();
     const bool kingSide = to > from;
     const int right = (colour == Side::White ? 0 : 2) + (kingSide ? 0 : 1);
-    if (p.CastlingRights[right] != -1 || p.CastlingRookFiles[right] != to % 8) return MoveCode::Illegal();
+    if (p.CastlingRights[right] != -1 || p.CastlingRookFiles[right] != to % 8)
+        return MoveCode::Illegal();
     const int kingTo = base + (kingSide ? 6 : 2);
     const int rookTo = base + (kingSide ? 5 : 3);
     const int low = std::min(std::min(from, to), std::min(kingTo, rookTo));

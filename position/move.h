@@ -21,8 +21,12 @@ class MoveCode {
     constexpr MoveCode() = default;
     static constexpr MoveCode Illegal() { return {}; }
     static constexpr MoveCode Ordinary() { return MoveCode(Kind::Ordinary, 0); }
-    static constexpr MoveCode DoubleStep(Square skipped) { return MoveCode(Kind::DoubleStep, skipped.Index()); }
-    static constexpr MoveCode EnPassant(Square taken) { return MoveCode(Kind::EnPassant, taken.Index()); }
+    static constexpr MoveCode DoubleStep(Square skipped) {
+        return MoveCode(Kind::DoubleStep, skipped.Index());
+    }
+    static constexpr MoveCode EnPassant(Square taken) {
+        return MoveCode(Kind::EnPassant, taken.Index());
+    }
     static constexpr MoveCode Castling(int right) { return MoveCode(Kind::Castling, right); }
 
     constexpr Kind kind() const { return kind_; }
@@ -45,7 +49,8 @@ class MoveCode {
     friend constexpr bool operator==(MoveCode, MoveCode) = default;
 
   private:
-    constexpr MoveCode(Kind kind, int detail) : kind_(kind), detail_(static_cast<std::int8_t>(detail)) {}
+    constexpr MoveCode(Kind kind, int detail)
+        : kind_(kind), detail_(static_cast<std::int8_t>(detail)) {}
 
     Kind kind_ = Kind::Illegal;
     std::int8_t detail_ = 0;  // the skipped or taken pawn's square, or the castling right
@@ -62,7 +67,11 @@ struct Move {
 
 // A null move (a movetext's "--"): the turn passes and nothing on the board moves. Its
 // squares are off the board.
-constexpr Move NullMove() { return {Square(-1), Square(-1), MoveCode::Illegal(), 0}; }
-constexpr bool IsNullMove(const Move& move) { return !move.from.OnBoard(); }
+constexpr Move NullMove() {
+    return {Square(-1), Square(-1), MoveCode::Illegal(), 0};
+}
+constexpr bool IsNullMove(const Move& move) {
+    return !move.from.OnBoard();
+}
 
 }  // namespace position

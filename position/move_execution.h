@@ -40,7 +40,9 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, Squar
         work.Squares[base + (kingSide ? 5 : 3)] = SquareEntry{'R', colour};
         work.Squares[base + (kingSide ? 6 : 2)] = SquareEntry{'K', colour};
     } else if (code.IsCastling()) {
-        struct Castling { Square kingFrom, rookTo, kingTo, rookFrom; };
+        struct Castling {
+            Square kingFrom, rookTo, kingTo, rookFrom;
+        };
         static constexpr Castling kCastlings[4] = {
             {kE1, kF1, kG1, kH1}, {kE1, kD1, kC1, kA1}, {kE8, kF8, kG8, kH8}, {kE8, kD8, kC8, kA8}};
         const Castling& c = kCastlings[code.CastlingRight()];
@@ -70,7 +72,8 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, Squar
         // A Chess960 castling names the rook's square; the king lands on the g or c file.
         Square kingTo = toSquare;
         if (code.IsCastling() && work.Chess960)
-            kingTo = Square((code.IsWhiteCastling() ? kA1 : kA8).Index() + (code.IsKingSideCastling() ? 6 : 2));
+            kingTo = Square((code.IsWhiteCastling() ? kA1 : kA8).Index() +
+                            (code.IsKingSideCastling() ? 6 : 2));
         if (current.SideToMove == Side::White) {
             work.KingSquares[0] = kingTo;
             work.CastlingRights[0] = work.CastlingRights[1] = 0;
@@ -102,7 +105,8 @@ inline void ApplyMove(PositionBuffers& buffers, Square from, Square to, MoveCode
 
 // After ApplyMove: is the king of the side that has just moved safe in the work position?
 inline bool KingSafeAfterMove(const PositionRecord& work) {
-    if (work.SideToMove == Side::Black) return !IsSquareAttacked(work, work.KingSquares[0], Side::White);
+    if (work.SideToMove == Side::Black)
+        return !IsSquareAttacked(work, work.KingSquares[0], Side::White);
     return !IsSquareAttacked(work, work.KingSquares[1], Side::Black);
 }
 
@@ -112,8 +116,8 @@ inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeA
 // to-square, by copying back from `current` exactly the squares and fields ApplyMove
 // writes. The result equals CopyPosition(-1); the move enumeration uses it because it is
 // much cheaper than copying the whole record after every candidate.
-inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& work, Square fromSquare,
-                              Square toSquare, MoveCode code) {
+inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& work,
+                              Square fromSquare, Square toSquare, MoveCode code) {
     const int from = fromSquare.Index(), to = toSquare.Index();
     work.Squares[from] = current.Squares[from];
     work.Squares[to] = current.Squares[to];

@@ -41,15 +41,20 @@ std::string CastlingReason(const PositionRecord& p, int from, int to, Side colou
         Square king, to, rook, crossed;
         int right;
     };
-    const Castling sides[4] = {{kE1, kG1, kH1, kF1, 0}, {kE1, kC1, kA1, kD1, 1},
-                           {kE8, kG8, kH8, kF8, 2}, {kE8, kC8, kA8, kD8, 3}};
+    const Castling sides[4] = {{kE1, kG1, kH1, kF1, 0},
+                               {kE1, kC1, kA1, kD1, 1},
+                               {kE8, kG8, kH8, kF8, 2},
+                               {kE8, kC8, kA8, kD8, 3}};
     for (const Castling& s : sides) {
-        if (s.king != Square(from) || s.to != Square(to) || (s.right < 2) != (colour == Side::White)) continue;
+        if (s.king != Square(from) || s.to != Square(to) ||
+            (s.right < 2) != (colour == Side::White))
+            continue;
         if (p.CastlingRights[s.right] != -1)
             return "Illegal move: castling on that side is no longer allowed.";
         const int d = s.rook > s.king ? 1 : -1;
         if (!Between(p, s.king.Index(), s.rook.Index(), d)) return kBlocked;
-        if (IsSquareAttacked(p, s.king, colour)) return "Illegal move: a king in check cannot castle.";
+        if (IsSquareAttacked(p, s.king, colour))
+            return "Illegal move: a king in check cannot castle.";
         if (IsSquareAttacked(p, s.crossed, colour))
             return "Illegal move: the king cannot castle across an attacked square.";
         return {};

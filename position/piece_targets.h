@@ -46,7 +46,8 @@ inline BoardMasks MakeBoardMasks(const PositionRecord& p, Side colour) {
     const __m128i pieceLane = _mm_set1_epi16(0x00FF);
     const __m128i colourLane = _mm_set1_epi16(static_cast<short>(0xFF00));
     auto sideWord = [](Side side) {
-        return _mm_set1_epi16(static_cast<short>(static_cast<unsigned char>(SideLetter(side)) << 8));
+        return _mm_set1_epi16(
+            static_cast<short>(static_cast<unsigned char>(SideLetter(side)) << 8));
     };
     const __m128i mine = sideWord(colour);
     const __m128i theirs = sideWord(Opposite(colour));
@@ -57,13 +58,15 @@ inline BoardMasks MakeBoardMasks(const PositionRecord& p, Side colour) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i piece = _mm_and_si128(v, pieceLane);
         __m128i isPiece = _mm_cmpeq_epi16(piece, _mm_set1_epi16('P'));
-        for (char c : {'N', 'B', 'R', 'Q', 'K'}) isPiece = _mm_or_si128(isPiece, _mm_cmpeq_epi16(piece, _mm_set1_epi16(c)));
+        for (char c : {'N', 'B', 'R', 'Q', 'K'})
+            isPiece = _mm_or_si128(isPiece, _mm_cmpeq_epi16(piece, _mm_set1_epi16(c)));
         const __m128i colourByte = _mm_and_si128(v, colourLane);
         return Entries{isPiece, _mm_and_si128(isPiece, _mm_cmpeq_epi16(colourByte, mine)),
                        _mm_and_si128(isPiece, _mm_cmpeq_epi16(colourByte, theirs))};
     };
     auto bits = [](__m128i low, __m128i high) {
-        return static_cast<SquareMask>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))));
+        return static_cast<SquareMask>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))));
     };
     BoardMasks m;
     for (int q = 0; q < 4; ++q) {

@@ -58,9 +58,9 @@ struct PositionRecord {
 // Byte layout of the record in the position stores: little-endian signed integers (16 bits,
 // the two move counters 64 bits), blank-padded text, no gaps.
 namespace record_layout {
-constexpr std::size_t kSquares = 0;          // 64 entries of 3 bytes: Piece, Colour (1 White, 0 Black)
+constexpr std::size_t kSquares = 0;  // 64 entries of 3 bytes: Piece, Colour (1 White, 0 Black)
 constexpr std::size_t kSquareEntrySize = 3;
-constexpr std::size_t kSideToMove = 192;      // the side's letter, 'W' or 'B'
+constexpr std::size_t kSideToMove = 192;  // the side's letter, 'W' or 'B'
 constexpr std::size_t kEnPassantSquare = 193;
 constexpr std::size_t kCastlingRights = 195;
 constexpr std::size_t kHalfmoveClock = 203;

@@ -16,8 +16,10 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
         if (target.Piece == 'R' && target.Colour == mover.Colour)
             return to > from ? "O-O" : "O-O-O";
     } else if (piece == 'K') {
-        if ((fromSquare == kE1 && toSquare == kG1) || (fromSquare == kE8 && toSquare == kG8)) return "O-O";
-        if ((fromSquare == kE1 && toSquare == kC1) || (fromSquare == kE8 && toSquare == kC8)) return "O-O-O";
+        if ((fromSquare == kE1 && toSquare == kG1) || (fromSquare == kE8 && toSquare == kG8))
+            return "O-O";
+        if ((fromSquare == kE1 && toSquare == kC1) || (fromSquare == kE8 && toSquare == kC8))
+            return "O-O-O";
     }
     const char fromFile = fromSquare.FileLetter();
     const char fromRank = fromSquare.RankDigit();
@@ -52,7 +54,8 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
 
     san += toSquare.Name();
 
-    if (piece == 'P' && ((mover.Colour == Side::White && to <= 7) || (mover.Colour == Side::Black && to >= 56))) {
+    if (piece == 'P' &&
+        ((mover.Colour == Side::White && to <= 7) || (mover.Colour == Side::Black && to >= 56))) {
         san += '=';
         san += after.Squares[to].Piece;
     }

@@ -11,17 +11,27 @@ namespace position {
 
 enum class Side : char { White = 'W', Black = 'B' };
 
-constexpr Side Opposite(Side side) { return side == Side::White ? Side::Black : Side::White; }
+constexpr Side Opposite(Side side) {
+    return side == Side::White ? Side::Black : Side::White;
+}
 
 // 'W' or 'B' (any other byte the side holds, unchanged).
-constexpr char SideLetter(Side side) { return static_cast<char>(side); }
+constexpr char SideLetter(Side side) {
+    return static_cast<char>(side);
+}
 
 // The side a letter names, the letter kept as it is ('W' and 'B' are the two sides).
-constexpr Side SideFromLetter(char letter) { return static_cast<Side>(letter); }
+constexpr Side SideFromLetter(char letter) {
+    return static_cast<Side>(letter);
+}
 
-constexpr bool IsWhiteOrBlack(Side side) { return side == Side::White || side == Side::Black; }
+constexpr bool IsWhiteOrBlack(Side side) {
+    return side == Side::White || side == Side::Black;
+}
 
 // 0 for White, 1 for Black.
-constexpr int SideIndex(Side side) { return side == Side::White ? 0 : 1; }
+constexpr int SideIndex(Side side) {
+    return side == Side::White ? 0 : 1;
+}
 
 }  // namespace position

@@ -52,7 +52,7 @@ void BoardPanel::PaintPiece(int s, const position::PositionRecord& p) {
     const position::SquareEntry& entry = p.Squares[s];
     forms::Label& square = lblSquare[s];
     square.SetForeColor(entry.Colour == position::Side::White ? state_.WhitePieceColor
-                                                         : state_.BlackPieceColor);
+                                                              : state_.BlackPieceColor);
     square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
 }
 

@@ -73,8 +73,8 @@ void MainWindow::PickUpPiece(int s) {
 }
 
 void MainWindow::CompleteMove(int to) {
-    const core::MoveOutcome r =
-        session_.PlayMove(position::Square(state_.SelectedSquare), position::Square(to), PromotePawnByPrompt);
+    const core::MoveOutcome r = session_.PlayMove(position::Square(state_.SelectedSquare),
+                                                  position::Square(to), PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
             OnCancelMove();

@@ -91,7 +91,8 @@ void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
     if (caption.empty()) return;
     // The caption is "W" or "B" followed by the piece's display string.
     const bool white = caption[0] == 'W';
-    session_.ChooseSetupPiece(caption.substr(1), white ? position::Side::White : position::Side::Black,
+    session_.ChooseSetupPiece(caption.substr(1),
+                              white ? position::Side::White : position::Side::Black,
                               white ? state_.WhitePieceColor : state_.BlackPieceColor);
     if (white) {
         lblMsg.SetAlignment(0);

@@ -33,9 +33,10 @@ std::string Annotations(const pgn::TreeMove& move) {
 }
 
 // "12. Nf3" or "12... Nf6": the move with the number of the position it was played in.
-std::string MoveCaption(const pgn::TreeMove& move, position::Side sideThatMoved, int fullmoveBefore) {
-    return std::to_string(fullmoveBefore) + (sideThatMoved == position::Side::White ? ". " : "... ") +
-           move.san;
+std::string MoveCaption(const pgn::TreeMove& move, position::Side sideThatMoved,
+                        int fullmoveBefore) {
+    return std::to_string(fullmoveBefore) +
+           (sideThatMoved == position::Side::White ? ". " : "... ") + move.san;
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ position::PositionRecord Fen(const std::string& fen) {
     return r.position;
 }
 
-position::Square Sq(const char* name) { return *position::Square::FromName(name); }
+position::Square Sq(const char* name) {
+    return *position::Square::FromName(name);
+}
 
 TEST(BoardMarksTest, TheMovedSquaresOfEachKindOfMove) {
     const struct {
@@ -47,7 +49,8 @@ TEST(BoardMarksTest, TheMovedSquaresOfEachKindOfMove) {
     const auto start = Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_FALSE(MovedSquares(start, start).has_value());
     EXPECT_FALSE(
-        MovedSquares(start, Fen("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1")).has_value());
+        MovedSquares(start, Fen("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1"))
+            .has_value());
 }
 
 TEST(BoardMarksTest, TheKingInCheckIsTheSideToMoves) {
@@ -56,7 +59,8 @@ TEST(BoardMarksTest, TheKingInCheckIsTheSideToMoves) {
     EXPECT_EQ(CheckedKingSquare(Fen("4k3/8/8/8/8/8/8/r3K3 w - - 0 1")), Sq("e1"));
     // The king of the side not to move may stand attacked in a set-up board: not marked.
     EXPECT_EQ(CheckedKingSquare(Fen("4k3/8/8/8/8/8/8/r3K3 b - - 0 1")), std::nullopt);
-    EXPECT_EQ(CheckedKingSquare(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")), std::nullopt);
+    EXPECT_EQ(CheckedKingSquare(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")),
+              std::nullopt);
     EXPECT_EQ(CheckedKingSquare(pgn::EmptyBoard()), std::nullopt);  // no king at all
 }
 

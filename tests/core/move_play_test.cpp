@@ -14,7 +14,9 @@
 namespace core {
 namespace {
 
-position::Square Sq(const char* name) { return *position::Square::FromName(name); }
+position::Square Sq(const char* name) {
+    return *position::Square::FromName(name);
+}
 
 struct MovePlayTest : ::testing::Test {
     platform::TempDir dir;

@@ -131,9 +131,9 @@ TEST(DiagramTextTest, OddLettersAndColours) {
         const char* cell;     // text-board cell
     };
     const Case cases[] = {
-        {'k', Side::White, '=', "|  "}, {'X', Side::White, '=', "|  "},
+        {'k', Side::White, '=', "|  "},  {'X', Side::White, '=', "|  "},
         {'\0', Side::Black, '=', "|  "}, {' ', Side::White, '=', "|  "},
-        {'K', Side::Black, 'l', "|BK"}, {'K', Side::White, 'k', "|WK"},
+        {'K', Side::Black, 'l', "|BK"},  {'K', Side::White, 'k', "|WK"},
     };
     for (const Case& c : cases) {
         PositionRecord p = EmptyBoard();

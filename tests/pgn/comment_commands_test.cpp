@@ -14,8 +14,9 @@ TEST(CommentCommandsTest, ClocksEvaluationsAndMarksAreRead) {
     EXPECT_EQ(c.elapsed, "0:00:05.2");
     EXPECT_EQ(c.eval, "0.17");
     const auto sq = [](const char* name) { return *position::Square::FromName(name); };
-    const std::vector<CommentMark> squares = {
-        {'G', sq("a4"), std::nullopt}, {'R', sq("b5"), std::nullopt}, {'Y', sq("h8"), std::nullopt}};
+    const std::vector<CommentMark> squares = {{'G', sq("a4"), std::nullopt},
+                                              {'R', sq("b5"), std::nullopt},
+                                              {'Y', sq("h8"), std::nullopt}};
     const std::vector<CommentMark> arrows = {{'G', sq("e2"), sq("e4")}, {'B', sq("d1"), sq("d8")}};
     EXPECT_EQ(c.squares, squares);
     EXPECT_EQ(c.arrows, arrows);

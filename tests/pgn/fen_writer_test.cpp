@@ -26,8 +26,10 @@ TEST(FenWriterTest, WritesEveryFieldOfTheRecord) {
         const char* fen;
     };
     const Case cases[] = {
-        {"start", [](PositionRecord&) {}, 1, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-        {"placement only", [](PositionRecord&) {}, 0, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
+        {"start", [](PositionRecord&) {}, 1,
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"placement only", [](PositionRecord&) {}, 0,
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
         {"after e4",
          [](PositionRecord& p) {
              p.Squares[52].Piece = ' ';
@@ -68,7 +70,8 @@ TEST(FenWriterTest, WritesEveryFieldOfTheRecord) {
 // The longest text a record can give fits the buffer the callers provide.
 TEST(FenWriterTest, LongestFenFitsTheBuffer) {
     PositionRecord p;
-    for (int s = 0; s < 64; ++s) p.Squares[s] = {s % 2 ? 'N' : 'B', s % 2 ? position::Side::White : position::Side::Black};
+    for (int s = 0; s < 64; ++s)
+        p.Squares[s] = {s % 2 ? 'N' : 'B', s % 2 ? position::Side::White : position::Side::Black};
     p.CastlingRights = {-1, -1, -1, -1};
     p.EnPassantSquare = {'e', '6'};
     p.HalfmoveClock = std::numeric_limits<position::MoveCounter>::min();

@@ -20,7 +20,8 @@ using position::PositionBuffers;
 using position::PositionRecord;
 
 // A position from piece placements such as "Ke1" (White, upper case) or "ke8" (Black).
-PositionRecord Board(std::initializer_list<const char*> pieces, position::Side sideToMove = position::Side::White) {
+PositionRecord Board(std::initializer_list<const char*> pieces,
+                     position::Side sideToMove = position::Side::White) {
     PositionRecord p;
     for (auto& sq : p.Squares) sq = {' ', position::Side::Black};
     p.SideToMove = sideToMove;

@@ -60,7 +60,12 @@ TEST(Chess960CastlingTest, WhichKingMovesOntoItsRookCastle) {
          "e8",
          "a8",
          MoveCode::Castling(kBlackQueenSide)},
-        {"no right for that rook", "4k3/8/8/8/8/8/8/RK6 w K", {7, 0, 7, 0}, "b1", "a1", MoveCode::Illegal()},
+        {"no right for that rook",
+         "4k3/8/8/8/8/8/8/RK6 w K",
+         {7, 0, 7, 0},
+         "b1",
+         "a1",
+         MoveCode::Illegal()},
         {"the right names another rook's file",
          "4k3/8/8/8/8/8/8/RK6 w Q",
          {7, 2, 7, 0},
@@ -79,7 +84,12 @@ TEST(Chess960CastlingTest, WhichKingMovesOntoItsRookCastle) {
          "e1",
          "b1",
          MoveCode::Illegal()},
-        {"the king in check", "4k3/8/8/8/8/8/1r6/RK6 w Q", {7, 0, 7, 0}, "b1", "a1", MoveCode::Illegal()},
+        {"the king in check",
+         "4k3/8/8/8/8/8/1r6/RK6 w Q",
+         {7, 0, 7, 0},
+         "b1",
+         "a1",
+         MoveCode::Illegal()},
         {"the king passes an attacked square",
          "4k3/8/8/8/8/3r4/8/1K5R w K",
          {7, 0, 7, 0},
@@ -241,7 +251,8 @@ TEST(Chess960RefusalTest, ACastlingRefusedSaysWhy) {
     for (const Case& c : cases) {
         PositionRecord p = BoardFromFen(c.fen);
         p.Chess960 = true;
-        EXPECT_EQ(TestMove(p, Sq(c.from), Sq(c.to)), MoveCode::Illegal()) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(TestMove(p, Sq(c.from), Sq(c.to)), MoveCode::Illegal())
+            << c.fen << " " << c.from << c.to;
         EXPECT_EQ(MoveRefusalReason(p, Sq(c.from), Sq(c.to)), c.reason)
             << c.fen << " " << c.from << c.to;
     }

@@ -28,12 +28,16 @@ std::vector<Move> PlainLegalMoves(const PositionRecord& current) {
         if (e.Colour != side) continue;
         const tables::CandidateList* list = nullptr;
         switch (e.Piece) {
-            case 'P': list = side == Side::White ? &c.whitePawn[s] : &c.blackPawn[s]; break;
+            case 'P':
+                list = side == Side::White ? &c.whitePawn[s] : &c.blackPawn[s];
+                break;
             case 'N': list = &c.knight[s]; break;
             case 'B': list = &c.bishop[s]; break;
             case 'R': list = &c.rook[s]; break;
             case 'Q': list = &c.queen[s]; break;
-            case 'K': list = side == Side::White ? &c.whiteKing[s] : &c.blackKing[s]; break;
+            case 'K':
+                list = side == Side::White ? &c.whiteKing[s] : &c.blackKing[s];
+                break;
             default: continue;
         }
         for (int t : *list) {
@@ -101,7 +105,8 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolAlongRandomGames) {
                 const Move& m = moves[random() % moves.size()];
                 PositionRecord next = p;
                 ApplyMove(p, next, m.from, m.to, m.code);
-                if (IsPromotionMove(p, m.from, m.to)) next.Squares[m.to.Index()].Piece = "QRBN"[random() % 4];
+                if (IsPromotionMove(p, m.from, m.to))
+                    next.Squares[m.to.Index()].Piece = "QRBN"[random() % 4];
                 p = next;
             }
         }
@@ -118,11 +123,11 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolWhereTheKingSquareMisleads) {
         Side sideToMove;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 36, Side::White},    // the square tested is e4, not e1
-        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 51, Side::White},    // a pawn stands on the square tested
-        {"4k3/4r3/8/8/8/8/4B3/4K2K w - -", -1, Side::White},     // two White kings
-        {"4k3/4r3/8/8/8/8/4B3/8 w - -", 60, Side::White},        // no White king at all
-        {"4k3/4r3/8/8/8/8/4B3/4K3 w - -", -1, SideFromLetter('X')},      // neither side letter
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 36, Side::White},   // the square tested is e4, not e1
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 51, Side::White},   // a pawn stands on the square tested
+        {"4k3/4r3/8/8/8/8/4B3/4K2K w - -", -1, Side::White},  // two White kings
+        {"4k3/4r3/8/8/8/8/4B3/8 w - -", 60, Side::White},     // no White king at all
+        {"4k3/4r3/8/8/8/8/4B3/4K3 w - -", -1, SideFromLetter('X')},  // neither side letter
         {"4k3/4r3/8/8/8/8/4B3/4K3 b - -", -1, SideFromLetter('b')},
     };
     for (const Case& c : cases) {

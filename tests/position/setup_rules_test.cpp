@@ -45,7 +45,8 @@ TEST(SetupRules, TheCountersOfThePositionShownStayWhileItsPiecesDo) {
     PositionRecord built = shown;
     built.Squares[10].Colour = Side::White;  // an empty square of another colour is no change
     EXPECT_EQ(SetupHalfmoveClock(shown, built), 1);
-    for (SquareEntry changed : {SquareEntry{'P', Side::Black}, SquareEntry{'N', Side::White}, SquareEntry{}}) {
+    for (SquareEntry changed :
+         {SquareEntry{'P', Side::Black}, SquareEntry{'N', Side::White}, SquareEntry{}}) {
         built = shown;
         built.Squares[36] = changed;
         EXPECT_EQ(SetupHalfmoveClock(shown, built), 0) << changed.Piece;

@@ -1,15 +1,20 @@
 // Square numbers, their files and ranks, and their names both ways.
-#include <gtest/gtest.h>
-
 #include "position/square.h"
+
+#include <gtest/gtest.h>
 
 namespace position {
 namespace {
 
 TEST(SquareTest, NumberFileRankAndName) {
-    struct Case { int index; int file; int rank; const char* name; };
+    struct Case {
+        int index;
+        int file;
+        int rank;
+        const char* name;
+    };
     const Case cases[] = {
-        {0, 0, 8, "a8"}, {7, 7, 8, "h8"}, {56, 0, 1, "a1"}, {63, 7, 1, "h1"},
+        {0, 0, 8, "a8"},  {7, 7, 8, "h8"},  {56, 0, 1, "a1"}, {63, 7, 1, "h1"},
         {36, 4, 4, "e4"}, {60, 4, 1, "e1"}, {11, 3, 7, "d7"},
     };
     for (const Case& c : cases) {
@@ -32,7 +37,9 @@ TEST(SquareTest, EveryNameReadsBackAsItsSquare) {
 TEST(SquareTest, ReadsOnlyTheFirstAndLastCharacters) {
     EXPECT_EQ(Square::FromName("e44"), Square(36));
     EXPECT_EQ(Square::FromName("exd4"), Square(36));
-    for (std::string_view text : {"", "e", "E4", "i4", "e9", "e0", "4e", "\xE9" "4"})
+    for (std::string_view text : {"", "e", "E4", "i4", "e9", "e0", "4e",
+                                  "\xE9"
+                                  "4"})
         EXPECT_FALSE(Square::FromName(text).has_value()) << text;
 }
 

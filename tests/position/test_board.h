@@ -48,6 +48,8 @@ inline PositionBuffers BuffersFromFen(std::string_view fen) {
 }
 
 // Square number from its name, for readable test tables.
-inline Square Sq(std::string_view name) { return *Square::FromName(name); }
+inline Square Sq(std::string_view name) {
+    return *Square::FromName(name);
+}
 
 }  // namespace position::testing

@@ -24,7 +24,8 @@ struct BoardMarksTest : MainWindowFixture {
         for (int s = 0; s < 64; ++s) {
             const bool light = (s % 2) == ((s / 8) % 2);
             const int plain = light ? state.WhiteSquareColor : state.BlackSquareColor;
-            if (window->Board.lblSquare[s].BackColor() != plain) out += position::Square(s).Name() + " ";
+            if (window->Board.lblSquare[s].BackColor() != plain)
+                out += position::Square(s).Name() + " ";
         }
         return out;
     }
