@@ -6,7 +6,7 @@
 // costs. The tree's size shows as the counter tree_bytes (its moves and lines, SAN strings
 // and the lists of comments included). Goal: the tree read at most 3x the main-line replay
 // (it plays four times as many moves), and the tree smaller per move than a stored position
-// (219 bytes).
+// (position::kPositionRecordSize, 236 bytes).
 #include <benchmark/benchmark.h>
 
 #include <string>

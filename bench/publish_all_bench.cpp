@@ -6,13 +6,13 @@
 // a private temporary directory and are removed after each run.
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
 #include "bench/bench_pgn_file.h"
 #include "export/publish_all.h"
+#include "platform/file_status.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ struct BenchFile : bench::IndexedBenchFile {
     }
 };
 
-std::int64_t FileSize(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
-}
+std::int64_t FileSize(const std::string& path) { return platform::StatusOf(path).size; }
 
 void BM_PublishAll(benchmark::State& state) {
     static BenchFile f;

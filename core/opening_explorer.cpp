@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/file_locations.h"
-#include "export/game_matcher.h"
 #include "export/opening_cache.h"
 #include "export/opening_game.h"
 #include "pgn/game_index.h"
@@ -27,7 +26,7 @@ int Percent(std::int64_t part, std::int64_t whole) {
 
 }  // namespace
 
-platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressFn& progress) {
+platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildOptions& options) {
     if (!state_.PgnFile.IsOpen()) return platform::Failure{"No PGN file is open."};
     platform::FileStamp now;
     if (!state_.PgnFile.Stamp(now)) return platform::Failure{state_.PgnFile.LastError()};
@@ -35,13 +34,56 @@ platform::Status OpeningExplorer::Prepare(const exporting::OpeningBuildProgressF
     std::string cache = FindCacheDirectory();
     const std::string fallback = state_.GameIndexPath + ".explorer";
     if (cache.empty()) cache = fallback + ".d";
-    exporting::OpeningBuildOptions options;
-    options.progress = progress;
     auto opened = exporting::OpenOpeningIndex(cache, fallback, state_.PgnFile, state_.GameIndexFile,
                                               index_, options);
     if (!opened.ok) return platform::Failure{opened.message};
     openFor_ = now;
+    // What was read of the file before does not hold for it as it is now.
+    haveScan_ = false;
+    scannedGames_.clear();
+    DropCriteria();
     return {};
+}
+
+platform::Status OpeningExplorer::Scan(const position::PositionRecord& shown,
+                                       const exporting::OpeningBuildOptions& options) {
+    if (!Ready()) return platform::Failure{"No PGN file is open."};
+    const position::PositionKey key = position::KeyOfPosition(shown);
+    auto games = exporting::ScanGamesForPosition(state_.PgnFile, state_.GameIndexFile, key, options);
+    if (!games.ok) return platform::Failure{games.message};
+    haveScan_ = true;
+    scannedKey_ = key;
+    scannedGames_ = std::move(games.value);
+    return {};
+}
+
+bool OpeningExplorer::MayLiePastIndex(const position::PositionRecord& shown,
+                                      const exporting::ExplorerAnswer& indexed) {
+    // The half-moves from the standard start to this position, by its move number.
+    const std::int64_t ply = (shown.FullmoveNumber - 1) * 2 + (shown.SideToMove == position::Side::Black ? 1 : 0);
+    return !indexed.found || ply > exporting::kExplorerPlies;
+}
+
+platform::Status OpeningExplorer::ApplyCriteria(const exporting::SelectionCriteria& criteria,
+                                                const exporting::OpeningBuildOptions& options) {
+    DropCriteria();
+    if (!Ready()) return platform::Failure{"No PGN file is open."};
+    if (!exporting::AnyCriterionOn(criteria))
+        return platform::Failure{"No Find criteria are set (View > Find Game)."};
+    auto matches =
+        exporting::MatchGamesToCriteria(state_.PgnFile, state_.GameIndexFile, criteria, options);
+    if (!matches.ok) return platform::Failure{matches.message};
+    matches_ = std::move(matches.value);
+    filtered_ = true;
+    return {};
+}
+
+exporting::GameFilter OpeningExplorer::Filter() const {
+    if (!filtered_) return {};
+    return [this](std::int64_t game) {
+        return game >= 1 && game <= static_cast<std::int64_t>(matches_.size()) &&
+               matches_[static_cast<std::size_t>(game - 1)];
+    };
 }
 
 bool OpeningExplorer::Ready() const {
@@ -62,30 +104,30 @@ std::string OpeningExplorer::MoveRow(const exporting::ExplorerMove& m) {
     return line;
 }
 
-platform::Result<ExplorerView> OpeningExplorer::Look(
-    const position::PositionRecord& shown, std::int64_t firstGame, int pageSize,
-    const exporting::SelectionCriteria* criteria) const {
-    exporting::GameFilter filter;
-    if (criteria) {
-        filter = [this, criteria](std::int64_t game) {
-            const platform::Result<pgn::GameText> text =
-                pgn::ReadIndexedGameText(state_.PgnFile, state_.GameIndexFile, game);
-            return text && exporting::GameMatchesCriteria(
-                               *criteria, exporting::FactsOf(text.value.header, text.value.movetext));
-        };
-    }
-    auto answer = index_.Query(position::KeyOfPosition(shown), firstGame, pageSize, filter);
-    if (!answer.ok) return platform::Failure{answer.message};
+platform::Result<ExplorerView> OpeningExplorer::Look(const position::PositionRecord& shown,
+                                                     std::int64_t firstGame, int pageSize) const {
+    const exporting::GameFilter filter = Filter();
+    const position::PositionKey key = position::KeyOfPosition(shown);
     ExplorerView view;
-    view.answer = std::move(answer.value);
+    view.filtered = filtered_;
+    if (haveScan_ && key == scannedKey_) {
+        view.answer = exporting::CountScannedGames(scannedGames_, firstGame, pageSize, filter);
+        view.scanned = true;
+    } else {
+        auto answer = index_.Query(key, firstGame, pageSize, filter);
+        if (!answer.ok) return platform::Failure{answer.message};
+        view.answer = std::move(answer.value);
+        view.scanOffered = MayLiePastIndex(shown, view.answer);
+    }
     for (const auto& m : view.answer.moves) view.moveRows.push_back(MoveRow(m));
     for (std::int64_t n : view.answer.games) {
         ExplorerGameRow row{n, std::to_string(n)};
         if (const platform::Result<pgn::GameText> text =
                 pgn::ReadIndexedGameText(state_.PgnFile, state_.GameIndexFile, n)) {
             const pgn::GameHeader& h = text.value.header;
-            row.text = Cut(std::to_string(n), 7) + " " + Cut(h.White, 16) + " " + Cut(h.Black, 16) +
-                       " " + Cut(h.ResultValue, 7) + " " + Cut(h.Date, 10) + " " + h.Event;
+            // Fits the panel's 50 columns: the year stands for the date.
+            row.text = Cut(std::to_string(n), 7) + " " + Cut(h.White, 14) + " " + Cut(h.Black, 14) +
+                       " " + Cut(h.ResultValue, 7) + " " + h.Date.substr(0, 4);
         }
         view.gameRows.push_back(std::move(row));
     }

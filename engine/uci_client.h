@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/child_process.h"
 #include "engine/uci_info.h"
+#include "platform/child_process.h"
 
 namespace engine {
 
@@ -114,7 +114,7 @@ private:
     void SendLineCount();
 
     UciTimeouts timeouts_;
-    ChildProcess process_;
+    platform::ChildProcess process_;
     Phase phase_ = Phase::Off;
     Clock::time_point deadline_{};
     Clock::time_point lastPoll_{};

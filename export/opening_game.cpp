@@ -11,17 +11,18 @@ namespace {
 
 using position::PositionRecord;
 
-// Collects the positions of the replay up to the explorer's depth.
+// Collects the positions of the replay up to a depth (the explorer's, or any for a scan).
 class PositionCollector : public pgn::ReplayVisitor {
   public:
-    explicit PositionCollector(std::vector<GamePosition>& out) : out_(out) {}
+    PositionCollector(std::vector<GamePosition>& out, int plies, const position::PositionKey* only)
+        : out_(out), plies_(plies), only_(only) {}
 
     void OnStart(const PositionRecord& start) override {
         previous_ = start;
         ply_ = 0;
     }
     void OnMovePlayed(const PositionRecord& current, int) override {
-        if (ply_ <= kExplorerPlies) Add(previous_, PackMove(SanBetween(previous_, current)));
+        if (ply_ <= plies_) Add(previous_, PackMove(SanBetween(previous_, current)));
         previous_ = current;
         ++ply_;
     }
@@ -29,13 +30,14 @@ class PositionCollector : public pgn::ReplayVisitor {
 
     // The last position reached: where the game ended, or where its score stopped.
     void Close(bool replayedToEnd) {
-        if (ply_ <= kExplorerPlies)
+        if (ply_ <= plies_)
             Add(previous_, replayedToEnd && finished_ ? kGameEndedHere : kGameStoppedHere);
     }
 
   private:
     void Add(const PositionRecord& p, PackedMove move) {
         const position::PositionKey key = position::KeyOfPosition(p);
+        if (only_ && !(key == *only_)) return;
         // A position the game has been in before keeps the move first played from it.
         for (const GamePosition& seen : out_) {
             if (seen.key == key) return;
@@ -44,6 +46,8 @@ class PositionCollector : public pgn::ReplayVisitor {
     }
 
     std::vector<GamePosition>& out_;
+    int plies_;
+    const position::PositionKey* only_;
     PositionRecord previous_;
     int ply_ = 0;
     bool finished_ = false;
@@ -112,9 +116,10 @@ int YearOf(std::string_view date) {
     return year;
 }
 
-void OpeningGameReader::Read(const std::vector<std::string>& lines, OpeningGame& out) {
+void OpeningGameReader::Read(const std::vector<std::string>& lines, OpeningGame& out, int plies,
+                             const position::PositionKey* only) {
     out.positions.clear();
-    PositionCollector collector(out.positions);
+    PositionCollector collector(out.positions, plies, only);
     pgn::LoadedGame game = pgn::LoadGameFromLines(lines, buffers_, store_, &collector);
     const std::string& result = game.header.ResultValue;
     out.result = result == "1-0"       ? GameResult::WhiteWins

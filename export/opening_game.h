@@ -48,9 +48,12 @@ std::string SanBetween(const position::PositionRecord& before,
 
 // Reads one game from its lines, as every other reader of a game does, into `out`. A game whose
 // score has an error counts up to the error; one whose FEN cannot be read adds no position.
+// The positions kept are those up to `plies` half-moves from the game's start; with `only`,
+// just that position (a scan for one position past the index's depth).
 class OpeningGameReader {
   public:
-    void Read(const std::vector<std::string>& lines, OpeningGame& out);
+    void Read(const std::vector<std::string>& lines, OpeningGame& out,
+              int plies = kExplorerPlies, const position::PositionKey* only = nullptr);
 
   private:
     position::PositionBuffers buffers_;

@@ -109,4 +109,9 @@ bool CriteriaNeedReplay(const SelectionCriteria& criteria) {
     return criteria.PlyOn || criteria.PositionOn;
 }
 
+bool AnyCriterionOn(const SelectionCriteria& c) {
+    return c.ResultOn || c.PlayerOn || c.PlyOn || c.WhiteEloOn || c.BlackEloOn || c.EcoOn ||
+           c.DateOn || c.MovesOn || c.PositionOn;
+}
+
 }  // namespace exporting

@@ -103,4 +103,7 @@ std::int64_t LeadingNumber(std::string_view text);
 // the replayed positions; every other criterion reads only the header and the movetext text.
 bool CriteriaNeedReplay(const SelectionCriteria& criteria);
 
+// Whether any criterion is on (with none, every game meets them).
+bool AnyCriterionOn(const SelectionCriteria& criteria);
+
 }  // namespace exporting

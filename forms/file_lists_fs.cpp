@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "forms/file_pattern.h"
+#include "platform/directory_listing.h"
 #include "platform/file_status.h"
 
 namespace forms {
-
-namespace fs = std::filesystem;
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
     std::string out(dir);
@@ -79,12 +76,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 template <typename Keep>
 std::vector<std::string> ReadNames(const std::string& dir, Keep keep) {
     std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec) return names;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : platform::DirectoryEntryNames(dir)) {
         if (name.empty() || name.front() == '.') continue;
         if (keep(JoinPath(dir, name), name)) names.push_back(name);
     }
@@ -151,13 +143,10 @@ std::vector<std::string> DrivesFrom(std::string_view mountTable, std::string_vie
 }
 
 std::vector<std::string> SystemDrives() {
-    std::ifstream in("/proc/self/mounts");
-    std::stringstream table;
-    if (in) table << in.rdbuf();
     const char* home = std::getenv("HOME");
     std::string homeDir = home ? home : "";
     if (!homeDir.empty() && !platform::IsDirectory(homeDir)) homeDir.clear();
-    return DrivesFrom(table.str(), homeDir);
+    return DrivesFrom(platform::MountTableText(), homeDir);
 }
 
 std::string DriveOfPath(const std::vector<std::string>& drives, std::string_view path) {
@@ -168,9 +157,8 @@ std::string DriveOfPath(const std::vector<std::string>& drives, std::string_view
 }
 
 std::string CurrentDirectory() {
-    std::error_code ec;
-    const fs::path p = fs::current_path(ec);
-    return ec ? "/" : NormalizePath(p.string(), "/");
+    const std::string working = platform::WorkingDirectory();
+    return working.empty() ? "/" : NormalizePath(working, "/");
 }
 
 }  // namespace forms

@@ -1,10 +1,9 @@
 // The Diagnostics dump of the game index as text.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 
 #include "pgn/game_index.h"
+#include "platform/append_file.h"
 
 namespace pgn {
 
@@ -30,8 +29,9 @@ std::string GameIndexDumpLine(const GameIndexRecord& record) {
 }
 
 std::string DumpGameIndex(const platform::RecordFile& index, const std::string& dumpPath) {
-    std::FILE* out = std::fopen(dumpPath.c_str(), "wb");
-    if (out == nullptr) return dumpPath + ": " + std::strerror(errno);
+    // The dump replaces whatever an earlier one left: the file is opened and cut to nothing.
+    platform::AppendFile out;
+    if (!out.Open(dumpPath) || !out.TruncateTo(0)) return dumpPath + ": " + out.LastError();
     std::string failure;
     const std::int64_t count = index.RecordCount();
     constexpr std::int64_t kChunk = 4096;
@@ -50,11 +50,9 @@ std::string DumpGameIndex(const platform::RecordFile& index, const std::string& 
                 std::span<const std::uint8_t, kGameIndexRecordSize>(
                     bytes.data() + i * kGameIndexRecordSize, kGameIndexRecordSize)));
         }
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-            failure = dumpPath + ": " + std::strerror(errno);
-        }
+        if (!out.Append(text)) failure = dumpPath + ": " + out.LastError();
     }
-    if (std::fclose(out) != 0 && failure.empty()) failure = dumpPath + ": " + std::strerror(errno);
+    if (!out.Close() && failure.empty()) failure = dumpPath + ": " + out.LastError();
     return failure;
 }
 

@@ -19,6 +19,7 @@ PathStatus StatusOf(const std::string& path) {
     } else {
         status.directory = S_ISDIR(st.st_mode);
         status.regular = S_ISREG(st.st_mode);
+        if (status.regular) status.size = static_cast<std::int64_t>(st.st_size);
     }
     return status;
 }
@@ -34,6 +35,12 @@ bool IsRegularFile(const std::string& path) { return StatusOf(path).regular; }
 bool IsNonDirectory(const std::string& path) {
     const PathStatus status = StatusOf(path);
     return status.Exists() && !status.directory;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 unsigned ReplacementMode(const std::string& path) {

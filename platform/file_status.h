@@ -1,6 +1,7 @@
 #pragma once
 // What the file system says about a path, making directories and removing a file, for the
 // layers above that must not call the system themselves.
+#include <cstdint>
 #include <string>
 
 #include "platform/result.h"
@@ -14,6 +15,7 @@ struct PathStatus {
                              // a directory should be)
     bool directory = false;
     bool regular = false;
+    std::int64_t size = 0;   // its length in bytes, when it is a regular file
     bool Exists() const { return error == 0; }
 };
 PathStatus StatusOf(const std::string& path);
@@ -26,6 +28,9 @@ bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // Something other than a directory is at `path` (a file, a device, a FIFO).
 bool IsNonDirectory(const std::string& path);
+// `a` and `b` name one and the same file (through links or other names); false when either
+// cannot be looked at.
+bool SameFile(const std::string& a, const std::string& b);
 
 // The permission bits a file written in place of `path` gets: those of the file there now, or
 // for a new name what a plain create gives (0666 less the umask).

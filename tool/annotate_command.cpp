@@ -6,7 +6,6 @@
 // killed run left, after its last complete game.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "pgn/game_loader.h"
 #include "platform/cpu_count.h"
 #include "platform/file_access.h"
+#include "platform/file_status.h"
 #include "platform/quit_signals.h"
 #include "tool/annotate_games.h"
 #include "tool/commands.h"
@@ -197,12 +197,10 @@ std::int64_t GamesDone(IndexedPgn& in, const AnnotateJob& job, const std::string
 int RunAnnotateCommand(const std::vector<std::string>& args) {
     AnnotateArgs a;
     if (const std::string why = ParseArgs(args, a); why != "ok") return Usage(why);
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const bool outExists = fs::exists(a.out, ec);
+    const bool outExists = platform::PathExists(a.out);
     if (outExists && !a.resume) return Fail(a.out + " already exists (--resume continues it)");
     // Writing into the file being read would cut its games off.
-    if (outExists && fs::equivalent(a.in, a.out, ec)) return Fail(a.out + " is the input file; nothing written");
+    if (outExists && platform::SameFile(a.in, a.out)) return Fail(a.out + " is the input file; nothing written");
 
     IndexedPgn in;
     if (!IndexPgnForTool(a.in, in)) return 1;
@@ -233,7 +231,7 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     job.engine = engineSettings.command;
     job.hashMb = settings.EngineHash ? engineSettings.hashMb : kBatchHashMb;
 
-    if (outExists && job.last >= job.first && fs::file_size(a.out, ec) > 0 && !ec) {
+    if (outExists && job.last >= job.first && platform::StatusOf(a.out).size > 0) {
         const std::int64_t done = GamesDone(in, job, a.out);
         if (done < 0) return 1;
         job.first += done;
@@ -248,7 +246,7 @@ int RunAnnotateCommand(const std::vector<std::string>& args) {
     const AnnotateOutcome outcome = AnnotateGames(in, job, out);
     const bool closed = out.Close();
     // A run that wrote nothing leaves no file it made behind it.
-    if (!outExists && outcome.written == 0) fs::remove(a.out, ec);
+    if (!outExists && outcome.written == 0) platform::RemoveFileIfExists(a.out);
     if (!outcome.failure.empty()) return Fail(outcome.failure);
     if (!closed) return Fail("cannot write " + a.out + ": " + out.LastError());
     if (outcome.stopped) {

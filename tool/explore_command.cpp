@@ -4,12 +4,16 @@
 //   SAN<TAB>games<TAB>white wins<TAB>draws<TAB>black wins<TAB>average rating<TAB>latest year
 // The average is of the rating of the player who made the move, rounded; "-" where no game
 // gives a rating or a year. The index is taken from the cache directory, or built there first.
+// Where the index may miss the position (it is not there, or its move number lies past the
+// index's depth), the file's games are read for it instead, so deep positions count whole.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/file_locations.h"
+#include "core/opening_explorer.h"
 #include "export/opening_cache.h"
+#include "export/opening_scan.h"
 #include "pgn/fen.h"
 #include "position/position_key.h"
 #include "tool/commands.h"
@@ -46,10 +50,19 @@ int RunExploreCommand(const std::vector<std::string>& args) {
     if (!opened.value.whyRebuilt.empty())
         std::fprintf(stderr, "annotrix-tool: %s; it was built again\n",
                      opened.value.whyRebuilt.c_str());
-    auto answer = index.Query(position::KeyOfPosition(shown), 0, 1);
+    const position::PositionKey key = position::KeyOfPosition(shown);
+    auto answer = index.Query(key, 0, 1);
     if (!answer.ok) {
         std::fprintf(stderr, "annotrix-tool: %s\n", answer.message.c_str());
         return 1;
+    }
+    if (core::OpeningExplorer::MayLiePastIndex(shown, answer.value)) {
+        auto scanned = exporting::ScanGamesForPosition(file.pgnFile, file.index, key);
+        if (!scanned.ok) {
+            std::fprintf(stderr, "annotrix-tool: %s\n", scanned.message.c_str());
+            return 1;
+        }
+        answer.value = exporting::CountScannedGames(scanned.value, 0, 1);
     }
     if (answer.value.collided)
         std::fputs(

@@ -6,7 +6,6 @@
 #include "ui/app_start.h"
 
 #include <exception>
-#include <filesystem>
 #include <ostream>
 
 #include "core/app_state.h"
@@ -16,6 +15,7 @@
 #include "forms/application.h"
 #include "forms/backend.h"
 #include "forms/message_box.h"
+#include "platform/file_status.h"
 #include "platform/temp_dir.h"
 #include "position/position_record.h"
 #include "ui/main_window.h"
@@ -79,7 +79,7 @@ int RunAnnotrix(const std::vector<std::string>& arguments, const BackendSource& 
         core::ReadConfiguration(state.ConfigFilePath, state.ConfigSeedPath);
     core::TakeSettings(state, settings.settings);
     state.ConfigFileUnreadable = !settings.message.empty() && !settings.created &&
-                                 std::filesystem::exists(state.ConfigFilePath);
+                                 platform::PathExists(state.ConfigFilePath);
     // The recent-export list; held here until the Export window keeps it.
     std::vector<std::string> exportFiles = settings.settings.ExportFiles;
 

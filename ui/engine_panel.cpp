@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kPanelTop = 6, kPanelLeft = 26, kPanelHeight = 4, kPanelWidth = 52;
 constexpr int kLineWidth = kPanelWidth - 2;
+constexpr int kLoweredBottom = 24;  // the row under the window's client area
 constexpr const char* kCaption = "Engine Analysis";
 constexpr int kHistoryPlies = 100;
 
@@ -70,10 +71,19 @@ void EnginePanel::PlaceFrame() {
     // Each line past the first takes a header row above the frame; the rows below it (the
     // board, the moves box) stay clear.
     const int extra = lines_ - 1;
-    fraEngine.SetGeometry(kPanelTop - extra, kPanelLeft, kPanelHeight + extra, kPanelWidth);
+    const int height = kPanelHeight + extra;
+    // Lowered, its bottom border lies on the moves box's.
+    const int top = lowered_ ? kLoweredBottom - height : kPanelTop - extra;
+    fraEngine.SetGeometry(top, kPanelLeft, height, kPanelWidth);
     lblEngineLine2.SetVisible(lines_ >= 2);
     lblEngineLine3.SetVisible(lines_ >= 3);
     mnuVEngineLines.SetCaption("Engine Lines: " + std::to_string(lines_) + "\tShift+F2");
+}
+
+void EnginePanel::SetLowered(bool lowered) {
+    if (lowered == lowered_) return;
+    lowered_ = lowered;
+    PlaceFrame();
 }
 
 void EnginePanel::NextLineCount() {

@@ -46,6 +46,9 @@ public:
     // loop calls it while the engine runs.
     void Tick();
     bool On() const { return mnuVEngine.Checked(); }
+    // Puts the frame over the lowest rows of the moves box (true) or back over the lower
+    // header rows, as when another panel takes the header's place.
+    void SetLowered(bool lowered);
 
     // The engine's deadlines; tests shorten them.
     engine::UciTimeouts Timeouts;
@@ -75,6 +78,7 @@ private:
     std::string problem_;              // why position_ is not analysed, or empty
     bool ticking_ = false;
     int lines_ = 1;
+    bool lowered_ = false;
 };
 
 }  // namespace ui

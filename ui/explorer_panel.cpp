@@ -1,59 +1,77 @@
 #include "ui/explorer_panel.h"
 
+#include <algorithm>
+
 #include "forms/application.h"
-#include "forms/event.h"
 #include "forms/message_box.h"
 #include "ui/batch_input.h"
+#include "ui/flag_guard.h"
 
 namespace ui {
 namespace {
 
+// The header's place and, in PGN mode, the two rows below it beside the viewer controls.
+constexpr int kPanelTop = 0, kPanelLeft = 26, kPanelWidth = 54;
+constexpr int kTallHeight = 12, kShortHeight = 10;
+constexpr int kInnerWidth = kPanelWidth - 2;
+
+constexpr const char* kBrowseToShowGames = "A game is shown while the file is browsed";
 constexpr const char* kMovesHeading = "Move       Games White Draw Black  Elo  Year";
-constexpr const char* kGamesHeading =
-    "Game    White            Black            Result  Date       Event";
+
+void PlaceButton(forms::Frame& frame, forms::CommandButton& button, int left, int width) {
+    button.SetGeometry(0, left, 1, width);
+    button.SetTabStop(true);
+    frame.Add(button);
+}
 
 }  // namespace
 
-ExplorerPanel::ExplorerPanel(core::Session& session, ExplorerActions actions)
-    : frmExplorer("frmExplorer", kExplorerCaption),
+bool ExplorerRows::HandleKey(const forms::Event& e) {
+    if (e.kind == forms::Event::Kind::Key && !e.ctrl && !e.alt && !e.shift) {
+        if (e.key == forms::kKeyEnter) {
+            if (Activated) Activated();
+            return true;
+        }
+        if ((e.key == forms::kKeyLeft || e.key == forms::kKeyRight) && Stepped) {
+            Stepped(e.key == forms::kKeyLeft ? -1 : 1);
+            return true;
+        }
+    }
+    return forms::ListView::HandleKey(e);
+}
+
+ExplorerPanel::ExplorerPanel(forms::Form& form, core::Session& session, ExplorerActions actions)
+    : fraExplorer("fraExplorer"),
       lblExplorerMoves("lblExplorerMoves", kMovesHeading),
-      lblExplorerGames("lblExplorerGames", kGamesHeading),
       lblExplorerStatus("lblExplorerStatus"),
       lstExplorerMoves("lstExplorerMoves"),
       lstExplorerGames("lstExplorerGames"),
-      cmdExplorerChoose("cmdExplorerChoose", "&Choose"),
-      cmdExplorerMore("cmdExplorerMore", "&More games"),
-      cmdExplorerFilter("cmdExplorerFilter", "&Find criteria"),
-      cmdExplorerBack("cmdExplorerBack", "&Back"),
-      cmdExplorerNext("cmdExplorerNext", "&Next"),
-      cmdExplorerClose("cmdExplorerClose", "Close"),
+      cmdExplorerBack("cmdExplorerBack", "Back"),
+      cmdExplorerNext("cmdExplorerNext", "Next"),
+      cmdExplorerMore("cmdExplorerMore", "More"),
+      cmdExplorerFilter("cmdExplorerFilter", "Filter"),
+      cmdExplorerScan("cmdExplorerScan", "Scan"),
+      form_(form),
       session_(session),
       actions_(std::move(actions)),
       explorer_(session.State()) {
-    frmExplorer.SetGeometry(1, 0, 24, 80);
-    lblExplorerMoves.SetGeometry(0, 1, 1, 76);
+    fraExplorer.SetCaption(kExplorerCaption);
+    fraExplorer.SetVisible(false);
+    form.Add(fraExplorer);
     lblExplorerMoves.SetUseMnemonic(false);
-    lstExplorerMoves.SetGeometry(1, 1, 8, 76);
-    lblExplorerGames.SetGeometry(10, 1, 1, 76);
-    lblExplorerGames.SetUseMnemonic(false);
-    lstExplorerGames.SetGeometry(11, 1, 7, 76);
-    lblExplorerStatus.SetGeometry(19, 1, 1, 76);
     lblExplorerStatus.SetUseMnemonic(false);
-    cmdExplorerChoose.SetGeometry(20, 1, 1, 10);
-    cmdExplorerMore.SetGeometry(20, 13, 1, 14);
-    cmdExplorerFilter.SetGeometry(20, 29, 1, 17);
-    cmdExplorerBack.SetGeometry(20, 48, 1, 8);
-    cmdExplorerNext.SetGeometry(20, 58, 1, 8);
-    cmdExplorerClose.SetGeometry(20, 68, 1, 9);
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &lblExplorerMoves, &lstExplorerMoves, &lblExplorerGames, &lstExplorerGames,
-             &lblExplorerStatus, &cmdExplorerChoose, &cmdExplorerMore, &cmdExplorerFilter,
-             &cmdExplorerBack, &cmdExplorerNext, &cmdExplorerClose})
-        frmExplorer.Add(*c);
-    cmdExplorerChoose.SetDefault(true);
-    cmdExplorerClose.SetCancel(true);
-    cmdExplorerChoose.Click = [this] { OnChoose(); };
-    cmdExplorerClose.Click = [this] { frmExplorer.Hide(); };
+             &lblExplorerMoves, &lstExplorerMoves, &lstExplorerGames, &lblExplorerStatus})
+        fraExplorer.Add(*c);
+    PlaceButton(fraExplorer, cmdExplorerBack, 0, 6);
+    PlaceButton(fraExplorer, cmdExplorerNext, 7, 6);
+    PlaceButton(fraExplorer, cmdExplorerMore, 14, 6);
+    PlaceButton(fraExplorer, cmdExplorerFilter, 21, 11);
+    PlaceButton(fraExplorer, cmdExplorerScan, 33, 6);
+    Place();
+
+    cmdExplorerBack.Click = [this] { Step(-1); };
+    cmdExplorerNext.Click = [this] { Step(1); };
     cmdExplorerMore.Click = [this] {
         if (firstGame_ + kExplorerGamesPage < view_.answer.gameCount)
             firstGame_ += kExplorerGamesPage;
@@ -61,57 +79,119 @@ ExplorerPanel::ExplorerPanel(core::Session& session, ExplorerActions actions)
             firstGame_ = 0;
         Refresh();
     };
-    cmdExplorerFilter.Click = [this] {
-        if (!actions_.criteria) return;
-        filtered_ = !filtered_;
-        firstGame_ = 0;
-        Refresh();
-    };
-    auto stepper = [this](int direction) {
-        return [this, direction] {
-            if (!actions_.step) return;
-            actions_.step(direction);
-            firstGame_ = 0;
-            Refresh();
-            lstExplorerMoves.SetFocus();  // the next choice is most often a move from here
-        };
-    };
-    cmdExplorerBack.Click = stepper(-1);
-    cmdExplorerNext.Click = stepper(1);
+    cmdExplorerFilter.Click = [this] { OnFilter(); };
+    cmdExplorerScan.Click = [this] { OnScan(); };
     lstExplorerMoves.Activated = [this] { ChooseMove(); };
     lstExplorerGames.Activated = [this] { ChooseGame(); };
+    lstExplorerMoves.Stepped = [this](int direction) { Step(direction); };
+    lstExplorerGames.Stepped = [this](int direction) { Step(direction); };
 }
 
-void ExplorerPanel::Run() {
-    forms::Application* app = forms::Application::Current();
-    exporting::OpeningBuildProgressFn progress;
-    if (app) {
-        progress = [this, app](const exporting::OpeningBuildProgress& p) {
-            if (actions_.showProgress)
-                actions_.showProgress("Explorer " + std::to_string(p.gamesRead) + "  Esc stops");
-            app->Render();
-            return KeepIndexBuilding(*app);
-        };
-    }
-    const platform::Status ready = explorer_.Prepare(progress);
-    if (actions_.showProgress) actions_.showProgress("");
-    if (!ready.ok) {
-        forms::MsgBox(ready.message, forms::kMbOkOnly, kExplorerCaption);
+void ExplorerPanel::Place() {
+    // PGN mode leaves the two rows under the header free beside the viewer controls: one more
+    // row for each list there.
+    const bool tall = actions_.tall && actions_.tall();
+    const int height = tall ? kTallHeight : kShortHeight;
+    const int inner = height - 2;
+    const int moveRows = tall ? 4 : 3;
+    fraExplorer.SetGeometry(kPanelTop, kPanelLeft, height, kPanelWidth);
+    lblExplorerMoves.SetGeometry(0, 0, 1, kInnerWidth);
+    lstExplorerMoves.SetGeometry(1, 0, moveRows, kInnerWidth);
+    lstExplorerGames.SetGeometry(1 + moveRows, 0, inner - moveRows - 3, kInnerWidth);
+    lblExplorerStatus.SetGeometry(inner - 2, 0, 1, kInnerWidth);
+    for (forms::CommandButton* b : {&cmdExplorerBack, &cmdExplorerNext, &cmdExplorerMore,
+                                    &cmdExplorerFilter, &cmdExplorerScan})
+        b->SetTop(inner - 1);
+}
+
+void ExplorerPanel::Toggle() {
+    if (on_) {
+        Close();
         return;
     }
-    firstGame_ = 0;
-    Refresh();
+    on_ = true;
+    looked_ = false;
+    note_.clear();
+    Place();
+    lstExplorerMoves.Fill({});
+    lstExplorerGames.Fill({});
+    lblExplorerStatus.SetCaption("");
+    fraExplorer.SetVisible(true);
     lstExplorerMoves.SetFocus();
-    frmExplorer.ShowModal();
+    Follow();
+}
+
+void ExplorerPanel::Close() {
+    const bool hadFocus = HasFocusInside();
+    on_ = false;
+    fraExplorer.SetVisible(false);
+    if (hadFocus && actions_.focusWindow) actions_.focusWindow();
+}
+
+bool ExplorerPanel::HasFocusInside() const {
+    const forms::Control* focused = form_.ActiveControl();
+    for (const forms::Control* c = focused; c; c = c->Parent())
+        if (c == &fraExplorer) return true;
+    return false;
+}
+
+bool ExplorerPanel::OnKey(const forms::Event& e) {
+    if (!on_ || e.kind != forms::Event::Kind::Key || e.key != forms::kKeyEscape || e.ctrl ||
+        e.alt || e.shift || !HasFocusInside())
+        return false;
+    Close();
+    return true;
+}
+
+bool ExplorerPanel::Ready() {
+    if (explorer_.Ready()) return true;
+    const platform::Status ready = explorer_.Prepare(Progress("Explorer index"));
+    if (ready.ok) return true;
+    Close();
+    forms::MsgBox(ready.message, forms::kMbOkOnly, kExplorerCaption);
+    return false;
+}
+
+void ExplorerPanel::Follow() {
+    if (!on_ || busy_) return;
+    // A read of the file or a message box below runs event loops that come back here.
+    FlagGuard guard(busy_);
+    const bool paused = actions_.paused && actions_.paused();
+    Place();
+    fraExplorer.SetVisible(!paused);
+    if (paused) return;
+    if (!explorer_.Ready()) {
+        // Another file, or this one revised: its index first.
+        looked_ = false;
+        if (!Ready()) return;
+    }
+    if (looked_ && session_.State().PositionBuffers[1] == shown_) return;
+    firstGame_ = 0;
+    note_.clear();
+    Refresh();
+}
+
+exporting::OpeningBuildOptions ExplorerPanel::Progress(const std::string& what) {
+    exporting::OpeningBuildOptions options;
+    options.progressInterval = ProgressInterval;
+    forms::Application* app = forms::Application::Current();
+    if (!app) return options;
+    options.progress = [this, app, what](const exporting::OpeningBuildProgress& p) {
+        lblExplorerStatus.SetCaption(what + " " + std::to_string(p.gamesRead) + " of " +
+                                     std::to_string(p.gameCount) + "  Esc stops");
+        app->Render();
+        return KeepIndexBuilding(*app);
+    };
+    return options;
 }
 
 void ExplorerPanel::Refresh() {
-    const exporting::SelectionCriteria* criteria = filtered_ ? actions_.criteria : nullptr;
-    auto looked = explorer_.Look(session_.State().PositionBuffers[1], firstGame_,
-                                 kExplorerGamesPage, criteria);
+    shown_ = session_.State().PositionBuffers[1];
+    looked_ = true;
+    auto looked = explorer_.Look(shown_, firstGame_, kExplorerGamesPage);
     if (!looked.ok) {
-        forms::MsgBox(looked.message, forms::kMbOkOnly, kExplorerCaption);
         view_ = {};
+        note_ = looked.message;
     } else {
         view_ = std::move(looked.value);
     }
@@ -119,25 +199,37 @@ void ExplorerPanel::Refresh() {
     std::vector<std::string> games;
     for (const auto& g : view_.gameRows) games.push_back(g.text);
     lstExplorerGames.Fill(std::move(games));
-    const std::int64_t count = view_.answer.gameCount;
-    std::string status = count == 0 ? "No game of the file reached this position"
-                                    : std::to_string(count) + (count == 1 ? " game" : " games") +
-                                          " reached this position";
-    if (count > kExplorerGamesPage) {
-        status += "; games " + std::to_string(firstGame_ + 1) + "-" +
-                  std::to_string(std::min<std::int64_t>(count, firstGame_ + kExplorerGamesPage)) +
-                  " listed";
+    cmdExplorerScan.SetEnabled(view_.scanOffered);
+    cmdExplorerMore.SetEnabled(view_.answer.gameCount > kExplorerGamesPage);
+    cmdExplorerFilter.SetCaption(explorer_.Filtered() ? "All games" : "Filter");
+    ShowStatus();
+}
+
+void ExplorerPanel::ShowStatus() {
+    if (!note_.empty()) {
+        lblExplorerStatus.SetCaption(note_);
+        return;
     }
-    if (criteria) status += " (Find criteria applied)";
-    if (view_.answer.collided) status += "; another position shares its key";
+    const std::int64_t count = view_.answer.gameCount;
+    std::string status;
+    if (count == 0 && view_.scanOffered) {
+        status = "No game has it in its first 80 plies: Scan for more";
+    } else {
+        status = std::to_string(count) + (count == 1 ? " game" : " games");
+        if (count > kExplorerGamesPage)
+            status += ", " + std::to_string(firstGame_ + 1) + "-" +
+                      std::to_string(std::min<std::int64_t>(count, firstGame_ + kExplorerGamesPage));
+        if (view_.scanned) status += ", all plies";
+        if (view_.scanOffered) status += "; Scan for later plies";
+        if (view_.filtered) status += " (Find criteria)";
+        if (view_.answer.collided) status += "; key shared";
+    }
     lblExplorerStatus.SetCaption(status);
 }
 
-void ExplorerPanel::OnChoose() {
-    if (lstExplorerGames.HasFocus())
-        ChooseGame();
-    else
-        ChooseMove();
+void ExplorerPanel::Step(int direction) {
+    if (actions_.step) actions_.step(direction);
+    Follow();
 }
 
 void ExplorerPanel::ChooseMove() {
@@ -145,23 +237,51 @@ void ExplorerPanel::ChooseMove() {
     if (row < 0 || row >= static_cast<int>(view_.answer.moves.size())) return;
     const exporting::ExplorerMove& move = view_.answer.moves[static_cast<std::size_t>(row)];
     if (move.endedHere) return;
-    const auto squares =
-        core::OpeningExplorer::MoveSquares(session_.State().PositionBuffers[1], move.san);
+    const auto squares = core::OpeningExplorer::MoveSquares(shown_, move.san);
     if (!squares || !actions_.playMove || !actions_.playMove(squares->first, squares->second))
         return;
-    firstGame_ = 0;
-    Refresh();
+    Follow();
 }
 
 void ExplorerPanel::ChooseGame() {
     const int row = lstExplorerGames.HighlightedRow();
     if (row < 0 || row >= static_cast<int>(view_.gameRows.size())) return;
-    const position::PositionRecord shown = session_.State().PositionBuffers[1];
+    const position::PositionRecord shown = shown_;
     if (!actions_.showGame ||
-        !actions_.showGame(view_.gameRows[static_cast<std::size_t>(row)].number))
+        !actions_.showGame(view_.gameRows[static_cast<std::size_t>(row)].number)) {
+        // An analysis or an entered game stays until it is left by its own command.
+        if (!session_.State().PgnMode || session_.State().AnalysisMode) {
+            note_ = kBrowseToShowGames;
+            ShowStatus();
+        }
         return;
-    frmExplorer.Hide();
+    }
     if (const auto ply = explorer_.PlyOf(shown); ply && actions_.stepTo) actions_.stepTo(*ply);
+    Follow();
+    lstExplorerGames.SetFocus();
+}
+
+void ExplorerPanel::OnFilter() {
+    note_.clear();
+    if (explorer_.Filtered()) {
+        explorer_.DropCriteria();
+    } else if (actions_.criteria) {
+        // A stopped or failed run leaves the lists unfiltered, and says why.
+        const platform::Status applied =
+            explorer_.ApplyCriteria(*actions_.criteria, Progress("Find criteria"));
+        if (!applied.ok) note_ = applied.message;
+    }
+    firstGame_ = 0;
+    Refresh();
+}
+
+void ExplorerPanel::OnScan() {
+    if (!view_.scanOffered) return;
+    note_.clear();
+    const platform::Status scanned = explorer_.Scan(shown_, Progress("Scanning"));
+    if (!scanned.ok) note_ = scanned.message;
+    firstGame_ = 0;
+    Refresh();
 }
 
 }  // namespace ui

@@ -227,7 +227,8 @@ public:
     // Starting Position of the setup frame (also run by New Game).
     void OnStartPosition();
 
-    // ---- handlers whose commands come later (each does nothing yet) ----
+    // ---- the handlers of the menu commands, the game and move navigation and the setup
+    //      frame, each defined in the ui/ file of its command ----
     void OnFileOpen();
     void OnFileRevise();
     void OnFileExport();
@@ -317,8 +318,10 @@ public:
     std::chrono::milliseconds BatchProgressInterval{100};
     // View > Engine Analysis: its menu item, frame and engine (engine_panel.cpp).
     std::unique_ptr<EnginePanel> EngineAnalysis;
-    // View > Opening Explorer (explorer_panel.cpp), made on first use.
+    // View > Opening Explorer: its panel (explorer_panel.cpp), over the header's place.
     std::unique_ptr<ExplorerPanel> Explorer;
+    // After every event: the explorer follows the shown position (explorer_command.cpp).
+    void FollowExplorer();
 
     // The Export window and the Selection Criteria window, each made on first use and kept.
     ExportWindow& EnsureExportWindow();
@@ -338,6 +341,7 @@ private:
     void BuildLayout();
     void BuildMenus();
     void BindControls();
+    void BuildExplorer();
 
     // Read only: every change of the state goes through the session.
     const core::AppState& state_;

@@ -38,7 +38,10 @@ std::string AboutText() {
 void MainWindow::Show() {
     if (forms::Application* app = forms::Application::Current()) {
         app_ = app;
-        app->AfterEvent = [this] { ApplyCommandStates(); };
+        app->AfterEvent = [this] {
+            ApplyCommandStates();
+            FollowExplorer();
+        };
     }
     Annotrix.Show();
 }

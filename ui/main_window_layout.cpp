@@ -45,6 +45,8 @@ MainWindow::MainWindow(core::AppState& state, std::vector<std::string>& exportFi
     BuildLayout();
     BuildMenus();
     BindControls();
+    // Above the header, the setup frame and the annotation; under the engine's frame.
+    BuildExplorer();
     // Made last, so that its frame lies above the others and its item ends the View menu.
     EngineAnalysis = std::make_unique<EnginePanel>(Annotrix, mnuView, session_,
                                                    [this] { return mnuESetup.Checked(); });

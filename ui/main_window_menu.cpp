@@ -2,6 +2,7 @@
 // binding of every menu item, button, label and box to its handler.
 #include "forms/application.h"
 #include "core/session.h"
+#include "ui/explorer_panel.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -149,7 +150,9 @@ void MainWindow::BindControls() {
     txtAnnot.Change = [this] { OnAnnotationChange(); };
     Header.Edited = [this] { session_.EditHeader(Header.Read()); };
     Moves.txtPGNMoves.Click = [this] { OnPgnMovesClick(); };
-    Annotrix.KeyPreview = [this](const forms::Event& e) { return OnVariationKey(e); };
+    Annotrix.KeyPreview = [this](const forms::Event& e) {
+        return (Explorer && Explorer->OnKey(e)) || OnVariationKey(e);
+    };
     Viewer.hscPGNGame.Change = [this] { OnGameChange(); };
     Viewer.hscPGNMove.Change = [this] { OnMoveChange(); };
     Moves.cmdMovesBeg.Click = [this] { OnMovesBegin(); };

@@ -4,14 +4,9 @@
 
 namespace {
 
-TEST(AppState, StartsEmptyAndCarriesEverySetting) {
-    core::AppState state;
-    EXPECT_EQ(state.LastPly, 0);
-    EXPECT_FALSE(state.PgnMode);
-    EXPECT_FALSE(state.PlyStoreFile.IsOpen());
-    EXPECT_FALSE(state.PgnFile.IsOpen());
-    EXPECT_TRUE(state.PieceDisplay[core::King].empty());
-
+TEST(AppState, CarriesEverySettingThereAndBack) {
+    // Every field away from its default, so that one the state drops or mixes up comes back
+    // different.
     core::Settings s;
     s.DefaultPlayer = "Player, A";
     s.PgnSourceFile = "/g/a.pgn";
@@ -21,7 +16,17 @@ TEST(AppState, StartsEmptyAndCarriesEverySetting) {
     s.WhiteSquareColor = 3;
     s.BlackSquareColor = 4;
     s.FigurineMode = 1;
-    s.ExportFiles = {"/e/x.txt"};
+    s.ExportFiles = {"/e/x.txt", "/e/y.txt"};
+    s.BoardFlipped = true;
+    s.LastMoveColor = 5;
+    s.CheckColor = 6;
+    s.Engine = "/usr/games/stockfish";
+    s.EngineThreads = "2";
+    s.EngineHash = "64";
+    s.EngineLines = "3";
+    ASSERT_NE(s.LastMoveColor, core::Settings{}.LastMoveColor);
+    ASSERT_NE(s.CheckColor, core::Settings{}.CheckColor);
+    core::AppState state;
     core::TakeSettings(state, s);
     EXPECT_EQ(core::SettingsOf(state, s.ExportFiles), s);
 

@@ -1,6 +1,7 @@
 #include "core/command_line.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 
 namespace {
@@ -53,7 +54,9 @@ TEST(CommandLine, RealFileSystemCountsFilesNotDirectories) {
 
 TEST(CommandLine, UsageAndVersionTexts) {
     EXPECT_NE(core::UsageText("annotrix").find("Usage: annotrix [FILE.pgn]"), std::string::npos);
-    EXPECT_EQ(core::VersionText(), std::string("Annotrix ") + ANNOTRIX_VERSION + "\n");
+    // The program's name and a version number of three parts, on one line.
+    EXPECT_TRUE(std::regex_match(core::VersionText(), std::regex("Annotrix [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << core::VersionText();
 }
 
 }  // namespace

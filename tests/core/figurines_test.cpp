@@ -13,13 +13,22 @@ TEST(PieceDisplay, TablesForBothModes) {
               (core::PieceDisplayTable{kFigKing, kFigQueen, kFigRook, kFigBishop, kFigKnight, kFigPawn}));
 }
 
-TEST(PieceDisplay, GlyphTableCodesInOrder) {
-    for (int k = 0; k < core::kPieceKinds; ++k) EXPECT_EQ(core::kFigurineGlyphs[k].code, 230 + k);
-    // Spot checks of the pictures: the king's cross, the knight's head, the pawn's base.
-    EXPECT_EQ(core::kFigurineGlyphs[core::King].rows[3], 126);
-    EXPECT_EQ(core::kFigurineGlyphs[core::Knight].rows[5], 127);
-    EXPECT_EQ(core::kFigurineGlyphs[core::Pawn].rows[12], 126);
-    for (const auto& g : core::kFigurineGlyphs) EXPECT_EQ(g.rows[15], 0) << int(g.code);
+TEST(PieceDisplay, EachPieceReadsBackFromItsLetterAndItsFigurine) {
+    // What the board writes for a piece in either mode is read back as that piece, and the
+    // picture kept for it is the one of the code the board writes.
+    const auto letters = core::LetterPieceDisplay();
+    const auto figures = core::FigurinePieceDisplay();
+    for (int k = 0; k < core::kPieceKinds; ++k) {
+        SCOPED_TRACE(letters[k]);
+        EXPECT_EQ(core::PieceKindOfCaption(letters[k]), k);
+        EXPECT_EQ(core::PieceKindOfCaption(figures[k]), k);
+        ASSERT_EQ(figures[k].size(), 1u);
+        EXPECT_EQ(core::kFigurineGlyphs[k].code, static_cast<unsigned char>(figures[k][0]));
+        // Six different pictures: no piece is drawn as another.
+        for (int other = 0; other < k; ++other)
+            EXPECT_NE(core::kFigurineGlyphs[k].rows, core::kFigurineGlyphs[other].rows) << other;
+    }
+    for (const char* other : {"", "k", "W", "\xE5", "\xEC"}) EXPECT_EQ(core::PieceKindOfCaption(other), -1) << other;
 }
 
 TEST(ApplyPieceDisplay, CaptionsRewriteBothWays) {

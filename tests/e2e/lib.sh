@@ -136,6 +136,22 @@ e2e_wait_for() {
     e2e_fail "timed out waiting for $what"
 }
 
+# Waits until the program has read every key and click sent to it: the pane's terminal holds no
+# unread input (FIONREAD on it is 0). What the program does with input it reads follows at
+# once, so a check that a key typed now did nothing comes after this, not after a pause.
+e2e_wait_input_read() {
+    local tty i waiting
+    tty=$(e2e_pane_flag pane_tty)
+    for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+        waiting=$(perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or die "$!\n";
+            my $n = pack("i", 0); ioctl($t, 0x541B, $n) or die "$!\n"; print unpack("i", $n);' "$tty") ||
+            e2e_fail "cannot look at the input waiting on $tty"
+        [ "$waiting" = 0 ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "the program did not read the input sent to it"
+}
+
 # Waits until the screen no longer matches the pattern.
 e2e_wait_gone() {
     local pattern=$1 i

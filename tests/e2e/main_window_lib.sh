@@ -68,3 +68,13 @@ e2e_start_with_file() {
     chmod +x "$E2E_DIR/annotrix-with-file"
     e2e_start "$E2E_DIR/annotrix-with-file" xterm-256color
 }
+
+# Waits until the main window has handled every key and click sent before: events are taken in
+# order, so the File menu opened after them shows only once they are done. The menu is closed
+# again. A check that something did not happen (a file not written) follows this.
+e2e_wait_main_window_caught_up() {
+    e2e_keys M-f
+    e2e_wait_for 'Revise PGN File' "the File menu"
+    e2e_keys Escape
+    e2e_wait_gone 'Revise PGN File'
+}

@@ -16,10 +16,8 @@ e2e_wait_for 'Cancel Move +White moves' "the main window"
 # Too small: Ctrl+O and Enter do nothing; enlarged again, no dialog is open.
 e2e_resize 60 20
 e2e_wait_row 0 "Please enlarge the terminal to at least 80x25 characters."
-e2e_keys C-o
-sleep 0.3
-e2e_keys Enter
-sleep 0.3
+e2e_keys C-o Enter
+e2e_wait_input_read
 e2e_resize 40 20
 e2e_wait_row 1 "80x25 characters."
 e2e_resize 80 25

@@ -103,7 +103,7 @@ e2e_wait_for 'Error in game score near' "the score error"
 e2e_wait_for 'Write this game into the PGN file anyway\?' "the question to write it anyway"
 e2e_keys Enter
 e2e_wait_gone 'Write this game into the PGN file anyway'
-sleep 0.5
+e2e_wait_main_window_caught_up
 diff "$expected" "$pgn" >&2 || e2e_fail "the broken game was written although the answer was No"
 
 # The broken edit is still in the window: Exit asks before dropping it, and No drops it.

@@ -27,8 +27,8 @@ e2e_wait_for 'Export to:' "the publishing file's box"
 e2e_keys C-a
 e2e_keys -l "$out"
 e2e_keys Enter
-for ((i = 0; i < 100; i++)); do [ -s "$out" ] && break; sleep 0.1; done
-sleep 0.3
+e2e_wait_gone 'Export to:'
+e2e_wait_main_window_caught_up
 grep -q '^1\. e4 ! e5 ⩲ ' "$out" || e2e_fail "the published moves do not carry the signs: $(cat "$out")"
 grep -q '^{Solid}' "$out" || e2e_fail "the comment is not in one pair of braces: $(cat "$out")"
 grep -q '{{' "$out" && e2e_fail "a comment is in double braces"

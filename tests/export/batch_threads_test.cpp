@@ -27,7 +27,7 @@ using publish_test::FakeOutput;
 // Every corpus PGN file, in name order, joined as `cat` would join them.
 std::string JoinedCorpus() {
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn"))
+    for (const auto& e : std::filesystem::directory_iterator(test_corpus::Directory() + "/pgn"))
         if (e.path().extension() == ".pgn") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     std::string all;
@@ -43,7 +43,7 @@ std::string JoinedCorpus() {
 class BatchThreads : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::filesystem::is_directory(ANNOTRIX_CORPUS)) return;
+        if (!std::filesystem::is_directory(test_corpus::Directory())) return;
         file_ = new IndexedFile(JoinedCorpus());
     }
     static void TearDownTestSuite() {

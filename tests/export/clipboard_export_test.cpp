@@ -42,17 +42,11 @@ private:
 using Calls = std::vector<std::string>;
 using Messages = std::vector<std::string>;
 
-const std::string kNoSession(exporting::kClipboardNoSessionMessage);
-const std::string kNoRoute(exporting::kClipboardNoRouteMessage);
-const std::string kBusy(exporting::kClipboardBusyMessage);
-const std::string kFailed(exporting::kClipboardWriteFailedMessage);
-
-TEST(ClipboardExportTest, MessageTexts) {
-    EXPECT_EQ(kNoSession, "Windows is not running now.");
-    EXPECT_EQ(kNoRoute, "No windows clipboard detected.");
-    EXPECT_EQ(kBusy, "Clipboard in use by another process.");
-    EXPECT_EQ(kFailed, "Export to Clipboard failed.");
-}
+// The messages as the user reads them, each step's failure giving its own.
+const std::string kNoSession = "Windows is not running now.";
+const std::string kNoRoute = "No windows clipboard detected.";
+const std::string kBusy = "Clipboard in use by another process.";
+const std::string kFailed = "Export to Clipboard failed.";
 
 TEST(ClipboardExportTest, CallOrderAndMessagesForEachFailure) {
     const Calls full = {"session", "services", "open", "empty", "close", "open", "set", "close"};

@@ -10,6 +10,7 @@
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
+#include "tests/corpus_support.h"
 #include "tests/test_files.h"
 
 namespace export_test {
@@ -53,7 +54,7 @@ private:
 };
 
 inline std::string CorpusFile(const std::string& name) {
-    return std::string(ANNOTRIX_CORPUS) + "/pgn/" + name;
+    return test_corpus::Directory() + "/pgn/" + name;
 }
 
 }  // namespace export_test

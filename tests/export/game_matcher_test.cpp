@@ -210,7 +210,7 @@ TEST(PositionMatchesSearch, EmptySquaresMatchWhateverColourTheyHold) {
 }
 
 std::vector<std::string> CorpusGameLines(const std::string& file, int gameNumber) {
-    std::ifstream in(std::string(ANNOTRIX_CORPUS) + "/pgn/" + file, std::ios::binary);
+    std::ifstream in(test_corpus::Directory() + "/pgn/" + file, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     int game = 0;

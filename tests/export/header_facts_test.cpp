@@ -66,7 +66,7 @@ TEST(HeaderFactsInPlace, AgreeWithTheWholeHeaderOnEveryCorpusGame) {
     ASSERT_TRUE(dir.Create(error)) << error;
     std::int64_t compared = 0;
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
+         std::filesystem::directory_iterator(test_corpus::Directory() + "/pgn")) {
         if (entry.path().extension() != ".pgn") continue;
         SCOPED_TRACE(entry.path().filename().string());
         platform::ByteFile pgnFile;

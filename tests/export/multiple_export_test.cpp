@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include "export/game_batch.h"
 #include "export/pgn_record_text.h"
+#include "platform/file_status.h"
 #include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
 #include "tests/pgn/game_reading.h"
@@ -239,8 +239,7 @@ TEST(ExportMultiple, AWriteFailureCutsTheFileBackToItsLastWholeGame) {
 }
 
 TEST(ExportMultiple, AFullDiskDevice) {
-    struct stat st{};
-    if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+    if (!platform::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     IndexedFile f(kThreeGames);
     // Not a regular file: it could not be cut back after a failure, so it is refused.
     MultipleExportResult r = ExportMultiple("/dev/full", PlayerMorr(), f.pgnFile, f.index, EveryGame());

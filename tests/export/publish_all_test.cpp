@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "export/publish_game.h"
 #include "pgn/fen.h"
 #include "pgn/game_loader.h"
+#include "platform/file_status.h"
 #include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
 #include "tests/export/publish_test_outputs.h"
@@ -69,16 +68,11 @@ std::string TwoGamesPublished() {
 constexpr std::string_view kTwoGamesEco = "B33  1 \r\n  2 \r\n";
 constexpr std::string_view kTwoGamesPlayers = "Morrow, J.  1 \r\nSmith  1 \r\nJones  2 \r\nBrown  2 \r\n";
 
-bool Exists(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 std::vector<std::string> DirectoryNames(const IndexedFile& f) {
     std::vector<std::string> names;
     std::string error;
     for (const char* n : {"NOTES.TXT", "NOTES.OPX", "NOTES.PLX", "NOTES", "notes.txt"}) {
-        if (Exists(f.PathOf(n))) names.push_back(n);
+        if (platform::PathExists(f.PathOf(n))) names.push_back(n);
     }
     return names;
 }

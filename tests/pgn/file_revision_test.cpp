@@ -35,7 +35,7 @@ using test_files::ReadAll;
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 std::string CorpusFile(const std::string& name) {
-    return ReadAll(std::string(ANNOTRIX_CORPUS) + "/pgn/" + name);
+    return ReadAll(test_corpus::Directory() + "/pgn/" + name);
 }
 
 // A PGN file as the window holds it: open, indexed.

@@ -20,7 +20,7 @@ using test_files::ReadAll;
 TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainReading) {
     ANNOTRIX_REQUIRE_CORPUS();
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
+    for (const auto& e : std::filesystem::directory_iterator(test_corpus::Directory() + "/pgn")) {
         if (e.path().extension() == ".pgn") files.push_back(e.path().string());
     }
     ASSERT_GT(files.size(), 20u);
@@ -57,7 +57,7 @@ TEST(GameIndexCorpusTest, EveryCorpusFileIndexesLikeThePlainReading) {
 
 TEST(GameIndexCorpusTest, SameGamesWithCrAndLfGiveTheSameLines) {
     ANNOTRIX_REQUIRE_CORPUS();
-    const std::string base = std::string(ANNOTRIX_CORPUS) + "/pgn/";
+    const std::string base = test_corpus::Directory() + "/pgn/";
     pgn_test::ScratchDir dir;
     std::vector<std::vector<std::string>> gamesByFile[2];
     std::vector<std::int32_t> lineCounts[2];

@@ -20,7 +20,7 @@ namespace {
 using position::PositionBuffers;
 using position::PositionRecord;
 
-const std::string kCorpus = std::string(ANNOTRIX_CORPUS) + "/pgn/";
+const std::string kCorpus = test_corpus::Directory() + "/pgn/";
 const char* const kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 std::string Fen(const PositionRecord& p) { return PositionToFen(p, 1); }

@@ -205,7 +205,7 @@ TEST(GameTree, MainLineIsTheReplayOnTheCorpus) {
     platform::TempDir dir;
     std::string error;
     ASSERT_TRUE(dir.Create(error)) << error;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ANNOTRIX_CORPUS) + "/pgn")) {
+    for (const auto& entry : std::filesystem::directory_iterator(test_corpus::Directory() + "/pgn")) {
         const std::string path = entry.path().string();
         if (entry.path().extension() != ".pgn" || entry.file_size() > (8 << 20)) continue;
         platform::ByteFile file;

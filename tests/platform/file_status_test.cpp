@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -65,6 +66,24 @@ TEST_F(FileStatus, TellsDirectoriesFromFiles) {
     EXPECT_FALSE(IsExecutable(file));
     ::chmod(file.c_str(), 0700);
     EXPECT_TRUE(IsExecutable(file));
+}
+
+TEST_F(FileStatus, SizesAndSameFileThroughOtherNames) {
+    const std::string file = dir.FilePath("a.tmp"), other = dir.FilePath("b.tmp");
+    std::ofstream(file) << "12345";
+    std::ofstream(other) << "12345";
+    ASSERT_EQ(::symlink(file.c_str(), dir.FilePath("link").c_str()), 0);
+    ASSERT_EQ(::link(file.c_str(), dir.FilePath("hard").c_str()), 0);
+    EXPECT_EQ(StatusOf(file).size, 5);
+    EXPECT_EQ(StatusOf(dir.FilePath("link")).size, 5);
+    EXPECT_EQ(StatusOf(dir.Path()).size, 0);  // a directory has no length of text
+
+    EXPECT_TRUE(SameFile(file, dir.FilePath("link")));
+    EXPECT_TRUE(SameFile(dir.FilePath("hard"), file));
+    EXPECT_TRUE(SameFile(file, dir.Path() + "/./a.tmp"));
+    EXPECT_FALSE(SameFile(file, other));  // equal bytes, another file
+    EXPECT_FALSE(SameFile(file, dir.FilePath("none")));
+    EXPECT_FALSE(SameFile(dir.FilePath("none"), dir.FilePath("none")));
 }
 
 TEST_F(FileStatus, MakeDirectoriesCreatesPrivateParents) {

@@ -96,8 +96,9 @@ TEST(PerftTest, LeavesTheStartPositionUntouched) {
 // The public perft suite with its expected counts per depth, each position searched to the
 // deepest depth whose count stays within the budget.
 void RunSuite(std::uint64_t nodeBudget) {
-    std::ifstream in(ANNOTRIX_CORPUS "/perft/standard.epd");
-    ASSERT_TRUE(in) << "missing " ANNOTRIX_CORPUS "/perft/standard.epd";
+    const std::string suite = test_corpus::Directory() + "/perft/standard.epd";
+    std::ifstream in(suite);
+    ASSERT_TRUE(in) << "missing " << suite;
     int positions = 0, checks = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <span>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
 #include "pgn/fen.h"
+#include "platform/file_status.h"
 #include "position/legal_moves.h"
 #include "ui/analysis_mode.h"
 
@@ -24,11 +24,6 @@ const char* const kGames =
     "9. h3 Nb8 10. d4 Nbd7 11. c4 c6 12. cxb5 axb5 13. Nc3 Bb7 14. Bg5 b4 15. Nb1 h6\n"
     "16. Bh4 c5 *\n\n"
     "[Event \"Short\"]\n[Result \"*\"]\n\n1. d4 d5 *\n";
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 struct AnalysisTest : MainWindowFixture {
     std::string pgnPath;
@@ -189,7 +184,7 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
     EXPECT_FALSE(window->mnuEAnalyze.Enabled());
     EXPECT_FALSE(window->mnuFRevise.Enabled());
     EXPECT_TRUE(window->mnuEResume.Enabled());
-    EXPECT_TRUE(Exists(state.AnalysisStorePath));
+    EXPECT_TRUE(platform::PathExists(state.AnalysisStorePath));
     EXPECT_EQ(Stored(state.AnalysisStoreFile, 20), gamePly20);
     EXPECT_EQ(state.StartFen, pgn::PositionToFen(gamePly20, 1));
     EXPECT_EQ(window->Moves.txtMoves.Text(), "");
@@ -233,7 +228,7 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
     EXPECT_EQ(state.LastPly, 33);
     EXPECT_EQ(window->Moves.txtMoves.Text(), "");
     EXPECT_EQ(state.StartFen, "");
-    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_FALSE(platform::PathExists(state.AnalysisStorePath));
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
     EXPECT_TRUE(window->mnuFRevise.Enabled());
     EXPECT_FALSE(window->mnuEResume.Enabled());
@@ -276,7 +271,7 @@ TEST_F(AnalysisTest, FileOpenOrSetupResumedDuringAnAnalysisEndsItCleanly) {
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_TRUE(state.PgnMode);
     EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
-    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_FALSE(platform::PathExists(state.AnalysisStorePath));
     EXPECT_TRUE(window->mnuFRevise.Enabled());
     EXPECT_FALSE(window->mnuEResume.Enabled());
     EXPECT_EQ(state.CurrentPly, 1);
@@ -288,11 +283,11 @@ TEST_F(AnalysisTest, FileOpenOrSetupResumedDuringAnAnalysisEndsItCleanly) {
     Play();
     ASSERT_TRUE(window->mnuESetup.Checked());
     // Until Resume starts a new game, Cancel can still go back to the analysis.
-    EXPECT_TRUE(Exists(state.AnalysisStorePath));
+    EXPECT_TRUE(platform::PathExists(state.AnalysisStorePath));
     backend.PushClickOn(window->Setup.cmdResume);
     Play();
     EXPECT_FALSE(state.AnalysisMode);
-    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_FALSE(platform::PathExists(state.AnalysisStorePath));
     EXPECT_FALSE(state.PgnFile.IsOpen());
     // The new game's positions go to the game's own store and its first position is reachable.
     ClickFirstLegalMove();

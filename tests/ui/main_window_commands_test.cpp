@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
+#include "platform/file_status.h"
 #include "position/legal_moves.h"
 #include "tests/test_files.h"
 
@@ -16,11 +16,6 @@ namespace ui::testing {
 namespace {
 
 using CommandsTest = MainWindowFixture;
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 using test_files::ReadAll;
 
@@ -104,7 +99,7 @@ TEST_F(CommandsTest, NewGameEndsAnAnalysisAndTheNextPgnFileCanBeRevised) {
     EXPECT_FALSE(state.AnalysisMode);
     EXPECT_FALSE(state.PgnMode);
     EXPECT_FALSE(state.AnalysisStoreFile.IsOpen());
-    EXPECT_FALSE(Exists(state.AnalysisStorePath));
+    EXPECT_FALSE(platform::PathExists(state.AnalysisStorePath));
     EXPECT_FALSE(window->mnuEResume.Enabled());
     EXPECT_EQ(state.LastPly, 1);
 
@@ -302,8 +297,8 @@ TEST_F(CommandsTest, ExitWritesTheSettingsDeletesTheWorkingFilesAndQuits) {
               "EXPORTFILE1=/tmp/a.txt\r\n"
               "EXPORTFILE2=/tmp/b.pgn\r\n"
               "FLIPBOARD=0\r\nLASTMOVECOLOR=14\r\nCHECKCOLOR=5\r\n");
-    EXPECT_FALSE(Exists(state.PlyStorePath));
-    EXPECT_FALSE(Exists(state.GameIndexPath));
+    EXPECT_FALSE(platform::PathExists(state.PlyStorePath));
+    EXPECT_FALSE(platform::PathExists(state.GameIndexPath));
     EXPECT_FALSE(state.PlyStoreFile.IsOpen());
 }
 
@@ -332,7 +327,7 @@ TEST_F(CommandsTest, ExitFromTheMenuBarItemAndAFailedWriteIsReported) {
     EXPECT_EQ(backend.Boxes()[0].title, "Annotrix");
     EXPECT_FALSE(backend.Boxes()[0].text.empty());
     EXPECT_TRUE(app.Quitting());
-    EXPECT_FALSE(Exists(state.PlyStorePath));
+    EXPECT_FALSE(platform::PathExists(state.PlyStorePath));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // File > Revise PGN File from the window, headless: the question, the file written with the
 // shown game replaced and the others untouched, the game shown again, the success signal.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "forms/message_box.h"
 #include "main_window_fixture.h"
+#include "platform/file_status.h"
 #include "tests/compressed_test_files.h"
 
 namespace ui::testing {
@@ -44,10 +43,6 @@ struct ReviseTest : MainWindowFixture {
         s << in.rdbuf();
         return s.str();
     }
-    static bool Exists(const std::string& path) {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0;
-    }
 };
 
 TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
@@ -69,8 +64,8 @@ TEST_F(ReviseTest, YesWritesTheShownGameBetweenTheOthersAndShowsItAgain) {
                               "[WhiteELO \"2100\"]\n[PlyCount \"4\"]\n\n"
                               "1. d4 d5 2. c4 e6 1/2-1/2\n" +
                               kGap + kGamesAfter);
-    EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
-    EXPECT_FALSE(Exists(dir.FilePath("games.BAK")));
+    EXPECT_FALSE(platform::PathExists(dir.FilePath("games.TMP")));
+    EXPECT_FALSE(platform::PathExists(dir.FilePath("games.BAK")));
 
     // The file was indexed again and the same game is shown at the same position.
     EXPECT_EQ(state.PgnGameCount, 3);
@@ -140,7 +135,7 @@ TEST_F(ReviseTest, AFileChangedSinceIndexingIsRefusedAndLeftAsItIs) {
     ASSERT_EQ(backend.Boxes().size(), 2u);
     EXPECT_NE(backend.Boxes()[1].text.find(pgnPath), std::string::npos);
     EXPECT_EQ(FileText(), changed);
-    EXPECT_FALSE(Exists(dir.FilePath("games.TMP")));
+    EXPECT_FALSE(platform::PathExists(dir.FilePath("games.TMP")));
     EXPECT_EQ(backend.Bells(), 0);
     EXPECT_EQ(window->Viewer.hscPGNGame.Value(), 2);
 }

@@ -1,6 +1,6 @@
 // The engine's child process and whatever it starts itself: nothing of it outlives the
 // engine, and all of it stops while the program is suspended.
-#include "engine/child_process.h"
+#include "platform/child_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ bool Ends(pid_t pid) {
 }
 
 // Starts a shell as the engine that starts a helper (a long sleep) and writes its pid.
-pid_t StartWithHelper(engine::ChildProcess& child, const std::string& then) {
+pid_t StartWithHelper(platform::ChildProcess& child, const std::string& then) {
     if (!child.Start({"/bin/sh", "-c", "sleep 1000 & echo $!; " + then}).empty()) return -1;
     std::string out;
     while (out.find('\n') == std::string::npos) {
@@ -69,7 +69,7 @@ TEST(ChildProcessTest, WhatTheEngineStartedEndsWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::ChildProcess child;
+        platform::ChildProcess child;
         const pid_t helper = StartWithHelper(child, c.then);
         ASSERT_GT(helper, 0);
         ASSERT_NE(StateOf(helper), 0);
@@ -89,7 +89,7 @@ TEST(ChildProcessTest, WhatTheEngineStartedEndsWithIt) {
 }
 
 TEST(ChildProcessTest, TheEngineAndItsHelpersStopWhileTheProgramIsSuspended) {
-    engine::ChildProcess child;
+    platform::ChildProcess child;
     const pid_t helper = StartWithHelper(child, "while :; do :; done");
     ASSERT_GT(helper, 0);
     platform::StopChildGroups();

@@ -1,4 +1,4 @@
-#include "engine/child_process.h"
+#include "platform/child_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace engine {
+namespace platform {
 namespace {
 
 std::string Reason(const std::string& what, int err) { return what + ": " + std::strerror(err); }
@@ -26,7 +26,7 @@ std::string Reason(const std::string& what, int err) { return what + ": " + std:
 std::string ResolveProgram(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
     const char* path = std::getenv("PATH");
-    return platform::FindExecutable(name, path ? path : "/usr/bin:/bin");
+    return FindExecutable(name, path ? path : "/usr/bin:/bin");
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ std::string ChildProcess::Start(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return "no program named";
     const std::string program = ResolveProgram(argv[0]);
     if (program.empty()) return argv[0] + ": not found";
-    if (!platform::IsExecutable(program)) return Reason(program, errno);
+    if (!IsExecutable(program)) return Reason(program, errno);
 
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -81,7 +81,7 @@ std::string ChildProcess::Start(const std::vector<std::string>& argv) {
     ::fcntl(ends[0], F_SETFL, flags | O_NONBLOCK);
     pid_ = pid;
     fd_ = ends[0];
-    platform::AddChildGroup(pid);
+    AddChildGroup(pid);
     return {};
 }
 
@@ -162,10 +162,10 @@ void ChildProcess::EndGroupAndReap() {
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
-    platform::RemoveChildGroup(pid_);
+    RemoveChildGroup(pid_);
     pid_ = -1;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
-}  // namespace engine
+}  // namespace platform

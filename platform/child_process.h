@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
 class ChildProcess {
 public:
@@ -50,4 +50,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace engine
+}  // namespace platform
