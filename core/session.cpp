@@ -442,7 +442,7 @@ const std::string& Session::ListLegalMoves() {
     return state_.LegalMovesText;
 }
 
-void Session::PickUpPiece(int square) {
+void Session::PickUpPiece(position::Square square) {
     state_.SelectedSquare = square;
     state_.PieceSelected = true;
 }

@@ -263,7 +263,7 @@ public:
     // Lists the legal moves of the position shown and keeps the listing's text.
     const std::string& ListLegalMoves();
     // A piece is picked up from `square` to be moved, or put down again.
-    void PickUpPiece(int square);
+    void PickUpPiece(position::Square square);
     void PutDownPiece() { state_.PieceSelected = false; }
     // Setup: the position being built, the piece chosen in the palette (its display glyph,
     // side and colour; an empty glyph clears squares), a square given the chosen piece (the

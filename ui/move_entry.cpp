@@ -67,14 +67,14 @@ void MainWindow::PickUpPiece(int s) {
         lblMsg.SetCaption(NotYourMoveMessage(side));
         return;
     }
-    session_.PickUpPiece(s);
+    session_.PickUpPiece(position::Square(s));
     SetPointer(side == position::Side::White ? kPointerWhite : kPointerBlack);
     lblMsg.SetCaption(PlacePieceMessage(square.Caption()));
 }
 
 void MainWindow::CompleteMove(int to) {
-    const core::MoveOutcome r = session_.PlayMove(position::Square(state_.SelectedSquare),
-                                                  position::Square(to), PromotePawnByPrompt);
+    const core::MoveOutcome r =
+        session_.PlayMove(state_.SelectedSquare, position::Square(to), PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
             OnCancelMove();

@@ -206,7 +206,7 @@ TEST_F(MoveEntryTest, PickUpRulesAndSilentCancels) {
     EXPECT_FALSE(state.PieceSelected);
     Click({"d2"});
     EXPECT_TRUE(state.PieceSelected);
-    EXPECT_EQ(state.SelectedSquare, Sq("d2"));
+    EXPECT_EQ(state.SelectedSquare.Index(), Sq("d2"));
     // The same square again cancels without a message; a square out of reach says why.
     Click({"d2"});
     EXPECT_FALSE(state.PieceSelected);
