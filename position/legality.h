@@ -6,7 +6,9 @@
 // mover's own king is left attacked. IsSquareAttacked decides whether a square is attacked by the
 // side opposite to `defendingColour`.
 //
-// Both are defined here, inline, because every generated candidate passes through them.
+// Both are defined here, inline, because every generated candidate passes through them. They
+// take Squares; the steps below them work on square numbers (Square::Index), the numbers the
+// square tables and the record's squares are indexed by.
 #include <algorithm>
 
 #include "position/move.h"
