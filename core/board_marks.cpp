@@ -18,7 +18,7 @@ std::optional<position::Square> CheckedKingSquare(const position::PositionRecord
     return std::nullopt;
 }
 
-std::optional<MoveSquares> MovedSquares(const position::PositionRecord& before,
+std::optional<FromToSquares> MovedSquares(const position::PositionRecord& before,
                                         const position::PositionRecord& after) {
     if (before.SideToMove == after.SideToMove) return std::nullopt;
     const position::Side mover =
@@ -35,7 +35,7 @@ std::optional<MoveSquares> MovedSquares(const position::PositionRecord& before,
         if (holdsMover(a)) reached.push_back(s);
     }
     if (left.size() == 1 && reached.size() == 1)
-        return MoveSquares{position::Square(left[0]), position::Square(reached[0])};
+        return FromToSquares{position::Square(left[0]), position::Square(reached[0])};
     // Castling: the king and a rook moved; the king's move is the one to show.
     int from = -1, to = -1;
     for (int s : left)
@@ -43,7 +43,7 @@ std::optional<MoveSquares> MovedSquares(const position::PositionRecord& before,
     for (int s : reached)
         if (after.Squares[s].Piece == 'K') to = s;
     if (left.size() == 2 && reached.size() == 2 && from >= 0 && to >= 0)
-        return MoveSquares{position::Square(from), position::Square(to)};
+        return FromToSquares{position::Square(from), position::Square(to)};
     return std::nullopt;
 }
 

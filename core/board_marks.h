@@ -18,10 +18,10 @@ struct SquareMark {
 };
 
 // The from and to squares of a move.
-using MoveSquares = std::pair<position::Square, position::Square>;
+using FromToSquares = std::pair<position::Square, position::Square>;
 
 struct BoardMarks {
-    std::optional<MoveSquares> lastMove;  // none: no last move to show (the start, a set-up board)
+    std::optional<FromToSquares> lastMove;  // none: no last move to show (the start, a set-up board)
     std::vector<SquareMark> squares;
     bool operator==(const BoardMarks&) const = default;
 };
@@ -32,7 +32,7 @@ std::optional<position::Square> CheckedKingSquare(const position::PositionRecord
 // The from and to squares of the move that turned `before` into `after`, found from the
 // squares the side that moved left and reached (the king's two for castling); none when the
 // two positions are not one move apart.
-std::optional<MoveSquares> MovedSquares(const position::PositionRecord& before,
+std::optional<FromToSquares> MovedSquares(const position::PositionRecord& before,
                                         const position::PositionRecord& after);
 
 }  // namespace core

@@ -562,7 +562,7 @@ BoardMarks Session::Marks() const {
     if (inVariation_ && shownMove_ >= 0) {
         const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
         if (!position::IsNullMove(move.played))
-            marks.lastMove = MoveSquares{move.played.from, move.played.to};
+            marks.lastMove = FromToSquares{move.played.from, move.played.to};
     } else if (state_.CurrentPly > 1) {
         const int before = state_.CurrentPly - 1;
         const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;

@@ -40,7 +40,7 @@ TEST(BoardMarksTest, TheMovedSquaresOfEachKindOfMove) {
          "1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1", "a7", "b8"},
     };
     for (const auto& c : cases) {
-        const std::optional<MoveSquares> moved = MovedSquares(Fen(c.before), Fen(c.after));
+        const std::optional<FromToSquares> moved = MovedSquares(Fen(c.before), Fen(c.after));
         ASSERT_TRUE(moved.has_value()) << c.name;
         EXPECT_EQ(moved->first, Sq(c.from)) << c.name;
         EXPECT_EQ(moved->second, Sq(c.to)) << c.name;
