@@ -1,6 +1,7 @@
 #include "export/opening_game.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pgn/game_loader.h"
 #include "pgn/replay.h"
@@ -76,23 +77,22 @@ std::string UnpackMove(PackedMove move) {
 std::string SanBetween(const PositionRecord& before, const PositionRecord& after) {
     const position::Side mover = SideOf(before);
     const std::size_t kingIndex = position::SideIndex(mover);
-    int from = -1;
-    int to = -1;
+    std::optional<position::Square> from, to;
     if (before.KingSquares[kingIndex] != after.KingSquares[kingIndex]) {
-        from = before.KingSquares[kingIndex].Index();
-        to = after.KingSquares[kingIndex].Index();
+        from = before.KingSquares[kingIndex];
+        to = after.KingSquares[kingIndex];
     } else {
         for (int sq = 0; sq < 64; ++sq) {
             const auto& b = before.Squares[static_cast<std::size_t>(sq)];
             const auto& a = after.Squares[static_cast<std::size_t>(sq)];
             const bool moverBefore = b.Piece != ' ' && b.Colour == mover;
             const bool moverAfter = a.Piece != ' ' && a.Colour == mover;
-            if (moverBefore && !moverAfter) from = sq;
-            if (moverAfter && !(b == a)) to = sq;
+            if (moverBefore && !moverAfter) from = position::Square(sq);
+            if (moverAfter && !(b == a)) to = position::Square(sq);
         }
     }
-    if (from < 0 || to < 0) return "--";
-    return position::MoveToSan(before, after, position::Square(from), position::Square(to));
+    if (!from || !to || from->Index() < 0 || to->Index() < 0) return "--";
+    return position::MoveToSan(before, after, *from, *to);
 }
 
 int RatingOf(std::string_view value) {
