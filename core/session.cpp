@@ -453,12 +453,12 @@ void Session::ChooseSetupPiece(const std::string& glyph, position::Side side, in
     state_.SetupPieceColour = colour;
 }
 
-void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
+void Session::PlaceChosenSetupPiece(position::Square square, const char (&letters)[6]) {
     char piece = ' ';
     for (int k = 0; k < 6; ++k) {
         if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k]) piece = letters[k];
     }
-    state_.SetupPosition.Squares[square] = position::SquareEntry{piece, state_.SetupPieceSide};
+    state_.SetupPosition.Squares[square.Index()] = position::SquareEntry{piece, state_.SetupPieceSide};
 }
 
 std::string Session::ShownFen() const { return pgn::PositionToFen(state_.PositionBuffers[1], 1); }

@@ -276,7 +276,7 @@ public:
     // failure the setup position stays and the message says what is wrong.
     platform::Status SetupFromFen(std::string_view fen);
     void ChooseSetupPiece(const std::string& glyph, position::Side side, int colour);
-    void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
+    void PlaceChosenSetupPiece(position::Square square, const char (&letters)[6]);
     void ClearSetupBoard();
     // Chess960 in setup: whether the position being built castles by the Chess960 rules, and
     // start position `number` (0..959) as the position being built (false, nothing changed,

@@ -113,7 +113,7 @@ void MainWindow::OnClearSquareMouseDown(int, int, int, int) {
 
 void MainWindow::PlaceSetupPiece(int square) {
     // The chosen piece goes into the position being built, and the square shows it.
-    session_.PlaceChosenSetupPiece(square, kPieceLetters);
+    session_.PlaceChosenSetupPiece(position::Square(square), kPieceLetters);
     Board.PaintSquare(square, state_.SetupPosition);
     // A Chess960 castling box names the rook it would castle with, which may have moved.
     Setup.ShowCastlingCaptions(state_.SetupPosition);
