@@ -26,7 +26,7 @@ char FontLetterOf(char piece, bool white) {
 void AppendBoardCell(std::string& out, const position::SquareEntry& square) {
     out += '|';
     if (position::IsPieceLetter(square.Piece)) {
-        out += square.Colour == position::Side::White ? 'W' : 'B';
+        out += position::SideLetter(square.Colour);
         out += square.Piece;
     } else {
         out += "  ";
