@@ -10,6 +10,8 @@
 # OURS_TIME (THEIRS_TIME), when set, names a function that prints the time in seconds from the
 # command's standard output (kept in $pair_out), for programs that time themselves (Google
 # Benchmark). Our last run's output stays in $pair_dir/ours.txt.
+# PAIR_BEFORE, when set, names a function run before every timed run (untimed), e.g. one that
+# drops the input from the page cache.
 # OURS_NAME and THEIRS_NAME, when set, name the two sides in the output. After the call,
 # pair_ratio_min and pair_ratio_median hold the two ratios.
 
@@ -53,12 +55,14 @@ time_pair() {
     local -n pair_ours=$2 pair_theirs=$3
     local ours_times=() theirs_times=() ours_rss=0 theirs_rss=0 i t
     for ((i = 0; i < pair_repeat; i++)); do
+        [[ -n "${PAIR_BEFORE:-}" ]] && "$PAIR_BEFORE"
         timed_run "${pair_ours[@]}" || return 1
         t=$run_seconds
         [[ -n "${OURS_TIME:-}" ]] && t=$("$OURS_TIME")
         cp "$pair_out" "$pair_dir/ours.txt"
         ours_times+=("$t")
         (( run_rss_kib > ours_rss )) && ours_rss=$run_rss_kib
+        [[ -n "${PAIR_BEFORE:-}" ]] && "$PAIR_BEFORE"
         timed_run "${pair_theirs[@]}" || return 1
         t=$run_seconds
         [[ -n "${THEIRS_TIME:-}" ]] && t=$("$THEIRS_TIME")

@@ -325,11 +325,13 @@ bool Session::ShownGameEdited() const {
     return Mode() == SessionMode::Pgn && RevisionPossible() && shownGame_ >= 1 && game_.Edited();
 }
 
-pgn::LoadedGame Session::ShowGame(std::int64_t n) {
+pgn::LoadedGame Session::ShowGame(std::int64_t n, platform::LongReadProgressFn progress) {
     pgn::FilePositionStore store(state_.PlyStoreFile);
+    state_.PgnFile.SetLongReadProgress(std::move(progress));
     pgn::LoadedGame game = pgn::LoadGame(state_.PgnFile, state_.GameIndexFile, n,
                                          state_.PositionBuffers, store, nullptr, shownGameBytes_,
                                          shownGameMoves_);
+    state_.PgnFile.SetLongReadProgress({});
     if (!game.ok) return game;
     shownGame_ = n;
     shownGameCut_ = game.cut;

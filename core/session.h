@@ -154,7 +154,8 @@ public:
     // game's lines cannot be read (`ok` false) the state is as it was.
     // A game of more text or moves than the limits (pgn::kShownGameBytes, kShownGameMoves) is
     // shown in part, with a message, and cannot be revised.
-    pgn::LoadedGame ShowGame(std::int64_t n);
+    // A read far into a compressed file reports to `progress` (which may stop it).
+    pgn::LoadedGame ShowGame(std::int64_t n, platform::LongReadProgressFn progress = {});
     void SetShownGameLimits(std::size_t bytes, std::size_t moves) {
         shownGameBytes_ = bytes;
         shownGameMoves_ = moves;

@@ -160,7 +160,7 @@ FileListBox::FileListBox(std::string name) : ListView(std::move(name)) {
 
 void FileListBox::Reload() {
     const std::string chosen = FileName();
-    SetRows(ReadFiles(path_, pattern_));
+    SetRows(ReadFiles(path_, pattern_, endings_));
     int keep = -1;
     for (int i = 0; i < RowCount(); ++i)
         if (RowText(i) == chosen) keep = i;
@@ -172,7 +172,7 @@ bool FileListBox::SetPath(const std::string& path) {
     if (!ResolveDirectory(path, path_, target, error_)) return false;
     const bool changed = target != path_;
     path_ = target;
-    SetRows(ReadFiles(path_, pattern_));
+    SetRows(ReadFiles(path_, pattern_, endings_));
     Highlight(-1);
     if (changed && PathChange) PathChange();
     return true;
@@ -183,6 +183,12 @@ void FileListBox::SetPattern(std::string pattern) {
     pattern_ = std::move(pattern);
     Reload();
     if (PatternChange) PatternChange();
+}
+
+void FileListBox::SetEndingsBeyondPattern(std::vector<std::string> endings) {
+    if (endings == endings_) return;
+    endings_ = std::move(endings);
+    Reload();
 }
 
 std::string FileListBox::FileName() const {

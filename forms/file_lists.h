@@ -91,6 +91,8 @@ public:
     bool SetPath(const std::string& path);
     const std::string& Pattern() const { return pattern_; }
     void SetPattern(std::string pattern);
+    // Endings a name may have beyond what the pattern matches (".zst", ".gz"); none at first.
+    void SetEndingsBeyondPattern(std::vector<std::string> endings);
     // The chosen file's name (without directory), empty when none is chosen.
     std::string FileName() const;
     // A text with "*" or "?" becomes the Pattern; a directory becomes the Path; the name of a
@@ -115,6 +117,7 @@ protected:
 private:
     std::string path_;
     std::string pattern_ = "*.*";
+    std::vector<std::string> endings_;
     std::string error_;
 };
 

@@ -114,9 +114,10 @@ std::vector<std::string> ReadSubdirectories(const std::string& dir) {
     });
 }
 
-std::vector<std::string> ReadFiles(const std::string& dir, std::string_view patterns) {
-    return ReadNames(dir, [patterns](const std::string& full, const std::string& name) {
-        return MatchesFilePattern(name, patterns) && platform::IsRegularFile(full);
+std::vector<std::string> ReadFiles(const std::string& dir, std::string_view patterns,
+                                   const std::vector<std::string>& endings) {
+    return ReadNames(dir, [patterns, &endings](const std::string& full, const std::string& name) {
+        return MatchesFilePattern(name, patterns, endings) && platform::IsRegularFile(full);
     });
 }
 

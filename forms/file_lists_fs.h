@@ -24,7 +24,9 @@ std::string PathLeaf(std::string_view path);
 // Names of the subdirectories, or of the regular files matching patterns, sorted without
 // regard to case. Names starting with "." are left out. Unreadable or missing: empty.
 std::vector<std::string> ReadSubdirectories(const std::string& dir);
-std::vector<std::string> ReadFiles(const std::string& dir, std::string_view patterns);
+// With `endings`, also the files that match once one of them is taken off their names.
+std::vector<std::string> ReadFiles(const std::string& dir, std::string_view patterns,
+                                   const std::vector<std::string>& endings = {});
 
 // Drives from the text of a mount table (as in /proc/self/mounts) and the home directory.
 std::vector<std::string> DrivesFrom(std::string_view mountTable, std::string_view home);

@@ -72,6 +72,20 @@ bool MatchesFilePattern(std::string_view name, std::string_view patterns) {
     return !anyPattern;
 }
 
+bool MatchesFilePattern(std::string_view name, std::string_view patterns,
+                        const std::vector<std::string>& endings) {
+    if (MatchesFilePattern(name, patterns)) return true;
+    for (const std::string& ending : endings) {
+        if (name.size() <= ending.size()) continue;
+        const std::string_view tail = name.substr(name.size() - ending.size());
+        bool same = true;
+        for (std::size_t i = 0; i < tail.size() && same; ++i) same = Lower(tail[i]) == Lower(ending[i]);
+        if (same && MatchesFilePattern(name.substr(0, name.size() - ending.size()), patterns))
+            return true;
+    }
+    return false;
+}
+
 bool IsFilePattern(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }

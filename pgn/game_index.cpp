@@ -5,6 +5,7 @@
 
 #include "pgn/game_split.h"
 #include "pgn/index_scan.h"
+#include "pgn/piece_scan.h"
 
 namespace pgn {
 
@@ -33,6 +34,12 @@ public:
                                           kGameIndexRecordSize));
         if (pending_.size() >= kBatch * kGameIndexRecordSize) return Flush();
         return true;
+    }
+    // Drops every record and starts again at record 1.
+    bool Restart() {
+        pending_.clear();
+        nextRecord_ = 1;
+        return index_.Truncate(0);
     }
     bool Flush() {
         if (pending_.empty()) return true;
@@ -125,20 +132,46 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         return true;
     };
 
-    IndexScanCalls calls;
-    calls.gameDone = append;
-    const std::int64_t totalBytes = pgnFile.Size();
-    if (options.progress) {
-        // After a read, report progress now and then.
-        calls.bytesRead = [&](std::int64_t bytesRead) {
-            Clock::time_point now = Clock::now();
-            if (now - lastReport < options.progressInterval) return true;
-            lastReport = now;
-            return options.progress(IndexProgress{gamesWritten, bytesRead, totalBytes});
-        };
+    // Progress now and then: of `total` bytes, `done` read.
+    auto report = [&](std::int64_t done, std::int64_t total) {
+        Clock::time_point now = Clock::now();
+        if (now - lastReport < options.progressInterval) return true;
+        lastReport = now;
+        return options.progress(IndexProgress{gamesWritten, done, total});
+    };
+    const ScanInstructions instructions = !options.widestInstructions ? ScanInstructions::Portable
+                                          : options.upTo32Bytes       ? ScanInstructions::Wide
+                                                                      : ScanInstructions::Widest;
+    auto scanWhole = [&] {
+        IndexScanCalls calls;
+        calls.gameDone = append;
+        const std::int64_t totalBytes = pgnFile.Size();
+        if (options.progress) {
+            calls.bytesRead = [&](std::int64_t bytesRead) { return report(bytesRead, totalBytes); };
+        }
+        return ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls, instructions);
+    };
+    IndexScanResult scan;
+    if (pgnFile.NeedsFirstPass()) {
+        // A compressed file is decoded once, its pieces scanned as they come; progress counts
+        // the file's own bytes, as the length of its text is not known before.
+        std::function<bool(std::int64_t, std::int64_t)> progress;
+        if (options.progress) progress = report;
+        PieceScanResult pieces = ScanTextPiecesIntoGames(pgnFile, options.bufferSize, splitter,
+                                                         append, progress,
+                                                         instructions);
+        if (pieces.gaveUp) {
+            // Its layout is known now: scan it as a whole, from the start.
+            if (!writer.Restart()) return fail(index.LastError());
+            splitter = GameSplitter{};
+            gamesWritten = 0;
+            scan = scanWhole();
+        } else {
+            scan = std::move(pieces.scan);
+        }
+    } else {
+        scan = scanWhole();
     }
-    const IndexScanResult scan = ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls,
-                                                   options.widestInstructions);
     if (!scan.ok) return fail(scan.error);
     result.stopped = scan.stopped;
     // The file's own line end is the first one found, however far into the file.

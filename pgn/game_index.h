@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pgn/index_scan.h"
 #include "pgn/line_reader.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
@@ -53,7 +54,8 @@ struct IndexOptions {
     IndexProgressFn progress;                            // may be empty
     std::chrono::milliseconds progressInterval{100};     // least time between two calls
     std::size_t bufferSize = PgnLineReader::kDefaultBufferSize;
-    bool widestInstructions = true;  // false: the portable scan (tests compare the two)
+    bool widestInstructions = true;  // false: the portable scan (tests compare the kinds)
+    bool upTo32Bytes = false;        // with the widest: 32-byte compares where 64-byte ones exist
 };
 
 struct IndexResult {

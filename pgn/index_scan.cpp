@@ -3,218 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+
+#include "pgn/block_masks.h"
+#include "platform/read_ahead.h"
 
 namespace pgn {
 
 namespace {
 
-constexpr std::size_t kBlock = 64;
-
-// For 64 bytes: which are LF, which CR, which '[', and which are below '!' or above 0x7F
-// (blanks, line ends, other control bytes, the lead byte of a byte-order mark). A line whose
-// first byte is none of these is neither blank nor a tag line nor a byte-order mark.
-struct BlockMasks {
-    std::uint64_t lf = 0, cr = 0, bracket = 0, low = 0;
-};
-
-// For 64 bytes in a header: which are ASCII letters or digits, and which are blanks. They tell
-// most tag lines from their opening bytes ("[", a name of letters and digits, a blank).
-struct TagMasks {
-    std::uint64_t alnum = 0, space = 0;
-};
-
-// The masks with the instructions every x86-64 processor has (or plain C++ elsewhere), and a
-// bit count written out, as the portable build has no popcount instruction and the library
-// call costs more than these few steps.
-struct PortableBlocks {
-    static BlockMasks MasksOf(const unsigned char* p) {
-        BlockMasks m;
-#if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i bracket = _mm_set1_epi8('[');
-        const __m128i bang = _mm_set1_epi8('!');  // signed: bytes above 0x7F compare below it
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            const int shift = 16 * i;
-            m.lf |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) << shift;
-            m.cr |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) << shift;
-            m.bracket |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bracket))) << shift;
-            m.low |= Bits(_mm_movemask_epi8(_mm_cmplt_epi8(v, bang))) << shift;
-        }
-#else
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (p[i] == '\n') m.lf |= bit;
-            if (p[i] == '\r') m.cr |= bit;
-            if (p[i] == '[') m.bracket |= bit;
-            if (p[i] < '!' || p[i] > 0x7F) m.low |= bit;
-        }
-#endif
-        return m;
-    }
-    static TagMasks TagMasksOf(const unsigned char* p) {
-        TagMasks t;
-#if defined(__SSE2__)
-        // Signed compares: bytes above 0x7F are below every bound.
-        const __m128i beforeDigits = _mm_set1_epi8('0' - 1), afterDigits = _mm_set1_epi8('9' + 1);
-        const __m128i beforeLetters = _mm_set1_epi8('a' - 1), afterLetters = _mm_set1_epi8('z' + 1);
-        const __m128i lowerCase = _mm_set1_epi8(0x20), blank = _mm_set1_epi8(' ');
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            const __m128i folded = _mm_or_si128(v, lowerCase);
-            const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, beforeDigits), _mm_cmplt_epi8(v, afterDigits));
-            const __m128i letter =
-                _mm_and_si128(_mm_cmpgt_epi8(folded, beforeLetters), _mm_cmplt_epi8(folded, afterLetters));
-            const int shift = 16 * i;
-            t.alnum |= Bits(_mm_movemask_epi8(_mm_or_si128(digit, letter))) << shift;
-            t.space |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) << shift;
-        }
-#else
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            const unsigned char folded = p[i] | 0x20;
-            if ((p[i] >= '0' && p[i] <= '9') || (folded >= 'a' && folded <= 'z')) t.alnum |= bit;
-            if (p[i] == ' ') t.space |= bit;
-        }
-#endif
-        return t;
-    }
-    // Which of 64 bytes equal `c`.
-    static std::uint64_t EqualMask(const unsigned char* p, unsigned char c) {
-        std::uint64_t mask = 0;
-#if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            mask |= Bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))) << (16 * i);
-        }
-#else
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            if (p[i] == c) mask |= std::uint64_t{1} << i;
-        }
-#endif
-        return mask;
-    }
-    // Which of 64 bytes are "{", ";" or "%": the bytes that can open a comment or hide one.
-    static std::uint64_t CommentOpenersOf(const unsigned char* p) {
-        std::uint64_t mask = 0;
-#if defined(__SSE2__)
-        // "{" is 0x7B and ";" 0x3B: with bit 6 set both are 0x7B, and no other byte is.
-        const __m128i brace = _mm_set1_epi8('{'), bit6 = _mm_set1_epi8(0x40), percent = _mm_set1_epi8('%');
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, bit6), brace), _mm_cmpeq_epi8(v, percent));
-            mask |= Bits(_mm_movemask_epi8(hit)) << (16 * i);
-        }
-#else
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            if (p[i] == '{' || p[i] == ';' || p[i] == '%') mask |= std::uint64_t{1} << i;
-        }
-#endif
-        return mask;
-    }
-    static int BitCount(std::uint64_t x) {
-        x = x - ((x >> 1) & 0x5555555555555555ULL);
-        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-        return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-    }
-    static std::uint64_t Bits(int movemask) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(movemask));
-    }
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ANNOTRIX_WIDE_BLOCKS 1
-// The same with 32-byte compares and the popcount instruction, for processors that have them.
-struct WideBlocks {
-    __attribute__((target("avx2,popcnt"))) static BlockMasks MasksOf(const unsigned char* p) {
-        BlockMasks m;
-        const __m256i lf = _mm256_set1_epi8('\n');
-        const __m256i cr = _mm256_set1_epi8('\r');
-        const __m256i bracket = _mm256_set1_epi8('[');
-        const __m256i bang = _mm256_set1_epi8('!');  // signed: bytes above 0x7F compare below it
-        for (int i = 0; i < 2; ++i) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-            const int shift = 32 * i;
-            m.lf |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf))) << shift;
-            m.cr |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))) << shift;
-            m.bracket |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, bracket))) << shift;
-            m.low |= Bits(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bang, v))) << shift;
-        }
-        return m;
-    }
-    // Each byte's class is looked up by its two halves: a class bit is set when both halves'
-    // entries have it. Letters and digits take three bits (their ranges are not one rectangle
-    // of halves), the blank the top bit; a byte above 0x7F finds nothing.
-    __attribute__((target("avx2,popcnt"))) static TagMasks TagMasksOf(const unsigned char* p) {
-        constexpr char kDigit = 1, kUpperHalf = 2, kLowerHalf = 4;  // 0-9, A-O a-o, P-Z p-z
-        constexpr char kBlank = static_cast<char>(0x80);
-        const __m256i byLow = _mm256_setr_epi8(
-            kDigit | kLowerHalf | kBlank, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
-            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
-            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
-            kDigit | kUpperHalf | kLowerHalf, kUpperHalf | kLowerHalf, kUpperHalf, kUpperHalf, kUpperHalf,
-            kUpperHalf, kUpperHalf,
-            kDigit | kLowerHalf | kBlank, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
-            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
-            kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf, kDigit | kUpperHalf | kLowerHalf,
-            kDigit | kUpperHalf | kLowerHalf, kUpperHalf | kLowerHalf, kUpperHalf, kUpperHalf, kUpperHalf,
-            kUpperHalf, kUpperHalf);
-        const __m256i byHigh = _mm256_setr_epi8(
-            0, 0, kBlank, kDigit, kUpperHalf, kLowerHalf, kUpperHalf, kLowerHalf, 0, 0, 0, 0, 0, 0, 0, 0,
-            0, 0, kBlank, kDigit, kUpperHalf, kLowerHalf, kUpperHalf, kLowerHalf, 0, 0, 0, 0, 0, 0, 0, 0);
-        const __m256i lowHalf = _mm256_set1_epi8(0x0F), none = _mm256_setzero_si256();
-        TagMasks t;
-        for (int i = 0; i < 2; ++i) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), lowHalf);
-            const __m256i classes =
-                _mm256_and_si256(_mm256_shuffle_epi8(byLow, v), _mm256_shuffle_epi8(byHigh, high));
-            const int shift = 32 * i;
-            // Signed: the blank's top bit makes its class negative, and so no letter or digit.
-            t.alnum |= Bits(_mm256_movemask_epi8(_mm256_cmpgt_epi8(classes, none))) << shift;
-            t.space |= Bits(_mm256_movemask_epi8(classes)) << shift;
-        }
-        return t;
-    }
-    __attribute__((target("avx2,popcnt"))) static std::uint64_t EqualMask(const unsigned char* p, unsigned char c) {
-        const __m256i wanted = _mm256_set1_epi8(static_cast<char>(c));
-        std::uint64_t mask = 0;
-        for (int i = 0; i < 2; ++i) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-            mask |= Bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, wanted))) << (32 * i);
-        }
-        return mask;
-    }
-    __attribute__((target("avx2,popcnt"))) static std::uint64_t CommentOpenersOf(const unsigned char* p) {
-        // "{" is 0x7B and ";" 0x3B: with bit 6 set both are 0x7B, and no other byte is.
-        const __m256i brace = _mm256_set1_epi8('{'), bit6 = _mm256_set1_epi8(0x40);
-        const __m256i percent = _mm256_set1_epi8('%');
-        std::uint64_t mask = 0;
-        for (int i = 0; i < 2; ++i) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-            const __m256i hit =
-                _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v, bit6), brace), _mm256_cmpeq_epi8(v, percent));
-            mask |= Bits(_mm256_movemask_epi8(hit)) << (32 * i);
-        }
-        return mask;
-    }
-    __attribute__((target("avx2,popcnt"))) static int BitCount(std::uint64_t x) {
-        return __builtin_popcountll(x);
-    }
-    static std::uint64_t Bits(int movemask) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(movemask));
-    }
-};
-#endif
+using namespace block_masks;
 
 // The lines starting in a block that are tag lines, as far as the block's masks show: those
 // that open as most do, with "[", a name of letters and digits, then a blank. Only bytes under
@@ -254,9 +51,30 @@ struct CommentCarry {
 template <class Blocks>
 inline std::uint64_t WalkComments(const unsigned char* block, std::uint64_t starts, std::uint64_t ends,
                                   std::uint64_t valid, int from, CommentCarry& carry) {
-    const std::uint64_t range = valid & ~((std::uint64_t{1} << from) - 1);
-    const std::uint64_t open = Blocks::EqualMask(block, '{'), close = Blocks::EqualMask(block, '}');
-    const std::uint64_t semi = Blocks::EqualMask(block, ';'), percent = Blocks::EqualMask(block, '%');
+    std::uint64_t range = valid & ~((std::uint64_t{1} << from) - 1);
+    if (carry.hidden) {
+        // The rest of a line that hides its braces: nothing opens before its end.
+        const std::uint64_t hiddenEnd = ends & range;
+        if (hiddenEnd == 0) return 0;
+        carry.hidden = false;
+        range &= ~(((hiddenEnd & -hiddenEnd) << 1) - 1);  // the bytes after that line end
+    }
+    if (range == 0) return 0;
+    const std::uint64_t open = Blocks::EqualMask(block, '{') & range, close = Blocks::EqualMask(block, '}') & range;
+    const std::uint64_t semi = Blocks::EqualMask(block, ';') & range, percent = Blocks::EqualMask(block, '%');
+    if ((semi | (percent & starts & range)) == 0) {
+        // Braces alone. The state before a byte is that of the nearest brace before it ("{"
+        // open, "}" closed), or the carried one where there is none: adding each "{" to a
+        // mask of every byte but the "}"s carries it up to the next "}", and the carry that
+        // leaves the block is the comment still open.
+        const std::uint64_t notClose = ~close;
+        const std::uint64_t carryIn = carry.inBrace ? range & -range : 0;
+        std::uint64_t sum = 0, total = 0;
+        const bool out1 = __builtin_add_overflow(notClose, open, &sum);
+        const bool out2 = __builtin_add_overflow(sum, carryIn, &total);
+        carry.inBrace = out1 || out2;
+        return (total ^ notClose ^ open) & starts & range;
+    }
     std::uint64_t inside = 0;
     for (std::uint64_t events = (open | close | semi | percent | starts | ends) & range; events != 0;
          events &= events - 1) {
@@ -278,6 +96,93 @@ inline std::uint64_t WalkComments(const unsigned char* block, std::uint64_t star
     return inside;
 }
 
+// Where a run of whole blocks that change nothing stopped: the next block to look at, the
+// line starts counted, and what is carried into that block.
+struct Skim {
+    std::size_t pos = 0;
+    std::int64_t counted = 0;
+    bool lineStartsAtPos = false;
+    CommentCarry comment;
+};
+
+// The whole blocks of a movetext from `pos` on, each with the byte after it buffered, that
+// hold no line that may end the game (a line may, that opens with a blank, a line end or
+// "[" outside a brace comment): their lines are only counted. The comments are followed only
+// where a block holds a byte that may open or hide one, or one is open.
+template <class Blocks>
+inline Skim SkimMovetext(const unsigned char* buffer, std::size_t filled, Skim s) {
+    std::size_t pos = s.pos;
+    std::int64_t counted = 0;
+    bool lineStarts = s.lineStartsAtPos;
+    CommentCarry comment = s.comment;
+    for (; pos + kBlock < filled; pos += kBlock) {
+        const unsigned char* block = buffer + pos;
+        const BlockMasks m = Blocks::MasksOf(block);
+        const std::uint64_t lfNext = (m.lf >> 1) | (static_cast<std::uint64_t>(block[kBlock] == '\n') << 63);
+        const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
+        const std::uint64_t starts = (ends << 1) | lineStarts;
+        const std::uint64_t mayEnd = starts & (m.low | m.bracket);
+        const std::uint64_t openers = Blocks::CommentOpenersOf(block);
+        const bool carried = comment.inBrace | comment.hidden;
+        if ((mayEnd | openers | carried) != 0) {  // one branch for the usual block
+            if (!carried && openers == 0) break;
+            CommentCarry after = comment;
+            if ((mayEnd & ~WalkComments<Blocks>(block, starts, ends, ~0ULL, 0, after)) != 0) break;
+            comment = after;
+        }
+        counted += Blocks::BitCount(starts);
+        lineStarts = ends >> 63;
+    }
+    return Skim{pos, counted, lineStarts, comment};
+}
+
+// The whole blocks of a header from `pos` on, each with the byte after it buffered, whose
+// lines are all tag lines that open as most do ("[", a name of letters and digits, a blank):
+// they are only counted. The last line of a block, cut off by its end, is judged from the
+// next block, whose masks are made one block ahead and kept for its own turn.
+template <class Blocks>
+inline Skim SkimHeader(const unsigned char* buffer, std::size_t filled, Skim s) {
+    std::size_t pos = s.pos;
+    std::int64_t counted = 0;
+    bool lineStarts = s.lineStartsAtPos;
+    if (pos + kBlock >= filled) return Skim{pos, 0, lineStarts, CommentCarry{}};
+    BlockMasks m = Blocks::MasksOf(buffer + pos);
+    TagMasks t = Blocks::TagMasksOf(buffer + pos);
+    for (; pos + kBlock < filled; pos += kBlock) {
+        const unsigned char* next = buffer + pos + kBlock;
+        const BlockMasks mNext = Blocks::MasksOf(next);
+        const TagMasks tNext = Blocks::TagMasksOf(next);
+        const std::uint64_t lfNext = (m.lf >> 1) | (mNext.lf << 63);
+        const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
+        const std::uint64_t starts = (ends << 1) | lineStarts;
+        // Every line opens with "[" and a letter or digit, and the run of letters and digits
+        // that follows (a name's bit added to its run carries to the byte after it) ends in
+        // a blank; a run carried out of the block, or a "[" as its last byte, goes on in the
+        // next block.
+        const std::uint64_t names = starts << 1;
+        std::uint64_t afterNames = 0;
+        const bool runsOut = __builtin_add_overflow(t.alnum, names, &afterNames);
+        const bool bracketLast = (starts & m.bracket) >> 63;
+        // The line cut off by the block's end, if any, judged without a branch: about one
+        // block in three has one.
+        const std::size_t nextBytes = filled - pos - kBlock;
+        const std::uint64_t nextValid = nextBytes >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << nextBytes) - 1;
+        const std::uint64_t nextAlnum = tNext.alnum & nextValid;
+        const std::uint64_t after = (nextAlnum + 1) & ~nextAlnum;  // the first byte past the name's run
+        const bool cutOff = runsOut | bracketLast;
+        const bool cutOffBad = (bracketLast & !(nextAlnum & 1)) | ((after & -after & tNext.space & nextValid) == 0);
+        if ((((starts & ~m.bracket) | (names & ~t.alnum) | (afterNames & ~t.alnum & ~t.space)) != 0) |
+            (cutOff & cutOffBad)) {
+            break;
+        }
+        counted += Blocks::BitCount(starts);
+        lineStarts = ends >> 63;
+        m = mNext;
+        t = tNext;
+    }
+    return Skim{pos, counted, lineStarts, CommentCarry{}};
+}
+
 // The lines the splitter must see, among those starting in a block; `tags` are known tag lines.
 inline std::uint64_t Interesting(GameSplitter::Interest interest, std::uint64_t starts, std::uint64_t tags,
                                  const BlockMasks& m) {
@@ -290,13 +195,13 @@ template <class Blocks>
 inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t bufferSize,
                                 GameSplitter& splitter, const IndexScanCalls& calls) {
     IndexScanResult result;
-    const std::int64_t fileEnd = file.Size();
-    std::size_t capacity = std::max<std::size_t>(bufferSize, 2);
-    // The slack lets the last block of the buffer be loaded whole; its bytes are masked off.
-    std::vector<unsigned char> buffer(capacity + kBlock, 0);
-    std::int64_t bufferStart = 0;  // file offset of buffer[0]
-    std::size_t filled = 0;
-    std::size_t pos = 0;           // next byte to scan
+    // Pieces too small to be worth a hand-over between threads (as some tests ask for) are
+    // read in place.
+    constexpr std::size_t kLeastPieceReadAhead = 4096;
+    platform::ReadAhead window;
+    window.Start(file, std::max<std::size_t>(bufferSize, 2), bufferSize >= kLeastPieceReadAhead);
+    const std::int64_t fileEnd = window.FileEnd();
+    std::size_t pos = 0;           // next byte of the window to scan
     bool lineStartsAtPos = true;   // the byte before pos ended a line (or pos is the file start)
     bool crBeforePos = false;      // the byte before pos is a CR
     bool readMore = false;         // a line's opening bytes run past the buffered ones
@@ -318,31 +223,19 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
     };
 
     for (;;) {
-        const bool atEof = bufferStart + static_cast<std::int64_t>(filled) >= fileEnd;
+        // The window's bytes; the window holds at least kBlock readable bytes past its end.
+        const unsigned char* const buffer = window.Data();
+        const std::size_t filled = window.Size();
+        const std::int64_t bufferStart = window.Start();
+        const bool atEof = window.AtEnd();
         std::size_t left = filled - pos;
-        if (!atEof && (readMore || left <= kBlock) && (pos > 0 || filled < capacity || readMore)) {
-            // Keep the bytes not yet scanned and read more behind them.
-            if (pos > 0) {
-                std::memmove(buffer.data(), buffer.data() + pos, left);
-                bufferStart += static_cast<std::int64_t>(pos);
-                filled = left;
-                pos = 0;
-            }
-            if (filled == capacity) {
-                capacity *= 2;
-                buffer.resize(capacity + kBlock, 0);
-            }
-            const std::int64_t wanted = std::min<std::int64_t>(
-                fileEnd - (bufferStart + static_cast<std::int64_t>(filled)),
-                static_cast<std::int64_t>(capacity - filled));
-            const std::int64_t got = file.ReadAt(bufferStart + static_cast<std::int64_t>(filled),
-                                                 reinterpret_cast<char*>(buffer.data() + filled),
-                                                 static_cast<std::size_t>(wanted));
-            if (got < 0) return fail(file.LastError());
-            if (got < wanted) return fail(file.Path() + ": the file has become shorter while it was being read");
-            filled += static_cast<std::size_t>(wanted);
+        if (!atEof && (readMore || left <= kBlock)) {
+            // Keep the bytes not yet scanned and read more behind them: when a line's opening
+            // runs past them, as many again, so a long opening is read in a few steps.
+            if (!window.Advance(pos, readMore ? left : 1)) return fail(window.Error());
+            pos = 0;
             readMore = false;
-            if (calls.bytesRead && !calls.bytesRead(bufferStart + static_cast<std::int64_t>(filled))) {
+            if (calls.bytesRead && !calls.bytesRead(window.Start() + static_cast<std::int64_t>(window.Size()))) {
                 result.ok = true;
                 result.stopped = true;
                 return result;
@@ -354,37 +247,14 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // are only counted.
         if (endingFound && splitter.Wants() != GameSplitter::Interest::Every) {
             const bool inMovetext = splitter.Wants() == GameSplitter::Interest::BlankOrTag;
-            if (!inMovetext) comment = {};
-            std::int64_t counted = 0;
             const std::size_t from = pos;
-            while (pos + kBlock < filled) {
-                const unsigned char* block = buffer.data() + pos;
-                const BlockMasks m = Blocks::MasksOf(block);
-                const std::uint64_t lfNext = (m.lf >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
-                const std::uint64_t ends = m.lf | (m.cr & ~lfNext);
-                const std::uint64_t starts = (ends << 1) | (lineStartsAtPos ? 1 : 0);
-                if (inMovetext) {
-                    // Inside a comment only its "}" matters; outside one, a line that may end
-                    // the game or a byte that may open or hide a comment is looked at.
-                    if (comment.inBrace) {
-                        if (Blocks::EqualMask(block, '}') != 0) break;
-                    } else if (comment.hidden || (starts & (m.low | m.bracket)) != 0 ||
-                               Blocks::CommentOpenersOf(block) != 0) {
-                        break;
-                    }
-                } else if (const std::uint64_t rest = starts & ~TagLineStarts<Blocks>(block, starts, m, ~0ULL)) {
-                    // Only the last line, cut off by the block's end, may be read from its bytes.
-                    const int last = 63 - __builtin_clzll(starts);
-                    if (rest != std::uint64_t{1} << last || block[last] != '[' ||
-                        !OpensTagLine(reinterpret_cast<const char*>(block + last),
-                                      reinterpret_cast<const char*>(buffer.data() + filled))) {
-                        break;
-                    }
-                }
-                counted += Blocks::BitCount(starts);
-                lineStartsAtPos = ends >> 63;
-                pos += kBlock;
-            }
+            const Skim start{pos, 0, lineStartsAtPos, inMovetext ? comment : CommentCarry{}};
+            const Skim skim = inMovetext ? SkimMovetext<Blocks>(buffer, filled, start)
+                                         : SkimHeader<Blocks>(buffer, filled, start);
+            pos = skim.pos;
+            lineStartsAtPos = skim.lineStartsAtPos;
+            comment = skim.comment;
+            const std::int64_t counted = skim.counted;
             if (pos != from) crBeforePos = buffer[pos - 1] == '\r';
             splitter.Skip(counted);
             if (pos != from && pos + kBlock >= filled && !atEof) continue;  // read on first
@@ -395,7 +265,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
         // Unless the file ends here, the byte after the block must be in the buffer: it tells
         // whether a CR at the block's end is the first half of a CR LF.
         const std::size_t n = atEof ? std::min(kBlock, left) : std::min(kBlock, left - 1);
-        const unsigned char* block = buffer.data() + pos;
+        const unsigned char* block = buffer + pos;
         const BlockMasks m = Blocks::MasksOf(block);
         const std::uint64_t valid = n == kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
         const std::uint64_t lf = m.lf & valid;
@@ -445,7 +315,7 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
             const std::uint64_t before = starts & ((std::uint64_t{1} << i) - 1);
             if (before != 0) splitter.Skip(Blocks::BitCount(before));
             const char* line = reinterpret_cast<const char*>(block + i);
-            const char* buffered = reinterpret_cast<const char*>(buffer.data() + filled);
+            const char* buffered = reinterpret_cast<const char*>(buffer + filled);
             const unsigned char first = block[i];
             // A tag line in a header changes nothing: it is only counted.
             if (first == '[' && splitter.Wants() == GameSplitter::Interest::AllButTag &&
@@ -490,23 +360,31 @@ inline IndexScanResult ScanWith(const platform::ByteFile& file, std::size_t buff
 }
 
 #if defined(ANNOTRIX_WIDE_BLOCKS)
-// Every call in it is inlined, so the wide instructions reach the whole loop.
+// Every call in them is inlined, so the wide instructions reach the whole loop.
 __attribute__((target("avx2,popcnt"), flatten)) IndexScanResult ScanWide(
     const platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
     const IndexScanCalls& calls) {
     return ScanWith<WideBlocks>(file, bufferSize, splitter, calls);
+}
+__attribute__((target("avx512f,avx512bw,avx2,popcnt"), flatten)) IndexScanResult ScanWidest(
+    const platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
+    const IndexScanCalls& calls) {
+    return ScanWith<WidestBlocks>(file, bufferSize, splitter, calls);
 }
 #endif
 
 }  // namespace
 
 IndexScanResult ScanFileIntoGames(const platform::ByteFile& file, std::size_t bufferSize,
-                                  GameSplitter& splitter, const IndexScanCalls& calls, bool widest) {
+                                  GameSplitter& splitter, const IndexScanCalls& calls,
+                                  ScanInstructions instructions) {
 #if defined(ANNOTRIX_WIDE_BLOCKS)
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    if (widest && wide) return ScanWide(file, bufferSize, splitter, calls);
+    static const bool widest = wide && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (instructions == ScanInstructions::Widest && widest) return ScanWidest(file, bufferSize, splitter, calls);
+    if (instructions != ScanInstructions::Portable && wide) return ScanWide(file, bufferSize, splitter, calls);
 #else
-    (void)widest;
+    (void)instructions;
 #endif
     return ScanWith<PortableBlocks>(file, bufferSize, splitter, calls);
 }

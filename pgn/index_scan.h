@@ -27,12 +27,17 @@ struct IndexScanCalls {
     std::function<bool(std::int64_t bytesRead)> bytesRead;
 };
 
-// Feeds every line of `file` into `splitter`, reading the file in pieces of `bufferSize`
-// bytes with pread. The buffer grows only for a line whose opening bytes do not fit in it.
-// With `widest` the processor's widest compares are used where it has them; without, the
-// compares every x86-64 processor has (the results are the same).
+// Which compares the scan uses: the widest the processor has (64-byte ones into mask
+// registers), 32-byte ones, or those every x86-64 processor has. A kind the processor lacks
+// falls back to the next narrower; the results are the same (tests compare them).
+enum class ScanInstructions { Widest, Wide, Portable };
+
+// Feeds every line of `file` into `splitter`, reading the file from its start in pieces of
+// `bufferSize` bytes, a plain file a few pieces ahead of the scan on a thread of its own
+// (platform::ReadAhead). The bytes held grow past a piece only for a line whose opening
+// bytes do not fit in it.
 IndexScanResult ScanFileIntoGames(const platform::ByteFile& file, std::size_t bufferSize,
                                   GameSplitter& splitter, const IndexScanCalls& calls,
-                                  bool widest = true);
+                                  ScanInstructions instructions = ScanInstructions::Widest);
 
 }  // namespace pgn

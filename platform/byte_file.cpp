@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,9 @@ ByteFile::~ByteFile() { Close(); }
 ByteFile::ByteFile(ByteFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
+      kind_(std::exchange(other.kind_, Compression::None)),
+      text_(std::exchange(other.text_, nullptr)),
+      textSize_(std::exchange(other.textSize_, 0)),
       compressed_(std::move(other.compressed_)),
       error_(std::move(other.error_)) {}
 
@@ -39,6 +43,9 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        kind_ = std::exchange(other.kind_, Compression::None);
+        text_ = std::exchange(other.text_, nullptr);
+        textSize_ = std::exchange(other.textSize_, 0);
         compressed_ = std::move(other.compressed_);
         error_ = std::move(other.error_);
     }
@@ -49,6 +56,10 @@ bool ByteFile::Duplicate(ByteFile& out) const {
     out.Close();
     out.path_ = path_;
     out.error_.clear();
+    if (text_) {
+        out.ViewText(path_, text_, textSize_);
+        return true;
+    }
     int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
         error_ = path_ + ": " + std::strerror(errno);
@@ -56,8 +67,29 @@ bool ByteFile::Duplicate(ByteFile& out) const {
         return false;
     }
     out.fd_ = fd;
-    if (compressed_) out.compressed_ = compressed_->Clone();
+    out.kind_ = kind_;
+    if (compressed_) {
+        Layout();  // the handles share it
+        out.compressed_ = compressed_->Clone();
+    }
     return true;
+}
+
+void ByteFile::ViewText(const std::string& path, const unsigned char* text, std::size_t size) {
+    Close();
+    path_ = path;
+    error_.clear();
+    text_ = text;
+    textSize_ = size;
+}
+
+bool ByteFile::DecodeWholeText(const TextPieceCalls& calls) {
+    return !NeedsFirstPass() || compressed_->DecodeWholeText(fd_, calls);
+}
+
+const CompressedLayout& ByteFile::Layout() const {
+    compressed_->EnsureLayout(fd_);
+    return compressed_->Layout();
 }
 
 bool ByteFile::Open(const std::string& path) {
@@ -88,6 +120,7 @@ bool ByteFile::Open(const std::string& path) {
             Close();
             return false;
         }
+        kind_ = kind;
     }
     return true;
 }
@@ -96,6 +129,9 @@ void ByteFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     compressed_.reset();
+    kind_ = Compression::None;
+    text_ = nullptr;
+    textSize_ = 0;
 }
 
 bool ByteFile::Stamp(FileStamp& out) const {
@@ -109,19 +145,29 @@ bool ByteFile::Stamp(FileStamp& out) const {
 }
 
 std::int64_t ByteFile::Size() const {
-    if (compressed_) return compressed_->Layout().textSize;
+    if (text_) return static_cast<std::int64_t>(textSize_);
+    if (compressed_) return Layout().textSize;
     FileStamp s;
     return Stamp(s) ? s.size : 0;
 }
 
 std::int64_t ByteFile::ReadAt(std::int64_t offset, void* buffer, std::size_t size) const {
+    ++readCalls_;
+    bytesAsked_ += static_cast<std::int64_t>(size);
+    if (text_) {
+        if (offset < 0 || offset >= static_cast<std::int64_t>(textSize_)) return 0;
+        const std::size_t n = std::min(size, textSize_ - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, text_ + offset, n);
+        return static_cast<std::int64_t>(n);
+    }
     if (fd_ < 0) {
         error_ = path_ + ": not open";
         return -1;
     }
-    ++readCalls_;
-    bytesAsked_ += static_cast<std::int64_t>(size);
-    if (compressed_) return compressed_->ReadAt(fd_, offset, buffer, size, error_);
+    if (compressed_) {
+        Layout();
+        return compressed_->ReadAt(fd_, offset, buffer, size, error_);
+    }
     std::int64_t got = PreadFull(fd_, buffer, size, static_cast<off_t>(offset));
     if (got < 0) error_ = path_ + ": read error: " + std::strerror(errno);
     return got;

@@ -38,12 +38,23 @@ public:
 
     // Opens an existing regular file for reading, never waiting on a FIFO or a device. A
     // missing file, a directory, anything else that is not a regular file or a file without
-    // read permission fails with a message naming the file and the reason. A compressed
-    // file is decoded once here to learn its layout; one whose data is damaged opens with
-    // the text before the damage (see Damage()).
+    // read permission fails with a message naming the file and the reason. Of a compressed
+    // file only the first bytes are decoded here; its layout is learned by the first pass
+    // (DecodeWholeText, or the first question that needs it). One whose data is damaged
+    // reads as the text before the damage (see Damage()).
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || text_ != nullptr; }
+
+    // Reads `size` bytes held in memory as the text of a file named `path` (read-only, not
+    // copied: they must outlive the handle), for code that reads files to read a piece of one.
+    void ViewText(const std::string& path, const unsigned char* text, std::size_t size);
+
+    // A compressed file whose layout is not known yet: its text is decoded once from the
+    // start, each piece handed over in file order. False when `consume` stopped it;
+    // the text then ends where it stopped. Does nothing and returns true otherwise.
+    bool NeedsFirstPass() const { return compressed_ && !compressed_->LayoutKnown(); }
+    bool DecodeWholeText(const TextPieceCalls& calls);
     const std::string& Path() const { return path_; }
 
     // The open file's stamp now (false on a stat failure); for a compressed file that of
@@ -53,20 +64,26 @@ public:
     std::int64_t Size() const;
 
     bool IsCompressed() const { return compressed_ != nullptr; }
-    Compression Kind() const {
-        return compressed_ ? compressed_->Layout().kind : Compression::None;
-    }
+    // Text held in memory (ViewText): reading it is a copy, never a wait.
+    bool IsTextView() const { return text_ != nullptr; }
+    Compression Kind() const { return kind_; }
     // Why a compressed file's text ends before its data does (empty when it does not).
     std::string Damage() const {
-        return compressed_ ? compressed_->Layout().damage : std::string();
+        return compressed_ ? Layout().damage : std::string();
     }
     // The places a compressed file's decoding can start at (0 for a plain file).
     std::size_t AccessPointCount() const {
-        return compressed_ ? compressed_->Layout().points.size() : 0;
+        return compressed_ ? Layout().points.size() : 0;
     }
     // What the user should know once about reading this file (empty for most files).
     std::string Notice() const {
-        return compressed_ ? compressed_->Layout().notice : std::string();
+        return compressed_ ? Layout().notice : std::string();
+    }
+
+    // A compressed file's reads that decode much text before what they return (far from any
+    // access point) report to `progress`, which may stop them; empty: they do not.
+    void SetLongReadProgress(LongReadProgressFn progress) {
+        if (compressed_) compressed_->SetLongReadProgress(std::move(progress));
     }
 
     // Reads up to `size` bytes at 0-based `offset`; fewer only at the end of the file.
@@ -84,8 +101,14 @@ public:
     bool Duplicate(ByteFile& out) const;
 
 private:
+    // A compressed file's layout, learned first when needed.
+    const CompressedLayout& Layout() const;
+
     int fd_ = -1;
     std::string path_;
+    Compression kind_ = Compression::None;
+    const unsigned char* text_ = nullptr;  // ViewText's bytes
+    std::size_t textSize_ = 0;
     // A compressed file's decoder; each handle has its own, so reads are as independent as
     // those of a plain file.
     std::unique_ptr<CompressedSource> compressed_;

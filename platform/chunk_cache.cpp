@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // What the decoded pieces may hold at once, and the largest piece worth holding.
-constexpr std::int64_t kBudgetBytes = 36 << 20;
+constexpr std::int64_t kBudgetBytes = 42 << 20;
 constexpr std::int64_t kLargestChunk = 12 << 20;
 constexpr int kMostHelpers = 4;
 
@@ -56,8 +56,11 @@ ChunkCache::~ChunkCache() {
 ChunkCache::Chunk ChunkCache::Decode(CompressedSource& decoder, std::size_t k, Buffer text,
                                      std::string& error) const {
     const AccessPoint& point = layout_->points[k];
-    if (!text) text = std::make_shared<std::vector<unsigned char>>();
-    text->resize(static_cast<std::size_t>(ChunkEnd(*layout_, k) - point.textOffset));
+    if (!text) text = std::make_shared<TextBuffer>();
+    if (!text->Resize(static_cast<std::size_t>(ChunkEnd(*layout_, k) - point.textOffset))) {
+        error = "out of memory for the decoded text";
+        return nullptr;
+    }
     if (!decoder.DecodePiece(fd_, k, text->data(), text->size(), error)) return nullptr;
     return text;
 }
@@ -86,7 +89,7 @@ bool ChunkCache::MakeRoom(std::int64_t bytes) {
         // Its buffer serves the next piece when no reader holds it: pieces of about one size
         // coming and going through the allocator would leave its arenas growing.
         if (oldest->second.text.use_count() == 1 && spare_.size() < decoders_.size())
-            spare_.push_back(std::const_pointer_cast<std::vector<unsigned char>>(
+            spare_.push_back(std::const_pointer_cast<TextBuffer>(
                 std::move(oldest->second.text)));
         entries_.erase(oldest);
     }

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "platform/compressed_source.h"
+#include "platform/text_buffer.h"
 
 namespace platform {
 
 class ChunkCache {
   public:
-    using Chunk = std::shared_ptr<const std::vector<unsigned char>>;
+    using Chunk = std::shared_ptr<const TextBuffer>;
 
     // A cache for the file open as `fd` (duplicated, so the helpers outlive no handle's
     // descriptor), or null when its pieces are too few or too large to hold.
@@ -43,7 +44,7 @@ class ChunkCache {
     };
     ChunkCache(int fd, std::shared_ptr<const CompressedLayout> layout, std::size_t ahead)
         : fd_(fd), layout_(std::move(layout)), ahead_(ahead) {}
-    using Buffer = std::shared_ptr<std::vector<unsigned char>>;
+    using Buffer = std::shared_ptr<TextBuffer>;
     // Decodes piece k into `text` (a spare buffer, or null for a new one).
     Chunk Decode(CompressedSource& decoder, std::size_t k, Buffer text, std::string& error) const;
     // With the lock held: asks the helpers for the pieces after k that nobody has.

@@ -7,6 +7,14 @@
 
 namespace platform {
 
+namespace {
+
+// A read that passes over more text than this reports its progress, every step.
+constexpr std::int64_t kLongRead = 8 << 20;
+constexpr std::int64_t kLongReadStep = 4 << 20;
+
+}  // namespace
+
 Compression CompressionOf(const unsigned char* head, std::size_t size) {
     if (size >= 4 && head[0] == 0x28 && head[1] == 0xB5 && head[2] == 0x2F && head[3] == 0xFD)
         return Compression::Zstd;
@@ -40,8 +48,34 @@ std::unique_ptr<CompressedSource> CompressedSource::Open(int fd, const std::stri
         source = OpenGzipSource(fd, path, error);
     else
         error = path + ": not a compressed file";
-    if (source) source->cache_ = ChunkCache::For(fd, *source);
     return source;
+}
+
+void CompressedSource::EnsureLayout(int fd) {
+    // No work on the text, but given as work the frames are decoded on several threads.
+    if (!layout_) {
+        DecodeWholeText(fd, TextPieceCalls{[](const TextPiece&) { return true; },
+                                           [](const TextPiece&) { return std::shared_ptr<void>(); }});
+    }
+}
+
+bool HandOver(const TextPieceCalls& calls, TextPiece piece) {
+    if (calls.work) piece.prepared = calls.work(piece);
+    return calls.consume(piece);
+}
+
+bool CompressedSource::DecodeWholeText(int fd, const TextPieceCalls& calls) {
+    auto layout = std::make_shared<CompressedLayout>();
+    const bool whole = FirstPass(fd, calls, *layout);
+    if (!whole) {
+        layout->partial = true;
+        layout->damage.clear();
+        layout->notice.clear();
+    }
+    layout_ = std::move(layout);
+    cache_ = ChunkCache::For(fd, *this);
+    positioned_ = false;
+    return whole;
 }
 
 std::unique_ptr<CompressedSource> CompressedSource::Clone() const {
@@ -93,9 +127,19 @@ std::int64_t CompressedSource::ReadForward(int fd, std::int64_t offset, unsigned
         cursor_ = point.textOffset;
     }
     positioned_ = false;  // until the decoding below succeeds
-    if (cursor_ < offset &&
-        !Produce(fd, nullptr, static_cast<std::size_t>(offset - cursor_), error))
-        return -1;
+    // Text passed over on the way, in steps that report progress when there is much of it.
+    const std::int64_t from = cursor_;
+    const bool reporting = longRead_ && offset - from > kLongRead;
+    while (cursor_ < offset) {
+        const std::int64_t n = reporting ? std::min(kLongReadStep, offset - cursor_) : offset - cursor_;
+        if (!Produce(fd, nullptr, static_cast<std::size_t>(n), error)) return -1;
+        cursor_ += n;
+        if (reporting && !longRead_(cursor_ - from, offset - from)) {
+            positioned_ = true;  // a read asked again goes on from here
+            error = path_ + ": reading was stopped before the game was reached";
+            return -1;
+        }
+    }
     if (!Produce(fd, buffer, wanted, error)) return -1;
     cursor_ = offset + static_cast<std::int64_t>(wanted);
     positioned_ = true;

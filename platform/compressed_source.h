@@ -2,12 +2,15 @@
 // The text of a zstd or gzip file, read at positions of the unpacked text without unpacking
 // the file to disk.
 //
-// When the file is opened its compressed data is decoded once from end to end: that learns
-// the length of the text, finds where the data is damaged, and notes access points, places
-// where decoding can start again (each zstd frame; for gzip a deflate block boundary every
-// few MiB with the 32 KiB of text before it). A read then decodes from the nearest access
-// point at or before the position asked for, or goes on from where the previous read ended.
+// Opening a file decodes only its first bytes. The first pass through the text (the indexing
+// pass, handed each piece as it is decoded, or, when something else asks first, a pass that
+// only decodes) learns the length of the text, finds where the data is damaged, and notes
+// access points, places where decoding can start again (each zstd frame; for gzip a deflate
+// block boundary every few MiB with the 32 KiB of text before it). A read then decodes from
+// the nearest access point at or before the position asked for, or goes on from where the
+// previous read ended.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +39,32 @@ struct CompressedLayout {
     std::vector<AccessPoint> points;  // ascending textOffset, the first at 0
     std::string damage;               // empty, or why the text ends before the file does
     std::string notice;               // empty, or what the user should know once
+    bool partial = false;             // the first pass was stopped: the text ends early
 };
+
+// A stretch of the text as the first pass decodes it, handed over in file order.
+struct TextPiece {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::int64_t packedDone = 0;  // file bytes decoded so far, for progress
+    std::int64_t packedSize = 0;  // the file's size
+    std::shared_ptr<void> prepared;  // what `work` made of it
+};
+struct TextPieceCalls {
+    // Takes a piece, in file order on the calling thread; returning false stops the pass.
+    // With `work`, it is given what the work made of the piece, and its text only perhaps
+    // (`data` may be null: the text is the work's to take what is needed from).
+    std::function<bool(const TextPiece&)> consume;
+    // Work on a piece done on the thread that decoded it, before it is handed over (may be
+    // empty; on any thread, several pieces at once).
+    std::function<std::shared_ptr<void>(const TextPiece&)> work;
+};
+// Called while a read decodes far ahead of what it returns, with the text decoded and the
+// text to decode; returning false stops the read (it then fails, saying so).
+using LongReadProgressFn = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// Hands a piece over: the work on it, then `consume`.
+bool HandOver(const TextPieceCalls& calls, TextPiece piece);
 
 class ChunkCache;
 
@@ -44,20 +72,34 @@ class CompressedSource {
   public:
     virtual ~CompressedSource();
 
-    // Decodes the whole file open as `fd` once, for its layout. False only when nothing can
-    // be read at all (message in `error`); damaged data after some text is in the layout.
+    // Looks at the file open as `fd` and decodes its first bytes. Null only when nothing can
+    // be read at all (message in `error`); damage further on is found by the first pass.
     static std::unique_ptr<CompressedSource> Open(int fd, const std::string& path, Compression kind,
                                                   std::string& error);
 
+    // Whether the first pass has run (the layout below is then there).
+    bool LayoutKnown() const { return layout_ != nullptr; }
+    // Runs the first pass, decoding only, unless it has run.
+    void EnsureLayout(int fd);
+    // The first pass: decodes the text once from its start, handing every piece over in file
+    // order (independent zstd frames are decoded, and worked on, on several threads at once),
+    // and learns the layout. False when `consume` stopped it; the layout then ends there.
+    bool DecodeWholeText(int fd, const TextPieceCalls& calls);
+
     const CompressedLayout& Layout() const { return *layout_; }
     const std::shared_ptr<const CompressedLayout>& SharedLayout() const { return layout_; }
-    // A handle of its own (for another thread) on the same layout and the same decoded chunks.
+    // A handle of its own (for another thread) on the same layout and the same decoded chunks;
+    // the layout must be known.
     std::unique_ptr<CompressedSource> Clone() const;
 
     // Reads up to `size` bytes of text at 0-based `offset`; fewer only at the text's end.
     // Returns the count, or -1 (message in `error`).
     std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
                         std::string& error);
+
+    // Reads that decode much text before what they return report to `progress` (empty:
+    // they do not).
+    void SetLongReadProgress(LongReadProgressFn progress) { longRead_ = std::move(progress); }
 
     // The decoding itself: starts at `point`, then decodes the next `size` bytes of text into
     // `out` (nullptr: discards them).
@@ -74,6 +116,9 @@ class CompressedSource {
         : layout_(std::move(layout)), path_(std::move(path)) {}
     // A fresh decoder on the same layout.
     virtual std::unique_ptr<CompressedSource> MakeDecoder() const = 0;
+    // The first pass of the kind: fills `layout` (kind, text size, points, damage, notice).
+    // False when `consume` stopped it (the layout then covers the pieces handed over).
+    virtual bool FirstPass(int fd, const TextPieceCalls& calls, CompressedLayout& layout) = 0;
 
     std::shared_ptr<const CompressedLayout> layout_;
     std::string path_;
@@ -85,6 +130,7 @@ class CompressedSource {
     // The text between access points, decoded once for every handle, when the pieces are
     // small enough to hold (many zstd frames, gzip points a few MiB apart).
     std::shared_ptr<ChunkCache> cache_;
+    LongReadProgressFn longRead_;
     bool positioned_ = false;
     std::int64_t cursor_ = 0;  // text offset the decoder has reached
 };

@@ -167,37 +167,6 @@ class GzipDecoder {
     std::int64_t next_ = 0, fileEnd_ = 0;
 };
 
-class GzipSource : public CompressedSource {
-  public:
-    GzipSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
-        : CompressedSource(std::move(layout), std::move(path)),
-          decoder_(std::make_unique<GzipDecoder>()) {}
-
-    std::unique_ptr<CompressedSource> MakeDecoder() const override {
-        return std::make_unique<GzipSource>(layout_, path_);
-    }
-
-    bool Restart(int fd, const AccessPoint& point, std::string& error) override {
-        std::string fault;
-        if (decoder_->Start(fd, point, fault)) return true;
-        error = path_ + ": " + fault;
-        return false;
-    }
-    bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) override {
-        std::size_t produced = 0;
-        bool ended = false;
-        std::string fault;
-        // The text before a fault decoded whole counts, as in the opening pass.
-        decoder_->Inflate(fd, out, size, false, produced, ended, fault);
-        if (produced == size) return true;
-        error = path_ + ": " + (fault.empty() ? "the compressed text ended early" : fault);
-        return false;
-    }
-
-  private:
-    std::unique_ptr<GzipDecoder> decoder_;
-};
-
 // The last 32 KiB of the text decoded so far.
 class TextWindow {
   public:
@@ -215,49 +184,106 @@ class TextWindow {
     std::vector<unsigned char> text_;
 };
 
+class GzipSource : public CompressedSource {
+  public:
+    GzipSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
+        : CompressedSource(std::move(layout), std::move(path)) {}
+
+    std::unique_ptr<CompressedSource> MakeDecoder() const override {
+        return std::make_unique<GzipSource>(layout_, path_);
+    }
+
+    bool Restart(int fd, const AccessPoint& point, std::string& error) override {
+        std::string fault;
+        if (!decoder_) decoder_ = std::make_unique<GzipDecoder>();
+        if (decoder_->Start(fd, point, fault)) return true;
+        error = path_ + ": " + fault;
+        return false;
+    }
+    bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) override {
+        std::size_t produced = 0;
+        bool ended = false;
+        std::string fault;
+        // The text before a fault decoded whole counts, as in the opening pass.
+        decoder_->Inflate(fd, out, size, false, produced, ended, fault);
+        if (produced == size) return true;
+        error = path_ + ": " + (fault.empty() ? "the compressed text ended early" : fault);
+        return false;
+    }
+
+  protected:
+    // Inflates the whole file on one thread (deflate data has no independent parts), handing
+    // the text on in large pieces and keeping an access point every few MiB.
+    bool FirstPass(int fd, const TextPieceCalls& calls, CompressedLayout& layout) override {
+        layout.kind = Compression::Gzip;
+        layout.points.push_back(AccessPoint{});
+        GzipDecoder decoder;
+        std::string fault;
+        if (!decoder.Start(fd, layout.points.front(), fault)) {
+            layout.damage = path_ + ": " + fault;
+            return true;
+        }
+        struct stat st {};
+        const std::int64_t packedSize = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+        std::vector<unsigned char> piece(kPiece);
+        std::size_t filled = 0;
+        TextWindow window;
+        std::int64_t spacing = kFirstSpacing;
+        for (;;) {
+            std::size_t produced = 0;
+            bool ended = false;
+            const bool ok = decoder.Inflate(fd, piece.data() + filled, piece.size() - filled, true,
+                                            produced, ended, fault);
+            window.Add(piece.data() + filled, produced);
+            filled += produced;
+            layout.textSize += static_cast<std::int64_t>(produced);
+            const bool last = !ok || ended;
+            if ((last || filled == piece.size()) && filled > 0) {
+                if (!HandOver(calls, TextPiece{piece.data(), filled, decoder.PackedPosition(), packedSize, {}}))
+                    return false;
+                filled = 0;
+            }
+            if (last) break;
+            if (decoder.AtBlockBoundary() &&
+                layout.textSize - layout.points.back().textOffset >= spacing) {
+                layout.points.push_back(AccessPoint{layout.textSize, decoder.PackedPosition(),
+                                                    decoder.PendingBits(), false, window.Text()});
+                if (layout.points.size() > kMostPoints) {
+                    // Keep the first and every other one after it.
+                    std::vector<AccessPoint> kept;
+                    for (std::size_t i = 0; i < layout.points.size(); i += 2)
+                        kept.push_back(std::move(layout.points[i]));
+                    layout.points = std::move(kept);
+                    spacing *= 2;
+                }
+            }
+        }
+        if (!fault.empty()) layout.damage = path_ + ": " + fault;
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kPiece = 4 << 20;  // text handed on at a time
+    // Made when first needed: handles that read through the decoded pieces never need one.
+    std::unique_ptr<GzipDecoder> decoder_;
+};
+
 }  // namespace
 
 std::unique_ptr<CompressedSource> OpenGzipSource(int fd, const std::string& path,
                                                  std::string& error) {
-    auto layout = std::make_shared<CompressedLayout>();
-    layout->kind = Compression::Gzip;
-    layout->points.push_back(AccessPoint{});
-    GzipDecoder decoder;
+    // Nothing to read when the first byte of text does not decode.
+    GzipDecoder probe;
     std::string fault;
-    if (!decoder.Start(fd, layout->points.front(), fault)) {
+    unsigned char first = 0;
+    std::size_t produced = 0;
+    bool ended = false;
+    if (!probe.Start(fd, AccessPoint{}, fault) ||
+        (!probe.Inflate(fd, &first, 1, false, produced, ended, fault) && produced == 0)) {
         error = path + ": " + fault;
         return nullptr;
     }
-    std::vector<unsigned char> out(kOutputChunk);
-    TextWindow window;
-    std::int64_t spacing = kFirstSpacing;
-    for (;;) {
-        std::size_t produced = 0;
-        bool ended = false;
-        const bool ok = decoder.Inflate(fd, out.data(), out.size(), true, produced, ended, fault);
-        window.Add(out.data(), produced);
-        layout->textSize += static_cast<std::int64_t>(produced);
-        if (!ok || ended) break;
-        if (decoder.AtBlockBoundary() &&
-            layout->textSize - layout->points.back().textOffset >= spacing) {
-            layout->points.push_back(AccessPoint{layout->textSize, decoder.PackedPosition(),
-                                                 decoder.PendingBits(), false, window.Text()});
-            if (layout->points.size() > kMostPoints) {
-                // Keep the first and every other one after it.
-                std::vector<AccessPoint> kept;
-                for (std::size_t i = 0; i < layout->points.size(); i += 2)
-                    kept.push_back(std::move(layout->points[i]));
-                layout->points = std::move(kept);
-                spacing *= 2;
-            }
-        }
-    }
-    if (!fault.empty()) layout->damage = path + ": " + fault;
-    if (layout->textSize == 0 && !fault.empty()) {
-        error = layout->damage;
-        return nullptr;
-    }
-    return std::make_unique<GzipSource>(std::move(layout), path);
+    return std::make_unique<GzipSource>(nullptr, path);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // annotrix-tool index FILE: indexes a PGN file as the program does and prints one line per
 // game, "number<TAB>first byte<TAB>line count", then "games<TAB>N".
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,17 +12,10 @@
 
 namespace {
 
-// Writes a non-negative number in decimal at `out`; returns the end of what it wrote.
+// Writes a non-negative number in decimal at `out` (std::to_chars: two digits a step, no
+// locale); returns the end of what it wrote.
 char* PutNumber(char* out, std::int64_t value) {
-    char digits[24];
-    int n = 0;
-    std::uint64_t v = value < 0 ? 0 : static_cast<std::uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    return std::to_chars(out, out + 20, value < 0 ? 0 : value).ptr;
 }
 
 bool WriteOut(const char* data, std::size_t size) {

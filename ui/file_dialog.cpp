@@ -210,6 +210,8 @@ void FileDialog::OnFileNameGotFocus() {
 FileChoice RunFileDialog(FileDialog& dialog, std::string& pgnDirectory, const std::string& title,
                          const std::string& pattern, bool acceptNewNames) {
     dialog.AcceptNewNames = acceptNewNames;
+    dialog.filOpenList.SetEndingsBeyondPattern(pattern == kPgnPattern ? kCompressedEndings
+                                                                      : std::vector<std::string>{});
     dialog.filOpenList.SetPattern(pattern);
     dialog.txtOpenFile.SetText(pattern);
     if (!pgnDirectory.empty()) {

@@ -8,6 +8,7 @@
 // Callers normally use RunFileDialog, which prepares the dialog, shows it modally, reads the
 // result and moves the remembered directory on. Each use builds the dialog afresh.
 #include <string>
+#include <vector>
 
 #include "forms/command_button.h"
 #include "forms/file_lists.h"
@@ -21,6 +22,9 @@ namespace ui {
 inline constexpr const char* kFileOpenTitle = "File Open";
 inline constexpr const char* kExportToFileTitle = "Export to File";
 inline constexpr const char* kPgnPattern = "*.pgn";
+// Under the PGN pattern the file list also shows compressed collections (games.pgn.zst,
+// games.pgn.gz): opening tells them by their first bytes, the list goes by their names.
+inline const std::vector<std::string> kCompressedEndings = {".zst", ".gz"};
 inline constexpr const char* kFileNotFound = "File Not Found";
 
 class FileDialog {

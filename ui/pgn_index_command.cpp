@@ -28,6 +28,11 @@ std::string IndexProgressCaption(std::int64_t gamesFound) {
     return caption;
 }
 
+std::string LongReadProgressCaption(std::int64_t done, std::int64_t total) {
+    const std::int64_t percent = total > 0 ? done * 100 / total : 0;
+    return "Reading " + std::to_string(percent) + "%  Esc stops";
+}
+
 void MainWindow::OpenCommandLineFile(const std::string& path) { OpenPgnFile(path); }
 
 bool MainWindow::OpenPgnFile(const std::string& path) {

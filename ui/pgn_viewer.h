@@ -41,5 +41,7 @@ struct PgnViewerState {
 
 // The lblMsg caption while indexing, for the games found so far; it fits the 24 columns.
 std::string IndexProgressCaption(std::int64_t gamesFound);
+// The message line while a game is read far into a compressed file: "Reading 45%  Esc stops".
+std::string LongReadProgressCaption(std::int64_t done, std::int64_t total);
 
 }  // namespace ui

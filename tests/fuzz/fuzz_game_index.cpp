@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pgn::IndexOptions options;
     options.bufferSize = bufferSize;
     options.widestInstructions = size % 2 == 0;  // both scans, on alternate inputs
+    options.upTo32Bytes = size % 4 == 2;         // and half the wide ones with 32-byte compares
     platform::ByteFile pgnFile;
     platform::RecordFile index;
     pgn::IndexResult r = pgn::IndexPgnFile(pgnPath, pgnFile, indexPath, index, options);

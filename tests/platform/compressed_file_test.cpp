@@ -188,4 +188,45 @@ TEST_F(CompressedFileTest, DataThatDecodesToNothingCannotBeOpened) {
     }
 }
 
+TEST_F(CompressedFileTest, AReadFarFromAnyAccessPointReportsProgressAndCanBeStopped) {
+    const std::string& text = BigText();
+    ByteFile file;
+    ASSERT_TRUE(file.Open(Write("one.pgn.zst", testfiles::ZstdFrames(text, text.size()))))
+        << file.LastError();
+    ASSERT_EQ(file.AccessPointCount(), 1u);
+    const std::int64_t late = static_cast<std::int64_t>(text.size()) - 500;
+    std::vector<std::int64_t> done;
+    file.SetLongReadProgress([&](std::int64_t d, std::int64_t total) {
+        EXPECT_EQ(total, late);
+        done.push_back(d);
+        return done.size() < 2;  // Esc after the second report
+    });
+    char byte = 0;
+    EXPECT_EQ(file.ReadAt(late, &byte, 1), -1);
+    EXPECT_NE(file.LastError().find("one.pgn.zst: reading was stopped"), std::string::npos)
+        << file.LastError();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_LT(done[0], done[1]);
+    EXPECT_LT(done[1], late);
+    // Asked again it reads on from where it stopped.
+    file.SetLongReadProgress({});
+    EXPECT_EQ(Read(file, late, 500), text.substr(static_cast<std::size_t>(late)));
+    // From the start again: reports up to the whole way; a near read reports nothing.
+    done.clear();
+    std::int64_t whole = 0;
+    file.SetLongReadProgress([&](std::int64_t d, std::int64_t total) {
+        whole = total;
+        return done.push_back(d), true;
+    });
+    EXPECT_EQ(Read(file, 1000, 100), text.substr(1000, 100));
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(Read(file, late, 500), text.substr(static_cast<std::size_t>(late)));
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back(), whole);
+    EXPECT_EQ(whole, late - 1100);
+    done.clear();
+    EXPECT_EQ(Read(file, 2000, 100), text.substr(2000, 100));
+    EXPECT_TRUE(done.empty());
+}
+
 }  // namespace

@@ -409,5 +409,28 @@ TEST_F(FileDialogTest, EachUseStartsAfresh) {
     EXPECT_FALSE(backend.Starved());
 }
 
+TEST_F(FileDialogTest, ThePgnListShowsCompressedCollectionsUnderItsOwnPattern) {
+    for (const char* f : {"Games/c.pgn.zst", "Games/d.PGN.GZ", "Games/e.txt.gz", "Games/f.zst",
+                          "Games/g.pgn.bz2"})
+        std::ofstream(root + "/" + f) << "x";
+    std::string dir = root + "/Games";
+    FileDialog d;
+    backend.PushAction([&] {
+        EXPECT_EQ(d.txtOpenFile.Text(), "*.PGN");  // the caption the user sees stays the same
+        EXPECT_EQ(Listed(d), (Names{"a.pgn", "B.PGN", "c.pgn.zst", "d.PGN.GZ"}));
+    });
+    // A pattern typed in the dialog keeps the compressed copies of what it matches.
+    TypeName(d, "*.txt");
+    backend.PushAction([&] { EXPECT_EQ(Listed(d), (Names{"e.txt.gz", "notes.txt"})); });
+    backend.PushKey(forms::kKeyEscape);
+    RunFileDialog(d, dir, kFileOpenTitle);
+    // Another dialog's pattern lists its own files only.
+    FileDialog other;
+    backend.PushAction([&] { EXPECT_EQ(Listed(other), Names{"notes.txt"}); });
+    backend.PushKey(forms::kKeyEscape);
+    RunFileDialog(other, dir, kExportToFileTitle, "*.txt");
+    EXPECT_FALSE(backend.Starved());
+}
+
 }  // namespace
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "pgn/variant.h"
 #include "pgn/game_index.h"
 #include "position/legal_moves.h"
+#include "tests/compressed_test_files.h"
 
 namespace ui::testing {
 namespace {
@@ -350,7 +351,51 @@ TEST_F(PgnViewerTest, EscStopsIndexingWithTheGamesFoundSoFar) {
     EXPECT_FALSE(backend.Starved());
 }
 
+TEST_F(PgnViewerTest, ACompressedFileFarFromItsOnlyAccessPointShowsProgressAndEscStops) {
+    // About 15 MB of text in one zstd frame: reading a late game decodes all before it.
+    constexpr int kGames = 110000;
+    const std::string text = testfiles::NumberedGames(kGames);
+    pgnPath = dir.FilePath("one.pgn.zst");
+    testfiles::WriteFile(pgnPath, testfiles::ZstdFrames(text, text.size()));
+    Open();
+    window->PgnView.IndexProgressInterval = std::chrono::milliseconds(0);
+    // Esc while the file is first decoded stops the indexing with the games found so far.
+    backend.PushKey(forms::kKeyEscape);
+    backend.PushBoxAnswer(forms::kIdOk);
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    EXPECT_GT(state.PgnGameCount, 0);
+    EXPECT_LT(state.PgnGameCount, kGames);
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text.find("Indexing stopped after "), 0u);
+
+    ASSERT_TRUE(window->OpenPgnFile(pgnPath));
+    ASSERT_EQ(state.PgnGameCount, kGames);
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Game 1");
+    // Esc while the last game is read: the box says so, game 1 stays shown.
+    std::vector<std::string> captions;
+    backend.PushAction([&] { captions.push_back(window->lblMsg.Caption()); });
+    backend.PushKey(forms::kKeyEscape);
+    backend.PushBoxAnswer(forms::kIdOk);
+    window->Viewer.hscPGNGame.SetValue(kGames);
+    ASSERT_EQ(backend.Boxes().size(), 2u);
+    EXPECT_NE(backend.Boxes()[1].text.find("one.pgn.zst: reading was stopped"), std::string::npos)
+        << backend.Boxes()[1].text;
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0].find("Reading "), 0u) << captions[0];
+    EXPECT_NE(captions[0].find("Esc stops"), std::string::npos) << captions[0];
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Game 1");
+    // Without Esc the reading goes on to the game.
+    window->Viewer.hscPGNGame.SetValue(kGames - 1);
+    EXPECT_EQ(window->Header.txtEvent.Text(), "Game " + std::to_string(kGames - 1));
+    EXPECT_EQ(window->lblMsg.Caption(), "");
+    EXPECT_EQ(backend.Boxes().size(), 2u);
+    EXPECT_FALSE(backend.Starved());
+}
+
 TEST(PgnViewerCaptions, ProgressFitsTheMessageLine) {
+    EXPECT_EQ(LongReadProgressCaption(45, 100), "Reading 45%  Esc stops");
+    EXPECT_LE(LongReadProgressCaption(100, 100).size(), 24u);
     EXPECT_EQ(IndexProgressCaption(10), "Game 10  Esc stops");
     EXPECT_EQ(IndexProgressCaption(123456789), "Game 123456789");
     EXPECT_LE(IndexProgressCaption(1234567).size(), 24u);
