@@ -3,11 +3,9 @@
 // The file is ANNOTRIX_BENCH_PGN or ten copies of a corpus file (bench_pgn_file.h).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-
 #include "bench/bench_pgn_file.h"
+#include "bench/explorer_index_file.h"
 #include "export/opening_cache.h"
-#include "export/opening_index_build.h"
 #include "pgn/fen.h"
 #include "position/position_key.h"
 
@@ -23,13 +21,9 @@ struct BuiltIndex {
 
     BuiltIndex() {
         if (!file.ready || !file.pgnFile.Stamp(stamp)) return;
-        auto built = exporting::BuildOpeningIndexBytes(file.pgnFile, file.index, stamp,
-                                                       {bench::BatchThreadsWanted(), {}, {}});
-        if (!built.ok) return;
         path = file.dir.FilePath("explorer.idx");
-        std::ofstream(path, std::ios::binary) << built.value;
-        bytes = static_cast<std::int64_t>(built.value.size());
-        ready = index.Open(path, stamp).ok;
+        bytes = bench::BuildExplorerIndexInto(file, stamp, path);
+        ready = bytes > 0 && index.Open(path, file.pgnFile, file.index).ok;
     }
 };
 
@@ -45,11 +39,8 @@ position::PositionKey KeyOf(const char* fen) {
 void BM_ExplorerBuild(benchmark::State& state) {
     BuiltIndex& b = Built();
     if (!b.ready) return state.SkipWithError("no index");
-    for (auto _ : state) {
-        auto built = exporting::BuildOpeningIndexBytes(b.file.pgnFile, b.file.index, b.stamp,
-                                                       {bench::BatchThreadsWanted(), {}, {}});
-        benchmark::DoNotOptimize(built.value.data());
-    }
+    const std::string again = b.file.dir.FilePath("explorer-again.idx");
+    for (auto _ : state) benchmark::DoNotOptimize(bench::BuildExplorerIndexInto(b.file, b.stamp, again));
     state.counters["games"] = static_cast<double>(b.index.GameCount());
     state.counters["positions"] = static_cast<double>(b.index.PositionCount());
     state.counters["index/pgn"] =
@@ -62,18 +53,18 @@ void BM_ExplorerOpenChecked(benchmark::State& state) {
     if (!b.ready) return state.SkipWithError("no index");
     for (auto _ : state) {
         exporting::OpeningIndex index;
-        benchmark::DoNotOptimize(index.Open(b.path, b.stamp).ok);
+        benchmark::DoNotOptimize(index.Open(b.path, b.file.pgnFile, b.file.index).ok);
     }
 }
 BENCHMARK(BM_ExplorerOpenChecked)->Unit(benchmark::kMillisecond);
 
-void Query(benchmark::State& state, const char* fen) {
+void Query(benchmark::State& state, const char* fen, const exporting::GameFilter& filter = {}) {
     BuiltIndex& b = Built();
     if (!b.ready) return state.SkipWithError("no index");
     const position::PositionKey key = KeyOf(fen);
     std::int64_t games = 0;
     for (auto _ : state) {
-        auto answer = b.index.Query(key, 0, 100);
+        auto answer = b.index.Query(key, 0, 100, filter);
         games = answer.value.gameCount;
         benchmark::DoNotOptimize(answer.value.moves.data());
     }
@@ -84,6 +75,14 @@ void BM_ExplorerQueryStart(benchmark::State& state) {
     Query(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 }
 BENCHMARK(BM_ExplorerQueryStart)->Unit(benchmark::kMillisecond);
+
+// With the Find criteria applied (here every other game meets them): every game's facts are
+// read to count it.
+void BM_ExplorerQueryStartFiltered(benchmark::State& state) {
+    Query(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+          [](std::int64_t game) { return game % 2 == 0; });
+}
+BENCHMARK(BM_ExplorerQueryStartFiltered)->Unit(benchmark::kMillisecond);
 
 void BM_ExplorerQuerySicilianNajdorf(benchmark::State& state) {
     Query(state, "rnbqkb1r/1p2pppp/p2p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R w KQkq - 0 6");

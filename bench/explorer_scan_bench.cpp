@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "bench/bench_pgn_file.h"
+#include "bench/explorer_index_file.h"
 #include "export/opening_index_build.h"
 #include "export/opening_scan.h"
 #include "pgn/fen.h"
@@ -34,10 +35,8 @@ void BM_ExplorerBuildForReference(benchmark::State& state) {
     bench::IndexedBenchFile& f = File();
     platform::FileStamp stamp;
     if (!f.ready || !f.pgnFile.Stamp(stamp)) return state.SkipWithError("no file");
-    for (auto _ : state) {
-        auto built = exporting::BuildOpeningIndexBytes(f.pgnFile, f.index, stamp, Options());
-        benchmark::DoNotOptimize(built.value.data());
-    }
+    const std::string path = f.dir.FilePath("explorer.idx");
+    for (auto _ : state) benchmark::DoNotOptimize(bench::BuildExplorerIndexInto(f, stamp, path));
     state.counters["games"] = static_cast<double>(f.index.RecordCount());
 }
 BENCHMARK(BM_ExplorerBuildForReference)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

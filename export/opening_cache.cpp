@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/atomic_file.h"
+#include "platform/staged_file.h"
 #include "platform/file_status.h"
 
 namespace exporting {
@@ -26,22 +26,26 @@ platform::Result<OpeningIndexOpened> OpenOpeningIndex(const std::string& cacheDi
     const std::string path = OpeningIndexPath(cacheDirectory, stamp);
     OpeningIndexOpened opened;
     if (platform::PathExists(path)) {
-        platform::Status cached = out.Open(path, stamp);
+        platform::Status cached = out.Open(path, pgnFile, index);
         if (cached.ok) return opened;
         opened.whyRebuilt = cached.message;
     }
-    platform::Result<std::string> bytes = BuildOpeningIndexBytes(pgnFile, index, stamp, options);
-    if (!bytes.ok) return platform::Failure{bytes.message};
     opened.built = true;
+    // The new index is written beside its place and put there only when it is complete.
+    platform::StagedFile staged;
     std::string written = path;
-    platform::Status saved = platform::MakeDirectories(cacheDirectory);
-    if (saved.ok) saved = platform::ReplaceFileAtomically(path, bytes.value);
-    if (!saved.ok) {
+    if (!platform::MakeDirectories(cacheDirectory).ok || !staged.Open(path)) {
         written = fallbackPath;
-        saved = platform::ReplaceFileAtomically(fallbackPath, bytes.value);
-        if (!saved.ok) return platform::Failure{saved.message};
+        if (!staged.Open(fallbackPath))
+            return platform::Failure{"Writing the explorer index " + fallbackPath +
+                                     " failed: " + staged.LastError()};
     }
-    platform::Status reopened = out.Open(written, stamp);
+    platform::Status built = BuildOpeningIndex(pgnFile, index, stamp, staged, options);
+    if (!built.ok) return platform::Failure{built.message};
+    if (!staged.Commit())
+        return platform::Failure{"Writing the explorer index " + written +
+                                 " failed: " + staged.LastError()};
+    platform::Status reopened = out.Open(written, pgnFile, index);
     if (!reopened.ok) return platform::Failure{reopened.message};
     return opened;
 }

@@ -4,12 +4,23 @@
 // The file holds, after a fixed header (which names the PGN file's identity and stamp, the
 // sizes of the parts and a checksum of everything after the header):
 //   - the games' facts, 8 bytes each: result, year, White's and Black's rating;
-//   - the positions, 24 bytes each, sorted by key: key, check word, flags, where its data is;
-//   - each position's data: its moves, and for each move its counts and the numbers of the
-//     games that played it (in file order, as differences to the number before).
+//   - the positions, sorted by key, in blocks of about 128: a block starts with the number of
+//     low key bits it drops and its Rice parameter, then a bit stream with, per position, the
+//     difference of its shortened key to the one before (Rice-coded) and one bit telling
+//     whether one game or several reached it. A position of one game then gives that game's
+//     number; one of several the size of its data, which follows the bit stream: its moves,
+//     and for each move its number in the move list, its counts (stored only for moves of
+//     many games; the others are counted from the games' facts) and the numbers of the games
+//     that played it (in file order, as differences to the number before);
+//   - the blocks' directory, 16 bytes each: the first position's key, where the block starts;
+//   - the move list, 8 bytes each: the moves as PackMove packs them.
+// A shortened key can match another position, so a query trusts no entry until it has read
+// and replayed one of its games and found the position there; a position of one game takes
+// its move from that replay. Positions past the opening, which nearly always have one game,
+// cost about two bytes each this way.
 // Integers are little-endian; counts in the data are base-128 varints. Nothing is trusted
-// before the checksum has been compared, and a query never reads outside the data part, so
-// a damaged file is reported, not believed.
+// before the checksum has been compared, and a query never reads outside its block, so a
+// damaged file is reported, not believed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,19 +28,20 @@
 
 #include "export/opening_game.h"
 #include "platform/byte_file.h"
+#include "platform/record_file.h"
 #include "platform/result.h"
 #include "position/position_key.h"
 
 namespace exporting {
 
-inline constexpr std::size_t kOpeningHeaderSize = 112;
+inline constexpr std::size_t kOpeningHeaderSize = 128;
 inline constexpr std::size_t kOpeningGameFactsSize = 8;
-inline constexpr std::size_t kOpeningPositionSize = 24;
-inline constexpr std::uint32_t kOpeningIndexVersion = 1;
-
-// Position flags.
-inline constexpr std::uint32_t kPositionCollided = 1;  // two positions share the key
-inline constexpr std::uint32_t kPositionWhiteToMove = 2;
+inline constexpr std::size_t kOpeningDirectorySize = 16;
+inline constexpr std::uint32_t kOpeningIndexVersion = 2;
+// Positions per block (a block is closed only between two different keys).
+inline constexpr std::size_t kOpeningBlockPositions = 128;
+// A move played in at least this many games keeps its counts; fewer are counted at a query.
+inline constexpr std::uint64_t kOpeningStoredCountsFrom = 16;
 
 struct OpeningGameFacts {
     GameResult result = GameResult::Unknown;
@@ -37,6 +49,9 @@ struct OpeningGameFacts {
     int whiteRating = 0;
     int blackRating = 0;
 };
+// A game's facts as the index keeps them (each field within 16 bits).
+OpeningGameFacts FactsOfGame(const OpeningGame& game);
+void EncodeFacts(const OpeningGameFacts& facts, std::uint8_t* out);
 
 // A line of the moves table. The counts are of games.
 struct ExplorerMove {
@@ -55,8 +70,10 @@ struct ExplorerMove {
 using GameFilter = std::function<bool(std::int64_t game)>;
 
 struct ExplorerAnswer {
-    bool found = false;               // the position is in the index
-    bool collided = false;            // another position shares its key: the counts mix the two
+    bool found = false;  // the position is in the index
+    // Two positions could not be told apart. The index tells them apart by key and check
+    // word together, so it stays false; kept for the callers that show it.
+    bool collided = false;
     std::vector<ExplorerMove> moves;  // most games first; the ended-here line among them
     std::int64_t gameCount = 0;       // games that reached the position
     std::vector<std::int64_t> games;  // game numbers in file order, from `firstGame` on
@@ -67,10 +84,12 @@ struct OpeningIndexHeader {
     platform::FileStamp source;
     std::int64_t gameCount = 0;
     std::int64_t positionCount = 0;
+    std::int64_t blockCount = 0;
+    std::int64_t moveCount = 0;
     std::uint64_t gamesOffset = 0;
-    std::uint64_t tableOffset = 0;
-    std::uint64_t dataOffset = 0;
-    std::uint64_t dataSize = 0;
+    std::uint64_t blocksOffset = 0;
+    std::uint64_t directoryOffset = 0;
+    std::uint64_t movesOffset = 0;
     std::uint64_t checksum = 0;
 };
 
@@ -91,10 +110,13 @@ class OpeningChecksum {
 
 class OpeningIndex {
   public:
-    // Opens the index file and checks it whole: its header, that it was made from the file
-    // with `source` as its stamp, its sizes against the file's and its checksum. A failure
-    // says what is wrong; the caller then builds the index again.
-    platform::Status Open(const std::string& path, const platform::FileStamp& source);
+    // Opens the index file of `pgnFile` (indexed by `gameIndex`) and checks it whole: its
+    // header, that it was made from the file as it is now (its stamp), its sizes against the
+    // file's and its checksum. A failure says what is wrong; the caller then builds the index
+    // again. The queries replay games through handles of their own on the PGN file and its
+    // index, so they read nothing the caller's handles are busy with.
+    platform::Status Open(const std::string& path, const platform::ByteFile& pgnFile,
+                          const platform::RecordFile& gameIndex);
     bool IsOpen() const { return file_.IsOpen(); }
     std::int64_t GameCount() const { return header_.gameCount; }
     std::int64_t PositionCount() const { return header_.positionCount; }
@@ -108,13 +130,21 @@ class OpeningIndex {
     platform::Result<OpeningGameFacts> Facts(std::int64_t game) const;
 
   private:
-    platform::ByteFile file_;
-    OpeningIndexHeader header_;
-};
+    struct Candidate;
+    struct GamePage;
+    // Fills `answer` from candidate `c` when a replay finds the position there (true).
+    platform::Result<bool> Answer(const Candidate& c, const position::PositionKey& key,
+                                  const GameFilter& filter, GamePage& page,
+                                  ExplorerAnswer& answer) const;
+    // Whether game `number` reached `key` in its indexed plies, the replay in `game`.
+    platform::Result<bool> GameReaches(std::int64_t number, const position::PositionKey& key,
+                                       OpeningGame& game) const;
 
-// The base-128 varint writer and reader the data part uses.
-void AppendVarint(std::string& out, std::uint64_t value);
-// Reads a varint at `pos` of [data, data + size); false when it runs past the end.
-bool ReadVarint(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::uint64_t& value);
+    platform::ByteFile file_;
+    platform::ByteFile pgnFile_;
+    platform::RecordFile gameIndex_;
+    OpeningIndexHeader header_;
+    std::vector<PackedMove> moves_;
+};
 
 }  // namespace exporting

@@ -1,9 +1,17 @@
 #include "export/opening_index_build.h"
 
-#include <algorithm>
-#include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "export/game_batch.h"
+#include "export/opening_codes.h"
+#include "export/opening_game.h"
+#include "export/opening_index_write.h"
+#include "export/opening_spill.h"
 #include "export/ordered_batch.h"
 
 namespace exporting {
@@ -11,32 +19,26 @@ namespace {
 
 constexpr std::size_t kFactsBytes = 7;
 constexpr std::size_t kPositionBytes = 21;
+// Each game's positions wait as about twice its text's size until the gathering thread takes
+// them: shorter runs of games than the batches' default keep what waits to a few MiB.
+constexpr std::int64_t kGatherRunBytes = 64 * 1024;
 
-void Put(std::string& out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
-}
 std::uint64_t Get(const char* in, int bytes) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    return v;
-}
-void PutAt(std::uint8_t* out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    return GetLittleEndian(reinterpret_cast<const std::uint8_t*>(in), bytes);
 }
 
 // A worker hands its game to the gathering thread as bytes: the facts, then each position.
 void EncodeGame(const OpeningGame& g, std::string& out) {
     out.clear();
-    Put(out, static_cast<std::uint64_t>(g.result), 1);
-    Put(out, static_cast<std::uint64_t>(g.year), 2);
-    Put(out, static_cast<std::uint64_t>(g.whiteRating), 2);
-    Put(out, static_cast<std::uint64_t>(g.blackRating), 2);
+    AppendLittle(out, static_cast<std::uint64_t>(g.result), 1);
+    AppendLittle(out, static_cast<std::uint64_t>(g.year), 2);
+    AppendLittle(out, static_cast<std::uint64_t>(g.whiteRating), 2);
+    AppendLittle(out, static_cast<std::uint64_t>(g.blackRating), 2);
     for (const GamePosition& p : g.positions) {
-        Put(out, p.key.key, 8);
-        Put(out, p.key.check, 4);
-        Put(out, p.whiteToMove ? 1 : 0, 1);
-        Put(out, p.move, 8);
+        AppendLittle(out, p.key.key, 8);
+        AppendLittle(out, p.key.check, 4);
+        AppendLittle(out, p.whiteToMove ? 1 : 0, 1);
+        AppendLittle(out, p.move, 8);
     }
 }
 
@@ -58,108 +60,85 @@ void DecodeGame(const std::string& in, OpeningGame& g) {
     }
 }
 
+// Calls the progress callback at most every interval; remembers a request to stop.
+class ProgressGate {
+  public:
+    explicit ProgressGate(const OpeningBuildOptions& options) : options_(options) {}
+    bool Continue(std::int64_t done, std::int64_t total) {
+        if (!options_.progress) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < options_.progressInterval) return true;
+        last_ = now;
+        if (!options_.progress({done, total})) cancelled_ = true;
+        return !cancelled_;
+    }
+    bool Cancelled() const { return cancelled_; }
+
+  private:
+    const OpeningBuildOptions& options_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    bool cancelled_ = false;
+};
+
+// Chunks of tuples from the merging thread to the writing one, a few at a time.
+class TupleChannel {
+  public:
+    static constexpr std::size_t kChunk = 16 * 1024;
+    // Hands `chunk` over (leaving it empty); false once the receiver has stopped.
+    bool Send(std::vector<PositionTuple>& chunk) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return queue_.size() < kChunksWaiting || stopped_; });
+        if (stopped_) return false;
+        queue_.push_back(std::move(chunk));
+        chunk.clear();
+        changed_.notify_all();
+        return true;
+    }
+    void Close() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+    // The next chunk; false when the sender has closed and every chunk was taken.
+    bool Receive(std::vector<PositionTuple>& chunk) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return !queue_.empty() || closed_; });
+        if (queue_.empty()) return false;
+        chunk = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+    // The receiver takes no more: a waiting sender gives up.
+    void Stop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    static constexpr std::size_t kChunksWaiting = 4;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<PositionTuple>> queue_;
+    bool closed_ = false;
+    bool stopped_ = false;
+};
+
 }  // namespace
 
-void OpeningIndexBuilder::AddGame(std::int64_t number, const OpeningGame& game) {
-    OpeningGameFacts facts{game.result, std::clamp(game.year, 0, 0xFFFF),
-                           std::clamp(game.whiteRating, 0, 0xFFFF),
-                           std::clamp(game.blackRating, 0, 0xFFFF)};
-    if (static_cast<std::int64_t>(facts_.size()) < number)
-        facts_.resize(static_cast<std::size_t>(number));
-    facts_[static_cast<std::size_t>(number - 1)] = facts;
-    for (const GamePosition& p : game.positions) {
-        auto [it, added] =
-            slots_.try_emplace(p.key.key, static_cast<std::uint32_t>(positions_.size()));
-        if (added) {
-            positions_.push_back(
-                {p.key.key, p.key.check, p.whiteToMove ? kPositionWhiteToMove : 0u, {}});
-        }
-        PositionCounts& pc = positions_[it->second];
-        if (pc.check != p.key.check) pc.flags |= kPositionCollided;
-        auto m = std::find_if(pc.moves.begin(), pc.moves.end(),
-                              [&](const MoveCounts& c) { return c.move == p.move; });
-        if (m == pc.moves.end()) {
-            pc.moves.push_back({});
-            m = pc.moves.end() - 1;
-            m->move = p.move;
-        }
-        ++m->games;
-        if (facts.result == GameResult::WhiteWins) ++m->whiteWins;
-        if (facts.result == GameResult::Draw) ++m->draws;
-        if (facts.result == GameResult::BlackWins) ++m->blackWins;
-        const int rating = p.whiteToMove ? facts.whiteRating : facts.blackRating;
-        if (rating > 0) {
-            ++m->ratingCount;
-            m->ratingSum += static_cast<std::uint64_t>(rating);
-        }
-        m->latestYear = std::max(m->latestYear, facts.year);
-        AppendVarint(m->gameDeltas, static_cast<std::uint64_t>(number - m->lastGame));
-        m->lastGame = number;
-    }
-}
-
-std::string OpeningIndexBuilder::Encode(const platform::FileStamp& source) const {
-    std::vector<std::uint32_t> order(positions_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return positions_[a].key < positions_[b].key;
-    });
-
-    OpeningIndexHeader h;
-    h.source = source;
-    h.gameCount = static_cast<std::int64_t>(facts_.size());
-    h.positionCount = static_cast<std::int64_t>(positions_.size());
-    h.gamesOffset = kOpeningHeaderSize;
-    h.tableOffset = h.gamesOffset + facts_.size() * kOpeningGameFactsSize;
-    h.dataOffset = h.tableOffset + positions_.size() * kOpeningPositionSize;
-
-    std::string data;
-    std::vector<std::uint64_t> dataOffsets(positions_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const PositionCounts& pc = positions_[order[i]];
-        dataOffsets[i] = data.size();
-        AppendVarint(data, pc.moves.size());
-        for (const MoveCounts& m : pc.moves) {
-            Put(data, m.move, 8);
-            for (std::uint64_t v : {m.games, m.whiteWins, m.draws, m.blackWins, m.ratingCount,
-                                    m.ratingSum, static_cast<std::uint64_t>(m.latestYear), m.games})
-                AppendVarint(data, v);
-            data += m.gameDeltas;
-        }
-    }
-    h.dataSize = data.size();
-
-    std::string file(h.dataOffset, '\0');
-    auto* bytes = reinterpret_cast<std::uint8_t*>(file.data());
-    for (std::size_t g = 0; g < facts_.size(); ++g) {
-        std::uint8_t* f = bytes + h.gamesOffset + g * kOpeningGameFactsSize;
-        f[0] = static_cast<std::uint8_t>(facts_[g].result);
-        PutAt(f + 2, static_cast<std::uint64_t>(facts_[g].year), 2);
-        PutAt(f + 4, static_cast<std::uint64_t>(facts_[g].whiteRating), 2);
-        PutAt(f + 6, static_cast<std::uint64_t>(facts_[g].blackRating), 2);
-    }
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const PositionCounts& pc = positions_[order[i]];
-        std::uint8_t* e = bytes + h.tableOffset + i * kOpeningPositionSize;
-        PutAt(e, pc.key, 8);
-        PutAt(e + 8, pc.check, 4);
-        PutAt(e + 12, pc.flags, 4);
-        PutAt(e + 16, dataOffsets[i], 8);
-    }
-    file += data;
-    bytes = reinterpret_cast<std::uint8_t*>(file.data());
-    OpeningChecksum sum;
-    sum.Add(bytes + kOpeningHeaderSize, file.size() - kOpeningHeaderSize);
-    h.checksum = sum.Value();
-    EncodeOpeningHeader(h, bytes);
-    return file;
-}
-
-platform::Result<std::string> BuildOpeningIndexBytes(const platform::ByteFile& pgnFile,
-                                                     const platform::RecordFile& index,
-                                                     const platform::FileStamp& source,
-                                                     const OpeningBuildOptions& options) {
+platform::Status BuildOpeningIndex(const platform::ByteFile& pgnFile,
+                                   const platform::RecordFile& index,
+                                   const platform::FileStamp& source, platform::StagedFile& out,
+                                   const OpeningBuildOptions& options) {
     const std::int64_t gameCount = index.RecordCount();
+    if (gameCount >= (std::int64_t{1} << 32))
+        return platform::Failure{"The explorer index holds at most 4294967295 games."};
+    TupleSorter sorter(options.bufferTuples);
+    if (platform::Status started = sorter.Start(); !started.ok) return started;
+    OpeningIndexWriter writer(out, sorter.ScratchPath("explorer-directory"));
+    writer.Begin();
+
     GameWorkFactory makeWork = [] {
         auto reader = std::make_shared<OpeningGameReader>();
         auto game = std::make_shared<OpeningGame>();
@@ -170,30 +149,80 @@ platform::Result<std::string> BuildOpeningIndexBytes(const platform::ByteFile& p
             EncodeGame(*game, out.text);
         });
     };
-    OpeningIndexBuilder builder;
+    std::vector<PackedMove> moves;
+    std::unordered_map<PackedMove, std::uint16_t> moveNumbers;
     OpeningGame game;
-    bool cancelled = false;
-    auto lastReport = std::chrono::steady_clock::now();
+    ProgressGate gate(options);
+    std::string failure;
+    bool writeFailed = false;
     TakeGame take = [&](BatchGame& g) {
         DecodeGame(g.text, game);
-        builder.AddGame(g.number, game);
-        if (options.progress) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastReport >= options.progressInterval) {
-                lastReport = now;
-                if (!options.progress({g.number, gameCount})) {
-                    cancelled = true;
+        const OpeningGameFacts facts = FactsOfGame(game);
+        if (!writer.AddFacts(g.number, facts)) {
+            writeFailed = true;
+            return false;
+        }
+        for (const GamePosition& p : game.positions) {
+            auto [it, added] = moveNumbers.try_emplace(p.move, moves.size());
+            if (added) {
+                if (moves.size() > 0xFFFF) {
+                    failure = "The games play more different moves than the explorer index holds.";
                     return false;
                 }
+                moves.push_back(p.move);
             }
+            PositionTuple t;
+            t.key = p.key.key;
+            t.check = p.key.check;
+            t.game = static_cast<std::uint32_t>(g.number);
+            t.move = it->second;
+            t.year = static_cast<std::uint16_t>(facts.year);
+            t.rating =
+                static_cast<std::uint16_t>(p.whiteToMove ? facts.whiteRating : facts.blackRating);
+            t.result = static_cast<std::uint8_t>(facts.result);
+            t.whiteToMove = p.whiteToMove;
+            if (!sorter.Add(t)) return false;
         }
-        return true;
+        return gate.Continue(g.number, gameCount);
     };
-    std::string readError =
-        RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take);
-    if (cancelled) return platform::Failure{kExplorerBuildCancelled};
+    const std::string readError =
+        RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, take,
+                        kGatherRunBytes);
+    if (gate.Cancelled()) return platform::Failure{kExplorerBuildCancelled};
+    if (!failure.empty()) return platform::Failure{failure};
+    if (writeFailed) return writer.Failure();
+    // A run that could not be written stops the batch too; Finish says why.
+    if (platform::Status sorted = sorter.Finish(); !sorted.ok) return sorted;
     if (!readError.empty()) return platform::Failure{readError};
-    return builder.Encode(source);
+
+    // The merge runs on a thread of its own and hands the tuples over in chunks, so that
+    // merging and writing the index take turns on two cores.
+    TupleChannel channel;
+    platform::Status mergedStatus;
+    std::thread merging([&] {
+        std::vector<PositionTuple> chunk;
+        mergedStatus = sorter.Merge([&](const PositionTuple& t) {
+            chunk.push_back(t);
+            return chunk.size() < TupleChannel::kChunk || channel.Send(chunk);
+        });
+        if (!chunk.empty()) channel.Send(chunk);
+        channel.Close();
+    });
+    bool written = true;
+    std::vector<PositionTuple> chunk;
+    while (written && channel.Receive(chunk)) {
+        for (const PositionTuple& t : chunk) {
+            if (!(written = writer.AddTuple(t))) break;
+        }
+        // The merge takes a while on a large file: the progress bar stays full, Esc still works.
+        if (written && !gate.Continue(gameCount, gameCount)) written = false;
+    }
+    channel.Stop();
+    merging.join();
+    if (gate.Cancelled()) return platform::Failure{kExplorerBuildCancelled};
+    if (!written) return writer.Failure();
+    if (!mergedStatus.ok) return mergedStatus;
+    return writer.Finish(source, moves);
 }
 
 }  // namespace exporting

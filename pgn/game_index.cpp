@@ -6,20 +6,14 @@
 #include "pgn/game_split.h"
 #include "pgn/index_scan.h"
 #include "pgn/piece_scan.h"
+#include "platform/little_endian.h"
 
 namespace pgn {
 
 namespace {
 
-void PutLittleEndian(std::uint8_t* out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint64_t GetLittleEndian(const std::uint8_t* in, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(in[i]) << (8 * i);
-    return value;
-}
+using platform::GetLittleEndian;
+using platform::PutLittleEndian;
 
 // Collects encoded records and writes them to the index file in large pieces.
 class IndexWriter {

@@ -40,8 +40,9 @@ GameText SplitGameLines(const std::vector<std::string>& lines) {
     return game;
 }
 
-platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,
-                                               const platform::RecordFile& index, std::int64_t number) {
+platform::Result<std::vector<std::string>> ReadIndexedGameLines(const platform::ByteFile& pgnFile,
+                                                                const platform::RecordFile& index,
+                                                                std::int64_t number) {
     GameIndexRecord record;
     std::vector<std::string> lines;
     std::string error;
@@ -50,7 +51,14 @@ platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile
                        GameSpanBytes(pgnFile, index, record))) {
         return platform::Failure{error};
     }
-    return SplitGameLines(lines);
+    return lines;
+}
+
+platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,
+                                               const platform::RecordFile& index, std::int64_t number) {
+    platform::Result<std::vector<std::string>> lines = ReadIndexedGameLines(pgnFile, index, number);
+    if (!lines.ok) return platform::Failure{lines.message};
+    return SplitGameLines(lines.value);
 }
 
 }  // namespace pgn

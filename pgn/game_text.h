@@ -29,6 +29,13 @@ struct GameText {
 // The movetext ends at a blank line or a tag line that stands outside a brace comment.
 GameText SplitGameLines(const std::vector<std::string>& lines);
 
+// The lines of game `number` of `pgnFile` through record `number` of `index` (read in one
+// read of the game's span). Fails with the message of the index or the file when they cannot
+// be read (the file changed since).
+platform::Result<std::vector<std::string>> ReadIndexedGameLines(const platform::ByteFile& pgnFile,
+                                                                const platform::RecordFile& index,
+                                                                std::int64_t number);
+
 // Game `number` of `pgnFile` through record `number` of `index`, split as above. Fails with the
 // message of the index or the file when they cannot be read (the file changed since).
 platform::Result<GameText> ReadIndexedGameText(const platform::ByteFile& pgnFile,

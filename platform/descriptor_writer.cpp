@@ -28,6 +28,13 @@ bool DescriptorWriter::Append(std::string_view bytes) {
     return true;
 }
 
+bool DescriptorWriter::WriteAt(std::int64_t offset, std::string_view bytes) {
+    if (fd_ < 0) return Fail(EBADF);
+    if (offset < 0 || offset + static_cast<std::int64_t>(bytes.size()) > size_) return Fail(EINVAL);
+    if (!PwriteFull(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset))) return Fail(errno);
+    return true;
+}
+
 bool DescriptorWriter::Sync() {
     if (fd_ < 0) return Fail(EBADF);
     if (::fsync(fd_) != 0) return Fail(errno);

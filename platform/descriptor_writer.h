@@ -20,6 +20,9 @@ public:
     std::int64_t Size() const { return size_; }
     // Writes all of `bytes` at the end. False on failure (EBADF when nothing is attached).
     bool Append(std::string_view bytes);
+    // Writes `bytes` over the file's content at `offset` (which, with them, must lie within
+    // what has been written). False on failure.
+    bool WriteAt(std::int64_t offset, std::string_view bytes);
     // fsync of the descriptor.
     bool Sync();
     // Cuts the file back to `size` bytes.

@@ -34,6 +34,9 @@ public:
     bool Open(const std::string& path);
     bool IsOpen() const { return writer_.IsAttached(); }
 
+    // Writes over bytes already appended (a header whose fields are known only at the end).
+    bool WriteAt(std::int64_t offset, std::string_view bytes) { return writer_.WriteAt(offset, bytes); }
+
     bool Commit() override;
     void Discard() override;
 

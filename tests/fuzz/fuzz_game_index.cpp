@@ -4,9 +4,7 @@
 // as tag lines, blank lines and escape lines delimit them.
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -32,25 +30,13 @@ const platform::TempDir& Scratch() {
     return dir;
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    FUZZ_CHECK(fd >= 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        FUZZ_CHECK(n > 0);
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::AsText(data, size);
     const std::string pgnPath = Scratch().FilePath("input.pgn");
     const std::string indexPath = Scratch().FilePath("input.idx");
-    WriteFile(pgnPath, bytes);
+    fuzz::WriteFile(pgnPath, bytes);
 
     // Tiny buffers make every line cross buffer fills; the default one takes the fast path.
     const std::size_t bufferSizes[] = {pgn::PgnLineReader::kDefaultBufferSize, 2, 3 + size % 61, 64, 200};

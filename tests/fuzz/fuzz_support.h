@@ -1,5 +1,8 @@
 #pragma once
 // Small helpers shared by the fuzz targets.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +41,19 @@ inline std::vector<std::string> SplitLines(std::string_view text) {
         start = end + 1;
     }
     return lines;
+}
+
+// Writes `bytes` as the whole content of the file at `path` (a scratch file of the target).
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    FUZZ_CHECK(fd >= 0);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        FUZZ_CHECK(n > 0);
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 }  // namespace fuzz
