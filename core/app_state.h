@@ -91,10 +91,10 @@ struct AppState {
     std::string LegalMovesText;  // the last listing of the legal moves of the side to move
 
     bool PieceSelected = false;  // a piece is picked up on the board ...
-    int SelectedSquare = 0;      // ... from this square
+    position::Square SelectedSquare;  // ... from this square
     std::string SetupPieceGlyph; // piece chosen in the setup palette
     int SetupPieceColour = 0;
-    int SetupPieceSide = 0;      // its side (position::kWhite or kBlack)
+    position::Side SetupPieceSide = position::Side::Black;  // its side
     // The position being built in setup mode; the board's labels are painted from it.
     position::PositionRecord SetupPosition;
 };

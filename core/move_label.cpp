@@ -6,7 +6,7 @@
 namespace core {
 
 std::string MoveLabel(const position::PositionRecord& current, bool atStart) {
-    if (atStart) return current.SideToMove == 'W' ? "White moves" : "Black moves";
+    if (atStart) return current.SideToMove == position::Side::White ? "White moves" : "Black moves";
     std::string move = position::LastMoveText(current);
     if (move.find_first_of("+#") == std::string::npos) {
         // The stored move has no sign: it comes from the position the move led to.
@@ -17,7 +17,8 @@ std::string MoveLabel(const position::PositionRecord& current, bool atStart) {
         if (end.sideToMoveInCheck) move += end.legalMoves.count == 0 ? "#" : "+";
     }
     // White to move means Black made the last move, in the move before this one.
-    if (current.SideToMove == 'W') return std::to_string(current.FullmoveNumber - 1) + "... " + move;
+    if (current.SideToMove == position::Side::White)
+        return std::to_string(current.FullmoveNumber - 1) + "... " + move;
     return std::to_string(current.FullmoveNumber) + ". " + move;
 }
 

@@ -95,27 +95,30 @@ void AppendMoveText(std::string& text, const position::PositionRecord& before, b
                     std::string_view san) {
     if (!text.empty() && !IsBlank(text.back())) text += ' ';
     const std::string n = std::to_string(before.FullmoveNumber);
-    if (before.SideToMove == 'W')
+    if (before.SideToMove == position::Side::White)
         text += n + ". ";
     else if (firstOfLine)
         text += n + "... ";  // Black's move opens the game or the analysis line
     text += san;
 }
 
-MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesText,
-                     const PromotionChooser& promote) {
+MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to,
+                     std::string_view movesText, const PromotionChooser& promote) {
     MoveOutcome out;
     position::PositionBuffers& buffers = state.PositionBuffers;
     // A Chess960 king dropped where castling takes it castles, as if dropped on its rook.
     to = position::Chess960KingDropTarget(buffers[1], from, to);
     // The piece picked up must still be one of the side to move: a position shown since the
     // pick-up (a step back, another game) may hold anything on that square.
-    const position::SquareEntry& mover = buffers[1].Squares[from];
-    const int side = buffers[1].SideToMove == 'W' ? position::kWhite : position::kBlack;
+    const position::SquareEntry& mover = buffers[1].Squares[from.Index()];
+    const position::Side side = buffers[1].SideToMove == position::Side::White
+                                    ? position::Side::White
+                                    : position::Side::Black;
     const bool stillThere = position::IsPieceLetter(mover.Piece) && mover.Colour == side;
-    const int code = to == from || !stillThere ? position::kIllegal
-                                                : position::TestMove(buffers, from, to);
-    if (code == position::kIllegal) {
+    const position::MoveCode code = to == from || !stillThere
+                                        ? position::MoveCode::Illegal()
+                                        : position::TestMove(buffers, from, to);
+    if (!code.IsLegal()) {
         // Putting the piece down on its own square, or a piece gone since the pick-up, needs
         // no reason.
         if (to != from && stillThere) out.message = position::MoveRefusalReason(buffers[1], from, to);
@@ -129,7 +132,7 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
         out.message = std::string(kKingInCheckMessage);
         return out;
     }
-    if (position::FindPromotionSquare(buffers) >= 0 && !(promote && promote(buffers))) {
+    if (position::FindPromotionSquare(buffers) && !(promote && promote(buffers))) {
         position::CopyPosition(buffers, position::kCopyCurrentToWork);
         out.status = MoveStatus::NoPromotion;
         return out;
@@ -170,9 +173,9 @@ MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesTe
     state.LegalMovesText = out.legalMoves;
     // A move that leaves no legal reply ends an entered game; an analysis is no game of its own.
     if (end.legalMoves.count == 0 && !state.AnalysisMode)
-        out.result = !end.sideToMoveInCheck        ? pgn::ResultOption::Draw
-                     : before.SideToMove == 'W' ? pgn::ResultOption::WhiteWins
-                                                : pgn::ResultOption::BlackWins;
+        out.result = !end.sideToMoveInCheck                       ? pgn::ResultOption::Draw
+                     : before.SideToMove == position::Side::White ? pgn::ResultOption::WhiteWins
+                                                                  : pgn::ResultOption::BlackWins;
     return out;
 }
 

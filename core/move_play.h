@@ -47,8 +47,8 @@ using PromotionChooser = std::function<bool(position::PositionBuffers&)>;
 // the text is cut where the move after the current position begins (see MoveTextCut).
 // On Played buffer 1 is the new position, CurrentPly and LastPly are its ply, it is stored
 // and LegalMovesText lists its moves; on any other status the state is as it was.
-MoveOutcome PlayMove(AppState& state, int from, int to, std::string_view movesText,
-                     const PromotionChooser& promote);
+MoveOutcome PlayMove(AppState& state, position::Square from, position::Square to,
+                     std::string_view movesText, const PromotionChooser& promote);
 
 // Where the move text stops holding its first `moves` moves: the start of move `moves` + 1
 // (at its number when it has one), so that comments after the moves kept stay; the text's

@@ -60,7 +60,7 @@ platform::Status OpeningExplorer::Scan(const position::PositionRecord& shown,
 bool OpeningExplorer::MayLiePastIndex(const position::PositionRecord& shown,
                                       const exporting::ExplorerAnswer& indexed) {
     // The half-moves from the standard start to this position, by its move number.
-    const std::int64_t ply = (shown.FullmoveNumber - 1) * 2 + (shown.SideToMove == 'B' ? 1 : 0);
+    const std::int64_t ply = (shown.FullmoveNumber - 1) * 2 + (shown.SideToMove == position::Side::Black ? 1 : 0);
     return !indexed.found || ply > exporting::kExplorerPlies;
 }
 
@@ -140,13 +140,14 @@ std::optional<std::pair<int, int>> OpeningExplorer::MoveSquares(
     std::optional<std::pair<int, int>> found;
     const auto equals = san.find('=');
     position::ForEachLegalMove(shown, work,
-                               [&](int from, int to, int, position::PositionRecord& made) {
+                               [&](const position::Move& m, position::PositionRecord& made) {
+                                   const int to = m.to.Index();
                                    // A pawn reaching its last rank becomes the piece the SAN names.
                                    if (equals != std::string::npos &&
                                        made.Squares[to].Piece == 'P' && equals + 1 < san.size())
                                        made.Squares[to].Piece = san[equals + 1];
                                    if (!found && exporting::SanBetween(shown, made) == san)
-                                       found = std::make_pair(from, to);
+                                       found = std::make_pair(m.from.Index(), to);
                                });
     return found;
 }

@@ -84,9 +84,10 @@ platform::Status Session::StartGameFrom(const position::PositionRecord& start, b
     position::PositionBuffers& buffers = state_.PositionBuffers;
     buffers[1] = start;
     position::CopyPosition(buffers, position::kCopyCurrentToWork);
-    const bool white = start.SideToMove == 'W';
-    state_.SideToMoveInCheck = position::IsSquareAttacked(
-        start, start.KingSquares[white ? 0 : 1], white ? position::kWhite : position::kBlack);
+    const bool white = start.SideToMove == position::Side::White;
+    state_.SideToMoveInCheck =
+        position::IsSquareAttacked(start, start.KingSquares[white ? 0 : 1],
+                                   white ? position::Side::White : position::Side::Black);
     state_.LastPly = state_.CurrentPly = state_.ChosenPly = 1;
     enteredMoves_.clear();
     state_.SetupGame = setUp;
@@ -416,7 +417,8 @@ int Session::ResumeGame() {
     return state_.CurrentPly;
 }
 
-MoveOutcome Session::PlayMove(int from, int to, const PromotionChooser& promote) {
+MoveOutcome Session::PlayMove(position::Square from, position::Square to,
+                              const PromotionChooser& promote) {
     MoveOutcome r = core::PlayMove(state_, from, to, enteredMoves_, promote);
     if (r.status == MoveStatus::Played) enteredMoves_ = r.movesText;
     return r;
@@ -442,24 +444,23 @@ const std::string& Session::ListLegalMoves() {
     return state_.LegalMovesText;
 }
 
-void Session::PickUpPiece(int square) {
+void Session::PickUpPiece(position::Square square) {
     state_.SelectedSquare = square;
     state_.PieceSelected = true;
 }
 
-void Session::ChooseSetupPiece(const std::string& glyph, int side, int colour) {
+void Session::ChooseSetupPiece(const std::string& glyph, position::Side side, int colour) {
     state_.SetupPieceGlyph = glyph;
     state_.SetupPieceSide = side;
     state_.SetupPieceColour = colour;
 }
 
-void Session::PlaceChosenSetupPiece(int square, const char (&letters)[6]) {
+void Session::PlaceChosenSetupPiece(position::Square square, const char (&letters)[6]) {
     char piece = ' ';
     for (int k = 0; k < 6; ++k) {
         if (!state_.SetupPieceGlyph.empty() && state_.SetupPieceGlyph == state_.PieceDisplay[k]) piece = letters[k];
     }
-    state_.SetupPosition.Squares[square] =
-        position::SquareEntry{piece, static_cast<std::int16_t>(state_.SetupPieceSide)};
+    state_.SetupPosition.Squares[square.Index()] = position::SquareEntry{piece, state_.SetupPieceSide};
 }
 
 std::string Session::ShownFen() const { return pgn::PositionToFen(state_.PositionBuffers[1], 1); }
@@ -480,8 +481,8 @@ platform::Status Session::SetupFromFen(std::string_view fen) {
 
 void Session::ClearSetupBoard() {
     for (position::SquareEntry& e : state_.SetupPosition.Squares)
-        e = position::SquareEntry{' ', static_cast<std::int16_t>(position::kBlack)};
-    ChooseSetupPiece("", position::kBlack, 0);
+        e = position::SquareEntry{' ', position::Side::Black};
+    ChooseSetupPiece("", position::Side::Black, 0);
 }
 
 platform::Status Session::SaveBoardColors(const BoardColors& colors,
@@ -530,7 +531,7 @@ Session::PositionCommands Session::ShownCommands() const {
     out.current = firstAt(state_.CurrentPly);
     const pgn::CommentCommands before =
         state_.CurrentPly > 1 ? firstAt(state_.CurrentPly - 1) : pgn::CommentCommands{};
-    const bool whiteMoved = state_.PositionBuffers[1].SideToMove == 'B';
+    const bool whiteMoved = state_.PositionBuffers[1].SideToMove == position::Side::Black;
     (whiteMoved ? out.whiteClock : out.blackClock) = out.current.clock;
     (whiteMoved ? out.blackClock : out.whiteClock) = before.clock;
     return out;
@@ -558,19 +559,19 @@ BoardMarks Session::Marks() const {
     for (const pgn::CommentMark& m : commands.squares) marks.squares.push_back({m.from, m.colour});
     for (const pgn::CommentMark& m : commands.arrows) {
         marks.squares.push_back({m.from, m.colour});
-        marks.squares.push_back({m.to, m.colour});
+        marks.squares.push_back({*m.to, m.colour});
     }
     if (inVariation_ && shownMove_ >= 0) {
         const pgn::TreeMove& move = game_.Tree().Move(shownMove_);
-        marks.lastFrom = move.from;
-        marks.lastTo = move.to;
+        if (!position::IsNullMove(move.played))
+            marks.lastMove = FromToSquares{move.played.from, move.played.to};
     } else if (state_.CurrentPly > 1) {
         const int before = state_.CurrentPly - 1;
         const bool analysed = state_.AnalysisMode && before >= state_.AnalysisReturnPly;
         pgn::FilePositionStore store(analysed ? state_.AnalysisStoreFile : state_.PlyStoreFile);
         position::PositionRecord record;
         if (store.ReadPly(before, record)) {
-            std::tie(marks.lastFrom, marks.lastTo) = MovedSquares(record, shown);
+            marks.lastMove = MovedSquares(record, shown);
         }
     }
     return marks;

@@ -233,7 +233,8 @@ public:
     // Plays from -> to in the current position; see core::PlayMove. The move goes into the
     // entered moves (the line on the board: a move played at an earlier position replaces the
     // rest of the line).
-    MoveOutcome PlayMove(int from, int to, const PromotionChooser& promote);
+    MoveOutcome PlayMove(position::Square from, position::Square to,
+                         const PromotionChooser& promote);
     // The move text of the game entered on the board, or of the analysis line: what the moves
     // box shows in entry mode and what its exports write. Empty after New Game, a set-up
     // start, the start of an analysis and Resume. The user's own typing in the box is sent
@@ -263,7 +264,7 @@ public:
     // Lists the legal moves of the position shown and keeps the listing's text.
     const std::string& ListLegalMoves();
     // A piece is picked up from `square` to be moved, or put down again.
-    void PickUpPiece(int square);
+    void PickUpPiece(position::Square square);
     void PutDownPiece() { state_.PieceSelected = false; }
     // Setup: the position being built, the piece chosen in the palette (its display glyph,
     // side and colour; an empty glyph clears squares), a square given the chosen piece (the
@@ -275,8 +276,8 @@ public:
     // ends around it dropped), read as a game's start position is, with the same checks. On
     // failure the setup position stays and the message says what is wrong.
     platform::Status SetupFromFen(std::string_view fen);
-    void ChooseSetupPiece(const std::string& glyph, int side, int colour);
-    void PlaceChosenSetupPiece(int square, const char (&letters)[6]);
+    void ChooseSetupPiece(const std::string& glyph, position::Side side, int colour);
+    void PlaceChosenSetupPiece(position::Square square, const char (&letters)[6]);
     void ClearSetupBoard();
     // Chess960 in setup: whether the position being built castles by the Chess960 rules, and
     // start position `number` (0..959) as the position being built (false, nothing changed,

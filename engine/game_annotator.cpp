@@ -73,9 +73,9 @@ double CappedPawns(const UciScore& score, double decided) {
 }
 
 std::string UciOf(const pgn::TreeMove& m) {
-    std::string text = position::SquareName(m.from) + position::SquareName(m.to);
-    if (m.promotion)
-        text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.promotion)));
+    std::string text = m.played.from.Name() + m.played.to.Name();
+    if (m.played.promotion)
+        text += static_cast<char>(std::tolower(static_cast<unsigned char>(m.played.promotion)));
     return text;
 }
 
@@ -128,7 +128,7 @@ GameAnnotator::GameAnnotator(std::string movetext, const position::PositionRecor
     // Every position before or after a move of an annotated side, in the order of the game.
     std::vector<bool> want(plies_.size(), false);
     for (std::size_t k = 1; k < plies_.size(); ++k) {
-        const bool white = plies_[k - 1].position.SideToMove == 'W';
+        const bool white = plies_[k - 1].position.SideToMove == position::Side::White;
         if (white ? settings_.white : settings_.black) want[k - 1] = want[k] = true;
     }
     for (std::size_t k = 0; k < plies_.size(); ++k) {
@@ -155,7 +155,7 @@ void GameAnnotator::Supply(const PositionScore& score) {
 }
 
 bool GameAnnotator::Annotated(std::size_t k) const {
-    const bool white = plies_[k - 1].position.SideToMove == 'W';
+    const bool white = plies_[k - 1].position.SideToMove == position::Side::White;
     return (white ? settings_.white : settings_.black) && plies_[k - 1].score && plies_[k].score;
 }
 
@@ -186,7 +186,9 @@ std::string GameAnnotator::Result() const {
         if (nag != 0 && !marked) inserts[q] += " $" + std::to_string(nag);
         if (!after.terminal) {
             const std::string eval =
-                "[%eval " + EvalText(after.score->score, after.position.SideToMove == 'W') + "]";
+                "[%eval " +
+                EvalText(after.score->score, after.position.SideToMove == position::Side::White) +
+                "]";
             const std::size_t brace = SkipBlanks(s, q);
             if (brace < s.size() && s[brace] == '{') {
                 inserts[brace + 1] +=

@@ -26,7 +26,7 @@ char FontLetterOf(char piece, bool white) {
 void AppendBoardCell(std::string& out, const position::SquareEntry& square) {
     out += '|';
     if (position::IsPieceLetter(square.Piece)) {
-        out += square.Colour == position::kWhite ? 'W' : 'B';
+        out += position::SideLetter(square.Colour);
         out += square.Piece;
     } else {
         out += "  ";
@@ -37,7 +37,7 @@ void AppendBoardCell(std::string& out, const position::SquareEntry& square) {
 
 char DiagramFontLetter(const position::SquareEntry& square, int squareIndex) {
     const bool light = IsLightSquare(squareIndex);
-    char letter = FontLetterOf(square.Piece, square.Colour == position::kWhite);
+    char letter = FontLetterOf(square.Piece, square.Colour == position::Side::White);
     if (letter == 0) return light ? '=' : '+';
     return light ? letter : static_cast<char>(letter - 'a' + 'A');
 }

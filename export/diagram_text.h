@@ -15,8 +15,7 @@ constexpr int kTextBoardForm = 2;    // "|WK" cells between "+--+" borders ("Tex
 // The position as a diagram in the given form. Form 1 gives ten lines: " -------- ", eight
 // rank lines "/...\" from rank 8 down, " ________ ". Any other form gives the text board:
 // a border, then per rank its cell line and a border, then an empty line.
-// A square renders as a piece only when its letter is one of "PRBNKQ"; Colour 1 is White and
-// every other value Black.
+// A square renders as a piece only when its letter is one of "PRBNKQ", in its Colour.
 std::string DiagramText(const position::PositionRecord& current, int form);
 
 // The diagram-font letter of one square: White k q r b h p, Black l w t n j o, lower case on

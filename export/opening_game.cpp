@@ -1,6 +1,7 @@
 #include "export/opening_game.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pgn/game_loader.h"
 #include "pgn/replay.h"
@@ -42,7 +43,7 @@ class PositionCollector : public pgn::ReplayVisitor {
         for (const GamePosition& seen : out_) {
             if (seen.key == key) return;
         }
-        out_.push_back({key, p.SideToMove == 'W', move});
+        out_.push_back({key, p.SideToMove == position::Side::White, move});
     }
 
     std::vector<GamePosition>& out_;
@@ -53,8 +54,8 @@ class PositionCollector : public pgn::ReplayVisitor {
     bool finished_ = false;
 };
 
-int SideOf(const PositionRecord& p) {
-    return p.SideToMove == 'W' ? position::kWhite : position::kBlack;
+position::Side SideOf(const PositionRecord& p) {
+    return p.SideToMove == position::Side::White ? position::Side::White : position::Side::Black;
 }
 
 }  // namespace
@@ -74,10 +75,9 @@ std::string UnpackMove(PackedMove move) {
 }
 
 std::string SanBetween(const PositionRecord& before, const PositionRecord& after) {
-    const int mover = SideOf(before);
-    const std::size_t kingIndex = mover == position::kWhite ? 0 : 1;
-    int from = -1;
-    int to = -1;
+    const position::Side mover = SideOf(before);
+    const std::size_t kingIndex = position::SideIndex(mover);
+    std::optional<position::Square> from, to;
     if (before.KingSquares[kingIndex] != after.KingSquares[kingIndex]) {
         from = before.KingSquares[kingIndex];
         to = after.KingSquares[kingIndex];
@@ -87,12 +87,12 @@ std::string SanBetween(const PositionRecord& before, const PositionRecord& after
             const auto& a = after.Squares[static_cast<std::size_t>(sq)];
             const bool moverBefore = b.Piece != ' ' && b.Colour == mover;
             const bool moverAfter = a.Piece != ' ' && a.Colour == mover;
-            if (moverBefore && !moverAfter) from = sq;
-            if (moverAfter && !(b == a)) to = sq;
+            if (moverBefore && !moverAfter) from = position::Square(sq);
+            if (moverAfter && !(b == a)) to = position::Square(sq);
         }
     }
-    if (from < 0 || to < 0) return "--";
-    return position::MoveToSan(before, after, from, to);
+    if (!from || !to || from->Index() < 0 || to->Index() < 0) return "--";
+    return position::MoveToSan(before, after, *from, *to);
 }
 
 int RatingOf(std::string_view value) {

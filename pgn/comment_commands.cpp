@@ -84,11 +84,6 @@ bool IsEvaluation(std::string_view s) {
     return digits && s.back() != '.';
 }
 
-int SquareAt(std::string_view s) {
-    if (s.size() < 2 || s[0] < 'a' || s[0] > 'h' || s[1] < '1' || s[1] > '8') return -1;
-    return (8 - (s[1] - '0')) * 8 + (s[0] - 'a');
-}
-
 // "Ga4,Rb5" (squares) or "Ge2e4,Rd1d8" (arrows); items separated by commas or blanks.
 void ReadMarks(std::string_view arguments, bool arrows, std::vector<CommentMark>& out) {
     std::size_t pos = 0;
@@ -101,10 +96,11 @@ void ReadMarks(std::string_view arguments, bool arrows, std::vector<CommentMark>
         if (item.size() != length) continue;
         const char colour = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
         if (colour != 'G' && colour != 'R' && colour != 'Y' && colour != 'B') continue;
-        const int from = SquareAt(item.substr(1, 2));
-        const int to = arrows ? SquareAt(item.substr(3, 2)) : -1;
-        if (from < 0 || (arrows && to < 0)) continue;
-        out.push_back({colour, from, to});
+        const std::optional<position::Square> from = position::Square::FromName(item.substr(1, 2));
+        const std::optional<position::Square> to =
+            arrows ? position::Square::FromName(item.substr(3, 2)) : std::nullopt;
+        if (!from || (arrows && !to)) continue;
+        out.push_back({colour, *from, to});
     }
 }
 

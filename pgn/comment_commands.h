@@ -5,17 +5,20 @@
 // White) and marks ([%csl Ga4,Rb5] coloured squares, [%cal Ge2e4] coloured arrows). The
 // commands are read from a comment, left out of the text shown for it, and put back when
 // that text is edited, so the file keeps them.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "position/square.h"
+
 namespace pgn {
 
-// A coloured square (%csl) or arrow (%cal): colour 'G', 'R', 'Y' or 'B'; squares 0 = a8.
+// A coloured square (%csl) or arrow (%cal): colour 'G', 'R', 'Y' or 'B'.
 struct CommentMark {
     char colour = 'G';
-    int from = 0;
-    int to = -1;  // -1 for a square mark
+    position::Square from;
+    std::optional<position::Square> to;  // none for a square mark
     bool operator==(const CommentMark&) const = default;
 };
 

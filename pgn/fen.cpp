@@ -56,7 +56,7 @@ bool PlacementHasEightRanksOfEight(std::string_view placement) {
     return ranks == 8 && squares == 8;
 }
 
-bool Holds(const position::PositionRecord& p, int square, char piece, int colour) {
+bool Holds(const position::PositionRecord& p, int square, char piece, position::Side colour) {
     return p.Squares[square].Piece == piece && p.Squares[square].Colour == colour;
 }
 
@@ -64,7 +64,7 @@ bool Holds(const position::PositionRecord& p, int square, char piece, int colour
 
 FenReadResult ReadStartFen(std::string_view fen) {
     position::PositionRecord empty;
-    for (position::SquareEntry& sq : empty.Squares) sq = {' ', 0};
+    for (position::SquareEntry& sq : empty.Squares) sq = {' ', position::Side::Black};
     empty.CastlingRights = {0, 0, 0, 0};
     FenReadResult result = ReadFen(fen, empty);
     if (!result.ok) return result;
@@ -78,30 +78,29 @@ FenReadResult ReadStartFen(std::string_view fen) {
     if (!PlacementHasEightRanksOfEight(fen.substr(0, fen.find(' ')))) {
         return refuse("the placement must describe 8 ranks of 8 squares");
     }
-    if (p.SideToMove != 'W' && p.SideToMove != 'B') return refuse("the side to move must be w or b");
+    if (!position::IsWhiteOrBlack(p.SideToMove)) return refuse("the side to move must be w or b");
     if (result.whiteKings != 1 || result.blackKings != 1) {
         return refuse("the position needs exactly one white and one black king");
     }
-    using position::kBlack;
-    using position::kWhite;
     for (int right = 0; right < 4; ++right)
         if (!position::CastlingRookInPlace(p, right)) p.CastlingRights[right] = 0;
     // Only a square that a pawn of the side not to move can just have skipped: on rank 6 with
     // White to move (3 with Black), empty, with that pawn in front of it and its start square
     // behind it empty. Any other square would let a diagonal pawn step remove a piece that
     // was never passed by.
-    const bool whiteToMove = p.SideToMove == 'W';
+    const bool whiteToMove = p.SideToMove == position::Side::White;
+    const position::Side waiting = position::Opposite(p.SideToMove);
     const char file = p.EnPassantSquare[0], rank = p.EnPassantSquare[1];
     bool passable = file >= 'a' && file <= 'h' && rank == (whiteToMove ? '6' : '3');
     if (passable) {
         const int skipped = (whiteToMove ? 16 : 40) + (file - 'a');
         const int step = whiteToMove ? 8 : -8;  // from the skipped square towards the pawn
-        passable = Holds(p, skipped + step, 'P', whiteToMove ? kBlack : kWhite) &&
-                   p.Squares[skipped].Piece == ' ' && p.Squares[skipped - step].Piece == ' ';
+        passable = Holds(p, skipped + step, 'P', waiting) && p.Squares[skipped].Piece == ' ' &&
+                   p.Squares[skipped - step].Piece == ' ';
     }
     if (!passable) p.EnPassantSquare = {'-', ' '};
     // The side that has just moved cannot have left its king in check.
-    if (position::IsSquareAttacked(p, p.KingSquares[whiteToMove ? 1 : 0], whiteToMove ? kBlack : kWhite)) {
+    if (position::IsSquareAttacked(p, p.KingSquares[position::SideIndex(waiting)], waiting)) {
         result.ok = false;
         result.message = std::string(kFenErrorMessage);
         result.reason = "the side not to move is in check";
@@ -148,7 +147,7 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
         return fail("a move counter is out of range");
     }
 
-    p.SideToMove = side;
+    p.SideToMove = position::SideFromLetter(side);
     p.EnPassantSquare = {ep.size() > 0 ? ep[0] : ' ', ep.size() > 1 ? ep[1] : ' '};
     p.HalfmoveClock = *halfmove;
     p.FullmoveNumber = *fullmove;
@@ -166,9 +165,9 @@ FenReadResult ReadFen(std::string_view fen, const position::PositionRecord& befo
         if (!position::IsPieceLetter(upper)) return fail("the placement holds a character that is no piece");
         if (s > 63) return fail("the placement runs past h1");
         p.Squares[s].Piece = upper;
-        p.Squares[s].Colour = upper == c ? position::kWhite : position::kBlack;
-        if (c == 'K') p.KingSquares[0] = static_cast<std::int16_t>(s), ++result.whiteKings;
-        if (c == 'k') p.KingSquares[1] = static_cast<std::int16_t>(s), ++result.blackKings;
+        p.Squares[s].Colour = upper == c ? position::Side::White : position::Side::Black;
+        if (c == 'K') p.KingSquares[0] = position::Square(s), ++result.whiteKings;
+        if (c == 'k') p.KingSquares[1] = position::Square(s), ++result.blackKings;
         ++s;
     }
     result.squaresDescribed = s;

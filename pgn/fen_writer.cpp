@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "pgn/castling_field.h"
 
@@ -41,7 +42,8 @@ char* WriteRow(const position::SquareEntry* squares, char* p) {
     int empty = 0;
     for (int file = 0; file < 8; ++file) {
         const position::SquareEntry& e = squares[file];
-        const auto& letters = e.Colour == position::kWhite ? kPieceLetters.white : kPieceLetters.other;
+        const auto& letters =
+            e.Colour == position::Side::White ? kPieceLetters.white : kPieceLetters.other;
         const char letter = letters[static_cast<unsigned char>(e.Piece)];
         if (letter == 0) {
             ++empty;
@@ -57,7 +59,7 @@ char* WriteRow(const position::SquareEntry* squares, char* p) {
 // The five fields after the placement, from the blank before the side to move on.
 char* WriteOtherFields(const position::PositionRecord& record, char* p) {
     *p++ = ' ';
-    *p++ = LowerAscii(record.SideToMove);
+    *p++ = LowerAscii(position::SideLetter(record.SideToMove));
     *p++ = ' ';
     p = WriteCastlingField(record, p);
     *p++ = ' ';
@@ -83,14 +85,16 @@ std::size_t WriteFen(const position::PositionRecord& record, int full, char* out
     return static_cast<std::size_t>(p - out);
 }
 
+static_assert(std::has_unique_object_representations_v<position::SquareEntry>,
+              "rows of square entries are compared as bytes");
+
 std::size_t FenWriter::Write(const position::PositionRecord& record, int full, char* out) {
     char* p = out;
     for (int row = 0; row < 8; ++row) {
         if (row > 0) *p++ = '/';
         Row& cached = rows_[row];
         const position::SquareEntry* squares = &record.Squares[row * 8];
-        // Compared as bytes: equal bytes are equal squares, and the rare row whose padding
-        // bytes alone differ is merely written again.
+        // Compared as bytes: a square entry is its piece byte and its side byte, no padding.
         if (!cached.valid || std::memcmp(squares, cached.squares.data(), sizeof cached.squares) != 0) {
             std::memcpy(cached.squares.data(), squares, sizeof cached.squares);
             cached.length = static_cast<std::uint8_t>(WriteRow(squares, cached.text.data()) - cached.text.data());

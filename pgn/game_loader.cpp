@@ -69,7 +69,7 @@ std::string CutGameMessage(std::int64_t gameNumber) {
 
 PositionRecord EmptyBoard() {
     PositionRecord p;
-    for (position::SquareEntry& sq : p.Squares) sq = {' ', 0};
+    for (position::SquareEntry& sq : p.Squares) sq = {' ', position::Side::Black};
     p.CastlingRights = {0, 0, 0, 0};
     return p;
 }

@@ -51,9 +51,7 @@ public:
         m.parent = level.last != -1 ? level.last : line.startParent;
         m.line = level.line;
         m.ply = (m.parent == -1 ? 1 : tree_.Move(m.parent).ply) + 1;
-        m.from = static_cast<std::int8_t>(play.from);
-        m.to = static_cast<std::int8_t>(play.to);
-        m.promotion = play.promotion;
+        m.played = play.move;
         m.sanPos = start;
         m.san = std::string(token);
         std::size_t end = start - 1 + token.size();
@@ -217,7 +215,7 @@ PositionRecord GameTree::PositionAfter(int m) const {
     buffers[2] = start_;
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         const TreeMove& move = Move(*it);
-        ReplayKnownMove(buffers, move.from, move.to, move.promotion, move.san.substr(0, 8));
+        ReplayKnownMove(buffers, move.played, move.san.substr(0, 8));
     }
     return buffers[1];
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "position/move.h"
 #include "position/position_record.h"
 
 namespace pgn {
@@ -29,9 +30,8 @@ struct TreeMove {
     int next = -1;       // the move after this one in the same line (-1: the line ends)
     int line = 0;        // the line this move belongs to (0 the main line)
     int ply = 0;         // the number of the position this move leads to (2 after the first)
-    std::int8_t from = 0;
-    std::int8_t to = 0;
-    char promotion = 0;
+    position::Move
+        played;  // its squares, code and promotion piece; a null move's squares are off the board
     std::size_t sanPos = 0;   // 1-based position of the move's token in the movetext
     std::size_t textEnd = 0;  // 1-based position just past the token and its marks (+ # ! ?)
     std::string san;          // the token as written

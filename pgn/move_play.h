@@ -8,29 +8,28 @@
 #include <string_view>
 
 #include "pgn/move_token.h"
+#include "position/move.h"
 #include "position/position_record.h"
 
 namespace pgn {
 
 struct TokenPlay {
     bool done = false;
-    int from = -1;            // the squares of the move that was made
-    int to = -1;
-    char promotion = 0;       // the piece the pawn became, 0 when none
+    // The move that was made, with the piece a pawn became (promotion 0 when none).
+    position::Move move = position::NullMove();
     // Set when the token's target is no square name: the message that says which part is wrong.
     std::string squareMessage;
 };
 
 // `move` is ParseMoveToken(token) of kind Move, CastleKingSide, CastleQueenSide or NullMove.
 // A null move is always made: the other side is to move, no en-passant square stands, the
-// halfmove clock counts on, and `from` and `to` stay -1.
+// halfmove clock counts on, and the move is position::NullMove().
 TokenPlay PlayMoveToken(const MoveToken& move, std::string_view token,
                         position::PositionBuffers& buffers);
 
 // Makes a move already known to be legal in buffer 1 (from PlayMoveToken on the same
 // position), with `san` as its LastMove: the way back to a position without searching again.
-// `from` -1 is a null move.
-void ReplayKnownMove(position::PositionBuffers& buffers, int from, int to, char promotion,
+void ReplayKnownMove(position::PositionBuffers& buffers, const position::Move& move,
                      std::string_view san);
 
 }  // namespace pgn

@@ -14,9 +14,10 @@ using position::PositionBuffers;
 using position::PositionRecord;
 
 bool InCheck(const PositionRecord& p) {
-    bool white = p.SideToMove == 'W';
-    int king = white ? p.KingSquares[0] : p.KingSquares[1];
-    return position::IsSquareAttacked(p, king, white ? position::kWhite : position::kBlack);
+    bool white = p.SideToMove == position::Side::White;
+    const position::Square king = white ? p.KingSquares[0] : p.KingSquares[1];
+    return position::IsSquareAttacked(p, king,
+                                      white ? position::Side::White : position::Side::Black);
 }
 
 class Replayer : public MovetextVisitor {

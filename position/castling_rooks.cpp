@@ -7,24 +7,25 @@ namespace {
 constexpr int kStandardRookFiles[4] = {7, 0, 7, 0};
 
 int BaseOf(int right) {
-    return right < 2 ? kA1 : kA8;
+    return (right < 2 ? kA1 : kA8).Index();
 }
-int ColourOf(int right) {
-    return right < 2 ? kWhite : kBlack;
+Side ColourOf(int right) {
+    return right < 2 ? Side::White : Side::Black;
 }
 bool KingSide(int right) {
     return right % 2 == 0;
 }
 
-bool HoldsRook(const PositionRecord& p, int square, int colour) {
+bool HoldsRook(const PositionRecord& p, int square, Side colour) {
     return p.Squares[square].Piece == 'R' && p.Squares[square].Colour == colour;
 }
 
 }  // namespace
 
 int CastlingKingFile(const PositionRecord& p, int right) {
-    const int king = p.KingSquares[right < 2 ? 0 : 1];
-    if (king < 0 || king > 63 || king / 8 != BaseOf(right) / 8) return -1;
+    const Square kingSquare = p.KingSquares[SideIndex(ColourOf(right))];
+    const int king = kingSquare.Index();
+    if (!kingSquare.OnBoard() || king / 8 != BaseOf(right) / 8) return -1;
     const SquareEntry& e = p.Squares[king];
     if (e.Piece != 'K' || e.Colour != ColourOf(right)) return -1;
     return king % 8;

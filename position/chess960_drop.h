@@ -10,6 +10,6 @@ namespace position {
 // rook's square when `p` is a Chess960 position, the mover its king, `to` the king's end
 // square of a castling (g or c on its back rank) that is legal, and no legal king step goes to
 // `to`; otherwise `to` itself.
-int Chess960KingDropTarget(const PositionRecord& p, int from, int to);
+Square Chess960KingDropTarget(const PositionRecord& p, Square from, Square to);
 
 }  // namespace position

@@ -50,8 +50,7 @@ bool WriteChess960StartPosition(PositionRecord& record, int number) {
     for (int f = 0; f < 8; ++f) {
         record.Squares[f].Piece = rank[f];
         record.Squares[56 + f].Piece = rank[f];
-        if (rank[f] == 'K')
-            record.KingSquares = {static_cast<std::int16_t>(56 + f), static_cast<std::int16_t>(f)};
+        if (rank[f] == 'K') record.KingSquares = {Square(56 + f), Square(f)};
         if (rank[f] == 'R') {
             // The first rook met from a is the queen-side one.
             const std::int8_t file = static_cast<std::int8_t>(f);

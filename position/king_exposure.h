@@ -25,8 +25,8 @@ struct KingExposure {
 
     // True when a legal-by-movement move from `from` with MoveCode `code` by a piece other
     // than the king must still be made and tested; king moves are always tested.
-    bool NeedsTest(int from, int code) const {
-        return !known || inCheck || IsEnPassantCode(code) || ((pinned >> from) & 1u);
+    bool NeedsTest(int from, MoveCode code) const {
+        return !known || inCheck || code.IsEnPassant() || ((pinned >> from) & 1u);
     }
 };
 
@@ -55,12 +55,13 @@ template <int K>
 // `masks` are those of the side to move (MakeBoardMasks).
 inline KingExposure FindKingExposure(const PositionRecord& p, const BoardMasks& masks) {
     KingExposure x;
-    if (p.SideToMove != 'W' && p.SideToMove != 'B') return x;
-    const int colour = p.SideToMove == 'W' ? kWhite : kBlack;
-    const int king = p.KingSquares[colour == kWhite ? 0 : 1];
-    if (king < 0 || king > 63) return x;
+    if (p.SideToMove != Side::White && p.SideToMove != Side::Black) return x;
+    const Side colour = p.SideToMove == Side::White ? Side::White : Side::Black;
+    const Square kingSquare = p.KingSquares[SideIndex(colour)];
+    if (!kingSquare.OnBoard()) return x;
+    const int king = kingSquare.Index();
     x.known = true;
-    x.inCheck = IsSquareAttacked(p, king, colour);
+    x.inCheck = IsSquareAttacked(p, kingSquare, colour);
     if (x.inCheck) return x;
     using detail::MarkPin;
     MarkPin<0>(p, masks, king, 'B', x.pinned);

@@ -15,51 +15,53 @@ namespace detail {
 // One move that has passed the movement rules: made and tested for king safety when the
 // position's exposure says the test could fail, otherwise legal as it stands. With MakeEvery
 // the visitor sees every legal move made in `work`; without it the visitor gets only the
-// squares and code, and moves are made only where the test needs them.
+// move, and moves are made only where the test needs them.
 template <bool KingMove, bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TrialOf(const PositionRecord& current, PositionRecord& work,
-                                           int s, int t, int code, const KingExposure& exposure,
-                                           Visit& visit) {
+                                           int s, int t, MoveCode code,
+                                           const KingExposure& exposure, Visit& visit) {
+    const Move move{Square(s), Square(t), code};
     if constexpr (KingMove && !MakeEvery) {
-        if (exposure.known && code == kOrdinaryMove) {
+        if (exposure.known && code.IsOrdinary()) {
             // A king's step leaves it safe exactly when its new square is not attacked once
             // it has left the old one; what stands on the new square attacks nothing there.
             const char king = work.Squares[s].Piece;
             work.Squares[s].Piece = ' ';
-            const bool safe = !IsSquareAttacked(work, t, current.Squares[s].Colour);
+            const bool safe = !IsSquareAttacked(work, move.to, current.Squares[s].Colour);
             work.Squares[s].Piece = king;
-            if (safe) visit(s, t, code);
+            if (safe) visit(move);
             return;
         }
     }
     if (KingMove || exposure.NeedsTest(s, code)) {
-        ApplyMove(current, work, s, t, code);
+        ApplyMove(current, work, move.from, move.to, code);
         const bool safe = KingSafeAfterMove(work);
         if constexpr (MakeEvery) {
-            if (safe) visit(s, t, code, work);
-            RestoreAfterTrial(current, work, s, t, code);
+            if (safe) visit(move, work);
+            RestoreAfterTrial(current, work, move.from, move.to, code);
         } else {
-            RestoreAfterTrial(current, work, s, t, code);
-            if (safe) visit(s, t, code);
+            RestoreAfterTrial(current, work, move.from, move.to, code);
+            if (safe) visit(move);
         }
     } else if constexpr (MakeEvery) {
-        ApplyMove(current, work, s, t, code);
-        visit(s, t, code, work);
-        RestoreAfterTrial(current, work, s, t, code);
+        ApplyMove(current, work, move.from, move.to, code);
+        visit(move, work);
+        RestoreAfterTrial(current, work, move.from, move.to, code);
     } else {
-        visit(s, t, code);
+        visit(move);
     }
 }
 
 // Pawns and kings: each candidate of the listing goes through the piece's move test.
 template <char Piece, bool MakeEvery, typename Visit>
-[[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current, PositionRecord& work,
-                                                 int s, int colour, const KingExposure& exposure,
+[[gnu::always_inline]] inline void TryCandidates(const PositionRecord& current,
+                                                 PositionRecord& work, int s, Side colour,
+                                                 const KingExposure& exposure,
                                                  const tables::CandidateList& candidates,
                                                  Visit& visit) {
     for (std::uint8_t t : candidates) {
-        int code = TestMoveOf<Piece>(current, s, t, colour);
-        if (code == kIllegal) continue;
+        const MoveCode code = TestMoveOf<Piece>(current, s, t, colour);
+        if (!code.IsLegal()) continue;
         TrialOf<Piece == 'K', MakeEvery>(current, work, s, t, code, exposure, visit);
     }
 }
@@ -68,30 +70,31 @@ template <char Piece, bool MakeEvery, typename Visit>
 // (those were tried, and castled, with the steps).
 template <bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryChess960Castlings(const PositionRecord& current,
-                                                        PositionRecord& work, int s, int colour,
+                                                        PositionRecord& work, int s, Side colour,
                                                         const KingExposure& exposure,
                                                         const tables::CandidateList& candidates,
                                                         Visit& visit) {
-    const int first = colour == kWhite ? 0 : 2;
-    const int base = colour == kWhite ? kA1 : kA8;
+    const int first = colour == Side::White ? 0 : 2;
+    const int base = (colour == Side::White ? kA1 : kA8).Index();
     for (int right = first; right < first + 2; ++right) {
         if (current.CastlingRights[right] != -1) continue;
         const int t = base + current.CastlingRookFiles[right];
         bool tried = false;
         for (std::uint8_t c : candidates) tried = tried || c == t;
         if (tried) continue;
-        const int code = TestChess960Castling(current, s, t, colour);
-        if (code != kIllegal) TrialOf<true, MakeEvery>(current, work, s, t, code, exposure, visit);
+        const MoveCode code = TestChess960Castling(current, s, t, colour);
+        if (code.IsLegal()) TrialOf<true, MakeEvery>(current, work, s, t, code, exposure, visit);
     }
 }
 
 // The king: its candidates, and in a Chess960 position the castlings onto its rooks.
 template <bool MakeEvery, typename Visit>
 [[gnu::always_inline]] inline void TryKing(const PositionRecord& current, PositionRecord& work,
-                                           int s, int colour, const KingExposure& exposure,
+                                           int s, Side colour, const KingExposure& exposure,
                                            Visit& visit) {
     const auto& c = tables::kCandidates;
-    const tables::CandidateList& candidates = colour == kWhite ? c.whiteKing[s] : c.blackKing[s];
+    const tables::CandidateList& candidates =
+        colour == Side::White ? c.whiteKing[s] : c.blackKing[s];
     TryCandidates<'K', MakeEvery>(current, work, s, colour, exposure, candidates, visit);
     if (current.Chess960)
         TryChess960Castlings<MakeEvery>(current, work, s, colour, exposure, candidates, visit);
@@ -103,13 +106,13 @@ template <char Piece, bool MakeEvery, typename Visit>
                                               int s, const BoardMasks& masks,
                                               const KingExposure& exposure, Visit& visit) {
     ForEachReached(ReachOf<Piece>(masks, s), [&](int t) {
-        TrialOf<false, MakeEvery>(current, work, s, t, kOrdinaryMove, exposure, visit);
+        TrialOf<false, MakeEvery>(current, work, s, t, MoveCode::Ordinary(), exposure, visit);
     });
 }
 
 template <bool MakeEvery, typename Visit>
 inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work, Visit& visit) {
-    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const Side side = current.SideToMove == Side::White ? Side::White : Side::Black;
     const BoardMasks masks = MakeBoardMasks(current, side);
     const KingExposure exposure = FindKingExposure(current, masks);
     const auto& c = tables::kCandidates;
@@ -118,7 +121,8 @@ inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work
         switch (current.Squares[s].Piece) {
             case 'P':
                 TryCandidates<'P', MakeEvery>(current, work, s, side, exposure,
-                                              side == kWhite ? c.whitePawn[s] : c.blackPawn[s], visit);
+                                              side == Side::White ? c.whitePawn[s] : c.blackPawn[s],
+                                              visit);
                 break;
             case 'N': TryReached<'N', MakeEvery>(current, work, s, masks, exposure, visit); break;
             case 'B': TryReached<'B', MakeEvery>(current, work, s, masks, exposure, visit); break;
@@ -137,15 +141,15 @@ inline void ForEachCandidate(const PositionRecord& current, PositionRecord& work
 // entry and on return) as the work position: squares 0..63 in order, each piece's candidates
 // in listing order. The king-safety test runs only where it could fail (king moves, en
 // passant, pinned pieces, a king in check; see king_exposure.h). For each legal move calls
-// visit(from, to, code, work) with the move made in `work`; the visitor may read `work` and
+// visit(move, work) with the Move made in `work`; the visitor may read `work` and
 // change its to-square, which is restored afterwards together with everything the move changed.
 template <typename Visit>
 inline void ForEachLegalMove(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
     detail::ForEachCandidate<true>(current, work, visit);
 }
 
-// The same legal moves in the same order, for callers that need only their squares:
-// visit(from, to, code), the move not made (where the king-safety test needs the move made,
+// The same legal moves in the same order, for callers that need only the moves:
+// visit(move), the move not made (where the king-safety test needs the move made,
 // it is undone before the visit). `work` equals `current` on entry and on return.
 template <typename Visit>
 inline void ForEachLegalMoveUnmade(const PositionRecord& current, PositionRecord& work, Visit&& visit) {
@@ -159,9 +163,10 @@ inline void ForEachLegalMoveUnmade(const PositionRecord& current, PositionRecord
 int CountLegalMoves(const PositionRecord& current, PositionRecord& work);
 
 // Is the move of the side to move from `from` to `to` a pawn's move onto its far rank?
-inline bool IsPromotionMove(const PositionRecord& current, int from, int to) {
-    const SquareEntry& e = current.Squares[from];
-    return e.Piece == 'P' && ((e.Colour == kWhite && to <= 7) || (e.Colour == kBlack && to >= 56));
+inline bool IsPromotionMove(const PositionRecord& current, Square from, Square to) {
+    const SquareEntry& e = current.Squares[from.Index()];
+    return e.Piece == 'P' && ((e.Colour == Side::White && to.Rank() == 8) ||
+                              (e.Colour == Side::Black && to.Rank() == 1));
 }
 
 // The legal moves of the side to move in buffer 1: their count and the listing text,

@@ -4,22 +4,22 @@
 
 namespace position {
 
-int TryMove(PositionBuffers& buffers, int from, int to) {
-    int code = TestMove(buffers[1], from, to);
-    if (code == kIllegal) return kIllegal;
+MoveCode TryMove(PositionBuffers& buffers, Square from, Square to) {
+    const MoveCode code = TestMove(buffers[1], from, to);
+    if (!code.IsLegal()) return MoveCode::Illegal();
     ApplyMove(buffers[1], buffers[2], from, to, code);
     if (!KingSafeAfterMove(buffers[2])) {
         CopyPosition(buffers, kCopyCurrentToWork);
-        return kIllegal;
+        return MoveCode::Illegal();
     }
     return code;
 }
 
-int FindPromotionSquare(const PositionBuffers& buffers) {
-    int first = buffers[1].SideToMove == 'W' ? 0 : 56;
+std::optional<Square> FindPromotionSquare(const PositionBuffers& buffers) {
+    int first = buffers[1].SideToMove == Side::White ? 0 : 56;
     for (int s = first; s < first + 8; ++s)
-        if (buffers[2].Squares[s].Piece == 'P') return s;
-    return -1;
+        if (buffers[2].Squares[s].Piece == 'P') return Square(s);
+    return std::nullopt;
 }
 
 PromotionAnswer ReadPromotionAnswer(std::string_view answer) {
@@ -30,14 +30,14 @@ PromotionAnswer ReadPromotionAnswer(std::string_view answer) {
 }
 
 bool PromotePawn(PositionBuffers& buffers, const AskAnswer& ask, const ShowMessage& tell) {
-    int square = FindPromotionSquare(buffers);
-    if (square < 0) return false;
+    const std::optional<Square> square = FindPromotionSquare(buffers);
+    if (!square) return false;
     for (;;) {
         std::optional<std::string> answer = ask(kPromotePrompt);
         if (!answer) return false;
         PromotionAnswer read = ReadPromotionAnswer(*answer);
         if (read.accepted()) {
-            buffers[2].Squares[square].Piece = read.piece;
+            buffers[2].Squares[square->Index()].Piece = read.piece;
             return true;
         }
         tell(read.message);

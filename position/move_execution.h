@@ -1,7 +1,7 @@
 #pragma once
 // Making a move in the work position and the test that completes the legality decision.
 //
-// The trial-move protocol: code = TestMove(current, from, to); if nonzero, ApplyMove makes
+// The trial-move protocol: code = TestMove(current, from, to); if legal, ApplyMove makes
 // the move in the work position (which equals the current one beforehand); if
 // KingSafeAfterMove is false the work position is restored from the current one, otherwise
 // the caller finishes it (promotion piece, LastMove) and accepts it with CopyPosition(1).
@@ -18,43 +18,46 @@ namespace position {
 
 // Makes the move in `work`. `current` is the position before the move (read for the side
 // that is moving); `work` must equal it on entry.
-inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int from, int to,
-                      int code) {
+inline void ApplyMove(const PositionRecord& current, PositionRecord& work, Square fromSquare,
+                      Square toSquare, MoveCode code) {
+    const int from = fromSquare.Index(), to = toSquare.Index();
     if (from < 0 || from > 63 || to < 0 || to > 63) return;
     const SquareEntry mover = work.Squares[from];
     // A capture resets the halfmove clock; a Chess960 castling's to-square holds its own rook.
-    if (work.Squares[to].Piece != ' ' && !IsCastlingCode(code)) work.HalfmoveClock = -1;
+    if (work.Squares[to].Piece != ' ' && !code.IsCastling()) work.HalfmoveClock = -1;
 
-    if (code == kOrdinaryMove || IsDoubleStepCode(code) || IsEnPassantCode(code)) {
+    if (code.IsOrdinary() || code.IsDoubleStep() || code.IsEnPassant()) {
         work.Squares[to] = mover;
         work.Squares[from].Piece = ' ';
-        if (IsEnPassantCode(code)) work.Squares[code].Piece = ' ';
-    } else if (IsCastlingCode(code) && work.Chess960) {
+        if (code.IsEnPassant()) work.Squares[code.TakenPawnSquare().Index()].Piece = ' ';
+    } else if (code.IsCastling() && work.Chess960) {
         // The king has moved onto its rook's square: both leave, then land on their ends.
-        const int base = code <= 2 ? kA1 : kA8;
-        const bool kingSide = code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide;
-        const std::int16_t colour = code <= 2 ? kWhite : kBlack;
+        const int base = (code.IsWhiteCastling() ? kA1 : kA8).Index();
+        const bool kingSide = code.IsKingSideCastling();
+        const Side colour = code.IsWhiteCastling() ? Side::White : Side::Black;
         work.Squares[from] = SquareEntry{' ', colour};
         work.Squares[to] = SquareEntry{' ', colour};
         work.Squares[base + (kingSide ? 5 : 3)] = SquareEntry{'R', colour};
         work.Squares[base + (kingSide ? 6 : 2)] = SquareEntry{'K', colour};
-    } else if (IsCastlingCode(code)) {
-        struct Castling { int kingFrom, rookTo, kingTo, rookFrom; };
+    } else if (code.IsCastling()) {
+        struct Castling {
+            Square kingFrom, rookTo, kingTo, rookFrom;
+        };
         static constexpr Castling kCastlings[4] = {
             {kE1, kF1, kG1, kH1}, {kE1, kD1, kC1, kA1}, {kE8, kF8, kG8, kH8}, {kE8, kD8, kC8, kA8}};
-        const Castling& c = kCastlings[code - 1];
-        const std::int16_t colour = code <= 2 ? kWhite : kBlack;
-        work.Squares[c.kingFrom] = SquareEntry{' ', colour};
-        work.Squares[c.rookTo] = SquareEntry{'R', colour};
-        work.Squares[c.kingTo] = SquareEntry{'K', colour};
-        work.Squares[c.rookFrom] = SquareEntry{' ', colour};
+        const Castling& c = kCastlings[code.CastlingRight()];
+        const Side colour = code.IsWhiteCastling() ? Side::White : Side::Black;
+        work.Squares[c.kingFrom.Index()] = SquareEntry{' ', colour};
+        work.Squares[c.rookTo.Index()] = SquareEntry{'R', colour};
+        work.Squares[c.kingTo.Index()] = SquareEntry{'K', colour};
+        work.Squares[c.rookFrom.Index()] = SquareEntry{' ', colour};
     }
 
-    if (work.SideToMove == 'B') {
-        work.SideToMove = 'W';
+    if (work.SideToMove == Side::Black) {
+        work.SideToMove = Side::White;
         work.FullmoveNumber += 1;
     } else {
-        work.SideToMove = 'B';
+        work.SideToMove = Side::Black;
     }
 
     if (mover.Piece != 'P') {
@@ -67,15 +70,15 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
 
     if (mover.Piece == 'K') {
         // A Chess960 castling names the rook's square; the king lands on the g or c file.
-        int kingTo = to;
-        if (IsCastlingCode(code) && work.Chess960)
-            kingTo = (code <= 2 ? kA1 : kA8) +
-                     (code == kWhiteCastlesKingSide || code == kBlackCastlesKingSide ? 6 : 2);
-        if (current.SideToMove == 'W') {
-            work.KingSquares[0] = static_cast<std::int16_t>(kingTo);
+        Square kingTo = toSquare;
+        if (code.IsCastling() && work.Chess960)
+            kingTo = Square((code.IsWhiteCastling() ? kA1 : kA8).Index() +
+                            (code.IsKingSideCastling() ? 6 : 2));
+        if (current.SideToMove == Side::White) {
+            work.KingSquares[0] = kingTo;
             work.CastlingRights[0] = work.CastlingRights[1] = 0;
         } else {
-            work.KingSquares[1] = static_cast<std::int16_t>(kingTo);
+            work.KingSquares[1] = kingTo;
             work.CastlingRights[2] = work.CastlingRights[3] = 0;
         }
     }
@@ -83,27 +86,28 @@ inline void ApplyMove(const PositionRecord& current, PositionRecord& work, int f
     if (work.Chess960) {
         // A right goes when its rook leaves its start square or is taken there.
         for (int i = 0; i < 4; ++i) {
-            const int rookSquare = (i < 2 ? kA1 : kA8) + work.CastlingRookFiles[i];
+            const int rookSquare = (i < 2 ? kA1 : kA8).Index() + work.CastlingRookFiles[i];
             if (from == rookSquare || to == rookSquare) work.CastlingRights[i] = 0;
         }
     } else {
-        if (from == kH1 || to == kH1) work.CastlingRights[0] = 0;
-        if (from == kA1 || to == kA1) work.CastlingRights[1] = 0;
-        if (from == kH8 || to == kH8) work.CastlingRights[2] = 0;
-        if (from == kA8 || to == kA8) work.CastlingRights[3] = 0;
+        if (fromSquare == kH1 || toSquare == kH1) work.CastlingRights[0] = 0;
+        if (fromSquare == kA1 || toSquare == kA1) work.CastlingRights[1] = 0;
+        if (fromSquare == kH8 || toSquare == kH8) work.CastlingRights[2] = 0;
+        if (fromSquare == kA8 || toSquare == kA8) work.CastlingRights[3] = 0;
     }
 
     work.HalfmoveClock += 1;
 }
 
-inline void ApplyMove(PositionBuffers& buffers, int from, int to, int code) {
+inline void ApplyMove(PositionBuffers& buffers, Square from, Square to, MoveCode code) {
     ApplyMove(buffers[1], buffers[2], from, to, code);
 }
 
 // After ApplyMove: is the king of the side that has just moved safe in the work position?
 inline bool KingSafeAfterMove(const PositionRecord& work) {
-    if (work.SideToMove == 'B') return !IsSquareAttacked(work, work.KingSquares[0], kWhite);
-    return !IsSquareAttacked(work, work.KingSquares[1], kBlack);
+    if (work.SideToMove == Side::Black)
+        return !IsSquareAttacked(work, work.KingSquares[0], Side::White);
+    return !IsSquareAttacked(work, work.KingSquares[1], Side::Black);
 }
 
 inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeAfterMove(buffers[2]); }
@@ -112,14 +116,16 @@ inline bool KingSafeAfterMove(const PositionBuffers& buffers) { return KingSafeA
 // to-square, by copying back from `current` exactly the squares and fields ApplyMove
 // writes. The result equals CopyPosition(-1); the move enumeration uses it because it is
 // much cheaper than copying the whole record after every candidate.
-inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& work, int from,
-                              int to, int code) {
+inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& work,
+                              Square fromSquare, Square toSquare, MoveCode code) {
+    const int from = fromSquare.Index(), to = toSquare.Index();
     work.Squares[from] = current.Squares[from];
     work.Squares[to] = current.Squares[to];
-    if (IsEnPassantCode(code)) {
-        work.Squares[code] = current.Squares[code];
-    } else if (IsCastlingCode(code)) {
-        const int base = code <= 2 ? kA1 : kA8;
+    if (code.IsEnPassant()) {
+        const int taken = code.TakenPawnSquare().Index();
+        work.Squares[taken] = current.Squares[taken];
+    } else if (code.IsCastling()) {
+        const int base = (code.IsWhiteCastling() ? kA1 : kA8).Index();
         if (current.Chess960) {
             for (int f = 0; f < 8; ++f) work.Squares[base + f] = current.Squares[base + f];
         } else {
@@ -137,13 +143,13 @@ inline void RestoreAfterTrial(const PositionRecord& current, PositionRecord& wor
 
 // Steps 1 to 3 of the trial-move protocol on buffers 1 and 2. Returns the MoveCode when the
 // move is legal (buffer 2 then holds the position after it, waiting to be finished and
-// accepted), or 0 when it is not (buffer 2 equals buffer 1 again).
-int TryMove(PositionBuffers& buffers, int from, int to);
+// accepted), or Illegal when it is not (buffer 2 equals buffer 1 again).
+MoveCode TryMove(PositionBuffers& buffers, Square from, Square to);
 
 // Promotion. After an accepted move of the side to move in buffer 1, the first square of the
-// far rank (squares 0..7 after a White move, 56..63 after a Black one) holding a pawn in
-// buffer 2, or -1 when there is none.
-int FindPromotionSquare(const PositionBuffers& buffers);
+// far rank (a8..h8 after a White move, a1..h1 after a Black one) holding a pawn in buffer 2,
+// or nothing when there is none.
+std::optional<Square> FindPromotionSquare(const PositionBuffers& buffers);
 
 inline constexpr std::string_view kPromotePrompt = "Promote Pawn to: Q, R, B or N:";
 inline constexpr std::string_view kMustSelectPieceMessage = "You must select a piece!";

@@ -36,19 +36,25 @@ bool Between(const PositionRecord& p, int from, int to, int d) {
 }
 
 // The king's two-square step from its home square along its home rank.
-std::string CastlingReason(const PositionRecord& p, int from, int to, int colour) {
-    struct Side {
-        int king, to, rook, crossed, right;
+std::string CastlingReason(const PositionRecord& p, int from, int to, Side colour) {
+    struct Castling {
+        Square king, to, rook, crossed;
+        int right;
     };
-    const Side sides[4] = {{kE1, kG1, kH1, kF1, 0}, {kE1, kC1, kA1, kD1, 1},
-                           {kE8, kG8, kH8, kF8, 2}, {kE8, kC8, kA8, kD8, 3}};
-    for (const Side& s : sides) {
-        if (s.king != from || s.to != to || (s.right < 2) != (colour == kWhite)) continue;
+    const Castling sides[4] = {{kE1, kG1, kH1, kF1, 0},
+                               {kE1, kC1, kA1, kD1, 1},
+                               {kE8, kG8, kH8, kF8, 2},
+                               {kE8, kC8, kA8, kD8, 3}};
+    for (const Castling& s : sides) {
+        if (s.king != Square(from) || s.to != Square(to) ||
+            (s.right < 2) != (colour == Side::White))
+            continue;
         if (p.CastlingRights[s.right] != -1)
             return "Illegal move: castling on that side is no longer allowed.";
         const int d = s.rook > s.king ? 1 : -1;
-        if (!Between(p, s.king, s.rook, d)) return kBlocked;
-        if (IsSquareAttacked(p, from, colour)) return "Illegal move: a king in check cannot castle.";
+        if (!Between(p, s.king.Index(), s.rook.Index(), d)) return kBlocked;
+        if (IsSquareAttacked(p, s.king, colour))
+            return "Illegal move: a king in check cannot castle.";
         if (IsSquareAttacked(p, s.crossed, colour))
             return "Illegal move: the king cannot castle across an attacked square.";
         return {};
@@ -58,9 +64,9 @@ std::string CastlingReason(const PositionRecord& p, int from, int to, int colour
 
 // A Chess960 castling: the king moved onto its own rook, or dropped on the square the castling
 // would take it to. Empty when `to` is neither for the mover's rights, or nothing forbids it.
-std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, int colour) {
-    const int first = colour == kWhite ? 0 : 2;
-    const int base = colour == kWhite ? kA1 : kA8;
+std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, Side colour) {
+    const int first = colour == Side::White ? 0 : 2;
+    const int base = (colour == Side::White ? kA1 : kA8).Index();
     for (int right = first; right < first + 2; ++right) {
         const bool kingSide = right == first;
         const int rook = base + p.CastlingRookFiles[right];
@@ -76,20 +82,20 @@ std::string Chess960CastlingReason(const PositionRecord& p, int from, int to, in
         const int high = std::max(std::max(from, rook), std::max(kingTo, rookTo));
         for (int s = low; s <= high; ++s)
             if (s != from && s != rook && !Empty(p, s)) return kBlocked;
-        if (IsSquareAttacked(p, from, colour))
+        if (IsSquareAttacked(p, Square(from), colour))
             return "Illegal move: a king in check cannot castle.";
         const int step = kingTo > from ? 1 : -1;
         for (int s = from + step; from != kingTo && s != kingTo; s += step)
-            if (IsSquareAttacked(p, s, colour))
+            if (IsSquareAttacked(p, Square(s), colour))
                 return "Illegal move: the king cannot castle across an attacked square.";
         return {};
     }
     return {};
 }
 
-std::string PawnReason(const PositionRecord& p, int from, int to, int colour) {
-    const int d = colour == kWhite ? -8 : 8;
-    const bool homeRow = colour == kWhite ? from / 8 == 6 : from / 8 == 1;
+std::string PawnReason(const PositionRecord& p, int from, int to, Side colour) {
+    const int d = colour == Side::White ? -8 : 8;
+    const bool homeRow = colour == Side::White ? from / 8 == 6 : from / 8 == 1;
     if (to == from + d) return Empty(p, to) ? std::string() : kBlocked;
     if (to == from + 2 * d && homeRow)
         return Empty(p, from + d) && Empty(p, to) ? std::string() : kBlocked;
@@ -101,9 +107,10 @@ std::string PawnReason(const PositionRecord& p, int from, int to, int colour) {
 
 }  // namespace
 
-std::string MoveRefusalReason(const PositionRecord& p, int from, int to) {
+std::string MoveRefusalReason(const PositionRecord& p, Square fromSquare, Square toSquare) {
+    const int from = fromSquare.Index(), to = toSquare.Index();
     const SquareEntry& mover = p.Squares[from];
-    const int colour = mover.Colour;
+    const Side colour = mover.Colour;
     const SquareEntry& target = p.Squares[to];
     if (p.Chess960 && mover.Piece == 'K') {
         const std::string castling = Chess960CastlingReason(p, from, to, colour);

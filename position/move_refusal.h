@@ -10,6 +10,6 @@ namespace position {
 // The reason TestMove refuses from -> to in `p` (the mover is the piece on `from`), as one
 // short sentence. Meant for moves TestMove has refused; for any other it still names the
 // piece ("Illegal move: a knight cannot move there.").
-std::string MoveRefusalReason(const PositionRecord& p, int from, int to);
+std::string MoveRefusalReason(const PositionRecord& p, Square from, Square to);
 
 }  // namespace position

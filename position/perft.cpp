@@ -10,9 +10,10 @@ namespace {
 
 constexpr char kPromotionPieces[4] = {'Q', 'R', 'B', 'N'};
 
-bool IsPromotion(const PositionRecord& work, int to) {
-    const SquareEntry& e = work.Squares[to];
-    return e.Piece == 'P' && ((e.Colour == kWhite && to <= 7) || (e.Colour == kBlack && to >= 56));
+bool IsPromotion(const PositionRecord& work, Square to) {
+    const SquareEntry& e = work.Squares[to.Index()];
+    return e.Piece == 'P' && ((e.Colour == Side::White && to.Rank() == 8) ||
+                              (e.Colour == Side::Black && to.Rank() == 1));
 }
 
 // One record per ply: level[i] is the current position at ply i and level[i + 1] its work
@@ -28,10 +29,10 @@ std::uint64_t CountLeaves(Levels& levels, int ply, int depth) {
         // The last ply is counted without making the moves whose legality needs no test.
         return static_cast<std::uint64_t>(CountLegalMoves(current, work));
     }
-    ForEachLegalMove(current, work, [&](int, int to, int, PositionRecord& after) {
-        if (IsPromotion(after, to)) {
+    ForEachLegalMove(current, work, [&](const Move& m, PositionRecord& after) {
+        if (IsPromotion(after, m.to)) {
             for (char piece : kPromotionPieces) {
-                after.Squares[to].Piece = piece;
+                after.Squares[m.to.Index()].Piece = piece;
                 nodes += CountLeaves(levels, ply + 1, depth - 1);
             }
         } else {
@@ -58,12 +59,12 @@ std::vector<PerftDivision> PerftDivide(const PositionRecord& start, int depth) {
     Levels levels;
     levels[0] = start;
     levels[1] = start;
-    ForEachLegalMove(levels[0], levels[1], [&](int from, int to, int, PositionRecord& after) {
-        std::string move = SquareName(from) + SquareName(to);
+    ForEachLegalMove(levels[0], levels[1], [&](const Move& m, PositionRecord& after) {
+        std::string move = m.from.Name() + m.to.Name();
         auto count = [&] { return depth == 1 ? 1 : CountLeaves(levels, 1, depth - 1); };
-        if (IsPromotion(after, to)) {
+        if (IsPromotion(after, m.to)) {
             for (char piece : kPromotionPieces) {
-                after.Squares[to].Piece = piece;
+                after.Squares[m.to.Index()].Piece = piece;
                 out.push_back({move + static_cast<char>(piece - 'A' + 'a'), count()});
             }
         } else {

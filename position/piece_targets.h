@@ -35,46 +35,59 @@ struct BoardMasks {
 };
 
 #if defined(__SSE2__)
-static_assert(sizeof(SquareEntry) == 4 && offsetof(SquareEntry, Colour) == 2,
-              "the masks read four square entries at a time");
+static_assert(sizeof(SquareEntry) == 2 && offsetof(SquareEntry, Colour) == 1,
+              "the masks read eight square entries at a time");
 
-// Four squares at a time: the Piece bytes compared with the six letters and the Colour words
-// with each colour; one bit per square is then gathered from the byte mask (bits 0, 4, 8 and
-// 12 move to bits 9 to 12 under the multiplication, no two partial products overlapping).
-inline BoardMasks MakeBoardMasks(const PositionRecord& p, int colour) {
+// Sixteen squares at a time, eight from each of two loads: in each 16-bit entry the Piece byte
+// is compared with the six letters and the Colour byte with each side; packing the two loads'
+// entry masks to bytes gives one mask bit per square.
+inline BoardMasks MakeBoardMasks(const PositionRecord& p, Side colour) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(p.Squares.data());
-    const __m128i pieceLane = _mm_set1_epi32(0xFF);
-    const __m128i mine = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(colour)) << 16);
-    const __m128i theirs = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(1 - colour)) << 16);
-    const __m128i colourLane = _mm_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));
-    auto gather = [](int byteMask) {
-        return (static_cast<SquareMask>((static_cast<unsigned>(byteMask) & 0x1111u) * 0x249u) >> 9) & 0xFu;
+    const __m128i pieceLane = _mm_set1_epi16(0x00FF);
+    const __m128i colourLane = _mm_set1_epi16(static_cast<short>(0xFF00));
+    auto sideWord = [](Side side) {
+        return _mm_set1_epi16(
+            static_cast<short>(static_cast<unsigned char>(SideLetter(side)) << 8));
+    };
+    const __m128i mine = sideWord(colour);
+    const __m128i theirs = sideWord(Opposite(colour));
+    struct Entries {
+        __m128i isPiece, isMine, isTheirs;
+    };
+    auto classify = [&](const unsigned char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i piece = _mm_and_si128(v, pieceLane);
+        __m128i isPiece = _mm_cmpeq_epi16(piece, _mm_set1_epi16('P'));
+        for (char c : {'N', 'B', 'R', 'Q', 'K'})
+            isPiece = _mm_or_si128(isPiece, _mm_cmpeq_epi16(piece, _mm_set1_epi16(c)));
+        const __m128i colourByte = _mm_and_si128(v, colourLane);
+        return Entries{isPiece, _mm_and_si128(isPiece, _mm_cmpeq_epi16(colourByte, mine)),
+                       _mm_and_si128(isPiece, _mm_cmpeq_epi16(colourByte, theirs))};
+    };
+    auto bits = [](__m128i low, __m128i high) {
+        return static_cast<SquareMask>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))));
     };
     BoardMasks m;
-    for (int q = 0; q < 16; ++q) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
-        const __m128i piece = _mm_and_si128(v, pieceLane);
-        __m128i isPiece = _mm_cmpeq_epi32(piece, _mm_set1_epi32('P'));
-        for (char c : {'N', 'B', 'R', 'Q', 'K'}) isPiece = _mm_or_si128(isPiece, _mm_cmpeq_epi32(piece, _mm_set1_epi32(c)));
-        const __m128i colourWord = _mm_and_si128(v, colourLane);
-        const __m128i isMine = _mm_and_si128(isPiece, _mm_cmpeq_epi32(colourWord, mine));
-        const __m128i isTheirs = _mm_and_si128(isPiece, _mm_cmpeq_epi32(colourWord, theirs));
-        m.occupied |= gather(_mm_movemask_epi8(isPiece)) << (4 * q);
-        m.own |= gather(_mm_movemask_epi8(isMine)) << (4 * q);
-        m.enemy |= gather(_mm_movemask_epi8(isTheirs)) << (4 * q);
+    for (int q = 0; q < 4; ++q) {
+        const Entries a = classify(bytes + 32 * q);
+        const Entries b = classify(bytes + 32 * q + 16);
+        m.occupied |= bits(a.isPiece, b.isPiece) << (16 * q);
+        m.own |= bits(a.isMine, b.isMine) << (16 * q);
+        m.enemy |= bits(a.isTheirs, b.isTheirs) << (16 * q);
     }
     return m;
 }
 #else
 // Without branches, since squares are full or empty at random.
-inline BoardMasks MakeBoardMasks(const PositionRecord& p, int colour) {
+inline BoardMasks MakeBoardMasks(const PositionRecord& p, Side colour) {
     BoardMasks m;
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = p.Squares[s];
         const SquareMask piece = IsPieceLetter(e.Piece) ? 1u : 0u;
         m.occupied |= piece << s;
         m.own |= (piece & (e.Colour == colour ? 1u : 0u)) << s;
-        m.enemy |= (piece & (e.Colour == 1 - colour ? 1u : 0u)) << s;
+        m.enemy |= (piece & (e.Colour == Opposite(colour) ? 1u : 0u)) << s;
     }
     return m;
 }

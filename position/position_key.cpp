@@ -56,12 +56,12 @@ int EnPassantFile(const PositionRecord& p) {
     const char file = p.EnPassantSquare[0];
     const char rank = p.EnPassantSquare[1];
     if (file < 'a' || file > 'h') return -1;
-    const bool whiteToMove = p.SideToMove == 'W';
+    const bool whiteToMove = p.SideToMove == Side::White;
     if (rank != (whiteToMove ? '6' : '3')) return -1;
     const int f = file - 'a';
     // The pawn that moved stands one rank nearer its own side than the square it passed.
     const int pawnRow = whiteToMove ? 3 : 4;  // rank 5 for White's capture, rank 4 for Black's
-    const int mover = whiteToMove ? kWhite : kBlack;
+    const Side mover = whiteToMove ? Side::White : Side::Black;
     for (int df : {-1, 1}) {
         const int nf = f + df;
         if (nf < 0 || nf > 7) continue;
@@ -84,9 +84,9 @@ PositionKey KeyOfPosition(const PositionRecord& record) {
         const SquareEntry& s = record.Squares[static_cast<std::size_t>(sq)];
         const int piece = PieceIndex(s.Piece);
         if (piece < 0) continue;
-        add(((s.Colour == kWhite ? 0 : 6) + piece) * 64 + sq);
+        add(((s.Colour == Side::White ? 0 : 6) + piece) * 64 + sq);
     }
-    if (record.SideToMove == 'B') add(kSideWord);
+    if (record.SideToMove == Side::Black) add(kSideWord);
     for (int i = 0; i < 4; ++i) {
         if (record.CastlingRights[static_cast<std::size_t>(i)] != 0) add(kCastlingWords + i);
     }

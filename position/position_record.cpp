@@ -36,16 +36,16 @@ void EncodePositionRecord(const PositionRecord& record,
     for (int k = 0; k < 64; ++k) {
         std::size_t at = kSquares + kSquareEntrySize * k;
         out[at] = static_cast<std::uint8_t>(record.Squares[k].Piece);
-        PutInt16(out, at + 1, record.Squares[k].Colour);
+        PutInt16(out, at + 1, record.Squares[k].Colour == Side::White ? 1 : 0);
     }
-    out[kSideToMove] = static_cast<std::uint8_t>(record.SideToMove);
+    out[kSideToMove] = static_cast<std::uint8_t>(SideLetter(record.SideToMove));
     out[kEnPassantSquare] = static_cast<std::uint8_t>(record.EnPassantSquare[0]);
     out[kEnPassantSquare + 1] = static_cast<std::uint8_t>(record.EnPassantSquare[1]);
     for (int i = 0; i < 4; ++i) PutInt16(out, kCastlingRights + 2 * i, record.CastlingRights[i]);
     PutCounter(out, kHalfmoveClock, record.HalfmoveClock);
     PutCounter(out, kFullmoveNumber, record.FullmoveNumber);
-    PutInt16(out, kKingSquares, record.KingSquares[0]);
-    PutInt16(out, kKingSquares + 2, record.KingSquares[1]);
+    PutInt16(out, kKingSquares, static_cast<std::int16_t>(record.KingSquares[0].Index()));
+    PutInt16(out, kKingSquares + 2, static_cast<std::int16_t>(record.KingSquares[1].Index()));
     for (int i = 0; i < 8; ++i) out[kLastMove + i] = static_cast<std::uint8_t>(record.LastMove[i]);
     for (int i = 0; i < 4; ++i)
         out[kCastlingRookFiles + i] = static_cast<std::uint8_t>(record.CastlingRookFiles[i]);
@@ -65,16 +65,16 @@ PositionRecord DecodePositionRecord(std::span<const std::uint8_t, kPositionRecor
     for (int k = 0; k < 64; ++k) {
         std::size_t at = kSquares + kSquareEntrySize * k;
         record.Squares[k].Piece = static_cast<char>(in[at]);
-        record.Squares[k].Colour = GetInt16(in, at + 1);
+        record.Squares[k].Colour = GetInt16(in, at + 1) == 1 ? Side::White : Side::Black;
     }
-    record.SideToMove = static_cast<char>(in[kSideToMove]);
+    record.SideToMove = SideFromLetter(static_cast<char>(in[kSideToMove]));
     record.EnPassantSquare[0] = static_cast<char>(in[kEnPassantSquare]);
     record.EnPassantSquare[1] = static_cast<char>(in[kEnPassantSquare + 1]);
     for (int i = 0; i < 4; ++i) record.CastlingRights[i] = GetInt16(in, kCastlingRights + 2 * i);
     record.HalfmoveClock = GetCounter(in, kHalfmoveClock);
     record.FullmoveNumber = GetCounter(in, kFullmoveNumber);
-    record.KingSquares[0] = GetInt16(in, kKingSquares);
-    record.KingSquares[1] = GetInt16(in, kKingSquares + 2);
+    record.KingSquares[0] = Square(GetInt16(in, kKingSquares));
+    record.KingSquares[1] = Square(GetInt16(in, kKingSquares + 2));
     for (int i = 0; i < 8; ++i) record.LastMove[i] = static_cast<char>(in[kLastMove + i]);
     for (int i = 0; i < 4; ++i)
         record.CastlingRookFiles[i] = static_cast<std::int8_t>(in[kCastlingRookFiles + i]);
@@ -93,13 +93,13 @@ void CopyPosition(PositionBuffers& buffers, int code) {
 }
 
 void WriteInitialPosition(PositionRecord& record) {
-    record.SideToMove = 'W';
+    record.SideToMove = Side::White;
     record.CastlingRights = {-1, -1, -1, -1};
     record.EnPassantSquare = {'-', ' '};
     record.HalfmoveClock = 0;
     record.FullmoveNumber = 1;
-    for (int s = 0; s < 16; ++s) record.Squares[s].Colour = kBlack;
-    for (int s = 48; s < 64; ++s) record.Squares[s].Colour = kWhite;
+    for (int s = 0; s < 16; ++s) record.Squares[s].Colour = Side::Black;
+    for (int s = 48; s < 64; ++s) record.Squares[s].Colour = Side::White;
     for (int s = 8; s < 16; ++s) record.Squares[s].Piece = 'P';
     for (int s = 48; s < 56; ++s) record.Squares[s].Piece = 'P';
     for (int s = 16; s < 48; ++s) record.Squares[s].Piece = ' ';
@@ -115,21 +115,11 @@ void WriteInitialPosition(PositionRecord& record) {
     record.ShredderFen = false;
 }
 
-std::string SquareName(int square) {
-    if (square < 0 || square > 63) return "??";
-    std::string name(2, ' ');
-    name[0] = static_cast<char>('a' + square % 8);
-    name[1] = static_cast<char>('0' + (8 - square / 8));
-    return name;
-}
-
 SquareLookup SquareFromName(std::string_view text) {
-    int rank = 0;
-    if (!text.empty() && text.back() >= '0' && text.back() <= '9') rank = text.back() - '0';
-    if (rank < 1 || rank > 8) return {kNoSquare, std::string(kRankErrorMessage)};
-    int file = static_cast<unsigned char>(text.front()) - 'a';
-    if (file < 0 || file > 7) return {kNoSquare, std::string(kFileErrorMessage)};
-    return {(8 - rank) * 8 + file, {}};
+    if (const std::optional<Square> square = Square::FromName(text)) return {square, {}};
+    const int rank = text.empty() ? 0 : text.back() - '0';
+    if (rank < 1 || rank > 8) return {std::nullopt, std::string(kRankErrorMessage)};
+    return {std::nullopt, std::string(kFileErrorMessage)};
 }
 
 std::string PieceGlyph(char pieceLetter, const PieceDisplayTable& pieceDisplay) {

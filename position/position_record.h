@@ -1,35 +1,32 @@
 #pragma once
-// One chess position as a fixed 236-byte record, the three in-memory position buffers, and
-// the conversions between square numbers, square names and piece display strings.
+// One chess position as a fixed 236-byte record, the three in-memory position buffers, the
+// reading of square names with the messages it shows, and piece display strings.
 //
-// Squares are numbered 0..63 row by row from Black's side: 0 = a8, 7 = h8, 56 = a1, 63 = h1.
-// The file is index % 8 (0 = a), the row index / 8 (0 = rank 8). White is colour 1, Black 0.
+// The tables of the record are indexed by square number (position/square.h): 0 = a8, 63 = h1.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "position/side.h"
+#include "position/square.h"
+
 namespace position {
 
-constexpr int kWhite = 1;
-constexpr int kBlack = 0;
-
-// Square numbers used by castling and the castling rights.
-constexpr int kA8 = 0, kC8 = 2, kD8 = 3, kE8 = 4, kF8 = 5, kG8 = 6, kH8 = 7;
-constexpr int kA1 = 56, kC1 = 58, kD1 = 59, kE1 = 60, kF1 = 61, kG1 = 62, kH1 = 63;
+// The squares castling and the castling rights name.
+constexpr Square kA8{0}, kB8{1}, kC8{2}, kD8{3}, kE8{4}, kF8{5}, kG8{6}, kH8{7};
+constexpr Square kA1{56}, kB1{57}, kC1{58}, kD1{59}, kE1{60}, kF1{61}, kG1{62}, kH1{63};
 
 // The halfmove clock and the move number: wide enough that no game a file can hold makes them
 // wrap (each half-move takes at least a byte of the file).
 using MoveCounter = std::int64_t;
 
-// Returned by square resolution when a text does not name a square.
-constexpr int kNoSquare = -99;
-
 struct SquareEntry {
     char Piece = ' ';            // 'P','N','B','R','Q','K' or ' ' (always upper case)
-    std::int16_t Colour = 0;     // 1 White, 0 Black; meaningless on an empty square
+    Side Colour = Side::Black;   // meaningless on an empty square
     bool operator==(const SquareEntry&) const = default;
 };
 
@@ -37,13 +34,13 @@ struct SquareEntry {
 // EncodePositionRecord, never by copying this struct.
 struct PositionRecord {
     std::array<SquareEntry, 64> Squares{};
-    char SideToMove = 'W';                          // 'W' or 'B'
+    Side SideToMove = Side::White;
     std::array<char, 2> EnPassantSquare{'-', ' '};  // e.g. "e3", or "- " when none
     // [0] White O-O, [1] White O-O-O, [2] Black O-O, [3] Black O-O-O; -1 kept, 0 lost.
     std::array<std::int16_t, 4> CastlingRights{};
     MoveCounter HalfmoveClock = 0;
     MoveCounter FullmoveNumber = 1;
-    std::array<std::int16_t, 2> KingSquares{kE1, kE8};  // [0] White king, [1] Black king
+    std::array<Square, 2> KingSquares{kE1, kE8};  // by SideIndex: White's king, Black's
     std::array<char, 8> LastMove{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // SAN, blank-padded
     // The file (0 = a) of the rook each right castles with, in the order of CastlingRights.
     // Standard chess keeps h, a, h, a; a Chess960 position names its rooks' start files.
@@ -61,9 +58,9 @@ struct PositionRecord {
 // Byte layout of the record in the position stores: little-endian signed integers (16 bits,
 // the two move counters 64 bits), blank-padded text, no gaps.
 namespace record_layout {
-constexpr std::size_t kSquares = 0;          // 64 entries of 3 bytes: Piece, Colour
+constexpr std::size_t kSquares = 0;  // 64 entries of 3 bytes: Piece, Colour (1 White, 0 Black)
 constexpr std::size_t kSquareEntrySize = 3;
-constexpr std::size_t kSideToMove = 192;
+constexpr std::size_t kSideToMove = 192;  // the side's letter, 'W' or 'B'
 constexpr std::size_t kEnPassantSquare = 193;
 constexpr std::size_t kCastlingRights = 195;
 constexpr std::size_t kHalfmoveClock = 203;
@@ -116,15 +113,12 @@ void CopyPosition(PositionBuffers& buffers, int code);
 // that follows it is run by the caller through SetInitialPositionAndList in legal_moves.h.)
 void WriteInitialPosition(PositionRecord& record);
 
-// "a8" .. "h1". Any number outside 0..63 gives "??".
-std::string SquareName(int square);
-
-// The square a text names, reading only its first character (file a..h, lower case) and its
-// last (rank 1..8). On failure square is kNoSquare and message holds the text to show.
+// The square a text names, as Square::FromName reads it. On failure there is no square and
+// message holds the text to show: the rank is checked first.
 struct SquareLookup {
-    int square = kNoSquare;
+    std::optional<Square> square;
     std::string message;
-    bool ok() const { return square != kNoSquare; }
+    bool ok() const { return square.has_value(); }
 };
 SquareLookup SquareFromName(std::string_view text);
 

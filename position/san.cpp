@@ -4,8 +4,10 @@
 
 namespace position {
 
-std::string MoveToSan(const PositionRecord& before, const PositionRecord& after, int from, int to) {
-    if (from < 0 || from > 63 || to < 0 || to > 63) return {};
+std::string MoveToSan(const PositionRecord& before, const PositionRecord& after, Square fromSquare,
+                      Square toSquare) {
+    if (!fromSquare.OnBoard() || !toSquare.OnBoard()) return {};
+    const int from = fromSquare.Index(), to = toSquare.Index();
     const SquareEntry& mover = before.Squares[from];
     const char piece = mover.Piece;
     if (piece == 'K' && before.Chess960) {
@@ -14,11 +16,13 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
         if (target.Piece == 'R' && target.Colour == mover.Colour)
             return to > from ? "O-O" : "O-O-O";
     } else if (piece == 'K') {
-        if ((from == kE1 && to == kG1) || (from == kE8 && to == kG8)) return "O-O";
-        if ((from == kE1 && to == kC1) || (from == kE8 && to == kC8)) return "O-O-O";
+        if ((fromSquare == kE1 && toSquare == kG1) || (fromSquare == kE8 && toSquare == kG8))
+            return "O-O";
+        if ((fromSquare == kE1 && toSquare == kC1) || (fromSquare == kE8 && toSquare == kC8))
+            return "O-O-O";
     }
-    const char fromFile = static_cast<char>('a' + from % 8);
-    const char fromRank = static_cast<char>('0' + 8 - from / 8);
+    const char fromFile = fromSquare.FileLetter();
+    const char fromRank = fromSquare.RankDigit();
 
     std::string san;
     if (piece != 'P') san += piece;
@@ -30,7 +34,7 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
             if (g == from) continue;
             const SquareEntry& other = before.Squares[g];
             if (other.Piece != piece || other.Colour != mover.Colour) continue;
-            if (TestMove(before, g, to) != kOrdinaryMove) continue;
+            if (!TestMove(before, Square(g), toSquare).IsOrdinary()) continue;
             if (g % 8 != from % 8) {
                 if (!hasFile) qualifier.insert(qualifier.begin(), fromFile), hasFile = true;
             } else if (!hasRank) {
@@ -48,9 +52,10 @@ std::string MoveToSan(const PositionRecord& before, const PositionRecord& after,
         san += 'x';
     }
 
-    san += SquareName(to);
+    san += toSquare.Name();
 
-    if (piece == 'P' && ((mover.Colour == kWhite && to <= 7) || (mover.Colour == kBlack && to >= 56))) {
+    if (piece == 'P' &&
+        ((mover.Colour == Side::White && to <= 7) || (mover.Colour == Side::Black && to >= 56))) {
         san += '=';
         san += after.Squares[to].Piece;
     }

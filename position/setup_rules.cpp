@@ -8,24 +8,25 @@ namespace position {
 namespace {
 
 struct CastlingPair {
-    int king, rook, colour;
+    Square king, rook;
+    Side colour;
 };
 constexpr CastlingPair kCastlingPairs[4] = {
-    {kE1, kH1, kWhite},
-    {kE1, kA1, kWhite},
-    {kE8, kH8, kBlack},
-    {kE8, kA8, kBlack},
+    {kE1, kH1, Side::White},
+    {kE1, kA1, Side::White},
+    {kE8, kH8, Side::Black},
+    {kE8, kA8, Side::Black},
 };
 
-bool Holds(const PositionRecord& p, int s, char piece, int colour) {
-    return p.Squares[s].Piece == piece && p.Squares[s].Colour == colour;
+bool Holds(const PositionRecord& p, Square s, char piece, Side colour) {
+    return p.Squares[s.Index()].Piece == piece && p.Squares[s.Index()].Colour == colour;
 }
 
 }  // namespace
 
 SetupStart SetupStartFrom(const PositionRecord& p) {
     SetupStart s;
-    s.whiteToMove = p.SideToMove != 'B';
+    s.whiteToMove = p.SideToMove != Side::Black;
     for (int b = 0; b < 4; ++b) s.castling[b] = p.CastlingRights[b] != 0;
     const std::string square{p.EnPassantSquare[0], p.EnPassantSquare[1]};
     if (SquareFromName(square).ok() && EnPassantRankFits(square, p.SideToMove)) {
@@ -52,18 +53,18 @@ std::string SetupPositionProblem(const PositionRecord& p) {
     int kings[2] = {0, 0};
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = p.Squares[s];
-        if (e.Piece == 'K') ++kings[e.Colour == kWhite ? 0 : 1];
+        if (e.Piece == 'K') ++kings[SideIndex(e.Colour)];
     }
     if (kings[0] != 1 || kings[1] != 1) return std::string(kKingCountMessage);
     for (int s = 0; s < 64; ++s) {
         const bool edgeRank = s < 8 || s >= 56;
         if (edgeRank && p.Squares[s].Piece == 'P')
-            return "The pawn on " + SquareName(s) + " cannot stand on the first or last rank.";
+            return "The pawn on " + Square(s).Name() + " cannot stand on the first or last rank.";
     }
     // The side that is not to move must not be in check: its king could be taken.
-    const bool whiteToMove = p.SideToMove == 'W';
-    const int waiting = whiteToMove ? kBlack : kWhite;
-    const int king = p.KingSquares[whiteToMove ? 1 : 0];
+    const bool whiteToMove = p.SideToMove == Side::White;
+    const Side waiting = whiteToMove ? Side::Black : Side::White;
+    const Square king = p.KingSquares[SideIndex(waiting)];
     if (IsSquareAttacked(p, king, waiting)) {
         return whiteToMove ? "The Black king is in check, but it is White's move."
                            : "The White king is in check, but it is Black's move.";
@@ -90,14 +91,14 @@ std::string CastlingBoxCaption(const PositionRecord& p, int box) {
 void SetKingSquares(PositionRecord& p) {
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = p.Squares[s];
-        if (e.Piece == 'K') p.KingSquares[e.Colour == kWhite ? 0 : 1] = static_cast<std::int16_t>(s);
+        if (e.Piece == 'K') p.KingSquares[SideIndex(e.Colour)] = Square(s);
     }
 }
 
-bool EnPassantRankFits(std::string_view square, char sideToMove) {
+bool EnPassantRankFits(std::string_view square, Side sideToMove) {
     // Any other square would make a diagonal pawn step remove a piece that is not a pawn
     // passed by.
-    const char skippedRank = sideToMove == 'W' ? '6' : '3';
+    const char skippedRank = sideToMove == Side::White ? '6' : '3';
     return square.size() == 2 && square[1] == skippedRank;
 }
 

@@ -52,6 +52,6 @@ void SetKingSquares(PositionRecord& p);
 
 // Whether `square` (a valid square name) can be taken en passant with `sideToMove` to move:
 // only the square a pawn of the other side has just skipped, on the third or sixth rank.
-bool EnPassantRankFits(std::string_view square, char sideToMove);
+bool EnPassantRankFits(std::string_view square, Side sideToMove);
 
 }  // namespace position

@@ -51,8 +51,8 @@ int MarkColour(char colour) {
 void BoardPanel::PaintPiece(int s, const position::PositionRecord& p) {
     const position::SquareEntry& entry = p.Squares[s];
     forms::Label& square = lblSquare[s];
-    square.SetForeColor(entry.Colour == position::kWhite ? state_.WhitePieceColor
-                                                         : state_.BlackPieceColor);
+    square.SetForeColor(entry.Colour == position::Side::White ? state_.WhitePieceColor
+                                                              : state_.BlackPieceColor);
     square.SetCaption(position::PieceGlyph(entry.Piece, state_.PieceDisplay));
 }
 
@@ -76,11 +76,12 @@ void BoardPanel::PaintBackgrounds() {
     // Later marks stand over earlier ones: the comments' squares, the last move, the check.
     if (!state_.SetupMode) {
         for (const core::SquareMark& m : marks_.squares)
-            if (m.square >= 0 && m.square < 64) back[m.square] = MarkColour(m.colour);
-        for (int s : {marks_.lastFrom, marks_.lastTo})
-            if (s >= 0 && s < 64) back[s] = state_.LastMoveColor;
+            if (m.square.OnBoard()) back[m.square.Index()] = MarkColour(m.colour);
+        if (marks_.lastMove)
+            for (position::Square s : {marks_.lastMove->first, marks_.lastMove->second})
+                if (s.OnBoard()) back[s.Index()] = state_.LastMoveColor;
     }
-    if (checkSquare_ >= 0) back[checkSquare_] = state_.CheckColor;
+    if (checkSquare_) back[checkSquare_->Index()] = state_.CheckColor;
     for (int s = 0; s < 64; ++s) lblSquare[s].SetBackColor(back[s]);
 }
 

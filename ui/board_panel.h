@@ -48,7 +48,7 @@ private:
 
     const core::AppState& state_;
     core::BoardMarks marks_;
-    int checkSquare_ = -1;
+    std::optional<position::Square> checkSquare_;
 };
 
 }  // namespace ui

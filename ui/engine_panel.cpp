@@ -192,7 +192,7 @@ void EnginePanel::ShowReport() {
         status = "Thinking...";
     } else {
         status = "Depth " + std::to_string(r.depth);
-        const bool white = position_.SideToMove == 'W';
+        const bool white = position_.SideToMove == position::Side::White;
         if (r.score && lines_ == 1) status += "  " + engine::ScoreText(*r.score, white);
         if (r.nps > 0) status += "  " + engine::SpeedText(r.nps);
         // With several lines each starts with its own score.

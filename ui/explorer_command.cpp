@@ -14,7 +14,7 @@ void MainWindow::BuildExplorer() {
         // A PGN game is left for an analysis of the position, as a move made on the board is.
         if (state_.PgnMode && !state_.AnalysisMode && !StartAnalysis()) return false;
         const position::PositionRecord before = state_.PositionBuffers[1];
-        session_.PickUpPiece(from);
+        session_.PickUpPiece(position::Square(from));
         CompleteMove(to);
         return !(state_.PositionBuffers[1] == before);
     };

@@ -29,7 +29,9 @@ std::string WithoutLeadingBlanks(const std::string& s) {
 
 }  // namespace
 
-std::string NotYourMoveMessage(char side) { return std::string("It is not ") + side + "'s move!"; }
+std::string NotYourMoveMessage(position::Side side) {
+    return std::string("It is not ") + position::SideLetter(side) + "'s move!";
+}
 
 std::string PlacePieceMessage(const std::string& pieceCaption) {
     return "Place " + pieceCaption + " where?";
@@ -60,19 +62,19 @@ void MainWindow::PickUpPiece(int s) {
     // The side of a piece is the position's, whatever colours the settings draw the sides in.
     const position::SquareEntry& piece = state_.PositionBuffers[1].Squares[s];
     if (!position::IsPieceLetter(piece.Piece)) return;
-    const char side = piece.Colour == position::kWhite ? 'W' : 'B';
+    const position::Side side = piece.Colour;
     if (side != state_.PositionBuffers[1].SideToMove) {
         lblMsg.SetCaption(NotYourMoveMessage(side));
         return;
     }
-    session_.PickUpPiece(s);
-    SetPointer(side == 'W' ? kPointerWhite : kPointerBlack);
+    session_.PickUpPiece(position::Square(s));
+    SetPointer(side == position::Side::White ? kPointerWhite : kPointerBlack);
     lblMsg.SetCaption(PlacePieceMessage(square.Caption()));
 }
 
 void MainWindow::CompleteMove(int to) {
     const core::MoveOutcome r =
-        session_.PlayMove(state_.SelectedSquare, to, PromotePawnByPrompt);
+        session_.PlayMove(state_.SelectedSquare, position::Square(to), PromotePawnByPrompt);
     switch (r.status) {
         case core::MoveStatus::NotLegal:
             OnCancelMove();

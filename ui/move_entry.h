@@ -17,7 +17,7 @@ namespace ui {
 inline constexpr std::string_view kAnalyzeQuestion = "Do you want to analyze this position?";
 
 // "It is not W's move!" or "It is not B's move!".
-std::string NotYourMoveMessage(char side);
+std::string NotYourMoveMessage(position::Side side);
 // "Place " + the piece's display string + " where?".
 std::string PlacePieceMessage(const std::string& pieceCaption);
 

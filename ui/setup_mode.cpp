@@ -91,7 +91,8 @@ void MainWindow::OnPieceMouseDown(int index, int, int, int, int) {
     if (caption.empty()) return;
     // The caption is "W" or "B" followed by the piece's display string.
     const bool white = caption[0] == 'W';
-    session_.ChooseSetupPiece(caption.substr(1), white ? position::kWhite : position::kBlack,
+    session_.ChooseSetupPiece(caption.substr(1),
+                              white ? position::Side::White : position::Side::Black,
                               white ? state_.WhitePieceColor : state_.BlackPieceColor);
     if (white) {
         lblMsg.SetAlignment(0);
@@ -112,7 +113,7 @@ void MainWindow::OnClearSquareMouseDown(int, int, int, int) {
 
 void MainWindow::PlaceSetupPiece(int square) {
     // The chosen piece goes into the position being built, and the square shows it.
-    session_.PlaceChosenSetupPiece(square, kPieceLetters);
+    session_.PlaceChosenSetupPiece(position::Square(square), kPieceLetters);
     Board.PaintSquare(square, state_.SetupPosition);
     // A Chess960 castling box names the rook it would castle with, which may have moved.
     Setup.ShowCastlingCaptions(state_.SetupPosition);
@@ -178,7 +179,7 @@ void MainWindow::OnClearBoard() {
 void MainWindow::OnResumeFromSetup() {
     position::PositionRecord p = state_.SetupPosition;
     position::SetKingSquares(p);
-    p.SideToMove = Setup.optW2Move.Value() ? 'W' : 'B';
+    p.SideToMove = Setup.optW2Move.Value() ? position::Side::White : position::Side::Black;
     p.Chess960 = Setup.chkChess960.Value() == 1;
 
     if (const std::string problem = position::SetupPositionProblem(p); !problem.empty()) {

@@ -33,8 +33,10 @@ std::string Annotations(const pgn::TreeMove& move) {
 }
 
 // "12. Nf3" or "12... Nf6": the move with the number of the position it was played in.
-std::string MoveCaption(const pgn::TreeMove& move, char sideThatMoved, int fullmoveBefore) {
-    return std::to_string(fullmoveBefore) + (sideThatMoved == 'W' ? ". " : "... ") + move.san;
+std::string MoveCaption(const pgn::TreeMove& move, position::Side sideThatMoved,
+                        int fullmoveBefore) {
+    return std::to_string(fullmoveBefore) +
+           (sideThatMoved == position::Side::White ? ". " : "... ") + move.san;
 }
 
 }  // namespace
@@ -161,7 +163,7 @@ void MainWindow::EnterVariation() {
                 const position::PositionRecord before = tree.PositionAfter(tree.Move(k).parent);
                 if (!row.empty()) row += ' ';
                 // Black's move takes a number only at the start of the row.
-                if (shownMoves == 0 || before.SideToMove == 'W')
+                if (shownMoves == 0 || before.SideToMove == position::Side::White)
                     row += MoveCaption(tree.Move(k), before.SideToMove, before.FullmoveNumber);
                 else
                     row += tree.Move(k).san;

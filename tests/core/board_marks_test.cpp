@@ -16,7 +16,9 @@ position::PositionRecord Fen(const std::string& fen) {
     return r.position;
 }
 
-int Sq(const char* name) { return position::SquareFromName(name).square; }
+position::Square Sq(const char* name) {
+    return *position::Square::FromName(name);
+}
 
 TEST(BoardMarksTest, TheMovedSquaresOfEachKindOfMove) {
     const struct {
@@ -38,15 +40,17 @@ TEST(BoardMarksTest, TheMovedSquaresOfEachKindOfMove) {
          "1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1", "a7", "b8"},
     };
     for (const auto& c : cases) {
-        const auto [from, to] = MovedSquares(Fen(c.before), Fen(c.after));
-        EXPECT_EQ(from, Sq(c.from)) << c.name;
-        EXPECT_EQ(to, Sq(c.to)) << c.name;
+        const std::optional<FromToSquares> moved = MovedSquares(Fen(c.before), Fen(c.after));
+        ASSERT_TRUE(moved.has_value()) << c.name;
+        EXPECT_EQ(moved->first, Sq(c.from)) << c.name;
+        EXPECT_EQ(moved->second, Sq(c.to)) << c.name;
     }
     // Positions that are not one move apart give no squares.
     const auto start = Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    EXPECT_EQ(MovedSquares(start, start), std::make_pair(-1, -1));
-    EXPECT_EQ(MovedSquares(start, Fen("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1")),
-              std::make_pair(-1, -1));
+    EXPECT_FALSE(MovedSquares(start, start).has_value());
+    EXPECT_FALSE(
+        MovedSquares(start, Fen("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1"))
+            .has_value());
 }
 
 TEST(BoardMarksTest, TheKingInCheckIsTheSideToMoves) {
@@ -54,9 +58,10 @@ TEST(BoardMarksTest, TheKingInCheckIsTheSideToMoves) {
               Sq("e8"));
     EXPECT_EQ(CheckedKingSquare(Fen("4k3/8/8/8/8/8/8/r3K3 w - - 0 1")), Sq("e1"));
     // The king of the side not to move may stand attacked in a set-up board: not marked.
-    EXPECT_EQ(CheckedKingSquare(Fen("4k3/8/8/8/8/8/8/r3K3 b - - 0 1")), -1);
-    EXPECT_EQ(CheckedKingSquare(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")), -1);
-    EXPECT_EQ(CheckedKingSquare(pgn::EmptyBoard()), -1);  // no king at all
+    EXPECT_EQ(CheckedKingSquare(Fen("4k3/8/8/8/8/8/8/r3K3 b - - 0 1")), std::nullopt);
+    EXPECT_EQ(CheckedKingSquare(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")),
+              std::nullopt);
+    EXPECT_EQ(CheckedKingSquare(pgn::EmptyBoard()), std::nullopt);  // no king at all
 }
 
 }  // namespace

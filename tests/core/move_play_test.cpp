@@ -14,7 +14,9 @@
 namespace core {
 namespace {
 
-int Sq(const char* name) { return position::SquareFromName(name).square; }
+position::Square Sq(const char* name) {
+    return *position::Square::FromName(name);
+}
 
 struct MovePlayTest : ::testing::Test {
     platform::TempDir dir;
@@ -52,10 +54,10 @@ struct MovePlayTest : ::testing::Test {
 
 TEST(AppendMoveText, NumbersAndBlanks) {
     position::PositionRecord white;  // White to move at move 2
-    white.SideToMove = 'W';
+    white.SideToMove = position::Side::White;
     white.FullmoveNumber = 2;
     position::PositionRecord black = white;
-    black.SideToMove = 'B';
+    black.SideToMove = position::Side::Black;
     black.FullmoveNumber = 12;
     struct Case {
         std::string text;
@@ -230,7 +232,7 @@ TEST_F(MovePlayTest, PromotionGoesThroughTheChooser) {
     EXPECT_EQ(Fen(), before);
     EXPECT_EQ(state.LastPly, 1);
     const MoveOutcome r = Play("a7", "a8", [](position::PositionBuffers& b) {
-        b[2].Squares[Sq("a8")].Piece = 'Q';
+        b[2].Squares[Sq("a8").Index()].Piece = 'Q';
         return true;
     });
     EXPECT_EQ(r.status, MoveStatus::Played);

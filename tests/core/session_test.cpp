@@ -144,7 +144,7 @@ TEST_F(SessionModesTest, ANewGameLeavesEveryModeAndStoresItsStart) {
     ASSERT_TRUE(session.BeginAnalysis().ok);
     session.EnterSetup();
     position::PositionRecord start = state.PositionBuffers[1];
-    start.SideToMove = 'B';
+    start.SideToMove = position::Side::Black;
     const platform::Status started = session.StartGameFrom(start, true);
     EXPECT_TRUE(started.ok) << started.message;
     EXPECT_EQ(ModeOf(state), SessionMode::Entry);
@@ -355,18 +355,18 @@ TEST_F(SessionModesTest, ResumeEndsTheAnalysisAtThePlyWhereItBegan) {
 }
 
 TEST_F(SessionModesTest, PliesComeFromTheActiveStoreAndNotFromBeforeTheAnalysis) {
-    const auto square = [](const char* name) { return position::SquareFromName(name).square; };
+    const auto square = [](const char* name) { return *position::Square::FromName(name); };
     state.PlyStorePath = dir.FilePath("do-zeza.tmp");
     ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
                                         static_cast<int>(position::kPositionRecordSize), true));
     ASSERT_TRUE(session.NewGame().ok);
     ASSERT_EQ(session.PlayMove(square("e2"), square("e4"), nullptr).status, MoveStatus::Played);
     EXPECT_TRUE(session.LoadPly(1).ok);
-    EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');
+    EXPECT_EQ(state.PositionBuffers[1].SideToMove, position::Side::White);
     const platform::Status beyond = session.LoadPly(5);  // never stored
     EXPECT_FALSE(beyond.ok);
     EXPECT_NE(beyond.message, "");
-    EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');  // as it was
+    EXPECT_EQ(state.PositionBuffers[1].SideToMove, position::Side::White);  // as it was
 
     // An analysis from ply 2 plays into its own store and cannot go back before ply 2.
     ASSERT_TRUE(session.LoadPly(2).ok);
@@ -377,7 +377,7 @@ TEST_F(SessionModesTest, PliesComeFromTheActiveStoreAndNotFromBeforeTheAnalysis)
     EXPECT_FALSE(session.PlyReachable(1));
     EXPECT_TRUE(session.PlyReachable(2));
     ASSERT_TRUE(session.LoadPly(3).ok);  // only the analysis store holds ply 3
-    EXPECT_EQ(state.PositionBuffers[1].SideToMove, 'W');
+    EXPECT_EQ(state.PositionBuffers[1].SideToMove, position::Side::White);
 
     session.CloseRunFiles();
     EXPECT_FALSE(state.PlyStoreFile.IsOpen());
@@ -405,7 +405,7 @@ namespace {
 // The session holds the entered line: a move played at an earlier position replaces the rest,
 // and New Game starts an empty one.
 TEST_F(SessionModesTest, TheEnteredMovesAreTheLineOnTheBoard) {
-    const auto square = [](const char* name) { return position::SquareFromName(name).square; };
+    const auto square = [](const char* name) { return *position::Square::FromName(name); };
     state.PlyStorePath = dir.FilePath("do-zeza.tmp");
     ASSERT_TRUE(state.PlyStoreFile.Open(state.PlyStorePath,
                                         static_cast<int>(position::kPositionRecordSize), true));

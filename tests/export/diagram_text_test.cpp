@@ -23,7 +23,7 @@ PositionRecord Initial() {
 
 PositionRecord EmptyBoard() {
     PositionRecord p;
-    for (auto& s : p.Squares) s = {' ', 0};
+    for (auto& s : p.Squares) s = {' ', position::Side::Black};
     return p;
 }
 
@@ -95,10 +95,10 @@ TEST(DiagramTextTest, EveryPieceLetterOnBothShades) {
     for (const Case& c : cases) {
         PositionRecord p = EmptyBoard();
         // a8 (0) light, b8 (1) dark for White; a1 (56) dark, b1 (57) light for Black.
-        p.Squares[0] = {c.piece, 1};
-        p.Squares[1] = {c.piece, 1};
-        p.Squares[57] = {c.piece, 0};
-        p.Squares[56] = {c.piece, 0};
+        p.Squares[0] = {c.piece, position::Side::White};
+        p.Squares[1] = {c.piece, position::Side::White};
+        p.Squares[57] = {c.piece, position::Side::Black};
+        p.Squares[56] = {c.piece, position::Side::Black};
         std::string text = DiagramText(p, kDiagramFontForm);
         std::string rank8 = text.substr(12, 10);
         std::string rank1 = text.substr(12 * 8, 10);
@@ -121,25 +121,27 @@ TEST(DiagramTextTest, ShadeOfCornerSquares) {
 }
 
 // Odd record contents: a letter that is not one of the six upper-case pieces renders as an
-// empty square; any Colour other than 1 renders as Black.
+// empty square, whatever its colour.
 TEST(DiagramTextTest, OddLettersAndColours) {
+    using position::Side;
     struct Case {
         char piece;
-        std::int16_t colour;
+        Side colour;
         char fontLetter;      // on a8, a light square
         const char* cell;     // text-board cell
     };
     const Case cases[] = {
-        {'k', 1, '=', "|  "}, {'X', 1, '=', "|  "}, {'\0', 0, '=', "|  "}, {' ', 1, '=', "|  "},
-        {'K', 0, 'l', "|BK"}, {'K', 2, 'l', "|BK"}, {'K', -1, 'l', "|BK"}, {'K', 1, 'k', "|WK"},
+        {'k', Side::White, '=', "|  "},  {'X', Side::White, '=', "|  "},
+        {'\0', Side::Black, '=', "|  "}, {' ', Side::White, '=', "|  "},
+        {'K', Side::Black, 'l', "|BK"},  {'K', Side::White, 'k', "|WK"},
     };
     for (const Case& c : cases) {
         PositionRecord p = EmptyBoard();
         p.Squares[0] = {c.piece, c.colour};
         std::string font = DiagramText(p, kDiagramFontForm);
-        EXPECT_EQ(font[13], c.fontLetter) << int(c.piece) << " " << c.colour;
+        EXPECT_EQ(font[13], c.fontLetter) << int(c.piece) << " " << SideLetter(c.colour);
         std::string board = DiagramText(p, kTextBoardForm);
-        EXPECT_EQ(board.substr(27, 3), c.cell) << int(c.piece) << " " << c.colour;
+        EXPECT_EQ(board.substr(27, 3), c.cell) << int(c.piece) << " " << SideLetter(c.colour);
     }
 }
 

@@ -191,21 +191,21 @@ TEST(PositionMatchesSearch, EmptySquaresMatchWhateverColourTheyHold) {
     position::PositionRecord current = reference;
     EXPECT_TRUE(PositionMatchesSearch(current, reference));
 
-    current.Squares[40].Colour = 1;  // an empty square of the other colour
-    reference.Squares[41].Colour = 0;
+    current.Squares[40].Colour = position::Side::White;  // an empty square of the other colour
+    reference.Squares[41].Colour = position::Side::Black;
     EXPECT_TRUE(PositionMatchesSearch(current, reference));
 
-    current.SideToMove = 'B';  // only the squares count
+    current.SideToMove = position::Side::Black;  // only the squares count
     current.CastlingRights = {0, 0, 0, 0};
     EXPECT_TRUE(PositionMatchesSearch(current, reference));
 
     position::PositionRecord recoloured = reference;
-    recoloured.Squares[0].Colour = 1;  // a Black rook turned White
+    recoloured.Squares[0].Colour = position::Side::White;  // a Black rook turned White
     EXPECT_FALSE(PositionMatchesSearch(recoloured, reference));
 
     position::PositionRecord moved = reference;
-    moved.Squares[52] = {' ', 1};
-    moved.Squares[36] = {'P', 1};
+    moved.Squares[52] = {' ', position::Side::White};
+    moved.Squares[36] = {'P', position::Side::White};
     EXPECT_FALSE(PositionMatchesSearch(moved, reference));
 }
 

@@ -56,8 +56,8 @@ TEST(ReadCriteria, TakesEveryControlAndTheReferencePosition) {
 
     position::PositionRecord current;
     position::WriteInitialPosition(current);
-    current.Squares[52] = {' ', 0};
-    current.Squares[36] = {'P', 1};
+    current.Squares[52] = {' ', position::Side::Black};
+    current.Squares[36] = {'P', position::Side::White};
 
     SelectionCriteria c;
     ReadCriteria(d, current, c);
@@ -110,7 +110,7 @@ TEST(ReadCriteria, AnOptionGroupWithNothingSelectedKeepsItsField) {
 TEST(ReadCriteria, OverTheBuffersCopiesTheCurrentPositionOntoTheSearchBuffer) {
     position::PositionBuffers buffers;
     position::WriteInitialPosition(buffers[1]);
-    buffers[1].Squares[0] = {' ', 0};
+    buffers[1].Squares[0] = {' ', position::Side::Black};
     SelectionCriteria c;
     ReadCriteria(CriteriaDialogState{}, buffers, c);
     EXPECT_EQ(buffers[3], buffers[1]);

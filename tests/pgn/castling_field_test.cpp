@@ -91,11 +91,11 @@ TEST(CastlingFieldTest, ReadsTheRookFilesAndWritesBackTheSameKind) {
 TEST(CastlingFieldTest, XFenWritesAFileLetterOnceAnOuterRookStandsBeyondTheCastlingOne) {
     // The castling rook on g, a rook without a right on h: K would name the one on h.
     position::PositionRecord p = ReadStartFen("4k3/8/8/8/8/8/8/4K1R1 w K - 0 1").position;
-    p.Squares[position::kH1] = {'R', position::kWhite};
+    p.Squares[position::kH1.Index()] = {'R', position::Side::White};
     EXPECT_EQ(PositionToFen(p, 1), "4k3/8/8/8/8/8/8/4K1RR w G - 0 1");
     p.ShredderFen = true;
     EXPECT_EQ(PositionToFen(p, 1), "4k3/8/8/8/8/8/8/4K1RR w G - 0 1");
-    p.Squares[position::kH1] = {' ', position::kWhite};
+    p.Squares[position::kH1.Index()] = {' ', position::Side::White};
     EXPECT_EQ(PositionToFen(p, 1), "4k3/8/8/8/8/8/8/4K1R1 w G - 0 1");
     p.ShredderFen = false;
     EXPECT_EQ(PositionToFen(p, 1), "4k3/8/8/8/8/8/8/4K1R1 w K - 0 1");

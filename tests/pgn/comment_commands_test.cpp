@@ -13,8 +13,11 @@ TEST(CommentCommandsTest, ClocksEvaluationsAndMarksAreRead) {
     EXPECT_EQ(c.clock, "0:02:30");
     EXPECT_EQ(c.elapsed, "0:00:05.2");
     EXPECT_EQ(c.eval, "0.17");
-    const std::vector<CommentMark> squares = {{'G', 32, -1}, {'R', 25, -1}, {'Y', 7, -1}};
-    const std::vector<CommentMark> arrows = {{'G', 52, 36}, {'B', 59, 3}};
+    const auto sq = [](const char* name) { return *position::Square::FromName(name); };
+    const std::vector<CommentMark> squares = {{'G', sq("a4"), std::nullopt},
+                                              {'R', sq("b5"), std::nullopt},
+                                              {'Y', sq("h8"), std::nullopt}};
+    const std::vector<CommentMark> arrows = {{'G', sq("e2"), sq("e4")}, {'B', sq("d1"), sq("d8")}};
     EXPECT_EQ(c.squares, squares);
     EXPECT_EQ(c.arrows, arrows);
 }

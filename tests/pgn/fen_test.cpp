@@ -28,14 +28,14 @@ TEST(ReadFenTest, StartingPositionMatchesTheBuiltInOne) {
 
 TEST(ReadFenTest, FieldsAndCounters) {
     PositionRecord p = Read("4k3/8/8/8/4P3/8/8/R3K2r b Qk e3 7 42");
-    EXPECT_EQ(p.SideToMove, 'B');
+    EXPECT_EQ(p.SideToMove, position::Side::Black);
     EXPECT_EQ(p.CastlingRights, (std::array<std::int16_t, 4>{0, -1, -1, 0}));
     EXPECT_EQ(p.EnPassantSquare, (std::array<char, 2>{'e', '3'}));
     EXPECT_EQ(p.HalfmoveClock, 7);
     EXPECT_EQ(p.FullmoveNumber, 42);
-    EXPECT_EQ(p.KingSquares, (std::array<std::int16_t, 2>{60, 4}));
-    EXPECT_EQ(p.Squares[63], (position::SquareEntry{'R', 0}));
-    EXPECT_EQ(p.Squares[56], (position::SquareEntry{'R', 1}));
+    EXPECT_EQ(p.KingSquares, (std::array<position::Square, 2>{position::kE1, position::kE8}));
+    EXPECT_EQ(p.Squares[63], (position::SquareEntry{'R', position::Side::Black}));
+    EXPECT_EQ(p.Squares[56], (position::SquareEntry{'R', position::Side::White}));
 
     PositionRecord none = Read("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(none.CastlingRights, (std::array<std::int16_t, 4>{0, 0, 0, 0}));

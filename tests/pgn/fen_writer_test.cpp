@@ -26,13 +26,15 @@ TEST(FenWriterTest, WritesEveryFieldOfTheRecord) {
         const char* fen;
     };
     const Case cases[] = {
-        {"start", [](PositionRecord&) {}, 1, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-        {"placement only", [](PositionRecord&) {}, 0, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
+        {"start", [](PositionRecord&) {}, 1,
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"placement only", [](PositionRecord&) {}, 0,
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
         {"after e4",
          [](PositionRecord& p) {
              p.Squares[52].Piece = ' ';
-             p.Squares[36] = {'P', position::kWhite};
-             p.SideToMove = 'B';
+             p.Squares[36] = {'P', position::Side::White};
+             p.SideToMove = position::Side::Black;
              p.EnPassantSquare = {'e', '3'};
              p.CastlingRights = {-1, 0, 0, -1};
          },
@@ -44,17 +46,17 @@ TEST(FenWriterTest, WritesEveryFieldOfTheRecord) {
              p.FullmoveNumber = 32767;
          },
          1, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - -32768 32767"},
-        {"bytes that are no piece count as empty, a colour other than White writes lower case",
+        {"bytes that are no piece count as empty, a Black piece writes lower case",
          [](PositionRecord& p) {
              p.Squares[0].Piece = 'x';
              p.Squares[7].Piece = 'q';
-             p.Squares[63].Colour = 2;
+             p.Squares[63].Colour = position::Side::Black;
              p.EnPassantSquare = {' ', ' '};
          },
          1, "1nbqkbn1/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNr w KQkq  0 1"},
         {"empty board",
          [](PositionRecord& p) {
-             for (auto& s : p.Squares) s = {' ', 0};
+             for (auto& s : p.Squares) s = {' ', position::Side::Black};
          },
          0, "8/8/8/8/8/8/8/8"},
     };
@@ -68,7 +70,8 @@ TEST(FenWriterTest, WritesEveryFieldOfTheRecord) {
 // The longest text a record can give fits the buffer the callers provide.
 TEST(FenWriterTest, LongestFenFitsTheBuffer) {
     PositionRecord p;
-    for (int s = 0; s < 64; ++s) p.Squares[s] = {s % 2 ? 'N' : 'B', static_cast<std::int16_t>(s % 2)};
+    for (int s = 0; s < 64; ++s)
+        p.Squares[s] = {s % 2 ? 'N' : 'B', s % 2 ? position::Side::White : position::Side::Black};
     p.CastlingRights = {-1, -1, -1, -1};
     p.EnPassantSquare = {'e', '6'};
     p.HalfmoveClock = std::numeric_limits<position::MoveCounter>::min();

@@ -230,7 +230,7 @@ TEST(GameTree, MainLineIsTheReplayOnTheCorpus) {
                 ASSERT_NE(m, -1) << path << " game " << n << " ply " << ply;
                 ASSERT_EQ(tree.Move(m).parent, last) << path << " game " << n << " ply " << ply;
                 const TreeMove& move = tree.Move(m);
-                ReplayKnownMove(walk, move.from, move.to, move.promotion, move.san.substr(0, 8));
+                ReplayKnownMove(walk, move.played, move.san.substr(0, 8));
                 position::PositionRecord stored;
                 ASSERT_TRUE(store.ReadPly(ply, stored));
                 ASSERT_TRUE(walk[1] == stored) << path << " game " << n << " ply " << ply << ": "

@@ -20,18 +20,19 @@ using position::PositionBuffers;
 using position::PositionRecord;
 
 // A position from piece placements such as "Ke1" (White, upper case) or "ke8" (Black).
-PositionRecord Board(std::initializer_list<const char*> pieces, char sideToMove = 'W') {
+PositionRecord Board(std::initializer_list<const char*> pieces,
+                     position::Side sideToMove = position::Side::White) {
     PositionRecord p;
-    for (auto& sq : p.Squares) sq = {' ', 0};
+    for (auto& sq : p.Squares) sq = {' ', position::Side::Black};
     p.SideToMove = sideToMove;
     p.CastlingRights = {0, 0, 0, 0};
     for (const char* piece : pieces) {
         char letter = piece[0];
         bool white = letter >= 'A' && letter <= 'Z';
         char upper = white ? letter : static_cast<char>(letter - 'a' + 'A');
-        int square = position::SquareFromName(piece + 1).square;
-        p.Squares[square] = {upper, static_cast<std::int16_t>(white ? 1 : 0)};
-        if (upper == 'K') p.KingSquares[white ? 0 : 1] = static_cast<std::int16_t>(square);
+        int square = position::Square::FromName(piece + 1)->Index();
+        p.Squares[square] = {upper, white ? position::Side::White : position::Side::Black};
+        if (upper == 'K') p.KingSquares[white ? 0 : 1] = position::Square(square);
     }
     return p;
 }
@@ -111,9 +112,9 @@ TEST(Replay, MainLineIsReplayed) {
 TEST(Replay, CastlingMovesKingAndRook) {
     Replayed r = Replay("1. e4 e5 2. Nf3 Nf6 3. Be2 Be7 4. O-O O-O");
     ASSERT_TRUE(r.outcome.ok);
-    EXPECT_EQ(r.last.Squares[position::kG1].Piece, 'K');
-    EXPECT_EQ(r.last.Squares[position::kF1].Piece, 'R');
-    EXPECT_EQ(r.last.Squares[position::kG8].Piece, 'K');
+    EXPECT_EQ(r.last.Squares[position::kG1.Index()].Piece, 'K');
+    EXPECT_EQ(r.last.Squares[position::kF1.Index()].Piece, 'R');
+    EXPECT_EQ(r.last.Squares[position::kG8.Index()].Piece, 'K');
     EXPECT_EQ(r.last.KingSquares[0], position::kG1);
     EXPECT_EQ(r.last.KingSquares[1], position::kG8);
 }
@@ -178,13 +179,13 @@ TEST(Replay, FirstCandidateInSquareOrder) {
     // Origin file and rank both given.
     Replayed q = Replay("Qh4e1", Board({"Kh1", "Qh4", "Qe4", "ka8"}));
     ASSERT_TRUE(q.outcome.ok);
-    EXPECT_EQ(q.last.Squares[position::SquareFromName("h4").square].Piece, ' ');
-    EXPECT_EQ(q.last.Squares[position::SquareFromName("e4").square].Piece, 'Q');
+    EXPECT_EQ(q.last.Squares[position::Square::FromName("h4")->Index()].Piece, ' ');
+    EXPECT_EQ(q.last.Squares[position::Square::FromName("e4")->Index()].Piece, 'Q');
 }
 
 TEST(Replay, Promotion) {
     const PositionRecord start = Board({"Ke1", "Pe7", "ka1"});
-    const int e8 = position::SquareFromName("e8").square;
+    const int e8 = position::Square::FromName("e8")->Index();
     struct Case {
         const char* text;
         char piece;  // 0: the move is a game-score error
@@ -206,7 +207,7 @@ TEST(Replay, Promotion) {
         } else {
             ASSERT_TRUE(r.outcome.ok);
             EXPECT_EQ(r.last.Squares[e8].Piece, c.piece);
-            EXPECT_EQ(r.last.Squares[e8].Colour, 1);
+            EXPECT_EQ(r.last.Squares[e8].Colour, position::Side::White);
         }
     }
     // A piece letter on a move that does not promote would change the piece's kind.

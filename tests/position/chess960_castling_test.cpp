@@ -33,7 +33,7 @@ TEST(Chess960CastlingTest, WhichKingMovesOntoItsRookCastle) {
         std::array<std::int8_t, 4> files;
         const char* from;
         const char* to;
-        int code;
+        MoveCode code;
     };
     const Case cases[] = {
         {"queen side, king on b, rook on a",
@@ -41,63 +41,73 @@ TEST(Chess960CastlingTest, WhichKingMovesOntoItsRookCastle) {
          {7, 0, 7, 0},
          "b1",
          "a1",
-         kWhiteCastlesQueenSide},
+         MoveCode::Castling(kWhiteQueenSide)},
         {"king side, king on f, rook on g beside it",
          "4k3/8/8/8/8/8/8/5KR1 w K",
          {6, 0, 7, 0},
          "f1",
          "g1",
-         kWhiteCastlesKingSide},
+         MoveCode::Castling(kWhiteKingSide)},
         {"king side, king on g stays",
          "4k3/8/8/8/8/8/8/6KR w K",
          {7, 0, 7, 0},
          "g1",
          "h1",
-         kWhiteCastlesKingSide},
+         MoveCode::Castling(kWhiteKingSide)},
         {"Black queen side over c8 and d8",
          "r3k3/8/8/8/8/8/8/4K3 b q",
          {7, 0, 7, 0},
          "e8",
          "a8",
-         kBlackCastlesQueenSide},
-        {"no right for that rook", "4k3/8/8/8/8/8/8/RK6 w K", {7, 0, 7, 0}, "b1", "a1", kIllegal},
+         MoveCode::Castling(kBlackQueenSide)},
+        {"no right for that rook",
+         "4k3/8/8/8/8/8/8/RK6 w K",
+         {7, 0, 7, 0},
+         "b1",
+         "a1",
+         MoveCode::Illegal()},
         {"the right names another rook's file",
          "4k3/8/8/8/8/8/8/RK6 w Q",
          {7, 2, 7, 0},
          "b1",
          "a1",
-         kIllegal},
+         MoveCode::Illegal()},
         {"the king's end square is taken",
          "4k3/8/8/8/8/8/8/RKN5 w Q",
          {7, 0, 7, 0},
          "b1",
          "a1",
-         kIllegal},
+         MoveCode::Illegal()},
         {"the rook's end square is taken",
          "4k3/8/8/8/8/8/8/1R1BK3 w Q",
          {7, 1, 7, 0},
          "e1",
          "b1",
-         kIllegal},
-        {"the king in check", "4k3/8/8/8/8/8/1r6/RK6 w Q", {7, 0, 7, 0}, "b1", "a1", kIllegal},
+         MoveCode::Illegal()},
+        {"the king in check",
+         "4k3/8/8/8/8/8/1r6/RK6 w Q",
+         {7, 0, 7, 0},
+         "b1",
+         "a1",
+         MoveCode::Illegal()},
         {"the king passes an attacked square",
          "4k3/8/8/8/8/3r4/8/1K5R w K",
          {7, 0, 7, 0},
          "b1",
          "h1",
-         kIllegal},
+         MoveCode::Illegal()},
         {"only the rook's square attacked",
          "4k2r/8/8/8/8/8/8/5K1R w K",
          {7, 0, 7, 0},
          "f1",
          "h1",
-         kWhiteCastlesKingSide},
+         MoveCode::Castling(kWhiteKingSide)},
         {"the king's destination is no castling",
          "4k3/8/8/8/8/8/8/1K5R w K",
          {7, 0, 7, 0},
          "b1",
          "g1",
-         kIllegal},
+         MoveCode::Illegal()},
     };
     for (const Case& c : cases) {
         const PositionRecord p = Chess960Board(c.fen, c.files);
@@ -110,10 +120,10 @@ TEST(Chess960CastlingTest, KingAndRookLandOnTheirSquaresAndTheRightsGo) {
     b[1] = Chess960Board("1r2k3/8/8/8/8/8/8/5KR1 w Kq", {6, 0, 7, 1});
     b[1].HalfmoveClock = 3;
     b[2] = b[1];
-    ASSERT_EQ(TryMove(b, Sq("f1"), Sq("g1")), kWhiteCastlesKingSide);
+    ASSERT_EQ(TryMove(b, Sq("f1"), Sq("g1")), MoveCode::Castling(kWhiteKingSide));
     const PositionRecord& after = b[2];
-    EXPECT_EQ(after.Squares[Sq("g1")], (SquareEntry{'K', kWhite}));
-    EXPECT_EQ(after.Squares[Sq("f1")], (SquareEntry{'R', kWhite}));
+    EXPECT_EQ(after.Squares[Sq("g1").Index()], (SquareEntry{'K', Side::White}));
+    EXPECT_EQ(after.Squares[Sq("f1").Index()], (SquareEntry{'R', Side::White}));
     EXPECT_EQ(after.KingSquares[0], Sq("g1"));
     EXPECT_EQ(after.CastlingRights, (std::array<std::int16_t, 4>{0, 0, 0, -1}));
     EXPECT_EQ(after.HalfmoveClock, 4);  // no capture: the rook on g1 was the king's own
@@ -140,7 +150,7 @@ TEST(Chess960CastlingTest, ARightGoesWithItsRookFromItsStartFile) {
         PositionBuffers b;
         b[1] = start;
         b[2] = start;
-        ASSERT_NE(TryMove(b, Sq(c.from), Sq(c.to)), kIllegal) << c.from << c.to;
+        ASSERT_NE(TryMove(b, Sq(c.from), Sq(c.to)), MoveCode::Illegal()) << c.from << c.to;
         EXPECT_EQ(b[2].CastlingRights, c.rights) << c.from << c.to;
     }
 }
@@ -153,12 +163,12 @@ TEST(Chess960CastlingTest, ListingAndSanNameCastlingByTheRooksSquare) {
     EXPECT_NE(list.text.find("Kb1a1 "), std::string::npos) << list.text;
     EXPECT_NE(list.text.find("Kb1h1 "), std::string::npos) << list.text;
     EXPECT_EQ(list.text.find("Kb1g1 "), std::string::npos) << list.text;
-    ASSERT_EQ(TryMove(b, Sq("b1"), Sq("a1")), kWhiteCastlesQueenSide);
+    ASSERT_EQ(TryMove(b, Sq("b1"), Sq("a1")), MoveCode::Castling(kWhiteQueenSide));
     EXPECT_EQ(MoveToSan(b, Sq("b1"), Sq("a1")), "O-O-O");
-    EXPECT_EQ(b[2].Squares[Sq("c1")].Piece, 'K');
-    EXPECT_EQ(b[2].Squares[Sq("d1")].Piece, 'R');
-    EXPECT_EQ(b[2].Squares[Sq("a1")].Piece, ' ');
-    EXPECT_EQ(b[2].Squares[Sq("b1")].Piece, ' ');
+    EXPECT_EQ(b[2].Squares[Sq("c1").Index()].Piece, 'K');
+    EXPECT_EQ(b[2].Squares[Sq("d1").Index()].Piece, 'R');
+    EXPECT_EQ(b[2].Squares[Sq("a1").Index()].Piece, ' ');
+    EXPECT_EQ(b[2].Squares[Sq("b1").Index()].Piece, ' ');
 }
 
 }  // namespace
@@ -241,7 +251,8 @@ TEST(Chess960RefusalTest, ACastlingRefusedSaysWhy) {
     for (const Case& c : cases) {
         PositionRecord p = BoardFromFen(c.fen);
         p.Chess960 = true;
-        EXPECT_EQ(TestMove(p, Sq(c.from), Sq(c.to)), kIllegal) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(TestMove(p, Sq(c.from), Sq(c.to)), MoveCode::Illegal())
+            << c.fen << " " << c.from << c.to;
         EXPECT_EQ(MoveRefusalReason(p, Sq(c.from), Sq(c.to)), c.reason)
             << c.fen << " " << c.from << c.to;
     }

@@ -17,35 +17,35 @@ namespace {
 
 using testing::BoardFromFen;
 
-struct Move {
-    int from, to, code;
-};
-
 // The enumeration as written out in the rules: squares in order, each piece's candidate
 // list, every candidate made and tested.
 std::vector<Move> PlainLegalMoves(const PositionRecord& current) {
     const auto& c = tables::kCandidates;
-    const int side = current.SideToMove == 'W' ? kWhite : kBlack;
+    const Side side = current.SideToMove == Side::White ? Side::White : Side::Black;
     std::vector<Move> out;
     for (int s = 0; s < 64; ++s) {
         const SquareEntry& e = current.Squares[s];
         if (e.Colour != side) continue;
         const tables::CandidateList* list = nullptr;
         switch (e.Piece) {
-            case 'P': list = side == kWhite ? &c.whitePawn[s] : &c.blackPawn[s]; break;
+            case 'P':
+                list = side == Side::White ? &c.whitePawn[s] : &c.blackPawn[s];
+                break;
             case 'N': list = &c.knight[s]; break;
             case 'B': list = &c.bishop[s]; break;
             case 'R': list = &c.rook[s]; break;
             case 'Q': list = &c.queen[s]; break;
-            case 'K': list = side == kWhite ? &c.whiteKing[s] : &c.blackKing[s]; break;
+            case 'K':
+                list = side == Side::White ? &c.whiteKing[s] : &c.blackKing[s];
+                break;
             default: continue;
         }
         for (int t : *list) {
-            int code = TestMove(current, s, t);
-            if (code == kIllegal) continue;
+            const MoveCode code = TestMove(current, Square(s), Square(t));
+            if (!code.IsLegal()) continue;
             PositionRecord work = current;
-            ApplyMove(current, work, s, t, code);
-            if (KingSafeAfterMove(work)) out.push_back({s, t, code});
+            ApplyMove(current, work, Square(s), Square(t), code);
+            if (KingSafeAfterMove(work)) out.push_back({Square(s), Square(t), code});
         }
     }
     return out;
@@ -62,21 +62,16 @@ std::vector<Move> ExpectSameMoves(const PositionRecord& p, const std::string& wh
     std::vector<Move> plain = PlainLegalMoves(p);
     std::vector<Move> made, unmade;
     PositionRecord work = p;
-    ForEachLegalMove(p, work, [&](int from, int to, int code, PositionRecord& after) {
-        made.push_back({from, to, code});
+    ForEachLegalMove(p, work, [&](const Move& m, PositionRecord& after) {
+        made.push_back(m);
         PositionRecord expected = p;
-        ApplyMove(p, expected, from, to, code);
-        EXPECT_EQ(after, expected) << where << " move " << from << "-" << to;
+        ApplyMove(p, expected, m.from, m.to, m.code);
+        EXPECT_EQ(after, expected) << where << " move " << m.from.Name() << "-" << m.to.Name();
     });
     EXPECT_EQ(work, p) << where;
-    ForEachLegalMoveUnmade(p, work, [&](int from, int to, int code) { unmade.push_back({from, to, code}); });
+    ForEachLegalMoveUnmade(p, work, [&](const Move& m) { unmade.push_back(m); });
     EXPECT_EQ(work, p) << where;
-    auto same = [](const std::vector<Move>& a, const std::vector<Move>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].from != b[i].from || a[i].to != b[i].to || a[i].code != b[i].code) return false;
-        return true;
-    };
+    auto same = [](const std::vector<Move>& a, const std::vector<Move>& b) { return a == b; };
     EXPECT_TRUE(same(plain, made)) << where << ": " << plain.size() << " plain, " << made.size() << " made";
     EXPECT_TRUE(same(plain, unmade)) << where << ": " << plain.size() << " plain, " << unmade.size() << " unmade";
     EXPECT_EQ(CountLegalMoves(p, work), PlainCount(p, plain)) << where;
@@ -110,7 +105,8 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolAlongRandomGames) {
                 const Move& m = moves[random() % moves.size()];
                 PositionRecord next = p;
                 ApplyMove(p, next, m.from, m.to, m.code);
-                if (IsPromotionMove(p, m.from, m.to)) next.Squares[m.to].Piece = "QRBN"[random() % 4];
+                if (IsPromotionMove(p, m.from, m.to))
+                    next.Squares[m.to.Index()].Piece = "QRBN"[random() % 4];
                 p = next;
             }
         }
@@ -124,19 +120,19 @@ TEST(LegalMoveShortcuts, EqualThePlainProtocolWhereTheKingSquareMisleads) {
     struct Case {
         const char* fen;
         int whiteKingSquare;  // -1 keeps the square the builder found
-        char sideToMove;
+        Side sideToMove;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 36, 'W'},      // the square tested is e4, not e1
-        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 51, 'W'},      // a pawn stands on the square tested
-        {"4k3/4r3/8/8/8/8/4B3/4K2K w - -", -1, 'W'},     // two White kings
-        {"4k3/4r3/8/8/8/8/4B3/8 w - -", 60, 'W'},        // no White king at all
-        {"4k3/4r3/8/8/8/8/4B3/4K3 w - -", -1, 'X'},      // neither side letter
-        {"4k3/4r3/8/8/8/8/4B3/4K3 b - -", -1, 'b'},
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 36, Side::White},   // the square tested is e4, not e1
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - -", 51, Side::White},   // a pawn stands on the square tested
+        {"4k3/4r3/8/8/8/8/4B3/4K2K w - -", -1, Side::White},  // two White kings
+        {"4k3/4r3/8/8/8/8/4B3/8 w - -", 60, Side::White},     // no White king at all
+        {"4k3/4r3/8/8/8/8/4B3/4K3 w - -", -1, SideFromLetter('X')},  // neither side letter
+        {"4k3/4r3/8/8/8/8/4B3/4K3 b - -", -1, SideFromLetter('b')},
     };
     for (const Case& c : cases) {
         PositionRecord p = BoardFromFen(c.fen);
-        if (c.whiteKingSquare >= 0) p.KingSquares[0] = static_cast<std::int16_t>(c.whiteKingSquare);
+        if (c.whiteKingSquare >= 0) p.KingSquares[0] = Square(c.whiteKingSquare);
         p.SideToMove = c.sideToMove;
         ExpectSameMoves(p, c.fen);
     }

@@ -115,7 +115,7 @@ TEST(CheckGameEndTest, FoolsMatePlayedThroughTheTrialProtocol) {
     PositionBuffers b;
     SetInitialPosition(b);
     for (auto [from, to] : {std::pair{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}) {
-        ASSERT_NE(TryMove(b, Sq(from), Sq(to)), 0) << from << to;
+        ASSERT_TRUE(TryMove(b, Sq(from), Sq(to)).IsLegal()) << from << to;
         CopyPosition(b, kCopyWorkToCurrent);
     }
     GameEnd end = CheckGameEnd(b);

@@ -16,7 +16,7 @@ using testing::Sq;
 
 // Plays a move by the trial protocol and accepts it, as move entry does.
 void Play(PositionBuffers& b, const char* from, const char* to) {
-    ASSERT_NE(TryMove(b, Sq(from), Sq(to)), 0) << from << "-" << to;
+    ASSERT_TRUE(TryMove(b, Sq(from), Sq(to)).IsLegal()) << from << "-" << to;
     CopyPosition(b, kCopyWorkToCurrent);
 }
 
@@ -28,16 +28,16 @@ PositionBuffers Start() {
 
 TEST(ApplyMoveTest, DoubleStepThenReply) {
     PositionBuffers b = Start();
-    int code = TestMove(b, Sq("e2"), Sq("e4"));
+    const MoveCode code = TestMove(b, Sq("e2"), Sq("e4"));
     ApplyMove(b, Sq("e2"), Sq("e4"), code);
     const PositionRecord& w = b[2];
-    EXPECT_EQ(w.Squares[Sq("e4")], (SquareEntry{'P', 1}));
-    EXPECT_EQ(w.Squares[Sq("e2")].Piece, ' ');
-    EXPECT_EQ(w.SideToMove, 'B');
+    EXPECT_EQ(w.Squares[Sq("e4").Index()], (SquareEntry{'P', Side::White}));
+    EXPECT_EQ(w.Squares[Sq("e2").Index()].Piece, ' ');
+    EXPECT_EQ(w.SideToMove, Side::Black);
     EXPECT_EQ(EnPassantText(w), "e3");
     EXPECT_EQ(w.HalfmoveClock, 0);
     EXPECT_EQ(w.FullmoveNumber, 1);
-    EXPECT_EQ(b[1].Squares[Sq("e2")].Piece, 'P');  // buffer 1 untouched until accepted
+    EXPECT_EQ(b[1].Squares[Sq("e2").Index()].Piece, 'P');  // buffer 1 untouched until accepted
     CopyPosition(b, kCopyWorkToCurrent);
 
     Play(b, "g8", "f6");
@@ -74,14 +74,14 @@ TEST(ApplyMoveTest, CastlingMovesKingAndRookAndClearsRights) {
     };
     for (const Case& c : cases) {
         PositionBuffers b = BuffersFromFen(c.fen);
-        const int kingFrom = c.king == 0 ? kE1 : kE8;
-        const int colour = c.king == 0 ? kWhite : kBlack;
-        ASSERT_NE(TryMove(b, kingFrom, Sq(c.kingTo)), 0) << c.fen << c.kingTo;
+        const Square kingFrom = c.king == 0 ? kE1 : kE8;
+        const Side colour = c.king == 0 ? Side::White : Side::Black;
+        ASSERT_TRUE(TryMove(b, kingFrom, Sq(c.kingTo)).IsLegal()) << c.fen << c.kingTo;
         const PositionRecord& w = b[2];
-        EXPECT_EQ(w.Squares[Sq(c.kingTo)], (SquareEntry{'K', static_cast<std::int16_t>(colour)}));
-        EXPECT_EQ(w.Squares[Sq(c.rookTo)], (SquareEntry{'R', static_cast<std::int16_t>(colour)}));
-        EXPECT_EQ(w.Squares[kingFrom].Piece, ' ');
-        EXPECT_EQ(w.Squares[Sq(c.rookFrom)].Piece, ' ');
+        EXPECT_EQ(w.Squares[Sq(c.kingTo).Index()], (SquareEntry{'K', colour}));
+        EXPECT_EQ(w.Squares[Sq(c.rookTo).Index()], (SquareEntry{'R', colour}));
+        EXPECT_EQ(w.Squares[kingFrom.Index()].Piece, ' ');
+        EXPECT_EQ(w.Squares[Sq(c.rookFrom).Index()].Piece, ' ');
         EXPECT_EQ(w.KingSquares[c.king], Sq(c.kingTo));
         EXPECT_EQ(w.CastlingRights[c.rights0], 0);
         EXPECT_EQ(w.CastlingRights[c.rights1], 0);
@@ -104,11 +104,11 @@ TEST(ApplyMoveTest, EnPassantRemovesThePassedPawn) {
     PositionBuffers b = BuffersFromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
     b[1].HalfmoveClock = 7;
     b[2] = b[1];
-    int code = TryMove(b, Sq("e5"), Sq("d6"));
-    EXPECT_EQ(code, Sq("d5"));
-    EXPECT_EQ(b[2].Squares[Sq("d6")], (SquareEntry{'P', 1}));
-    EXPECT_EQ(b[2].Squares[Sq("d5")].Piece, ' ');
-    EXPECT_EQ(b[2].Squares[Sq("e5")].Piece, ' ');
+    const MoveCode code = TryMove(b, Sq("e5"), Sq("d6"));
+    EXPECT_EQ(code, MoveCode::EnPassant(Sq("d5")));
+    EXPECT_EQ(b[2].Squares[Sq("d6").Index()], (SquareEntry{'P', Side::White}));
+    EXPECT_EQ(b[2].Squares[Sq("d5").Index()].Piece, ' ');
+    EXPECT_EQ(b[2].Squares[Sq("e5").Index()].Piece, ' ');
     EXPECT_EQ(b[2].HalfmoveClock, 0);
 }
 
@@ -123,8 +123,8 @@ TEST(TrialProtocol, MovesThatExposeTheOwnKingAreUndone) {
     };
     for (const Case& c : cases) {
         PositionBuffers b = BuffersFromFen(c.fen);
-        ASSERT_NE(TestMove(b, Sq(c.from), Sq(c.to)), 0) << c.fen;
-        EXPECT_EQ(TryMove(b, Sq(c.from), Sq(c.to)), 0) << c.fen;
+        ASSERT_TRUE(TestMove(b, Sq(c.from), Sq(c.to)).IsLegal()) << c.fen;
+        EXPECT_FALSE(TryMove(b, Sq(c.from), Sq(c.to)).IsLegal()) << c.fen;
         EXPECT_EQ(b[2], b[1]) << c.fen;
     }
 }
@@ -166,10 +166,10 @@ TEST(Promotion, AnswerTextToPiece) {
 
 TEST(Promotion, AsksUntilOneOfTheFourPieces) {
     PositionBuffers b = BuffersFromFen("3r3k/4P3/8/8/8/8/8/4K3 w - -");
-    ASSERT_NE(TryMove(b, Sq("e7"), Sq("d8")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("e7"), Sq("d8")).IsLegal());
     ScriptedPrompt script{"", "K", "x", "1", "n"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("d8")], (SquareEntry{'N', 1}));
+    EXPECT_EQ(b[2].Squares[Sq("d8").Index()], (SquareEntry{'N', Side::White}));
     EXPECT_EQ(script.prompts, std::vector<std::string>(5, std::string(kPromotePrompt)));
     EXPECT_EQ(script.messages, (std::vector<std::string>{
                                    std::string(kMustSelectPieceMessage),
@@ -180,7 +180,7 @@ TEST(Promotion, AsksUntilOneOfTheFourPieces) {
 
 TEST(Promotion, NoPawnOnTheFarRankAsksNothing) {
     PositionBuffers b = BuffersFromFen("7k/8/4P3/8/8/8/8/4K3 w - -");
-    ASSERT_NE(TryMove(b, Sq("e6"), Sq("e7")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("e6"), Sq("e7")).IsLegal());
     ScriptedPrompt script{"q"};
     EXPECT_FALSE(PromotePawn(b, script.Ask(), script.Tell()));
     EXPECT_TRUE(script.prompts.empty());
@@ -189,19 +189,19 @@ TEST(Promotion, NoPawnOnTheFarRankAsksNothing) {
 TEST(Promotion, APawnPlacedOnTheFarRankIsPromotedAfterTheNextWhiteMove) {
     // Setup mode may leave a pawn, of either colour, on rank 8; the scan takes the first one.
     PositionBuffers b = BuffersFromFen("1p5k/8/8/8/8/8/8/4K3 w - -");
-    ASSERT_NE(TryMove(b, Sq("e1"), Sq("d1")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("e1"), Sq("d1")).IsLegal());
     ScriptedPrompt script{"Q"};
     EXPECT_TRUE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("b8")], (SquareEntry{'Q', 0}));
+    EXPECT_EQ(b[2].Squares[Sq("b8").Index()], (SquareEntry{'Q', Side::Black}));
 }
 
 TEST(Promotion, BlackLooksAtTheFirstRankAndGivesUpWhenNoAnswerCanCome) {
     PositionBuffers b = BuffersFromFen("4k3/8/8/8/8/8/6p1/K7 b - -");
-    ASSERT_NE(TryMove(b, Sq("g2"), Sq("g1")), 0);
+    ASSERT_TRUE(TryMove(b, Sq("g2"), Sq("g1")).IsLegal());
     EXPECT_EQ(FindPromotionSquare(b), Sq("g1"));
     ScriptedPrompt script{""};
     EXPECT_FALSE(PromotePawn(b, script.Ask(), script.Tell()));
-    EXPECT_EQ(b[2].Squares[Sq("g1")].Piece, 'P');
+    EXPECT_EQ(b[2].Squares[Sq("g1").Index()].Piece, 'P');
     EXPECT_EQ(script.messages.size(), 1u);
 }
 
@@ -220,16 +220,16 @@ TEST(TrialProtocol, RestoreAfterTrialEqualsAWholeRecordCopy) {
     };
     for (const char* fen : fens) {
         PositionBuffers b = testing::BuffersFromFen(fen);
-        b[1].Squares[20].Colour = 1;  // odd leftovers must be restored too
+        b[1].Squares[20].Colour = Side::White;  // odd leftovers must be restored too
         b[2] = b[1];
         int tried = 0;
         for (int from = 0; from < 64; ++from)
             for (int to = 0; to < 64; ++to) {
-                int code = TestMove(b, from, to);
-                if (code == 0) continue;
-                ApplyMove(b, from, to, code);
+                const MoveCode code = TestMove(b, Square(from), Square(to));
+                if (!code.IsLegal()) continue;
+                ApplyMove(b, Square(from), Square(to), code);
                 b[2].Squares[to].Piece = 'Q';  // as a promotion would
-                RestoreAfterTrial(b[1], b[2], from, to, code);
+                RestoreAfterTrial(b[1], b[2], Square(from), Square(to), code);
                 ASSERT_EQ(b[2], b[1]) << fen << " " << from << "-" << to;
                 ++tried;
             }

@@ -19,12 +19,12 @@ PositionRecord StartPosition() {
 
 TEST(PositionRecordBytes, FieldsLandAtTheirOffsetsLittleEndian) {
     PositionRecord p = StartPosition();
-    p.SideToMove = 'B';
+    p.SideToMove = Side::Black;
     p.EnPassantSquare = {'e', '3'};
     p.CastlingRights = {-1, 0, -1, 0};
     p.HalfmoveClock = 0x1234;
     p.FullmoveNumber = 300;
-    p.KingSquares = {62, 4};
+    p.KingSquares = {kG1, kE8};
     SetLastMove(p, "exd8=Q");
     PositionBytes b = EncodePositionRecord(p);
 
@@ -82,10 +82,10 @@ TEST(PositionRecordBytes, MoveCountersPastSixteenBitsSurviveTheTrip) {
     }
 }
 
-TEST(PositionRecordBytes, DecodeInvertsEncodeEvenForOddColoursOfEmptySquares) {
+TEST(PositionRecordBytes, DecodeInvertsEncodeEvenForTheColoursOfEmptySquares) {
     PositionRecord p = StartPosition();
-    p.Squares[30].Colour = 7;        // meaningless on an empty square, but must survive
-    p.Squares[31].Colour = -2;
+    p.Squares[30].Colour = Side::White;  // meaningless on an empty square, but must survive
+    p.Squares[31].Colour = Side::Black;
     p.HalfmoveClock = -1;
     PositionBytes bytes = EncodePositionRecord(p);
     PositionRecord back = DecodePositionRecord(bytes);
@@ -104,7 +104,7 @@ TEST(PositionRecordBytes, RecordsWrittenToAStoreReadBackByteIdentical) {
     PositionRecord second = first;
     second.Squares[36] = second.Squares[52];
     second.Squares[52].Piece = ' ';
-    second.SideToMove = 'B';
+    second.SideToMove = Side::Black;
     second.EnPassantSquare = {'e', '3'};
     SetLastMove(second, "e4");
     PositionBytes a = EncodePositionRecord(first), b = EncodePositionRecord(second);
@@ -123,23 +123,23 @@ TEST(PositionRecordBytes, RecordsWrittenToAStoreReadBackByteIdentical) {
 
 TEST(PositionBuffersTest, SetInitialPositionFillsBuffersOneAndTwoAlike) {
     PositionBuffers buffers;
-    buffers[2].Squares[20].Colour = 1;  // leftovers that must not make the buffers differ
+    buffers[2].Squares[20].Colour = Side::White;  // leftovers that must not make the buffers differ
     LegalMoveList list = SetInitialPosition(buffers);
     const PositionRecord& p = buffers[1];
     EXPECT_EQ(buffers[1], buffers[2]);
-    EXPECT_EQ(p.SideToMove, 'W');
+    EXPECT_EQ(p.SideToMove, Side::White);
     EXPECT_EQ(p.CastlingRights, (std::array<std::int16_t, 4>{-1, -1, -1, -1}));
     EXPECT_EQ(EnPassantText(p), "-");
     EXPECT_EQ(p.EnPassantSquare[1], ' ');
     EXPECT_EQ(p.HalfmoveClock, 0);
     EXPECT_EQ(p.FullmoveNumber, 1);
-    EXPECT_EQ(p.KingSquares, (std::array<std::int16_t, 2>{60, 4}));
+    EXPECT_EQ(p.KingSquares, (std::array<Square, 2>{kE1, kE8}));
     const std::string back = "RNBQKBNR";
     for (int f = 0; f < 8; ++f) {
         EXPECT_EQ(p.Squares[f].Piece, back[f]);
-        EXPECT_EQ(p.Squares[f].Colour, kBlack);
+        EXPECT_EQ(p.Squares[f].Colour, Side::Black);
         EXPECT_EQ(p.Squares[56 + f].Piece, back[f]);
-        EXPECT_EQ(p.Squares[56 + f].Colour, kWhite);
+        EXPECT_EQ(p.Squares[56 + f].Colour, Side::White);
         EXPECT_EQ(p.Squares[8 + f].Piece, 'P');
         EXPECT_EQ(p.Squares[48 + f].Piece, 'P');
     }
@@ -151,8 +151,8 @@ TEST(PositionBuffersTest, CopyPositionCodes) {
     PositionBuffers buffers;
     SetInitialPosition(buffers);
     PositionRecord start = buffers[1];
-    buffers[2].Squares[36] = {'P', 1};
-    buffers[2].SideToMove = 'B';
+    buffers[2].Squares[36] = {'P', Side::White};
+    buffers[2].SideToMove = Side::Black;
     SetLastMove(buffers[2], "e4");
 
     CopyPosition(buffers, 2);                       // not a copy code: nothing changes
@@ -163,24 +163,17 @@ TEST(PositionBuffersTest, CopyPositionCodes) {
     CopyPosition(buffers, -1);                      // undo: every field of buffer 2 restored
     EXPECT_EQ(buffers[2], start);
 
-    buffers[2].SideToMove = 'B';
+    buffers[2].SideToMove = Side::Black;
     CopyPosition(buffers, 1);                       // accept
-    EXPECT_EQ(buffers[1].SideToMove, 'B');
+    EXPECT_EQ(buffers[1].SideToMove, position::Side::Black);
     EXPECT_EQ(buffers[1], buffers[2]);
 
     CopyPosition(buffers, 3);                       // search copy
     EXPECT_EQ(buffers[3], buffers[1]);
 }
 
-TEST(SquareNames, NameOfEverySquareAndBack) {
-    struct Case { int square; const char* name; };
-    for (Case c : {Case{0, "a8"}, {7, "h8"}, {56, "a1"}, {63, "h1"}, {36, "e4"}, {60, "e1"}}) {
-        EXPECT_EQ(SquareName(c.square), c.name);
-    }
-    for (int s = 0; s < 64; ++s) EXPECT_EQ(SquareFromName(SquareName(s)).square, s);
-}
-
 TEST(SquareNames, SquareFromNameMessages) {
+    constexpr int kNoSquare = -1;
     struct Case { std::string_view text; int square; std::string_view message; };
     const Case cases[] = {
         {"e4", 36, ""},
@@ -197,7 +190,8 @@ TEST(SquareNames, SquareFromNameMessages) {
     };
     for (const Case& c : cases) {
         SquareLookup r = SquareFromName(c.text);
-        EXPECT_EQ(r.square, c.square) << c.text;
+        EXPECT_EQ(r.ok(), c.square != kNoSquare) << c.text;
+        EXPECT_EQ(r.square.value_or(Square(kNoSquare)).Index(), c.square) << c.text;
         EXPECT_EQ(r.message, c.message) << c.text;
     }
 }

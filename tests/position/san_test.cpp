@@ -59,10 +59,10 @@ TEST(MoveToSanTest, Table) {
     };
     for (const SanCase& c : cases) {
         PositionBuffers b = BuffersFromFen(c.fen);
-        int code = TestMove(b, Sq(c.from), Sq(c.to));
-        ASSERT_NE(code, 0) << c.fen << " " << c.from << c.to;
+        const MoveCode code = TestMove(b, Sq(c.from), Sq(c.to));
+        ASSERT_TRUE(code.IsLegal()) << c.fen << " " << c.from << c.to;
         ApplyMove(b, Sq(c.from), Sq(c.to), code);
-        if (c.promotion) b[2].Squares[Sq(c.to)].Piece = c.promotion;
+        if (c.promotion) b[2].Squares[Sq(c.to).Index()].Piece = c.promotion;
         std::string san = MoveToSan(b, Sq(c.from), Sq(c.to));
         EXPECT_EQ(san, c.san) << c.fen << " " << c.from << c.to;
         EXPECT_LE(san.size(), 7u);

@@ -8,18 +8,18 @@ namespace {
 
 TEST(SetupRules, SetupStartTakesSideCastlingAndEnPassantFromThePosition) {
     struct Case {
-        char side;
+        Side side;
         std::array<std::int16_t, 4> rights;
         const char* recorded;   // the record's en-passant field
         bool whiteToMove;
         std::array<bool, 4> castling;
         const char* enPassant;  // what setup starts with, "" when none
     } cases[] = {
-        {'B', {-1, -1, -1, -1}, "e3", false, {true, true, true, true}, "e3"},
-        {'W', {-1, 0, 0, -1}, "- ", true, {true, false, false, true}, ""},
-        {'W', {0, 0, 0, 0}, "d6", true, {false, false, false, false}, "d6"},
+        {Side::Black, {-1, -1, -1, -1}, "e3", false, {true, true, true, true}, "e3"},
+        {Side::White, {-1, 0, 0, -1}, "- ", true, {true, false, false, true}, ""},
+        {Side::White, {0, 0, 0, 0}, "d6", true, {false, false, false, false}, "d6"},
         // A square no pawn can have skipped is not offered.
-        {'W', {0, 0, 0, 0}, "d3", true, {false, false, false, false}, ""},
+        {Side::White, {0, 0, 0, 0}, "d3", true, {false, false, false, false}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);
@@ -39,27 +39,28 @@ TEST(SetupRules, TheCountersOfThePositionShownStayWhileItsPiecesDo) {
     PositionRecord shown;  // after 1. e4 e5 2. Nf3
     shown.HalfmoveClock = 1;
     shown.FullmoveNumber = 2;
-    shown.Squares[36] = {'P', kWhite};
+    shown.Squares[36] = {'P', Side::White};
     EXPECT_EQ(SetupStartFrom(shown).moveNumber, 2);
 
     PositionRecord built = shown;
-    built.Squares[10].Colour = kWhite;  // an empty square of another colour is no change
+    built.Squares[10].Colour = Side::White;  // an empty square of another colour is no change
     EXPECT_EQ(SetupHalfmoveClock(shown, built), 1);
-    for (SquareEntry changed : {SquareEntry{'P', kBlack}, SquareEntry{'N', kWhite}, SquareEntry{}}) {
+    for (SquareEntry changed :
+         {SquareEntry{'P', Side::Black}, SquareEntry{'N', Side::White}, SquareEntry{}}) {
         built = shown;
         built.Squares[36] = changed;
         EXPECT_EQ(SetupHalfmoveClock(shown, built), 0) << changed.Piece;
     }
     built = shown;
-    built.Squares[0] = {'R', kBlack};  // a piece added
+    built.Squares[0] = {'R', Side::Black};  // a piece added
     EXPECT_EQ(SetupHalfmoveClock(shown, built), 0);
 }
 
 TEST(SetupRules, EnPassantOnlyOnTheRankTheOtherSideSkips) {
-    EXPECT_TRUE(EnPassantRankFits("e6", 'W'));
-    EXPECT_FALSE(EnPassantRankFits("e3", 'W'));
-    EXPECT_TRUE(EnPassantRankFits("e3", 'B'));
-    EXPECT_FALSE(EnPassantRankFits("e4", 'B'));
+    EXPECT_TRUE(EnPassantRankFits("e6", Side::White));
+    EXPECT_FALSE(EnPassantRankFits("e3", Side::White));
+    EXPECT_TRUE(EnPassantRankFits("e3", Side::Black));
+    EXPECT_FALSE(EnPassantRankFits("e4", Side::Black));
 }
 
 }  // namespace

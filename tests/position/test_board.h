@@ -20,16 +20,16 @@ inline PositionRecord BoardFromFen(std::string_view fen) {
     for (char c : placement) {
         if (c == '/') continue;
         if (c >= '1' && c <= '8') {
-            for (int k = 0; k < c - '0'; ++k) p.Squares[s++] = SquareEntry{' ', 0};
+            for (int k = 0; k < c - '0'; ++k) p.Squares[s++] = SquareEntry{' ', Side::Black};
             continue;
         }
         char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        p.Squares[s] = SquareEntry{upper, static_cast<std::int16_t>(upper == c ? kWhite : kBlack)};
-        if (c == 'K') p.KingSquares[0] = static_cast<std::int16_t>(s);
-        if (c == 'k') p.KingSquares[1] = static_cast<std::int16_t>(s);
+        p.Squares[s] = SquareEntry{upper, upper == c ? Side::White : Side::Black};
+        if (c == 'K') p.KingSquares[0] = Square(s);
+        if (c == 'k') p.KingSquares[1] = Square(s);
         ++s;
     }
-    p.SideToMove = side == "b" ? 'B' : 'W';
+    p.SideToMove = side == "b" ? Side::Black : Side::White;
     p.CastlingRights = {0, 0, 0, 0};
     if (castling.find('K') != std::string::npos) p.CastlingRights[0] = -1;
     if (castling.find('Q') != std::string::npos) p.CastlingRights[1] = -1;
@@ -48,6 +48,8 @@ inline PositionBuffers BuffersFromFen(std::string_view fen) {
 }
 
 // Square number from its name, for readable test tables.
-inline int Sq(std::string_view name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+inline Square Sq(std::string_view name) {
+    return *Square::FromName(name);
+}
 
 }  // namespace position::testing

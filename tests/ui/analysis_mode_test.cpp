@@ -56,8 +56,8 @@ struct AnalysisTest : MainWindowFixture {
         int from = -1, to = -1;
         position::PositionRecord work = state.PositionBuffers[1];
         position::ForEachLegalMove(state.PositionBuffers[1], work,
-                                   [&](int f, int t, int, const position::PositionRecord&) {
-                                       if (from < 0) from = f, to = t;
+                                   [&](const position::Move& m, const position::PositionRecord&) {
+                                       if (from < 0) from = m.from.Index(), to = m.to.Index();
                                    });
         ASSERT_GE(from, 0);
         backend.PushClickOn(window->Board.lblSquare[from], 1, 0);
@@ -240,7 +240,7 @@ TEST_F(AnalysisTest, AnalysisFromPlyTwentyRefusesStepsBeforeItAndResumeReturns) 
 TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
     OpenWithGames();
     ShowGamePly(3);  // after 1. e4 e5, White to move
-    const int d2 = position::SquareFromName("d2").square;
+    const int d2 = position::Square::FromName("d2")->Index();
     backend.PushClickOn(window->Board.lblSquare[d2], 1, 0);
     backend.PushBoxAnswer(forms::kIdNo);
     Play();
@@ -252,7 +252,7 @@ TEST_F(AnalysisTest, AClickOnTheBoardOffersAnAnalysis) {
 
     backend.PushClickOn(window->Board.lblSquare[d2], 1, 0);
     backend.PushBoxAnswer(forms::kIdYes);
-    backend.PushClickOn(window->Board.lblSquare[position::SquareFromName("d4").square], 1, 0);
+    backend.PushClickOn(window->Board.lblSquare[position::Square::FromName("d4")->Index()], 1, 0);
     Play();
     EXPECT_TRUE(state.AnalysisMode);
     EXPECT_EQ(state.AnalysisReturnPly, 3);
@@ -317,7 +317,7 @@ TEST_F(AnalysisTest, FileOpenFromSetupModeLeavesSetupCompletely) {
     EXPECT_TRUE(window->mnuEAnalyze.Enabled());
 
     // A board click asks for an analysis and then picks the piece up; no square is edited.
-    const int e2 = position::SquareFromName("e2").square;
+    const int e2 = position::Square::FromName("e2")->Index();
     const std::string before = window->Board.lblSquare[e2].Caption();
     backend.PushClickOn(window->Board.lblSquare[e2], 1, 0);
     backend.PushBoxAnswer(forms::kIdYes);

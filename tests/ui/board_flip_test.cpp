@@ -10,7 +10,7 @@ namespace ui::testing {
 namespace {
 
 struct BoardFlipTest : MainWindowFixture {
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
     // The screen cell in the middle of square `name` on the flipped board: the board's top
     // left is screen row 1, column 0, three columns a square.
     void ClickFlipped(const char* name) {

@@ -12,7 +12,7 @@ namespace ui::testing {
 namespace {
 
 struct BoardMarksTest : MainWindowFixture {
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
     void Click(std::initializer_list<const char*> squares) {
         for (const char* s : squares) backend.PushClickOn(window->Board.lblSquare[Sq(s)], 1, 0);
         Play();
@@ -24,7 +24,8 @@ struct BoardMarksTest : MainWindowFixture {
         for (int s = 0; s < 64; ++s) {
             const bool light = (s % 2) == ((s / 8) % 2);
             const int plain = light ? state.WhiteSquareColor : state.BlackSquareColor;
-            if (window->Board.lblSquare[s].BackColor() != plain) out += position::SquareName(s) + " ";
+            if (window->Board.lblSquare[s].BackColor() != plain)
+                out += position::Square(s).Name() + " ";
         }
         return out;
     }

@@ -17,7 +17,7 @@ const char* const kServerGame =
     "2. Nf3 { Develops. [%eval #3] [%clk 0:02:55] [%cal Gd2d4] } 2... Nc6 *\n";
 
 struct CommentCommandsViewTest : MainWindowFixture {
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
     void ShowPly(int ply) {
         window->Viewer.hscPGNMove.SetValue(ply);
         Play();

@@ -30,7 +30,7 @@ public:
 struct FenCommandsTest : MainWindowFixture {
     FakeClipboard fake;
     std::optional<std::string> held;
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
     void OpenWithClipboard() {
         Open();
         window->clipboard = &fake;

@@ -17,7 +17,7 @@ namespace ui::testing {
 namespace {
 
 struct MoveEntryTest : MainWindowFixture {
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
 
     // Clicks squares in order ("e2", "e4", ...), playing the clicks at once.
     void Click(std::initializer_list<const char*> squares) {
@@ -128,7 +128,7 @@ TEST_F(MoveEntryTest, PromotionAsksForThePieceBeforeAnythingIsWritten) {
         Play();
         EXPECT_EQ(window->Moves.txtMoves.Text(), "1. " + c.san + " ") << c.san;
         EXPECT_EQ(state.PositionBuffers[1].Squares[0].Piece, c.san.back());
-        EXPECT_EQ(state.PositionBuffers[1].Squares[0].Colour, position::kWhite);
+        EXPECT_EQ(state.PositionBuffers[1].Squares[0].Colour, position::Side::White);
         std::vector<std::string> refusals;
         for (std::size_t i = boxesBefore; i < backend.Boxes().size(); ++i) {
             const forms::BoxRecord& box = backend.Boxes()[i];
@@ -206,7 +206,7 @@ TEST_F(MoveEntryTest, PickUpRulesAndSilentCancels) {
     EXPECT_FALSE(state.PieceSelected);
     Click({"d2"});
     EXPECT_TRUE(state.PieceSelected);
-    EXPECT_EQ(state.SelectedSquare, Sq("d2"));
+    EXPECT_EQ(state.SelectedSquare.Index(), Sq("d2"));
     // The same square again cancels without a message; a square out of reach says why.
     Click({"d2"});
     EXPECT_FALSE(state.PieceSelected);

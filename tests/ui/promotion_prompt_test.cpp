@@ -19,7 +19,7 @@ position::PositionBuffers PawnOnB8() {
     position::PositionBuffers buffers;
     position::SetInitialPosition(buffers);
     buffers[2].Squares[1].Piece = 'P';
-    buffers[2].Squares[1].Colour = position::kWhite;
+    buffers[2].Squares[1].Colour = position::Side::White;
     return buffers;
 }
 
@@ -56,7 +56,7 @@ TEST(PromotionPrompt, AsksUntilOneOfTheFourPiecesIsChosen) {
         position::PositionBuffers buffers = PawnOnB8();
         EXPECT_TRUE(PromotePawnByPrompt(buffers)) << c.answers.front();
         EXPECT_EQ(buffers[2].Squares[1].Piece, c.piece) << c.answers.front();
-        EXPECT_EQ(buffers[2].Squares[1].Colour, position::kWhite);
+        EXPECT_EQ(buffers[2].Squares[1].Colour, position::Side::White);
         EXPECT_EQ(MessagesShown(backend), c.shown) << c.answers.front();
         EXPECT_FALSE(backend.Starved());
     }

@@ -13,7 +13,7 @@ namespace ui::testing {
 namespace {
 
 struct SetupModeTest : MainWindowFixture {
-    static int Sq(const char* name) { return position::SquareFromName(name).square; }
+    static int Sq(const char* name) { return position::Square::FromName(name)->Index(); }
 
     void ClickSquare(const char* name) { backend.PushClickOn(window->Board.lblSquare[Sq(name)], 1, 0); }
     // Palette index of a piece: 2k White, 2k + 1 Black, k in the order K Q R B N P.
@@ -365,7 +365,7 @@ TEST_F(SetupModeTest, StartsFromTheShownPositionAndResumeKeepsSideAndRights) {
     Play();
     EXPECT_EQ(BoxTextsSince(boxes), std::vector<std::string>{});  // nothing to ask
     const position::PositionRecord& p = state.PositionBuffers[1];
-    EXPECT_EQ(p.SideToMove, 'W');
+    EXPECT_EQ(p.SideToMove, position::Side::White);
     EXPECT_EQ(p.CastlingRights, (std::array<std::int16_t, 4>{0, 0, -1, -1}));
 }
 
@@ -430,9 +430,9 @@ TEST_F(SetupModeTest, ThePositionBuiltKeepsEachPiecesSideWhateverItsColour) {
     Play();
     EXPECT_FALSE(state.SetupMode);
     const position::PositionRecord& p = state.PositionBuffers[1];
-    EXPECT_EQ(p.Squares[Sq("e8")].Colour, position::kBlack);
-    EXPECT_EQ(p.Squares[Sq("d7")].Colour, position::kBlack);
-    EXPECT_EQ(p.KingSquares[1], Sq("e8"));
+    EXPECT_EQ(p.Squares[Sq("e8")].Colour, position::Side::Black);
+    EXPECT_EQ(p.Squares[Sq("d7")].Colour, position::Side::Black);
+    EXPECT_EQ(p.KingSquares[1].Index(), Sq("e8"));
     EXPECT_EQ(pgn::PositionToFen(p, 0), "4k3/3p4/8/8/8/8/8/4K3");
     // The pieces placed keep their side for move entry too.
     ClickSquare("d7");
