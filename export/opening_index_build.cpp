@@ -60,26 +60,6 @@ void DecodeGame(const std::string& in, OpeningGame& g) {
     }
 }
 
-// Calls the progress callback at most every interval; remembers a request to stop.
-class ProgressGate {
-  public:
-    explicit ProgressGate(const OpeningBuildOptions& options) : options_(options) {}
-    bool Continue(std::int64_t done, std::int64_t total) {
-        if (!options_.progress) return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < options_.progressInterval) return true;
-        last_ = now;
-        if (!options_.progress({done, total})) cancelled_ = true;
-        return !cancelled_;
-    }
-    bool Cancelled() const { return cancelled_; }
-
-  private:
-    const OpeningBuildOptions& options_;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-    bool cancelled_ = false;
-};
-
 // Chunks of tuples from the merging thread to the writing one, a few at a time.
 class TupleChannel {
   public:

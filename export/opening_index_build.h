@@ -28,6 +28,26 @@ struct OpeningBuildOptions {
     std::size_t bufferTuples = 0;  // positions sorted in memory at a time (0: a few MiB's worth)
 };
 
+// Calls the progress callback at most every interval; remembers a request to stop.
+class ProgressGate {
+  public:
+    explicit ProgressGate(const OpeningBuildOptions& options) : options_(options) {}
+    bool Continue(std::int64_t done, std::int64_t total) {
+        if (!options_.progress) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < options_.progressInterval) return true;
+        last_ = now;
+        if (!options_.progress({done, total})) cancelled_ = true;
+        return !cancelled_;
+    }
+    bool Cancelled() const { return cancelled_; }
+
+  private:
+    const OpeningBuildOptions& options_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    bool cancelled_ = false;
+};
+
 // Writes the index of the games of `pgnFile` listed in `index` (stamp `source`) into `out`,
 // an empty staged file, which the caller then commits. Fails on a read or write error, or
 // with the message kExplorerBuildCancelled when the progress callback stopped it.

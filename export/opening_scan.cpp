@@ -1,7 +1,6 @@
 #include "export/opening_scan.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -22,25 +21,14 @@ platform::Status RunOpeningBatch(const platform::ByteFile& pgnFile,
                                  const std::function<void(BatchGame&)>& take,
                                  const char* stopped) {
     const std::int64_t gameCount = index.RecordCount();
-    bool cancelled = false;
-    auto lastReport = std::chrono::steady_clock::now();
+    ProgressGate gate(options);
     TakeGame taker = [&](BatchGame& g) {
         take(g);
-        if (options.progress) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastReport >= options.progressInterval) {
-                lastReport = now;
-                if (!options.progress({g.number, gameCount})) {
-                    cancelled = true;
-                    return false;
-                }
-            }
-        }
-        return true;
+        return gate.Continue(g.number, gameCount);
     };
     const platform::Status read =
         RunGamesInOrder(pgnFile, index, 1, BatchThreads(options.threads), makeWork, taker);
-    if (cancelled) return platform::Failure{stopped};
+    if (gate.Cancelled()) return platform::Failure{stopped};
     return read;
 }
 
