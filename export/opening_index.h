@@ -71,9 +71,6 @@ using GameFilter = std::function<bool(std::int64_t game)>;
 
 struct ExplorerAnswer {
     bool found = false;  // the position is in the index
-    // Two positions could not be told apart. The index tells them apart by key and check
-    // word together, so it stays false; kept for the callers that show it.
-    bool collided = false;
     std::vector<ExplorerMove> moves;  // most games first; the ended-here line among them
     std::int64_t gameCount = 0;       // games that reached the position
     std::vector<std::int64_t> games;  // game numbers in file order, from `firstGame` on

@@ -64,10 +64,6 @@ int RunExploreCommand(const std::vector<std::string>& args) {
         }
         answer.value = exporting::CountScannedGames(scanned.value, 0, 1);
     }
-    if (answer.value.collided)
-        std::fputs(
-            "annotrix-tool: another position shares this position's key; the counts mix both\n",
-            stderr);
     Output out;
     std::string& text = out.Text();
     text += "move\tgames\twhite\tdraws\tblack\trating\tyear\n";

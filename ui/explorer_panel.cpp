@@ -222,7 +222,6 @@ void ExplorerPanel::ShowStatus() {
         if (view_.scanned) status += ", all plies";
         if (view_.scanOffered) status += "; Scan for later plies";
         if (view_.filtered) status += " (Find criteria)";
-        if (view_.answer.collided) status += "; key shared";
     }
     lblExplorerStatus.SetCaption(status);
 }
