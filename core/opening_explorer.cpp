@@ -134,10 +134,10 @@ platform::Result<ExplorerView> OpeningExplorer::Look(const position::PositionRec
     return view;
 }
 
-std::optional<std::pair<int, int>> OpeningExplorer::MoveSquares(
+std::optional<std::pair<position::Square, position::Square>> OpeningExplorer::MoveSquares(
     const position::PositionRecord& shown, const std::string& san) {
     position::PositionRecord work = shown;
-    std::optional<std::pair<int, int>> found;
+    std::optional<std::pair<position::Square, position::Square>> found;
     const auto equals = san.find('=');
     position::ForEachLegalMove(shown, work,
                                [&](const position::Move& m, position::PositionRecord& made) {
@@ -147,7 +147,7 @@ std::optional<std::pair<int, int>> OpeningExplorer::MoveSquares(
                                        made.Squares[to].Piece == 'P' && equals + 1 < san.size())
                                        made.Squares[to].Piece = san[equals + 1];
                                    if (!found && exporting::SanBetween(shown, made) == san)
-                                       found = std::make_pair(m.from.Index(), to);
+                                       found = std::make_pair(m.from, m.to);
                                });
     return found;
 }

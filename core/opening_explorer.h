@@ -16,6 +16,7 @@
 #include "export/selection_criteria.h"
 #include "platform/result.h"
 #include "position/position_record.h"
+#include "position/square.h"
 
 namespace core {
 
@@ -66,7 +67,7 @@ class OpeningExplorer {
     bool Filtered() const { return filtered_; }
 
     // The from and to squares of the move that `san` names in `shown`.
-    static std::optional<std::pair<int, int>> MoveSquares(const position::PositionRecord& shown,
+    static std::optional<std::pair<position::Square, position::Square>> MoveSquares(const position::PositionRecord& shown,
                                                           const std::string& san);
     // The first ply of the position store at which `target` stands, if any.
     std::optional<int> PlyOf(const position::PositionRecord& target) const;

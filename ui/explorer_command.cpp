@@ -10,12 +10,12 @@ namespace ui {
 
 void MainWindow::BuildExplorer() {
     ExplorerActions actions;
-    actions.playMove = [this](int from, int to) {
+    actions.playMove = [this](position::Square from, position::Square to) {
         // A PGN game is left for an analysis of the position, as a move made on the board is.
         if (state_.PgnMode && !state_.AnalysisMode && !StartAnalysis()) return false;
         const position::PositionRecord before = state_.PositionBuffers[1];
-        session_.PickUpPiece(position::Square(from));
-        CompleteMove(to);
+        session_.PickUpPiece(from);
+        CompleteMove(to.Index());
         return !(state_.PositionBuffers[1] == before);
     };
     actions.showGame = [this](std::int64_t n) {

@@ -54,7 +54,7 @@ class ExplorerRows : public forms::ListView {
 
 // What the explorer asks of the main window.
 struct ExplorerActions {
-    std::function<bool(int from, int to)> playMove;   // plays it; false when it was not
+    std::function<bool(position::Square from, position::Square to)> playMove;  // false when not played
     std::function<bool(std::int64_t game)> showGame;  // shows the game; false when it was not
     std::function<void(int ply)> stepTo;              // shows a ply of the shown game
     std::function<void(int direction)> step;          // one position back (-1) or on (1)

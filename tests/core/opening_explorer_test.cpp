@@ -31,7 +31,9 @@ TEST(OpeningExplorerTest, TheSquaresOfTheMoveARowNames) {
             EXPECT_FALSE(squares) << c.san;
         } else {
             ASSERT_TRUE(squares) << c.san;
-            EXPECT_EQ(*squares, std::make_pair(c.from, c.to)) << c.san;
+            EXPECT_EQ(std::make_pair(squares->first.Index(), squares->second.Index()),
+                      std::make_pair(c.from, c.to))
+                << c.san;
         }
     }
 }
