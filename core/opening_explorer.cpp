@@ -14,12 +14,6 @@
 namespace core {
 namespace {
 
-std::string Cut(const std::string& text, std::size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-}
-
 int Percent(std::int64_t part, std::int64_t whole) {
     return whole > 0 ? static_cast<int>((part * 100 + whole / 2) / whole) : 0;
 }
@@ -121,13 +115,15 @@ platform::Result<ExplorerView> OpeningExplorer::Look(const position::PositionRec
     }
     for (const auto& m : view.answer.moves) view.moveRows.push_back(MoveRow(m));
     for (std::int64_t n : view.answer.games) {
-        ExplorerGameRow row{n, std::to_string(n)};
+        ExplorerGameRow row;
+        row.number = n;
         if (const platform::Result<pgn::GameText> text =
                 pgn::ReadIndexedGameText(state_.PgnFile, state_.GameIndexFile, n)) {
             const pgn::GameHeader& h = text.value.header;
-            // Fits the panel's 50 columns: the year stands for the date.
-            row.text = Cut(std::to_string(n), 7) + " " + Cut(h.White, 14) + " " + Cut(h.Black, 14) +
-                       " " + Cut(h.ResultValue, 7) + " " + h.Date.substr(0, 4);
+            row.white = h.White;
+            row.black = h.Black;
+            row.result = h.ResultValue;
+            row.year = h.Date.substr(0, 4);  // the year stands for the date in the narrow panel
         }
         view.gameRows.push_back(std::move(row));
     }

@@ -20,10 +20,11 @@
 
 namespace core {
 
-// One game of the games list, as its row shows it.
+// One game of the games list: the tags its row shows, as the file holds them (empty when
+// the game could not be read).
 struct ExplorerGameRow {
     std::int64_t number = 0;
-    std::string text;  // number, White, Black, result, date, event
+    std::string white, black, result, year;
 };
 
 struct ExplorerView {

@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "forms/char_width.h"
@@ -264,6 +265,21 @@ std::string ElideFront(std::string_view bytes, int cells) {
     std::string out = "\u2026";
     for (std::size_t i = from; i < shown.size(); ++i)
         if (shown[i] != kWideTail) out += EncodeUtf8(shown[i]);
+    return out;
+}
+
+std::string FitCells(std::string_view bytes, int cells) {
+    const std::u32string shown = DisplayCodePoints(bytes);
+    std::string out;
+    int used = 0;
+    for (std::size_t i = 0; i < shown.size() && used < cells; ++i) {
+        if (shown[i] == kWideTail) continue;
+        const int width = i + 1 < shown.size() && shown[i + 1] == kWideTail ? 2 : 1;
+        if (used + width > cells) break;
+        out += EncodeUtf8(shown[i]);
+        used += width;
+    }
+    out.append(static_cast<std::size_t>(std::max(cells - used, 0)), ' ');
     return out;
 }
 

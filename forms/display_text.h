@@ -71,6 +71,12 @@ std::size_t DisplayWidth(std::string_view bytes);
 // its end as fits (the end of a long file name is what tells it apart from others).
 std::string ElideFront(std::string_view bytes, int cells);
 
+// The text as UTF-8 in exactly `cells` cells, for a column of a row: as many whole display
+// units as fit (a double-width character that would be cut in two is left out), then spaces.
+// Each field is converted from its own encoding, so one name in Windows-1252 does not turn
+// the UTF-8 names beside it into mojibake.
+std::string FitCells(std::string_view bytes, int cells);
+
 // The bytes that stand for ch in a text of the given encoding: its UTF-8 form, or its one
 // Windows-1252 byte; empty when Windows-1252 has no byte for it.
 std::string EncodeCharacter(char32_t ch, TextEncoding encoding);

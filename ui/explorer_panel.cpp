@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/application.h"
+#include "forms/display_text.h"
 #include "forms/message_box.h"
 #include "ui/batch_input.h"
 #include "ui/flag_guard.h"
@@ -22,6 +23,14 @@ void PlaceButton(forms::Frame& frame, forms::CommandButton& button, int left, in
     button.SetGeometry(0, left, 1, width);
     button.SetTabStop(true);
     frame.Add(button);
+}
+
+// A game's row in the panel's 52 columns; each name is cut at a whole character of its own
+// encoding, so a long name never splits a character or shifts the columns after it.
+std::string GameRowText(const core::ExplorerGameRow& g) {
+    return forms::FitCells(std::to_string(g.number), 7) + " " + forms::FitCells(g.white, 14) +
+           " " + forms::FitCells(g.black, 14) + " " + forms::FitCells(g.result, 7) + " " +
+           forms::FitCells(g.year, 4);
 }
 
 }  // namespace
@@ -197,7 +206,7 @@ void ExplorerPanel::Refresh() {
     }
     lstExplorerMoves.Fill(view_.moveRows);
     std::vector<std::string> games;
-    for (const auto& g : view_.gameRows) games.push_back(g.text);
+    for (const auto& g : view_.gameRows) games.push_back(GameRowText(g));
     lstExplorerGames.Fill(std::move(games));
     cmdExplorerScan.SetEnabled(view_.scanOffered);
     cmdExplorerMore.SetEnabled(view_.answer.gameCount > kExplorerGamesPage);

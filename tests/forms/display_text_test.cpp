@@ -194,5 +194,23 @@ TEST(DisplayTextTest, ElideFrontKeepsTheEndOfATextTooLong) {
     for (const auto& c : cases) EXPECT_EQ(ElideFront(c.bytes, c.cells), c.shown) << c.bytes;
 }
 
+TEST(DisplayTextTest, FitCellsFillsAColumnWithWholeCharacters) {
+    const struct {
+        std::string bytes;
+        int cells;
+        std::string shown;
+    } cases[] = {
+        {"Tal", 5, "Tal  "},                                   // padded
+        {"Petrosian", 5, "Petro"},                             // cut
+        {"M\u00fcller", 4, "M\u00fcll"},                        // cells, not bytes
+        {"M\xfcller", 3, "M\u00fcl"},                           // Windows-1252 shown as UTF-8
+        {"\u6f22\u5b57", 3, "\u6f22 "},                         // a wide character cut in two is left out
+        {"\u6f22\u5b57", 4, "\u6f22\u5b57"},
+        {"", 2, "  "},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitCells(c.bytes, c.cells), c.shown) << c.bytes;
+}
+
 }  // namespace
 }  // namespace forms

@@ -32,7 +32,7 @@ std::string Games() {
         shuffle += std::to_string(n++) + ". Ng1 Ng8 ";
     }
     return Game("W1", "1-0", "1. e4 e5 2. Nf3 Nc6") + Game("W2", "0-1", "1. d4 d5 2. c4") +
-           Game("W3", "1/2-1/2", "1. e4 c5") + Game("W4", "1-0", shuffle + std::to_string(n) + ". e4 d5");
+           Game("\u0110or\u0111evi\u0107, \u0160\u0107epan", "1/2-1/2", "1. e4 c5") + Game("W4", "1-0", shuffle + std::to_string(n) + ". e4 d5");
 }
 
 struct ExplorerPanelTest : testing::MainWindowFixture {
@@ -126,7 +126,9 @@ TEST_F(ExplorerPanelTest, AMoveIsPlayedAndAGameShownFromTheLists) {
     EXPECT_TRUE(state.AnalysisMode);
     EXPECT_EQ(Status(), "2 games");
     EXPECT_EQ(Panel().lstExplorerGames.RowCount(), 2);
-    EXPECT_EQ(Panel().lstExplorerGames.RowText(1).substr(0, 10), "3       W3");
+    // A long name is cut at its 14th character, not inside one, and the columns stay.
+    EXPECT_EQ(Panel().lstExplorerGames.RowText(1),
+              "3       \u0110or\u0111evi\u0107, \u0160\u0107ep B              1/2-1/2 2020");
     // A game is shown only while the file is browsed: the analysis stays, and the line says so.
     Panel().lstExplorerGames.SetFocus();
     backend.PushKey(forms::kKeyEnter);
@@ -142,7 +144,7 @@ TEST_F(ExplorerPanelTest, AMoveIsPlayedAndAGameShownFromTheLists) {
     backend.PushKey(forms::kKeyDown);
     backend.PushKey(forms::kKeyEnter);
     Play();
-    EXPECT_EQ(window->Header.txtWhite.Text(), "W3");
+    EXPECT_EQ(window->Header.txtWhite.Text(), "\u0110or\u0111evi\u0107, \u0160\u0107epan");
     EXPECT_EQ(state.CurrentPly, 2);
     EXPECT_TRUE(Panel().On());
     EXPECT_EQ(Status(), "2 games");
