@@ -9,10 +9,23 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cpu_count.h"
 #include "platform/file_access.h"
 #include "platform/io_util.h"
+#include "platform/text_piece_reader.h"
 
 namespace platform {
+
+namespace {
+
+// Threads a plain file's pass in pieces needs to be quicker than one reading thread ahead
+// of one scanning thread.
+constexpr int kLeastPieceReaders = 2;
+// Pieces for each thread of that pass at least: a thread costs its start and address space
+// (its stack and, once it allocates, a malloc arena of its own), worth it only for much text.
+constexpr std::int64_t kPiecesPerReader = 16;
+
+}  // namespace
 
 FileStamp StampOf(const struct stat& st) {
     auto nanoseconds = [](const timespec& t) {
@@ -35,6 +48,7 @@ ByteFile::ByteFile(ByteFile&& other) noexcept
       kind_(std::exchange(other.kind_, Compression::None)),
       text_(std::exchange(other.text_, nullptr)),
       textSize_(std::exchange(other.textSize_, 0)),
+      textReadableAfter_(std::exchange(other.textReadableAfter_, 0)),
       compressed_(std::move(other.compressed_)),
       error_(std::move(other.error_)) {}
 
@@ -46,6 +60,7 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
         kind_ = std::exchange(other.kind_, Compression::None);
         text_ = std::exchange(other.text_, nullptr);
         textSize_ = std::exchange(other.textSize_, 0);
+        textReadableAfter_ = std::exchange(other.textReadableAfter_, 0);
         compressed_ = std::move(other.compressed_);
         error_ = std::move(other.error_);
     }
@@ -57,7 +72,7 @@ bool ByteFile::Duplicate(ByteFile& out) const {
     out.path_ = path_;
     out.error_.clear();
     if (text_) {
-        out.ViewText(path_, text_, textSize_);
+        out.ViewText(path_, text_, textSize_, textReadableAfter_);
         return true;
     }
     int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
@@ -75,16 +90,32 @@ bool ByteFile::Duplicate(ByteFile& out) const {
     return true;
 }
 
-void ByteFile::ViewText(const std::string& path, const unsigned char* text, std::size_t size) {
+void ByteFile::ViewText(const std::string& path, const unsigned char* text, std::size_t size,
+                        std::size_t readableAfter) {
     Close();
     path_ = path;
     error_.clear();
     text_ = text;
     textSize_ = size;
+    textReadableAfter_ = readableAfter;
 }
 
-bool ByteFile::DecodeWholeText(const TextPieceCalls& calls) {
-    return !NeedsFirstPass() || compressed_->DecodeWholeText(fd_, calls);
+int ByteFile::PieceReaders(std::size_t pieceSize) const {
+    const std::int64_t step = static_cast<std::int64_t>(std::max<std::size_t>(pieceSize, 1));
+    const std::int64_t pieces = (Size() + step - 1) / step;
+    return static_cast<int>(std::min<std::int64_t>(UsableCpuCount(), pieces / kPiecesPerReader));
+}
+
+bool ByteFile::BestReadInPieces(std::size_t pieceSize) const {
+    if (compressed_) return !compressed_->LayoutKnown();
+    return fd_ >= 0 && PieceReaders(pieceSize) >= kLeastPieceReaders;
+}
+
+TextPassEnd ByteFile::ReadWholeTextInPieces(const TextPieceCalls& calls, std::size_t pieceSize) {
+    error_.clear();
+    if (compressed_ && !compressed_->LayoutKnown())
+        return compressed_->DecodeWholeText(fd_, calls) ? TextPassEnd::Whole : TextPassEnd::Stopped;
+    return ReadTextPieces(*this, pieceSize, PieceReaders(pieceSize), calls, error_);
 }
 
 const CompressedLayout& ByteFile::Layout() const {
@@ -132,6 +163,7 @@ void ByteFile::Close() {
     kind_ = Compression::None;
     text_ = nullptr;
     textSize_ = 0;
+    textReadableAfter_ = 0;
 }
 
 bool ByteFile::Stamp(FileStamp& out) const {

@@ -106,7 +106,8 @@ TEST_F(PieceScanTest, TextWithoutCutsIsIndexedWholeAfterTheFirstPass) {
     pgn::GameSplitter splitter;
     std::int64_t games = 0;
     const pgn::PieceScanResult r = pgn::ScanTextPiecesIntoGames(
-        file, 1 << 20, splitter, [&](const pgn::SplitGame&, std::string&) { return ++games, true; },
+        file, 1 << 20, platform::kTextPieceSize, splitter,
+        [&](const pgn::SplitGame&, std::string&) { return ++games, true; },
         {});
     EXPECT_TRUE(r.gaveUp);
     EXPECT_EQ(games, 0);
