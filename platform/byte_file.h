@@ -63,8 +63,10 @@ public:
     // in file order (ReadWholeTextInPieces) rather than read from start to end on one thread:
     // for a compressed file whose layout is not known yet (the pass decodes it once and
     // learns the layout), and for a plain file long enough, in pieces of `pieceSize` bytes,
-    // to be read and worked on by several threads at once when the processors are there.
-    // Never for text held in memory.
+    // to be read and worked on by several threads at once when the processors are there,
+    // and mostly in the system's cache: from the disk, reads on several threads at once are
+    // slower than one stream (the system reclaims its cache for all of them at once). Never
+    // for text held in memory.
     bool BestReadInPieces(std::size_t pieceSize = kTextPieceSize) const;
     // The pass: a compressed file's text is decoded from its start (and its layout learned;
     // stopped, the text then ends where it stopped), a plain file is read in pieces of
@@ -108,6 +110,10 @@ public:
     // Returns the count read, or -1 on a read error (message in LastError()).
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
 
+    // The share, from 0 to 1, of places spread over a plain file whose bytes the system holds
+    // in its cache (a read there would not wait for the disk); 1 when it cannot be told.
+    double ShareInSystemCache() const;
+
     // How many reads this handle made and how many bytes they asked for, to see what a
     // caller costs.
     std::int64_t ReadCalls() const { return readCalls_; }
@@ -119,8 +125,8 @@ public:
     bool Duplicate(ByteFile& out) const;
 
 private:
-    // The threads a plain file's pass in pieces reads on: every usable processor, at most one
-    // for every few pieces.
+    // The threads a plain file's pass in pieces reads on: every usable processor but the
+    // caller's (both of two), at most one for every few pieces.
     int PieceReaders(std::size_t pieceSize) const;
     // A compressed file's layout, learned first when needed.
     const CompressedLayout& Layout() const;

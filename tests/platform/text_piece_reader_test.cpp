@@ -1,6 +1,7 @@
 #include "platform/text_piece_reader.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -118,6 +119,25 @@ TEST_F(TextPieceReaderTest, StoppedOrCutShortThePassEndsAndSaysWhy) {
         EXPECT_GE(handed, 1);
         EXPECT_LE(handed, 50);
     }
+}
+
+// A file is seen in the system's cache once read, and out of it once dropped from it: a file
+// out of the cache is read as one stream, not in pieces.
+TEST_F(TextPieceReaderTest, FileDroppedFromTheCacheIsSeenOutOfIt) {
+    const std::string path = Write("cached", RandomBytes(4 << 20));
+    platform::ByteFile file;
+    ASSERT_TRUE(file.Open(path)) << file.LastError();
+    std::string bytes(4 << 20, '\0');
+    ASSERT_EQ(file.ReadAt(0, bytes.data(), bytes.size()), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(file.ShareInSystemCache(), 1.0);
+
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fdatasync(fd), 0);
+    ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+    ::close(fd);
+    EXPECT_LT(file.ShareInSystemCache(), 0.5);
+    EXPECT_FALSE(file.BestReadInPieces(1024));
 }
 
 }  // namespace
