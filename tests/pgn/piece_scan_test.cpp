@@ -13,25 +13,19 @@
 
 #include "pgn/game_index.h"
 #include "pgn/piece_scan.h"
-#include "platform/temp_dir.h"
 #include "tests/compressed_test_files.h"
 #include "tests/corpus_support.h"
 #include "tests/scoped_environment.h"
+#include "tests/scratch_dir_test.h"
 
 namespace {
 
-class PieceScanTest : public ::testing::Test {
+class PieceScanTest : public test_files::ScratchDirTest {
   protected:
-    void SetUp() override {
-        const platform::Status created = dir_.Create();
-        ASSERT_TRUE(created.ok) << created.message;
-    }
     // Every record of the file's index, then its game count and line end.
     std::vector<std::string> IndexOf(const std::string& name, const std::string& bytes,
                                      const pgn::IndexOptions& options = {}) {
-        const std::string path = dir_.FilePath(name);
-        testfiles::WriteFile(path, bytes);
-        return IndexOfFile(path, options);
+        return IndexOfFile(Write(name, bytes), options);
     }
     std::vector<std::string> IndexOfFile(const std::string& path, const pgn::IndexOptions& options = {}) {
         platform::ByteFile file;
@@ -64,7 +58,6 @@ class PieceScanTest : public ::testing::Test {
         options.pieceSize = pieceSize;
         return options;
     }
-    platform::TempDir dir_;
 };
 
 struct NamedText {
@@ -137,6 +130,7 @@ TEST_F(PieceScanTest, PlainFileReadOnSeveralThreadsIndexesAsReadWhole) {
                 ASSERT_TRUE(ReadInPieces(path, pieceSize));
                 EXPECT_EQ(IndexOfFile(path, PiecesOf(pieceSize)), whole);
             }
+
         }
     }
 }

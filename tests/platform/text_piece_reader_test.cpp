@@ -1,7 +1,6 @@
 #include "platform/text_piece_reader.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -10,24 +9,11 @@
 #include <thread>
 
 #include "platform/byte_file.h"
-#include "platform/temp_dir.h"
-#include "tests/test_files.h"
+#include "tests/scratch_dir_test.h"
 
 namespace {
 
-class TextPieceReaderTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const platform::Status created = dir_.Create();
-        ASSERT_TRUE(created.ok) << created.message;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_.FilePath(name);
-        test_files::WriteAll(path, bytes);
-        return path;
-    }
-    platform::TempDir dir_;
-};
+using TextPieceReaderTest = test_files::ScratchDirTest;
 
 std::string RandomBytes(std::size_t size) {
     std::mt19937 random(11);
@@ -122,7 +108,7 @@ TEST_F(TextPieceReaderTest, StoppedOrCutShortThePassEndsAndSaysWhy) {
 }
 
 // A file is seen in the system's cache once read, and out of it once dropped from it: a file
-// out of the cache is read as one stream, not in pieces.
+// mostly out of the cache is read as one stream, not in pieces.
 TEST_F(TextPieceReaderTest, FileDroppedFromTheCacheIsSeenOutOfIt) {
     const std::string path = Write("cached", RandomBytes(4 << 20));
     platform::ByteFile file;
@@ -131,11 +117,7 @@ TEST_F(TextPieceReaderTest, FileDroppedFromTheCacheIsSeenOutOfIt) {
     ASSERT_EQ(file.ReadAt(0, bytes.data(), bytes.size()), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(file.ShareInSystemCache(), 1.0);
 
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fdatasync(fd), 0);
-    ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
-    ::close(fd);
+    ASSERT_TRUE(test_files::DropFromSystemCache(path));
     EXPECT_LT(file.ShareInSystemCache(), 0.5);
     EXPECT_FALSE(file.BestReadInPieces(1024));
 }
