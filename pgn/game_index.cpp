@@ -151,7 +151,8 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         PieceScanResult pieces = ScanTextPiecesIntoGames(pgnFile, options.bufferSize, options.pieceSize,
                                                          splitter, append, progress, instructions);
         if (pieces.gaveUp) {
-            // Its layout is known now: scan it as a whole, from the start.
+            // Scanned as a whole instead, from the start (a compressed file's layout is known
+            // now).
             if (!writer.Restart()) return fail(index.LastError());
             splitter = GameSplitter{};
             gamesWritten = 0;

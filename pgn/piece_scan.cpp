@@ -135,7 +135,7 @@ class PieceScanner {
         : file_(file), bufferSize_(bufferSize), splitter_(splitter), gameDone_(gameDone),
           instructions_(instructions) {}
 
-    // On the thread that decoded the piece: its cuts and the stretch between them.
+    // On the thread that read or decoded the piece: its cuts and the stretch between them.
     std::shared_ptr<void> Prepare(const platform::TextPiece& text) const {
         const unsigned char* piece = text.data;
         const std::size_t size = text.size;
