@@ -142,16 +142,17 @@ IndexResult IndexPgnFile(const std::string& pgnPath, platform::ByteFile& pgnFile
         return ScanFileIntoGames(pgnFile, options.bufferSize, splitter, calls, instructions);
     };
     IndexScanResult scan;
-    if (pgnFile.NeedsFirstPass()) {
-        // A compressed file is decoded once, its pieces scanned as they come; progress counts
-        // the file's own bytes, as the length of its text is not known before.
+    if (pgnFile.BestReadInPieces(options.pieceSize)) {
+        // A compressed file is decoded once, a plain one read on several threads, its pieces
+        // scanned as they come; progress counts the file's own bytes, as the length of a
+        // compressed file's text is not known before.
         std::function<bool(std::int64_t, std::int64_t)> progress;
         if (options.progress) progress = report;
-        PieceScanResult pieces = ScanTextPiecesIntoGames(pgnFile, options.bufferSize, splitter,
-                                                         append, progress,
-                                                         instructions);
+        PieceScanResult pieces = ScanTextPiecesIntoGames(pgnFile, options.bufferSize, options.pieceSize,
+                                                         splitter, append, progress, instructions);
         if (pieces.gaveUp) {
-            // Its layout is known now: scan it as a whole, from the start.
+            // Scanned as a whole instead, from the start (a compressed file's layout is known
+            // now).
             if (!writer.Restart()) return fail(index.LastError());
             splitter = GameSplitter{};
             gamesWritten = 0;

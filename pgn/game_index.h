@@ -55,6 +55,8 @@ struct IndexOptions {
     IndexProgressFn progress;                            // may be empty
     std::chrono::milliseconds progressInterval{100};     // least time between two calls
     std::size_t bufferSize = PgnLineReader::kDefaultBufferSize;
+    // The pieces a plain file is read in when several threads read and scan it at once.
+    std::size_t pieceSize = platform::kTextPieceSize;
     bool widestInstructions = true;  // false: the portable scan (tests compare the kinds)
     bool upTo32Bytes = false;        // with the widest: 32-byte compares where 64-byte ones exist
 };

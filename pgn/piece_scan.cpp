@@ -90,13 +90,15 @@ bool EndsAsAFileStarts(const unsigned char* text, std::size_t size, const GameSp
            again.Current().number == 1 && again.Completed().lineCount == games.back().lineCount;
 }
 
-// Scans text[0, size) into `splitter`; at the end of the text the splitter is finished.
+// Scans text[0, size) into `splitter`; at the end of the text the splitter is finished. With
+// `readableAfter` bytes readable after the text, enough for a whole block, the scanner reads
+// the text where it is; otherwise through buffers of `bufferSize` bytes.
 StretchScan ScanStretch(const std::string& path, const unsigned char* text, std::size_t size,
-                        GameSplitter& splitter, std::size_t bufferSize, ScanInstructions instructions,
-                        bool textEnd, std::int64_t beganBefore) {
+                        std::size_t readableAfter, GameSplitter& splitter, std::size_t bufferSize,
+                        ScanInstructions instructions, bool textEnd, std::int64_t beganBefore) {
     StretchScan out;
     platform::ByteFile view;
-    view.ViewText(path, text, size);
+    view.ViewText(path, text, size, readableAfter);
     IndexScanCalls calls;
     calls.gameDone = [&](const SplitGame& done, std::string&) {
         out.games.push_back(done);
@@ -133,17 +135,20 @@ class PieceScanner {
         : file_(file), bufferSize_(bufferSize), splitter_(splitter), gameDone_(gameDone),
           instructions_(instructions) {}
 
-    // On the thread that decoded the piece: its cuts and the stretch between them.
-    std::shared_ptr<void> Prepare(const unsigned char* piece, std::size_t size) const {
+    // On the thread that read or decoded the piece: its cuts and the stretch between them.
+    std::shared_ptr<void> Prepare(const platform::TextPiece& text) const {
+        const unsigned char* piece = text.data;
+        const std::size_t size = text.size;
         auto prepared = std::make_shared<PreparedPiece>();
         PreparedPiece& p = *prepared;
         const std::size_t first = FirstCut(piece, size, 0);
         const std::size_t last = first < size ? LastCut(piece, size, first) : size;
         p.cut = first < size;
         if (last < size) {
-            // Several helpers scan at once: each with a buffer that stays in its cache.
-            p.scan = ScanStretch(file_.Path(), piece + first, last - first, p.splitter,
-                                 std::min(bufferSize_, kHelperBuffer), instructions_, false, -1);
+            // Several helpers scan at once: each in the piece itself, or through a buffer that
+            // stays in its cache.
+            p.scan = ScanStretch(file_.Path(), piece + first, last - first, size - last + text.readableAfter,
+                                 p.splitter, std::min(bufferSize_, kHelperBuffer), instructions_, false, -1);
             p.between = p.scan.ok && p.scan.endsAsAFileStarts;
             if (!p.scan.ok) return prepared;
         }
@@ -237,7 +242,7 @@ class PieceScanner {
     bool Stretch(const unsigned char* text, std::size_t size, std::int64_t base, bool textEnd,
                  bool& kept) {
         const GameSplitter before = splitter_;
-        const StretchScan scan = ScanStretch(file_.Path(), text, size, splitter_, bufferSize_,
+        const StretchScan scan = ScanStretch(file_.Path(), text, size, 0, splitter_, bufferSize_,
                                              instructions_, textEnd, openNumber_);
         if (!scan.ok) {
             result_.scan.error = scan.error;
@@ -272,32 +277,44 @@ class PieceScanner {
 }  // namespace
 
 PieceScanResult ScanTextPiecesIntoGames(
-    platform::ByteFile& file, std::size_t bufferSize, GameSplitter& splitter,
+    platform::ByteFile& file, std::size_t bufferSize, std::size_t pieceSize, GameSplitter& splitter,
     const std::function<bool(const SplitGame&, std::string& error)>& gameDone,
     const std::function<bool(std::int64_t done, std::int64_t total)>& progress, ScanInstructions instructions) {
     // The games are counted from the splitter on: it must start between games, unnumbered.
     PieceScanner scanner(file, bufferSize, splitter, gameDone, instructions);
-    bool failed = false;
+    bool failed = false, stopped = false;
     platform::TextPieceCalls calls;
-    calls.work = [&](const platform::TextPiece& piece) {
-        return scanner.Prepare(piece.data, piece.size);
-    };
+    calls.work = [&](const platform::TextPiece& piece) { return scanner.Prepare(piece); };
     calls.consume = [&](const platform::TextPiece& piece) {
         if (!scanner.Take(*static_cast<const PreparedPiece*>(piece.prepared.get()))) {
             failed = true;
             return false;
         }
-        return !progress || progress(piece.packedDone, piece.packedSize);
+        // Given up on, a plain file is read no further (it is read again from its start); a
+        // compressed one is decoded to its end, which teaches its layout.
+        if (scanner.Result().gaveUp && !file.IsCompressed()) return false;
+        if (progress && !progress(piece.fileDone, piece.fileSize)) {
+            stopped = true;
+            return false;
+        }
+        return true;
     };
-    const bool whole = file.DecodeWholeText(calls);
+    const platform::TextPassEnd end = file.ReadWholeTextInPieces(calls, pieceSize);
     PieceScanResult& result = scanner.Result();
     if (failed) return result;
-    if (!whole) {
+    if (end == platform::TextPassEnd::Failed) {
+        result.scan.error = file.LastError();
+        return result;
+    }
+    if (stopped) {
+        // The games passed on stay: those before the last cut kept, whether or not the pass
+        // had given up on the text after it.
+        result.gaveUp = false;
         result.scan.ok = true;
         result.scan.stopped = true;
         return result;
     }
-    result.scan.ok = scanner.Finish();
+    result.scan.ok = result.gaveUp || scanner.Finish();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/byte_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,27 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cpu_count.h"
 #include "platform/file_access.h"
 #include "platform/io_util.h"
+#include "platform/text_piece_reader.h"
 
 namespace platform {
+
+namespace {
+
+// Threads a plain file's pass in pieces needs to be quicker than one reading thread ahead
+// of one scanning thread.
+constexpr int kLeastPieceReaders = 2;
+// Pieces for each thread of that pass at least: a thread costs its start and address space
+// (its stack and, once it allocates, a malloc arena of its own), worth it only for much text.
+constexpr std::int64_t kPiecesPerReader = 16;
+// The places of a file looked at to tell how much of it is in the system's cache, and the
+// share of them that must be for reading it on several threads.
+constexpr int kCacheSamples = 64;
+constexpr double kLeastShareCachedForPieces = 0.5;
+
+}  // namespace
 
 FileStamp StampOf(const struct stat& st) {
     auto nanoseconds = [](const timespec& t) {
@@ -35,6 +53,7 @@ ByteFile::ByteFile(ByteFile&& other) noexcept
       kind_(std::exchange(other.kind_, Compression::None)),
       text_(std::exchange(other.text_, nullptr)),
       textSize_(std::exchange(other.textSize_, 0)),
+      textReadableAfter_(std::exchange(other.textReadableAfter_, 0)),
       compressed_(std::move(other.compressed_)),
       error_(std::move(other.error_)) {}
 
@@ -46,6 +65,7 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
         kind_ = std::exchange(other.kind_, Compression::None);
         text_ = std::exchange(other.text_, nullptr);
         textSize_ = std::exchange(other.textSize_, 0);
+        textReadableAfter_ = std::exchange(other.textReadableAfter_, 0);
         compressed_ = std::move(other.compressed_);
         error_ = std::move(other.error_);
     }
@@ -57,7 +77,7 @@ bool ByteFile::Duplicate(ByteFile& out) const {
     out.path_ = path_;
     out.error_.clear();
     if (text_) {
-        out.ViewText(path_, text_, textSize_);
+        out.ViewText(path_, text_, textSize_, textReadableAfter_);
         return true;
     }
     int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
@@ -75,16 +95,37 @@ bool ByteFile::Duplicate(ByteFile& out) const {
     return true;
 }
 
-void ByteFile::ViewText(const std::string& path, const unsigned char* text, std::size_t size) {
+void ByteFile::ViewText(const std::string& path, const unsigned char* text, std::size_t size,
+                        std::size_t readableAfter) {
     Close();
     path_ = path;
     error_.clear();
     text_ = text;
     textSize_ = size;
+    textReadableAfter_ = readableAfter;
 }
 
-bool ByteFile::DecodeWholeText(const TextPieceCalls& calls) {
-    return !NeedsFirstPass() || compressed_->DecodeWholeText(fd_, calls);
+int ByteFile::PieceReaders(std::size_t pieceSize) const {
+    const std::int64_t step = static_cast<std::int64_t>(std::max<std::size_t>(pieceSize, 1));
+    const std::int64_t pieces = (Size() + step - 1) / step;
+    // One processor is left to the caller, which takes the pieces in turn, unless that would
+    // leave a single thread to read.
+    const int processors = UsableCpuCount();
+    const int readers = processors > 2 ? processors - 1 : processors;
+    return static_cast<int>(std::min<std::int64_t>(readers, pieces / kPiecesPerReader));
+}
+
+bool ByteFile::BestReadInPieces(std::size_t pieceSize) const {
+    if (compressed_) return !compressed_->LayoutKnown();
+    return fd_ >= 0 && PieceReaders(pieceSize) >= kLeastPieceReaders &&
+           ShareInSystemCache() >= kLeastShareCachedForPieces;
+}
+
+TextPassEnd ByteFile::ReadWholeTextInPieces(const TextPieceCalls& calls, std::size_t pieceSize) {
+    error_.clear();
+    if (compressed_ && !compressed_->LayoutKnown())
+        return compressed_->DecodeWholeText(fd_, calls) ? TextPassEnd::Whole : TextPassEnd::Stopped;
+    return ReadTextPieces(*this, pieceSize, PieceReaders(pieceSize), calls, error_);
 }
 
 const CompressedLayout& ByteFile::Layout() const {
@@ -132,6 +173,7 @@ void ByteFile::Close() {
     kind_ = Compression::None;
     text_ = nullptr;
     textSize_ = 0;
+    textReadableAfter_ = 0;
 }
 
 bool ByteFile::Stamp(FileStamp& out) const {
@@ -149,6 +191,27 @@ std::int64_t ByteFile::Size() const {
     if (compressed_) return Layout().textSize;
     FileStamp s;
     return Stamp(s) ? s.size : 0;
+}
+
+double ByteFile::ShareInSystemCache() const {
+    if (fd_ < 0 || compressed_) return 1;
+    const std::int64_t size = Size();
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (size <= 0 || page <= 0) return 1;
+    int cached = 0;
+    for (int k = 0; k < kCacheSamples; ++k) {
+        // The page of each place, mapped only to ask whether it is in memory: never touched,
+        // so nothing is read, nothing faults, and a file cut short meanwhile harms nothing.
+        const std::int64_t offset = size / kCacheSamples * k / page * page;
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(page), PROT_READ, MAP_SHARED, fd_, offset);
+        if (mapped == MAP_FAILED) return 1;
+        unsigned char resident = 0;
+        const bool told = ::mincore(mapped, static_cast<std::size_t>(page), &resident) == 0;
+        ::munmap(mapped, static_cast<std::size_t>(page));
+        if (!told) return 1;
+        if (resident & 1) ++cached;
+    }
+    return static_cast<double>(cached) / kCacheSamples;
 }
 
 std::int64_t ByteFile::ReadAt(std::int64_t offset, void* buffer, std::size_t size) const {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/compressed_source.h"
+#include "platform/text_pieces.h"
 
 namespace platform {
 
@@ -40,7 +41,7 @@ public:
     // missing file, a directory, anything else that is not a regular file or a file without
     // read permission fails with a message naming the file and the reason. Of a compressed
     // file only the first bytes are decoded here; its layout is learned by the first pass
-    // (DecodeWholeText, or the first question that needs it). One whose data is damaged
+    // (ReadWholeTextInPieces, or the first question that needs it). One whose data is damaged
     // reads as the text before the damage (see Damage()).
     bool Open(const std::string& path);
     void Close();
@@ -48,13 +49,32 @@ public:
 
     // Reads `size` bytes held in memory as the text of a file named `path` (read-only, not
     // copied: they must outlive the handle), for code that reads files to read a piece of one.
-    void ViewText(const std::string& path, const unsigned char* text, std::size_t size);
+    // `readableAfter`: bytes after the text that may be read too (their values unspecified),
+    // so that a reader that loads whole blocks may use the text where it is.
+    void ViewText(const std::string& path, const unsigned char* text, std::size_t size,
+                  std::size_t readableAfter = 0);
+    // The text held in memory (null for a file), and how many bytes after it may be read.
+    const unsigned char* ViewedText(std::size_t& readableAfter) const {
+        readableAfter = textReadableAfter_;
+        return text_;
+    }
 
-    // A compressed file whose layout is not known yet: its text is decoded once from the
-    // start, each piece handed over in file order. False when `consume` stopped it;
-    // the text then ends where it stopped. Does nothing and returns true otherwise.
-    bool NeedsFirstPass() const { return compressed_ && !compressed_->LayoutKnown(); }
-    bool DecodeWholeText(const TextPieceCalls& calls);
+    // Whether a pass over the whole text from its start is best made in pieces handed over
+    // in file order (ReadWholeTextInPieces) rather than read from start to end on one thread:
+    // for a compressed file whose layout is not known yet (the pass decodes it once and
+    // learns the layout), and for a plain file long enough, in pieces of `pieceSize` bytes,
+    // to be read and worked on by several threads at once when the processors are there,
+    // and mostly in the system's cache: from the disk, reads on several threads at once are
+    // slower than one stream (the system reclaims its cache for all of them at once). Never
+    // for text held in memory.
+    bool BestReadInPieces(std::size_t pieceSize = kTextPieceSize) const;
+    // The pass: a compressed file's text is decoded from its start (and its layout learned;
+    // stopped, the text then ends where it stopped), a plain file is read in pieces of
+    // `pieceSize` bytes on every usable processor; each piece is worked on by the thread
+    // that read it and handed over in file order. A failed read ends it as Failed, with the
+    // reason in LastError().
+    TextPassEnd ReadWholeTextInPieces(const TextPieceCalls& calls,
+                                      std::size_t pieceSize = kTextPieceSize);
     const std::string& Path() const { return path_; }
 
     // The open file's stamp now (false on a stat failure); for a compressed file that of
@@ -90,6 +110,10 @@ public:
     // Returns the count read, or -1 on a read error (message in LastError()).
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
 
+    // The share, from 0 to 1, of places spread over a plain file whose bytes the system holds
+    // in its cache (a read there would not wait for the disk); 1 when it cannot be told.
+    double ShareInSystemCache() const;
+
     // How many reads this handle made and how many bytes they asked for, to see what a
     // caller costs.
     std::int64_t ReadCalls() const { return readCalls_; }
@@ -101,6 +125,9 @@ public:
     bool Duplicate(ByteFile& out) const;
 
 private:
+    // The threads a plain file's pass in pieces reads on: every usable processor but the
+    // caller's (both of two), at most one for every few pieces.
+    int PieceReaders(std::size_t pieceSize) const;
     // A compressed file's layout, learned first when needed.
     const CompressedLayout& Layout() const;
 
@@ -109,6 +136,7 @@ private:
     Compression kind_ = Compression::None;
     const unsigned char* text_ = nullptr;  // ViewText's bytes
     std::size_t textSize_ = 0;
+    std::size_t textReadableAfter_ = 0;
     // A compressed file's decoder; each handle has its own, so reads are as independent as
     // those of a plain file.
     std::unique_ptr<CompressedSource> compressed_;

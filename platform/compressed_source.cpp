@@ -59,11 +59,6 @@ void CompressedSource::EnsureLayout(int fd) {
     }
 }
 
-bool HandOver(const TextPieceCalls& calls, TextPiece piece) {
-    if (calls.work) piece.prepared = calls.work(piece);
-    return calls.consume(piece);
-}
-
 bool CompressedSource::DecodeWholeText(int fd, const TextPieceCalls& calls) {
     auto layout = std::make_shared<CompressedLayout>();
     const bool whole = FirstPass(fd, calls, *layout);

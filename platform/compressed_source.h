@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_pieces.h"
+
 namespace platform {
 
 enum class Compression { None, Zstd, Gzip };
@@ -42,29 +44,9 @@ struct CompressedLayout {
     bool partial = false;             // the first pass was stopped: the text ends early
 };
 
-// A stretch of the text as the first pass decodes it, handed over in file order.
-struct TextPiece {
-    const unsigned char* data = nullptr;
-    std::size_t size = 0;
-    std::int64_t packedDone = 0;  // file bytes decoded so far, for progress
-    std::int64_t packedSize = 0;  // the file's size
-    std::shared_ptr<void> prepared;  // what `work` made of it
-};
-struct TextPieceCalls {
-    // Takes a piece, in file order on the calling thread; returning false stops the pass.
-    // With `work`, it is given what the work made of the piece, and its text only perhaps
-    // (`data` may be null: the text is the work's to take what is needed from).
-    std::function<bool(const TextPiece&)> consume;
-    // Work on a piece done on the thread that decoded it, before it is handed over (may be
-    // empty; on any thread, several pieces at once).
-    std::function<std::shared_ptr<void>(const TextPiece&)> work;
-};
 // Called while a read decodes far ahead of what it returns, with the text decoded and the
 // text to decode; returning false stops the read (it then fails, saying so).
 using LongReadProgressFn = std::function<bool(std::int64_t done, std::int64_t total)>;
-
-// Hands a piece over: the work on it, then `consume`.
-bool HandOver(const TextPieceCalls& calls, TextPiece piece);
 
 class ChunkCache;
 

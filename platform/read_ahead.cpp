@@ -23,8 +23,6 @@ void ReadAhead::Start(const ByteFile& file, std::size_t pieceSize, bool readAhea
     pieceSize_ = std::max<std::size_t>(pieceSize, 1);
     end_ = file.Size();
     nextTaken_ = 0;
-    slots_.assign(kSlots, Slot{});
-    for (Slot& slot : slots_) slot.bytes.resize(kHeadroom + pieceSize_ + kTailSlack);
     nextSlot_ = 0;
     held_ = nullptr;
     spill_.clear();
@@ -35,6 +33,17 @@ void ReadAhead::Start(const ByteFile& file, std::size_t pieceSize, bool readAhea
     stopping_ = false;
     failed_ = false;
     readerError_.clear();
+    // Text in memory with room for a whole block after it is the window itself, all of it.
+    std::size_t readableAfter = 0;
+    if (const unsigned char* text = file.ViewedText(readableAfter); text && readableAfter >= kTailSlack) {
+        slots_.clear();
+        data_ = text;
+        size_ = static_cast<std::size_t>(end_);
+        nextTaken_ = end_;
+        return;
+    }
+    slots_.assign(kSlots, Slot{});
+    for (Slot& slot : slots_) slot.bytes.resize(kHeadroom + pieceSize_ + kTailSlack);
     // A file of one piece, or text already in memory, gains nothing from a thread.
     if (readAhead && !file.IsCompressed() && !file.IsTextView() && end_ > static_cast<std::int64_t>(pieceSize_)) {
         reader_ = std::thread([this] { ReadLoop(); });

@@ -28,7 +28,9 @@ class ReadAhead {
 
     // Starts reading `file` (which must stay open and untouched by others while the window
     // moves) in pieces of `pieceSize` bytes; the window holds nothing yet. `readAhead`: read
-    // on a thread of its own (for a plain file only; a compressed one is read in place).
+    // on a thread of its own (for a plain file only; a compressed one is read in place). Text
+    // held in memory with at least kTailSlack readable bytes after it (ByteFile::ViewText)
+    // is the window at once, all of it, where it is.
     void Start(const ByteFile& file, std::size_t pieceSize, bool readAhead = true);
 
     // The bytes held: file offset Start() and on.

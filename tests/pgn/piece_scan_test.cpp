@@ -1,34 +1,40 @@
-// Indexing a compressed file piece by piece as it is decoded gives the index of the plain
-// file, wherever the pieces end: inside lines, line ends, headers, comments that hold blank
-// lines and tag-like lines, games with no moves, and for every kind of line end.
+// Indexing a file piece by piece, a compressed one as it is decoded and a plain one read on
+// several threads, gives the index of the plain file read whole, wherever the pieces end:
+// inside lines, line ends, headers, comments that hold blank lines and tag-like lines, games
+// with no moves, and for every kind of line end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pgn/game_index.h"
 #include "pgn/piece_scan.h"
-#include "platform/temp_dir.h"
 #include "tests/compressed_test_files.h"
+#include "tests/corpus_support.h"
+#include "tests/scoped_environment.h"
+#include "tests/scratch_dir_test.h"
 
 namespace {
 
-class PieceScanTest : public ::testing::Test {
+class PieceScanTest : public test_files::ScratchDirTest {
   protected:
-    void SetUp() override {
-        const platform::Status created = dir_.Create();
-        ASSERT_TRUE(created.ok) << created.message;
-    }
     // Every record of the file's index, then its game count and line end.
-    std::vector<std::string> IndexOf(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_.FilePath(name);
-        testfiles::WriteFile(path, bytes);
+    std::vector<std::string> IndexOf(const std::string& name, const std::string& bytes,
+                                     const pgn::IndexOptions& options = {}) {
+        return IndexOfFile(Write(name, bytes), options);
+    }
+    std::vector<std::string> IndexOfFile(const std::string& path, const pgn::IndexOptions& options = {}) {
         platform::ByteFile file;
         platform::RecordFile index;
-        const pgn::IndexResult result =
-            pgn::IndexPgnFile(path, file, dir_.FilePath(name + ".idx"), index);
+        const pgn::IndexResult result = pgn::IndexPgnFile(path, file, dir_.FilePath("index.idx"), index, options);
         EXPECT_TRUE(result.ok) << result.message;
+        return Records(index, result);
+    }
+    static std::vector<std::string> Records(const platform::RecordFile& index, const pgn::IndexResult& result) {
         std::vector<std::string> out;
         for (std::int64_t n = 1; n <= result.gameCount; ++n) {
             const auto found = pgn::ReadGameIndexRecord(index, n);
@@ -41,15 +47,26 @@ class PieceScanTest : public ::testing::Test {
                       std::to_string(static_cast<int>(result.lineEnding)));
         return out;
     }
-    static std::string WithLineEnds(const std::string& text, const std::string& end) {
-        std::string out;
-        for (char c : text) out += c == '\n' ? end : std::string(1, c);
-        return out;
+    // Whether the file is read in pieces of `pieceSize` (on the processors the test allows).
+    static bool ReadInPieces(const std::string& path, std::size_t pieceSize) {
+        platform::ByteFile file;
+        EXPECT_TRUE(file.Open(path)) << file.LastError();
+        return file.BestReadInPieces(pieceSize);
     }
-    platform::TempDir dir_;
+    static pgn::IndexOptions PiecesOf(std::size_t pieceSize) {
+        pgn::IndexOptions options;
+        options.pieceSize = pieceSize;
+        return options;
+    }
 };
 
-TEST_F(PieceScanTest, PiecesEndingAnywhereIndexAsThePlainFile) {
+struct NamedText {
+    const char* name;
+    std::string text;
+};
+
+// Games of every awkward kind, `repeats` of them, with each kind of line end and file end.
+std::vector<NamedText> TrickyTexts(int repeats) {
     const std::string games[] = {
         // A comment holding a blank line and a line that opens like a tag.
         "[Event \"a\"]\n\n1. e4 {a note\n\n[Event \"in the note\"]\n\nstill the note} e5 1-0\n\n",
@@ -60,24 +77,28 @@ TEST_F(PieceScanTest, PiecesEndingAnywhereIndexAsThePlainFile) {
         "1. e4 e5 *\n\n1. d4 *\n[Event \"g\"]\n1. Nf3 *\n\n",
     };
     std::string text;
-    for (int i = 0; i < 40; ++i) text += games[i % 3];
-    const struct {
-        const char* name;
-        std::string text;
-    } cases[] = {
+    for (int i = 0; i < repeats; ++i) text += games[i % 3];
+    auto withLineEnds = [&](const std::string& end) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? end : std::string(1, c);
+        return out;
+    };
+    return {
         {"lf", text},
-        {"crlf", WithLineEnds(text, "\r\n")},
-        {"cr", WithLineEnds(text, "\r")},
+        {"crlf", withLineEnds("\r\n")},
+        {"cr", withLineEnds("\r")},
         {"no final line end", text + "[Event \"h\"]\n\n1. e4 {open"},
         {"end-of-file mark", text + "\x1a"},
         {"byte-order mark", "\xEF\xBB\xBF" + text},
     };
+}
+
+TEST_F(PieceScanTest, PiecesEndingAnywhereIndexAsThePlainFile) {
+    const std::vector<NamedText> cases = TrickyTexts(40);
     // On one processor the frames are decoded and scanned in turn; on more, on helpers.
-    const char* before = std::getenv("ANNOTRIX_WORKERS");
-    const std::string saved = before ? before : "";
     for (const char* workers : {"1", "4"}) {
         SCOPED_TRACE(std::string("workers ") + workers);
-        ::setenv("ANNOTRIX_WORKERS", workers, 1);
+        const test_env::ScopedEnvironment set("ANNOTRIX_WORKERS", workers);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             const std::vector<std::string> plain = IndexOf("plain.pgn", c.text);
@@ -88,10 +109,95 @@ TEST_F(PieceScanTest, PiecesEndingAnywhereIndexAsThePlainFile) {
             EXPECT_EQ(IndexOf("games.pgn.gz", testfiles::Gzip(c.text)), plain);
         }
     }
-    if (before)
-        ::setenv("ANNOTRIX_WORKERS", saved.c_str(), 1);
-    else
-        ::unsetenv("ANNOTRIX_WORKERS");
+}
+
+TEST_F(PieceScanTest, PlainFileReadOnSeveralThreadsIndexesAsReadWhole) {
+    for (const NamedText& c : TrickyTexts(60)) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.FilePath("plain.pgn");
+        testfiles::WriteFile(path, c.text);
+        std::vector<std::string> whole;
+        {
+            // On one processor the file is read whole, on two threads, as always.
+            const test_env::ScopedEnvironment one("ANNOTRIX_WORKERS", "1");
+            ASSERT_FALSE(ReadInPieces(path, 1));
+            whole = IndexOfFile(path, PiecesOf(1));
+        }
+        for (const char* workers : {"2", "5"}) {
+            const test_env::ScopedEnvironment set("ANNOTRIX_WORKERS", workers);
+            for (std::size_t pieceSize : {1, 2, 7, 64, 160}) {
+                SCOPED_TRACE(std::string("workers ") + workers + ", pieces of " + std::to_string(pieceSize));
+                ASSERT_TRUE(ReadInPieces(path, pieceSize));
+                EXPECT_EQ(IndexOfFile(path, PiecesOf(pieceSize)), whole);
+            }
+
+        }
+    }
+}
+
+TEST_F(PieceScanTest, CorpusFilesReadOnSeveralThreadsIndexAsReadWhole) {
+    ANNOTRIX_REQUIRE_CORPUS();
+    for (const auto& e : std::filesystem::directory_iterator(test_corpus::Directory() + "/pgn")) {
+        if (e.path().extension() != ".pgn") continue;
+        const std::string path = e.path().string();
+        SCOPED_TRACE(path);
+        std::vector<std::string> whole;
+        {
+            const test_env::ScopedEnvironment one("ANNOTRIX_WORKERS", "1");
+            whole = IndexOfFile(path);
+        }
+        const test_env::ScopedEnvironment four("ANNOTRIX_WORKERS", "4");
+        // About 64 pieces, whatever the file's size, and the pieces of a few KiB a large file
+        // is cut into many of.
+        const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(e.path()));
+        for (std::size_t pieceSize : {size / 64 + 1, std::size_t{4093}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+            if (!ReadInPieces(path, pieceSize)) continue;  // a small file, a few pieces
+            EXPECT_EQ(IndexOfFile(path, PiecesOf(pieceSize)), whole);
+        }
+    }
+}
+
+// Stopped through its progress, the pass keeps the games indexed before the stop, as they are
+// in the whole index; a file cut short while it is read fails with nothing indexed.
+TEST_F(PieceScanTest, PlainFileReadInPiecesStopsOrFailsAsReadWhole) {
+    const std::string text = TrickyTexts(600)[0].text;
+    const std::string path = dir_.FilePath("stop.pgn");
+    testfiles::WriteFile(path, text);
+    const std::vector<std::string> whole = IndexOfFile(path);
+    const test_env::ScopedEnvironment four("ANNOTRIX_WORKERS", "4");
+    ASSERT_TRUE(ReadInPieces(path, 256));
+
+    pgn::IndexOptions options = PiecesOf(256);
+    options.progressInterval = std::chrono::milliseconds(0);
+    int reports = 0;
+    options.progress = [&](const pgn::IndexProgress& p) {
+        EXPECT_EQ(p.totalBytes, static_cast<std::int64_t>(text.size()));
+        return ++reports < 20;
+    };
+    platform::ByteFile file;
+    platform::RecordFile index;
+    pgn::IndexResult result = pgn::IndexPgnFile(path, file, dir_.FilePath("stop.idx"), index, options);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(reports, 20);
+    ASSERT_GT(result.gameCount, 0);
+    ASSERT_LT(result.gameCount + 1, static_cast<std::int64_t>(whole.size()));
+    EXPECT_EQ(result.message, "Indexing stopped after " + std::to_string(result.gameCount) + " games");
+    EXPECT_EQ(index.RecordCount(), result.gameCount);
+    std::vector<std::string> kept = Records(index, result);
+    kept.pop_back();  // the count line
+    EXPECT_EQ(kept, std::vector<std::string>(whole.begin(), whole.begin() + result.gameCount));
+
+    options.progress = [&](const pgn::IndexProgress&) {
+        EXPECT_EQ(::truncate(path.c_str(), 1000), 0);
+        return true;
+    };
+    result = pgn::IndexPgnFile(path, file, dir_.FilePath("cut.idx"), index, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, path + ": the file has become shorter while it was being read");
+    EXPECT_EQ(result.gameCount, 0);
+    EXPECT_EQ(index.RecordCount(), 0);
 }
 
 TEST_F(PieceScanTest, TextWithoutCutsIsIndexedWholeAfterTheFirstPass) {
@@ -106,14 +212,33 @@ TEST_F(PieceScanTest, TextWithoutCutsIsIndexedWholeAfterTheFirstPass) {
     pgn::GameSplitter splitter;
     std::int64_t games = 0;
     const pgn::PieceScanResult r = pgn::ScanTextPiecesIntoGames(
-        file, 1 << 20, splitter, [&](const pgn::SplitGame&, std::string&) { return ++games, true; },
+        file, 1 << 20, platform::kTextPieceSize, splitter,
+        [&](const pgn::SplitGame&, std::string&) { return ++games, true; },
         {});
     EXPECT_TRUE(r.gaveUp);
     EXPECT_EQ(games, 0);
     // The layout is known: the file reads whole, and indexes as the plain one.
     EXPECT_EQ(file.Size(), static_cast<std::int64_t>(text.size()));
-    EXPECT_EQ(IndexOf("uncut.pgn.zst", testfiles::ZstdFrames(text, 1 << 20)),
-              IndexOf("uncut.pgn", text));
+    const std::vector<std::string> whole = IndexOf("uncut.pgn", text);
+    EXPECT_EQ(IndexOf("uncut.pgn.zst", testfiles::ZstdFrames(text, 1 << 20)), whole);
+
+    // A plain file read in pieces is read no further once given up on, and indexed whole.
+    const test_env::ScopedEnvironment four("ANNOTRIX_WORKERS", "4");
+    constexpr std::size_t kPiece = 64 << 10;
+    const std::string plainPath = dir_.FilePath("uncut.pgn");
+    ASSERT_TRUE(ReadInPieces(plainPath, kPiece));
+    platform::ByteFile plain;
+    ASSERT_TRUE(plain.Open(plainPath)) << plain.LastError();
+    pgn::GameSplitter plainSplitter;
+    std::int64_t readUpTo = 0;
+    const pgn::PieceScanResult p = pgn::ScanTextPiecesIntoGames(
+        plain, 1 << 20, kPiece, plainSplitter, [&](const pgn::SplitGame&, std::string&) { return ++games, true; },
+        [&](std::int64_t done, std::int64_t) { return readUpTo = done, true; });
+    EXPECT_TRUE(p.gaveUp);
+    EXPECT_FALSE(p.scan.stopped);
+    EXPECT_EQ(games, 0);
+    EXPECT_LT(readUpTo, static_cast<std::int64_t>(text.size()));
+    EXPECT_EQ(IndexOfFile(plainPath, PiecesOf(kPiece)), whole);
 }
 
 }  // namespace

@@ -5,25 +5,16 @@
 #include <vector>
 
 #include "platform/byte_file.h"
-#include "platform/temp_dir.h"
 #include "tests/compressed_test_files.h"
+#include "tests/scratch_dir_test.h"
 
 namespace {
 
 using platform::ByteFile;
 using platform::Compression;
 
-class CompressedFileTest : public ::testing::Test {
+class CompressedFileTest : public test_files::ScratchDirTest {
   protected:
-    void SetUp() override {
-        const platform::Status created = dir_.Create();
-        ASSERT_TRUE(created.ok) << created.message;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_.FilePath(name);
-        testfiles::WriteFile(path, bytes);
-        return path;
-    }
     // Reads `size` bytes at `offset`, as the text they should be.
     static std::string Read(const ByteFile& file, std::int64_t offset, std::size_t size) {
         std::string out(size, '\0');
@@ -32,7 +23,6 @@ class CompressedFileTest : public ::testing::Test {
         out.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
         return out;
     }
-    platform::TempDir dir_;
 };
 
 // About 12 MiB of text: several gzip access points and many zstd frames.

@@ -6,32 +6,11 @@
 
 #include <string>
 
+#include "tests/scoped_environment.h"
+
 namespace {
 
-// Sets an environment variable for the test's span.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (had_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using test_env::ScopedEnvironment;
 
 TEST(UsableCpuCount, CountsTheCpusOfTheAffinityMaskNotOfTheMachine) {
     ScopedEnvironment unset("ANNOTRIX_WORKERS", nullptr);
