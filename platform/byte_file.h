@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/compressed_source.h"
 
@@ -48,7 +49,10 @@ public:
 
     // Reads `size` bytes held in memory as the text of a file named `path` (read-only, not
     // copied: they must outlive the handle), for code that reads files to read a piece of one.
-    void ViewText(const std::string& path, const unsigned char* text, std::size_t size);
+    // With `textOffset`, the bytes are the file's from that 0-based position on: reads keep the
+    // file's positions, and the file's size is where the bytes end.
+    void ViewText(const std::string& path, const unsigned char* text, std::size_t size,
+                  std::int64_t textOffset = 0);
 
     // A compressed file whose layout is not known yet: its text is decoded once from the
     // start, each piece handed over in file order. False when `consume` stopped it;
@@ -75,6 +79,10 @@ public:
     std::size_t AccessPointCount() const {
         return compressed_ ? Layout().points.size() : 0;
     }
+    // The text positions (0-based) of those places, ascending, the first 0.
+    std::vector<std::int64_t> AccessPointOffsets() const;
+    // About the memory a handle of a compressed file holds while it decodes (0 for others).
+    std::int64_t DecoderBytes() const { return compressed_ ? compressed_->DecoderBytes() : 0; }
     // What the user should know once about reading this file (empty for most files).
     std::string Notice() const {
         return compressed_ ? Layout().notice : std::string();
@@ -109,6 +117,7 @@ private:
     Compression kind_ = Compression::None;
     const unsigned char* text_ = nullptr;  // ViewText's bytes
     std::size_t textSize_ = 0;
+    std::int64_t textBase_ = 0;  // the file position of text_[0]
     // A compressed file's decoder; each handle has its own, so reads are as independent as
     // those of a plain file.
     std::unique_ptr<CompressedSource> compressed_;
