@@ -4,11 +4,21 @@
 
 namespace exporting {
 
+namespace {
+
+// The room made for a run's text: a little more than it needs, so that a buffer serves the
+// runs after it, which are of about its size.
+std::size_t RoomFor(std::int64_t bytes) {
+    constexpr std::size_t kStep = 64 << 10;
+    return (static_cast<std::size_t>(bytes) / kStep + 1) * kStep;
+}
+
+}  // namespace
+
 DecodedRuns::DecodedRuns(const platform::ByteFile& file, std::vector<RunSpan> runs, int streams,
-                         std::int64_t leadBytes, std::int64_t aheadBytes, std::mutex& mutex,
+                         int leadRuns, int aheadRuns, std::mutex& mutex,
                          std::condition_variable& textReady)
-    : file_(file), runs_(std::move(runs)), leadBudget_(leadBytes), aheadBudget_(aheadBytes),
-      mutex_(mutex), textReady_(textReady),
+    : file_(file), runs_(std::move(runs)), mutex_(mutex), textReady_(textReady),
       entries_(runs_.size()) {
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         if (r == 0 || runs_[r].piece != runs_[r - 1].piece)
@@ -17,6 +27,13 @@ DecodedRuns::DecodedRuns(const platform::ByteFile& file, std::vector<RunSpan> ru
             pieces_.back().second = r + 1;
     }
     streams = std::clamp<int>(streams, 1, static_cast<int>(std::max<std::size_t>(pieces_.size(), 1)));
+    if (!runs_.empty()) {
+        const std::int64_t average = (runs_.back().textEnd - runs_.front().textBegin) /
+                                     static_cast<std::int64_t>(runs_.size());
+        const std::int64_t room = static_cast<std::int64_t>(RoomFor(average));
+        leadBudget_ = leadRuns * room;
+        aheadBudget_ = aheadRuns * room;
+    }
     for (int i = 0; i < streams; ++i) streams_.emplace_back([this] { Stream(); });
 }
 
@@ -55,8 +72,17 @@ void DecodedRuns::Release(std::int64_t r) {
             }
         }
         held_.erase(static_cast<std::size_t>(r));
+        if (streamsWaiting_ == 0) return;
     }
     room_.notify_all();
+}
+
+void DecodedRuns::ClaimLocked(std::size_t r) {
+    entries_[r].claimed = true;
+    const std::size_t before = lowestUnclaimed_;
+    while (lowestUnclaimed_ < entries_.size() && entries_[lowestUnclaimed_].claimed) ++lowestUnclaimed_;
+    // Another stream's run may now be the lowest, with the lead's share.
+    if (lowestUnclaimed_ != before && streamsWaiting_ > 0) room_.notify_all();
 }
 
 std::int64_t DecodedRuns::LeadBytesLocked() const {
@@ -71,17 +97,6 @@ std::int64_t DecodedRuns::AheadBytesLocked() const {
     for (auto it = held_.upper_bound(lowestUnclaimed_); it != held_.end(); ++it) bytes += it->second;
     return bytes;
 }
-
-namespace {
-
-// The room made for a run's text: a little more than it needs, so that a buffer serves the
-// runs after it, which are of about its size.
-std::size_t RoomFor(std::int64_t bytes) {
-    constexpr std::size_t kStep = 64 << 10;
-    return (static_cast<std::size_t>(bytes) / kStep + 1) * kStep;
-}
-
-}  // namespace
 
 void DecodedRuns::Stream() {
     platform::ByteFile handle;
@@ -103,6 +118,7 @@ void DecodedRuns::Stream() {
             if (error.empty()) {
                 std::unique_lock lock(mutex_);
                 const std::int64_t room = static_cast<std::int64_t>(RoomFor(bytes));
+                ++streamsWaiting_;
                 room_.wait(lock, [&] {
                     if (stop_ || held_.empty() || r < held_.begin()->first) return true;
                     const bool spare =
@@ -110,6 +126,7 @@ void DecodedRuns::Stream() {
                     if (r == lowestUnclaimed_) return spare && LeadBytesLocked() + room <= leadBudget_;
                     return spare && AheadBytesLocked() + room <= aheadBudget_;
                 });
+                --streamsWaiting_;
                 if (stop_) return;
                 if (!spare_.empty()) {
                     text = std::move(spare_.back());
@@ -120,9 +137,7 @@ void DecodedRuns::Stream() {
                     bufferBytes_ += counted;
                 }
                 held_[r] = room;
-                entries_[r].claimed = true;
-                while (lowestUnclaimed_ < entries_.size() && entries_[lowestUnclaimed_].claimed)
-                    ++lowestUnclaimed_;
+                ClaimLocked(r);
             }
             if (error.empty()) {
                 if (!text) text = std::make_unique<platform::TextBuffer>();
@@ -144,9 +159,7 @@ void DecodedRuns::Stream() {
                 std::lock_guard lock(mutex_);
                 if (text) bufferBytes_ += static_cast<std::int64_t>(text->capacity()) - counted;
                 Entry& entry = entries_[r];
-                entry.claimed = true;
-                while (lowestUnclaimed_ < entries_.size() && entries_[lowestUnclaimed_].claimed)
-                    ++lowestUnclaimed_;
+                ClaimLocked(r);
                 if (error.empty()) {
                     entry.text = std::move(text);
                 } else {

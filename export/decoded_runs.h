@@ -31,11 +31,10 @@ namespace exporting {
 
 class DecodedRuns {
   public:
-    // `streams` threads decode text ahead of the workers: the stream of the lowest runs at most
-    // `leadBytes`, the others together at most `aheadBytes`.
+    // `streams` threads decode text ahead of the workers: the stream of the lowest runs about
+    // `leadRuns` runs at most, the others together about `aheadRuns`.
     DecodedRuns(const platform::ByteFile& file, std::vector<RunSpan> runs, int streams,
-                std::int64_t leadBytes, std::int64_t aheadBytes, std::mutex& mutex,
-                std::condition_variable& textReady);
+                int leadRuns, int aheadRuns, std::mutex& mutex, std::condition_variable& textReady);
     // Stops the streams after the run each is decoding, and waits for them.
     ~DecodedRuns();
     DecodedRuns(const DecodedRuns&) = delete;
@@ -63,6 +62,8 @@ class DecodedRuns {
         bool ready = false;
     };
     void Stream();
+    // With the mutex held: a stream begins on run r.
+    void ClaimLocked(std::size_t r);
     // With the mutex held: the room of the texts held of the runs before the lowest run no
     // stream has begun on (the lead stream's, as far as the workers have not given them back),
     // and of those after it (the streams ahead).
@@ -72,7 +73,7 @@ class DecodedRuns {
     const platform::ByteFile& file_;
     const std::vector<RunSpan> runs_;
     std::vector<std::pair<std::size_t, std::size_t>> pieces_;  // runs [first, end) of each piece
-    const std::int64_t leadBudget_, aheadBudget_;
+    std::int64_t leadBudget_ = 0, aheadBudget_ = 0;  // bytes
     std::mutex& mutex_;
     std::condition_variable& textReady_;
     std::condition_variable room_;  // the streams wait here for room in the budget
@@ -85,6 +86,7 @@ class DecodedRuns {
     // buffers.
     std::map<std::size_t, std::int64_t> held_;
     std::int64_t bufferBytes_ = 0;  // the room of every buffer, held or spare
+    int streamsWaiting_ = 0;  // streams waiting for room
     bool stop_ = false;
     std::vector<std::thread> streams_;
 };

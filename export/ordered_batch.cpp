@@ -93,12 +93,9 @@ public:
                                 : std::max(threads + 2, kMostDecodedRunsAhead)),
           runs_(static_cast<std::size_t>(window_)) {
         if (!spans.empty()) {
-            const std::int64_t averageRun =
-                (spans.back().textEnd - spans.front().textBegin) / static_cast<std::int64_t>(spans.size());
-            const std::int64_t room = averageRun + averageRun / 4;
-            decoded_ = std::make_unique<DecodedRuns>(
-                pgnFile, std::move(spans), streams, (threads + kLeadRunsReady) * room,
-                streams * kRunsAheadPerStream * room, mutex_, workCv_);
+            decoded_ = std::make_unique<DecodedRuns>(pgnFile, std::move(spans), streams,
+                                                     threads + kLeadRunsReady,
+                                                     streams * kRunsAheadPerStream, mutex_, workCv_);
         }
     }
 
@@ -119,8 +116,16 @@ public:
             for (BatchGame& game : run.games)
                 if (!take(game)) return {};
             if (run.ended) return run.readError;
+            bool unblocks = true;  // whether a worker may wait for what this take frees
             {
                 std::lock_guard lock(mutex_);
+                if (decoded_) {
+                    // Workers wait for a decoded text (and are told of it), for room in the
+                    // budget, or for the window to move onto a decoded run.
+                    const std::int64_t edge = taken_ + window_;
+                    unblocks = heldResults_ >= kResultBudget ||
+                               (edge < runCount_ && decoded_->ReadyLocked(edge));
+                }
                 heldResults_ -= run.bytes;
                 // Many slots may wait at once: each gives its memory back.
                 if (decoded_) std::vector<BatchGame>().swap(run.games);
@@ -130,7 +135,7 @@ public:
                 run.ready = false;
                 ++taken_;
             }
-            workCv_.notify_all();
+            if (unblocks) workCv_.notify_all();
         }
         return {};
     }
@@ -201,12 +206,12 @@ private:
                 // The run's decoded text, read where the file has it, from memory.
                 platform::ByteFile view;
                 view.ViewText(pgnFile_.Path(), text->data(), text->size(), decoded_->Span(r).textBegin);
-                IndexedGameReader reader(view, index, first, kViewReaderBuffer);
+                IndexedGameReader reader(view, index, first, kViewReaderBuffer, last);
                 WorkRun(reader, last, work, stopping_, run);
             } else {
                 // Read from the file itself; where the text could not be decoded, this meets
                 // the failure at the game it lies in.
-                IndexedGameReader reader(pgnFile, index, first, static_cast<std::size_t>(runBytes_));
+                IndexedGameReader reader(pgnFile, index, first, static_cast<std::size_t>(runBytes_), last);
                 WorkRun(reader, last, work, stopping_, run);
             }
             if (decoded_) decoded_->Release(r);
