@@ -34,9 +34,10 @@ constexpr std::int64_t kResultBudget = 6 << 20;
 // otherwise wait. More waiting text would not make the batch faster.
 constexpr int kLeadRunsReady = 4;
 constexpr int kRunsAheadPerStream = 2;
-// The streams decoding at once: as many as their decoders' memory allows within this, and no
-// more than four, which together decode faster than fifteen workers test games by a player.
-constexpr std::int64_t kDecoderBudget = 12 << 20;
+// The streams decoding at once: as many as their decoders' memory allows within this (three
+// for pzstd's frames, with their 2 MiB windows), and no more than four, which together decode
+// faster than fifteen workers test games by a player.
+constexpr std::int64_t kDecoderBudget = 9 << 20;
 constexpr int kMostStreams = 4;
 // The line reader of a run read from memory: a copy of it needs no large reads.
 constexpr std::size_t kViewReaderBuffer = 64 << 10;
