@@ -20,14 +20,15 @@ using export_test::IndexedFile;
 using export_test::OrderedRun;
 using export_test::RunDigests;
 
-// About 5 MiB of games (two gzip access points), with one game of a 200 KB comment line in the
-// middle, longer than a zstd frame below: the frames inside it hold no game's start.
+// About 6 MiB of games (two gzip access points), with one game of a 1 MB comment line in the
+// middle: the zstd frames inside it hold no game's start, and its run's text is more than the
+// text a batch of few threads and small runs decodes ahead.
 const std::string& Text() {
     static const std::string text = [] {
         std::string games = testfiles::NumberedGames(45000);
         const std::size_t middle = games.find("[Event \"Game 22000\"]");
         const std::string longGame = "[Event \"Long\"]\n[Result \"*\"]\n\n1. e4 {" +
-                                     std::string(200000, 'x') + "} *\n\n";
+                                     std::string(1000000, 'x') + "} *\n\n";
         return games.insert(middle, longGame);
     }();
     return text;
