@@ -164,8 +164,9 @@ private:
         return next_++;
     }
 
-    // With the lock held: the lowest run within the window whose text is decoded, while what
-    // the waiting runs hold is within the budget (the run the batch waits for regardless).
+    // With the lock held: the lowest run within the window whose text is decoded (or failed to
+    // be), while what the finished runs waiting hold is within the budget (the run the batch
+    // waits for regardless); -1 when there is none left or the batch stopped.
     std::int64_t NextDecodedRunLocked(std::unique_lock<std::mutex>& lock) {
         for (;;) {
             if (stop_ || next_ >= runCount_) return -1;
@@ -244,9 +245,8 @@ private:
     std::unique_ptr<DecodedRuns> decoded_;  // last: its streams stop before the rest goes
 };
 
-// A compressed file's runs along its pieces, and how many streams decode them; no runs when
-// the file is plain or its runs cannot follow its access points (the workers then read the
-// file themselves).
+// A compressed file's runs along its pieces; none when the file is plain or its runs cannot
+// follow its access points (the workers then read the file themselves).
 std::vector<RunSpan> DecodedRunSpans(const platform::ByteFile& pgnFile,
                                      const platform::RecordFile& index, std::int64_t firstGame,
                                      std::int64_t gamesPerRun) {

@@ -48,7 +48,7 @@ int BatchThreads(int requested);
 
 // Runs the games from `firstGame` to the last indexed one. Fails with the read failure that
 // ended the batch early; succeeds when every game was read or the batch stopped itself.
-// `runBytes` sets the size of a run (0: the default of 512 KiB; tests make it small).
+// `runBytes` sets the size of a run (0: the default of 256 KiB; tests make it small).
 platform::Status RunGamesInOrder(const platform::ByteFile& pgnFile,
                                  const platform::RecordFile& index, std::int64_t firstGame,
                                  int threads, const GameWorkFactory& makeWork,
