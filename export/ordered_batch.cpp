@@ -112,7 +112,7 @@ public:
             Run& run = runs_[static_cast<std::size_t>(r % window_)];
             {
                 std::unique_lock lock(mutex_);
-                doneCv_.wait(lock, [&] { return run.ready; });
+                DoneCv().wait(lock, [&] { return run.ready; });
             }
             for (BatchGame& game : run.games)
                 if (!take(game)) return {};
@@ -224,9 +224,16 @@ private:
                 heldResults_ += bytes;
                 run.ready = true;
             }
-            doneCv_.notify_one();
+            // Only the batch waits for a decoded run to be done; with a plain file the workers
+            // waiting for the window are told as well, which measured faster there.
+            if (decoded_)
+                doneCv_.notify_one();
+            else
+                workCv_.notify_all();
         }
     }
+
+    std::condition_variable& DoneCv() { return decoded_ ? doneCv_ : workCv_; }
 
     const platform::ByteFile& pgnFile_;
     const platform::RecordFile& index_;
@@ -236,7 +243,7 @@ private:
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable workCv_;  // workers wait here for a run to take
-    std::condition_variable doneCv_;  // the batch waits here for the run it takes next
+    std::condition_variable doneCv_;  // the batch waits here for the decoded run it takes next
     std::int64_t next_ = 0;   // the next run a worker takes (decoded runs: how many were taken)
     std::int64_t taken_ = 0;  // runs the batch has finished with
     std::int64_t heldResults_ = 0;  // what the finished runs not yet taken hold

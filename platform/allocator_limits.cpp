@@ -8,9 +8,10 @@ namespace platform {
 
 void LimitAllocatorCaching() {
 #if defined(__GLIBC__)
-    // glibc's own first values, kept fixed instead of growing.
-    constexpr int kMapFrom = 128 * 1024;
-    constexpr int kKeepAtTop = 128 * 1024;
+    // Above the line readers' buffers (up to 1 MiB), which would otherwise be mapped and
+    // dropped again for every run of a batch; far below the 32 MiB the limits grow to.
+    constexpr int kMapFrom = (1 << 20) + (64 << 10);
+    constexpr int kKeepAtTop = 1 << 20;
     mallopt(M_MMAP_THRESHOLD, kMapFrom);
     mallopt(M_TRIM_THRESHOLD, kKeepAtTop);
 #endif
