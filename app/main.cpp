@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "forms/terminal_backend.h"
+#include "platform/allocator_limits.h"
 #include "ui/app_start.h"
 
 int main(int argc, char** argv) {
+    platform::LimitAllocatorCaching();
     try {
         std::vector<std::string> arguments(argv, argv + argc);
         // The terminal is taken over only when the window is about to be shown, and given

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pgn/game_index.h"
+#include "platform/allocator_limits.h"
 #include "platform/byte_file.h"
 #include "platform/record_file.h"
 #include "platform/temp_dir.h"
@@ -49,6 +50,8 @@ struct IndexedBenchFile {
     bool ready = false;  // false when the file could not be made or indexed (said on stderr)
 
     IndexedBenchFile() {
+        // As the program's own start does, before any thread runs.
+        platform::LimitAllocatorCaching();
         if (const platform::Status created = dir.Create(); !created) {
             std::fprintf(stderr, "%s\n", created.message.c_str());
             return;

@@ -19,13 +19,14 @@ constexpr std::int64_t kReadThroughGap = 64 * 1024;
 
 IndexedGameReader::IndexedGameReader(const platform::ByteFile& pgnFile,
                                      const platform::RecordFile& index, std::int64_t firstGame,
-                                     std::size_t bufferSize)
+                                     std::size_t bufferSize, std::int64_t lastGame)
     : pgnFile_(pgnFile), index_(index), gameCount_(index.RecordCount()),
+      lastRecord_(lastGame > 0 ? std::min(lastGame, gameCount_) : gameCount_),
       next_(std::max<std::int64_t>(firstGame, 1)), bufferSize_(bufferSize) {}
 
 platform::Result<pgn::GameIndexRecord> IndexedGameReader::ReadRecord(std::int64_t number) {
     if (number < blockFirst_ || number >= blockFirst_ + static_cast<std::int64_t>(block_.size())) {
-        std::int64_t count = std::min(kRecordBlock, gameCount_ - number + 1);
+        std::int64_t count = std::min(kRecordBlock, std::max(lastRecord_, number) - number + 1);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * pgn::kGameIndexRecordSize);
         if (!index_.ReadRange(number, count, bytes)) {
             block_.clear();

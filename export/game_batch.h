@@ -29,10 +29,12 @@ namespace exporting {
 class IndexedGameReader {
 public:
     // `bufferSize` is the line reader's first buffer: a reader of a few games needs less than
-    // the default.
+    // the default. A reader that goes no further than game `lastGame` (0: the last one) reads
+    // no index records after it.
     IndexedGameReader(const platform::ByteFile& pgnFile, const platform::RecordFile& index,
                       std::int64_t firstGame = 1,
-                      std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize);
+                      std::size_t bufferSize = pgn::PgnLineReader::kDefaultBufferSize,
+                      std::int64_t lastGame = 0);
 
     // Number of games in the index.
     std::int64_t GameCount() const { return gameCount_; }
@@ -51,6 +53,7 @@ private:
     const platform::ByteFile& pgnFile_;
     const platform::RecordFile& index_;
     std::int64_t gameCount_ = 0;
+    std::int64_t lastRecord_ = 0;  // the last record it reads
     std::int64_t next_ = 1;
     std::vector<pgn::GameIndexRecord> block_;  // index records blockFirst_.. read together
     std::int64_t blockFirst_ = 0;

@@ -2,9 +2,12 @@
 // Running a batch over the games of an indexed file on several threads while the batch itself
 // sees the games strictly in file order, exactly as a run on one thread would.
 //
-// The games are cut into runs of consecutive games of about 512 KiB of text each. Worker
+// The games are cut into runs of consecutive games of about 256 KiB of text each. Worker
 // threads (one per core) take the runs in order, each reading its run through a reader of its
 // own and doing the per-game work (loading, replay, criteria, the text to write) into a slot.
+// The runs of a compressed file follow its access points instead, and a few stream threads
+// decode each piece once, run after run, while the workers read each run from its decoded
+// text (see decoded_runs.h).
 // The calling thread takes the slots in order and hands the games one by one to the batch,
 // which writes, counts, reports progress and decides when to stop, as it would on one thread.
 // Only a bounded number of runs is ahead of the batch at any time, which bounds memory.
@@ -45,7 +48,7 @@ int BatchThreads(int requested);
 
 // Runs the games from `firstGame` to the last indexed one. Fails with the read failure that
 // ended the batch early; succeeds when every game was read or the batch stopped itself.
-// `runBytes` sets the size of a run (0: the default of 512 KiB; tests make it small).
+// `runBytes` sets the size of a run (0: the default of 256 KiB; tests make it small).
 platform::Status RunGamesInOrder(const platform::ByteFile& pgnFile,
                                  const platform::RecordFile& index, std::int64_t firstGame,
                                  int threads, const GameWorkFactory& makeWork,

@@ -98,7 +98,7 @@ StretchScan ScanStretch(const std::string& path, const unsigned char* text, std:
                         ScanInstructions instructions, bool textEnd, std::int64_t beganBefore) {
     StretchScan out;
     platform::ByteFile view;
-    view.ViewText(path, text, size, readableAfter);
+    view.ViewText(path, text, size, 0, readableAfter);
     IndexScanCalls calls;
     calls.gameDone = [&](const SplitGame& done, std::string&) {
         out.games.push_back(done);

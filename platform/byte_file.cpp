@@ -54,6 +54,7 @@ ByteFile::ByteFile(ByteFile&& other) noexcept
       text_(std::exchange(other.text_, nullptr)),
       textSize_(std::exchange(other.textSize_, 0)),
       textReadableAfter_(std::exchange(other.textReadableAfter_, 0)),
+      textBase_(std::exchange(other.textBase_, 0)),
       compressed_(std::move(other.compressed_)),
       error_(std::move(other.error_)) {}
 
@@ -66,6 +67,7 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
         text_ = std::exchange(other.text_, nullptr);
         textSize_ = std::exchange(other.textSize_, 0);
         textReadableAfter_ = std::exchange(other.textReadableAfter_, 0);
+        textBase_ = std::exchange(other.textBase_, 0);
         compressed_ = std::move(other.compressed_);
         error_ = std::move(other.error_);
     }
@@ -77,7 +79,7 @@ bool ByteFile::Duplicate(ByteFile& out) const {
     out.path_ = path_;
     out.error_.clear();
     if (text_) {
-        out.ViewText(path_, text_, textSize_, textReadableAfter_);
+        out.ViewText(path_, text_, textSize_, textBase_, textReadableAfter_);
         return true;
     }
     int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
@@ -96,13 +98,22 @@ bool ByteFile::Duplicate(ByteFile& out) const {
 }
 
 void ByteFile::ViewText(const std::string& path, const unsigned char* text, std::size_t size,
-                        std::size_t readableAfter) {
+                        std::int64_t textOffset, std::size_t readableAfter) {
     Close();
     path_ = path;
     error_.clear();
     text_ = text;
     textSize_ = size;
+    textBase_ = textOffset;
     textReadableAfter_ = readableAfter;
+}
+
+std::vector<std::int64_t> ByteFile::AccessPointOffsets() const {
+    std::vector<std::int64_t> offsets;
+    if (compressed_) {
+        for (const AccessPoint& point : Layout().points) offsets.push_back(point.textOffset);
+    }
+    return offsets;
 }
 
 int ByteFile::PieceReaders(std::size_t pieceSize) const {
@@ -174,6 +185,7 @@ void ByteFile::Close() {
     text_ = nullptr;
     textSize_ = 0;
     textReadableAfter_ = 0;
+    textBase_ = 0;
 }
 
 bool ByteFile::Stamp(FileStamp& out) const {
@@ -187,7 +199,7 @@ bool ByteFile::Stamp(FileStamp& out) const {
 }
 
 std::int64_t ByteFile::Size() const {
-    if (text_) return static_cast<std::int64_t>(textSize_);
+    if (text_) return textBase_ + static_cast<std::int64_t>(textSize_);
     if (compressed_) return Layout().textSize;
     FileStamp s;
     return Stamp(s) ? s.size : 0;
@@ -218,9 +230,15 @@ std::int64_t ByteFile::ReadAt(std::int64_t offset, void* buffer, std::size_t siz
     ++readCalls_;
     bytesAsked_ += static_cast<std::int64_t>(size);
     if (text_) {
-        if (offset < 0 || offset >= static_cast<std::int64_t>(textSize_)) return 0;
-        const std::size_t n = std::min(size, textSize_ - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, text_ + offset, n);
+        if (offset < 0) return 0;
+        if (offset < textBase_) {
+            error_ = path_ + ": the text before byte " + std::to_string(textBase_ + 1) + " is not held";
+            return -1;
+        }
+        const std::int64_t at = offset - textBase_;
+        if (at >= static_cast<std::int64_t>(textSize_)) return 0;
+        const std::size_t n = std::min(size, textSize_ - static_cast<std::size_t>(at));
+        std::memcpy(buffer, text_ + at, n);
         return static_cast<std::int64_t>(n);
     }
     if (fd_ < 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/compressed_source.h"
 #include "platform/text_pieces.h"
@@ -49,14 +50,17 @@ public:
 
     // Reads `size` bytes held in memory as the text of a file named `path` (read-only, not
     // copied: they must outlive the handle), for code that reads files to read a piece of one.
-    // `readableAfter`: bytes after the text that may be read too (their values unspecified),
-    // so that a reader that loads whole blocks may use the text where it is.
+    // With `textOffset`, the bytes are the file's from that 0-based position on: reads keep the
+    // file's positions, and the file's size is where the bytes end. `readableAfter`: bytes
+    // after the text that may be read too (their values unspecified), so that a reader that
+    // loads whole blocks may use the text where it is.
     void ViewText(const std::string& path, const unsigned char* text, std::size_t size,
-                  std::size_t readableAfter = 0);
-    // The text held in memory (null for a file), and how many bytes after it may be read.
+                  std::int64_t textOffset = 0, std::size_t readableAfter = 0);
+    // Text held in memory from the file's start (null for a file, or text placed further on),
+    // and how many bytes after it may be read.
     const unsigned char* ViewedText(std::size_t& readableAfter) const {
         readableAfter = textReadableAfter_;
-        return text_;
+        return textBase_ == 0 ? text_ : nullptr;
     }
 
     // Whether a pass over the whole text from its start is best made in pieces handed over
@@ -95,6 +99,10 @@ public:
     std::size_t AccessPointCount() const {
         return compressed_ ? Layout().points.size() : 0;
     }
+    // The text positions (0-based) of those places, ascending, the first 0.
+    std::vector<std::int64_t> AccessPointOffsets() const;
+    // About the memory a handle of a compressed file holds while it decodes (0 for others).
+    std::int64_t DecoderBytes() const { return compressed_ ? compressed_->DecoderBytes() : 0; }
     // What the user should know once about reading this file (empty for most files).
     std::string Notice() const {
         return compressed_ ? Layout().notice : std::string();
@@ -137,6 +145,7 @@ private:
     const unsigned char* text_ = nullptr;  // ViewText's bytes
     std::size_t textSize_ = 0;
     std::size_t textReadableAfter_ = 0;
+    std::int64_t textBase_ = 0;  // the file position of text_[0]
     // A compressed file's decoder; each handle has its own, so reads are as independent as
     // those of a plain file.
     std::unique_ptr<CompressedSource> compressed_;

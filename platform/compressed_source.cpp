@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/chunk_cache.h"
-
 namespace platform {
 
 namespace {
@@ -68,16 +66,11 @@ bool CompressedSource::DecodeWholeText(int fd, const TextPieceCalls& calls) {
         layout->notice.clear();
     }
     layout_ = std::move(layout);
-    cache_ = ChunkCache::For(fd, *this);
     positioned_ = false;
     return whole;
 }
 
-std::unique_ptr<CompressedSource> CompressedSource::Clone() const {
-    std::unique_ptr<CompressedSource> copy = MakeDecoder();
-    copy->cache_ = cache_;
-    return copy;
-}
+std::unique_ptr<CompressedSource> CompressedSource::Clone() const { return MakeDecoder(); }
 
 std::int64_t CompressedSource::ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
                                       std::string& error) {
@@ -86,29 +79,7 @@ std::int64_t CompressedSource::ReadAt(int fd, std::int64_t offset, void* buffer,
     if (offset >= layout.textSize || size == 0) return 0;
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(size), layout.textSize - offset));
-    if (!cache_) return ReadForward(fd, offset, static_cast<unsigned char*>(buffer), wanted, error);
-    // From the decoded pieces, one piece after the other.
     auto* out = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < wanted) {
-        const std::int64_t at = offset + static_cast<std::int64_t>(done);
-        auto after =
-            std::upper_bound(layout.points.begin(), layout.points.end(), at,
-                             [](std::int64_t a, const AccessPoint& p) { return a < p.textOffset; });
-        const std::size_t k = static_cast<std::size_t>(std::prev(after) - layout.points.begin());
-        const ChunkCache::Chunk chunk = cache_->Get(k, error);
-        if (!chunk) return -1;
-        const std::size_t from = static_cast<std::size_t>(at - layout.points[k].textOffset);
-        const std::size_t n = std::min(wanted - done, chunk->size() - from);
-        std::memcpy(out + done, chunk->data() + from, n);
-        done += n;
-    }
-    return static_cast<std::int64_t>(wanted);
-}
-
-std::int64_t CompressedSource::ReadForward(int fd, std::int64_t offset, unsigned char* buffer,
-                                           std::size_t wanted, std::string& error) {
-    const CompressedLayout& layout = *layout_;
     // The nearest point at or before the offset; going on from the cursor is cheaper when it
     // lies between that point and the offset.
     auto after =
@@ -135,7 +106,7 @@ std::int64_t CompressedSource::ReadForward(int fd, std::int64_t offset, unsigned
             return -1;
         }
     }
-    if (!Produce(fd, buffer, wanted, error)) return -1;
+    if (!Produce(fd, out, wanted, error)) return -1;
     cursor_ = offset + static_cast<std::int64_t>(wanted);
     positioned_ = true;
     return static_cast<std::int64_t>(wanted);

@@ -8,7 +8,8 @@
 // access points, places where decoding can start again (each zstd frame; for gzip a deflate
 // block boundary every few MiB with the 32 KiB of text before it). A read then decodes from
 // the nearest access point at or before the position asked for, or goes on from where the
-// previous read ended.
+// previous read ended. Each handle decodes on its own: a reader going forward through the
+// text decodes it once, holding only the decoder's window.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,6 @@ struct CompressedLayout {
 // text to decode; returning false stops the read (it then fails, saying so).
 using LongReadProgressFn = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-class ChunkCache;
 
 class CompressedSource {
   public:
@@ -70,12 +70,12 @@ class CompressedSource {
 
     const CompressedLayout& Layout() const { return *layout_; }
     const std::shared_ptr<const CompressedLayout>& SharedLayout() const { return layout_; }
-    // A handle of its own (for another thread) on the same layout and the same decoded chunks;
-    // the layout must be known.
+    // A handle of its own (for another thread) on the same layout; the layout must be known.
     std::unique_ptr<CompressedSource> Clone() const;
 
     // Reads up to `size` bytes of text at 0-based `offset`; fewer only at the text's end.
-    // Returns the count, or -1 (message in `error`).
+    // Returns the count, or -1 (message in `error`). A read that starts where the previous
+    // one ended goes on decoding from there.
     std::int64_t ReadAt(int fd, std::int64_t offset, void* buffer, std::size_t size,
                         std::string& error);
 
@@ -87,11 +87,9 @@ class CompressedSource {
     // `out` (nullptr: discards them).
     virtual bool Restart(int fd, const AccessPoint& point, std::string& error) = 0;
     virtual bool Produce(int fd, unsigned char* out, std::size_t size, std::string& error) = 0;
-    // Decodes the whole text from access point k to the next one into out[0, size).
-    virtual bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size,
-                             std::string& error) {
-        return Restart(fd, layout_->points[k], error) && Produce(fd, out, size, error);
-    }
+    // About the memory one handle's decoder holds while it reads forward (its window and
+    // buffers), for callers that decide how many to run at once.
+    virtual std::int64_t DecoderBytes() const = 0;
 
   protected:
     CompressedSource(std::shared_ptr<const CompressedLayout> layout, std::string path)
@@ -106,12 +104,6 @@ class CompressedSource {
     std::string path_;
 
   private:
-    std::int64_t ReadForward(int fd, std::int64_t offset, unsigned char* buffer, std::size_t size,
-                             std::string& error);
-
-    // The text between access points, decoded once for every handle, when the pieces are
-    // small enough to hold (many zstd frames, gzip points a few MiB apart).
-    std::shared_ptr<ChunkCache> cache_;
     LongReadProgressFn longRead_;
     bool positioned_ = false;
     std::int64_t cursor_ = 0;  // text offset the decoder has reached

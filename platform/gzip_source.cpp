@@ -211,6 +211,11 @@ class GzipSource : public CompressedSource {
         return false;
     }
 
+    // The inflate state with its 32 KiB window, besides the decoder's own buffers.
+    std::int64_t DecoderBytes() const override {
+        return static_cast<std::int64_t>(sizeof(GzipDecoder) + kInputChunk + (48 << 10));
+    }
+
   protected:
     // Inflates the whole file on one thread (deflate data has no independent parts), handing
     // the text on in large pieces and keeping an access point every few MiB.
@@ -264,7 +269,8 @@ class GzipSource : public CompressedSource {
 
   private:
     static constexpr std::size_t kPiece = 4 << 20;  // text handed on at a time
-    // Made when first needed: handles that read through the decoded pieces never need one.
+    // Made when first needed: a handle that only answers questions about the layout never
+    // reads.
     std::unique_ptr<GzipDecoder> decoder_;
 };
 

@@ -33,6 +33,7 @@ struct Frame {
     std::int64_t start = 0, end = 0;  // packed bytes [start, end)
     std::int64_t textBound = 0;       // the most it can decode to, from its block headers
     std::int64_t textSize = 0;        // bytes it decodes to without fault
+    std::size_t windowBytes = 0;      // the window its header asks of the decoder
     std::string fault;                // empty when the whole frame decodes
     bool handedOver = false;          // the first pass gave its text on (all or, when stopped, part)
 };
@@ -86,6 +87,10 @@ std::vector<Frame> WalkFrames(int fd, std::int64_t fileSize, std::string& fault)
         }
         Frame frame;
         frame.start = pos;
+        ZSTD_frameHeader header{};
+        if (ZSTD_getFrameHeader(&header, head, static_cast<std::size_t>(got)) == 0)
+            frame.windowBytes = static_cast<std::size_t>(
+                std::min<unsigned long long>(header.windowSize, 1ull << ZSTD_WINDOWLOG_MAX));
         std::int64_t at = pos + headerSize;
         for (bool last = false; !last;) {
             if (readAt(at, 3) < 3) {
@@ -334,16 +339,17 @@ bool DecodeFramesInTurn(int fd, std::vector<Frame>& frames, std::int64_t packedS
 class ZstdSource : public CompressedSource {
   public:
     ZstdSource(std::shared_ptr<const CompressedLayout> layout, std::string path,
-               std::int64_t packedEnd, std::vector<Frame> frames = {}, std::string walkFault = {},
-               std::int64_t fileSize = 0)
+               std::int64_t packedEnd, std::size_t windowBytes, std::vector<Frame> frames = {},
+               std::string walkFault = {}, std::int64_t fileSize = 0)
         : CompressedSource(std::move(layout), std::move(path)),
           packedEnd_(packedEnd),
+          windowBytes_(windowBytes),
           frames_(std::move(frames)),
           walkFault_(std::move(walkFault)),
           fileSize_(fileSize) {}
 
     std::unique_ptr<CompressedSource> MakeDecoder() const override {
-        return std::make_unique<ZstdSource>(layout_, path_, packedEnd_);
+        return std::make_unique<ZstdSource>(layout_, path_, packedEnd_, windowBytes_);
     }
 
     bool Restart(int, const AccessPoint& point, std::string&) override {
@@ -361,15 +367,9 @@ class ZstdSource : public CompressedSource {
         return false;
     }
 
-    // A piece is whole frames: decoded straight into the text, which serves as the window, so
-    // no window of its own is held. Damage inside it ends the text as the first pass found.
-    bool DecodePiece(int fd, std::size_t k, unsigned char* out, std::size_t size,
-                     std::string& error) override {
-        const std::vector<AccessPoint>& points = layout_->points;
-        const std::int64_t to = k + 1 < points.size() ? points[k + 1].packedOffset : packedEnd_;
-        if (!decoder_) decoder_ = std::make_unique<ZstdDecoder>();
-        decoder_->Start(points[k].packedOffset, to, true);
-        return Produce(fd, out, size, error);
+    std::int64_t DecoderBytes() const override {
+        return static_cast<std::int64_t>(ZSTD_estimateDStreamSize(windowBytes_) +
+                                         sizeof(ZstdDecoder) + kInputChunk);
     }
 
   protected:
@@ -410,10 +410,12 @@ class ZstdSource : public CompressedSource {
 
   private:
     std::int64_t packedEnd_;       // the end of the last frame that decodes
+    std::size_t windowBytes_;      // the largest window a frame asks of its decoder
     std::vector<Frame> frames_;    // for the first pass
     std::string walkFault_;        // what ended the walk over the frame headers early
     std::int64_t fileSize_;
-    // Made when first needed: handles that read through the decoded pieces never need one.
+    // Made when first needed: a handle that only answers questions about the layout never
+    // reads.
     std::unique_ptr<ZstdDecoder> decoder_;
 };
 
@@ -447,7 +449,9 @@ std::unique_ptr<CompressedSource> OpenZstdSource(int fd, const std::string& path
         }
     }
     const std::int64_t packedEnd = frames.empty() ? 0 : frames.back().end;
-    return std::make_unique<ZstdSource>(nullptr, path, packedEnd, std::move(frames),
+    std::size_t window = 0;
+    for (const Frame& frame : frames) window = std::max(window, frame.windowBytes);
+    return std::make_unique<ZstdSource>(nullptr, path, packedEnd, window, std::move(frames),
                                         std::move(walkFault), st.st_size);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/allocator_limits.h"
 #include "platform/quit_signals.h"
 #include "tool/commands.h"
 
@@ -44,6 +45,7 @@ int RunCommand(const std::string& command, const std::vector<std::string>& args)
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::LimitAllocatorCaching();
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

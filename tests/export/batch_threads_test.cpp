@@ -16,6 +16,7 @@
 #include "pgn/fen.h"
 #include "tests/corpus_support.h"
 #include "tests/export/export_test_files.h"
+#include "tests/export/ordered_run_digests.h"
 #include "tests/export/publish_test_outputs.h"
 
 namespace exporting {
@@ -61,28 +62,11 @@ IndexedFile* BatchThreads::file_ = nullptr;
 
 const int kThreadCounts[] = {2, 5, 16};
 
-// What a generic run saw, in order: each game's number and a digest of its lines.
-struct OrderedRun {
-    std::vector<std::string> taken;
-    std::string error;
-};
+using export_test::OrderedRun;
 
 OrderedRun RunDigests(const IndexedFile& f, std::int64_t firstGame, int threads, std::int64_t runBytes,
                       std::int64_t stopAt) {
-    OrderedRun run;
-    auto makeWork = [] {
-        return [](const pgn::GameIndexRecord& record, const std::vector<std::string>& lines, BatchGame& out) {
-            out.text = std::to_string(record.GameNumber) + ":" + std::to_string(record.FirstByte) + ":" +
-                       std::to_string(lines.size()) + ":" + (lines.empty() ? "" : lines.back());
-        };
-    };
-    auto take = [&](BatchGame& g) {
-        run.taken.push_back(g.text);
-        return g.number != stopAt;
-    };
-    run.error = RunGamesInOrder(f.pgnFile, f.index, firstGame, threads, makeWork,
-                                take, runBytes).message;
-    return run;
+    return export_test::RunDigests(f.pgnFile, f.index, firstGame, threads, runBytes, stopAt);
 }
 
 TEST_F(BatchThreads, GamesArriveInFileOrderWhateverTheRunSize) {
